@@ -104,7 +104,7 @@ qsizetype nameEnd(const QByteArray &line, qsizetype i, bool host)
     return j > i ? j : -1;
 }
 
-QByteArray lineWithoutDefiners(QByteArray line)
+QByteArray lineWithoutDefiners(QByteArray line, const QByteArray &definer)
 {
     qsizetype from = 0;
     while ((from = line.indexOf("DEFINER", from)) >= 0) {
@@ -133,7 +133,8 @@ QByteArray lineWithoutDefiners(QByteArray line)
             from = i;
             continue;
         }
-        line.remove(from, end - from);
+        line.replace(from, end - from, definer);
+        from += definer.size();
     }
     return line;
 }
@@ -143,10 +144,22 @@ QByteArray lineWithoutDefiners(QByteArray line)
 db::ConnectionParams maintenanceAccount(const db::ConnectionParams &branch, const app::Secrets &secrets)
 {
     db::ConnectionParams account = branch;
-    if (!secrets.MaintenanceUser.isEmpty()) {
-        account.user = secrets.MaintenanceUser;
-        account.password = secrets.MaintenancePassword;
-    }
+    account.user = secrets.MaintenanceUser.isEmpty() ? u"velmora_maint"_s : secrets.MaintenanceUser;
+    account.password = secrets.MaintenancePassword;
+    return account;
+}
+
+db::ConnectionParams loadAccount(const db::ConnectionParams &maintenance)
+{
+    db::ConnectionParams account = maintenance;
+    account.user += u"_pulih"_s;
+    return account;
+}
+
+db::ConnectionParams objectsAccount(const db::ConnectionParams &maintenance)
+{
+    db::ConnectionParams account = maintenance;
+    account.user += u"_objek"_s;
     return account;
 }
 
@@ -165,28 +178,12 @@ QString findClientTool(const QString &name, const QString &repairFolder)
     return found;
 }
 
-QByteArray withoutDefiners(const QByteArray &line)
+QByteArray withoutDefiners(const QByteArray &line, const QByteArray &definer)
 {
     // Rows are data: a text in them that looks like a clause stays.
     if (line.startsWith("INSERT INTO") || line.startsWith('(') || !line.contains("DEFINER"))
         return line;
-    return lineWithoutDefiners(line);
-}
-
-db::ConnectionParams loadAccount(const db::ConnectionParams &branch, const app::Secrets &secrets)
-{
-    db::ConnectionParams account = maintenanceAccount(branch, secrets);
-    if (!secrets.MaintenanceUser.isEmpty())
-        account.user += u"_pulih"_s;
-    return account;
-}
-
-db::ConnectionParams definerAccount(const db::ConnectionParams &branch, const app::Secrets &secrets)
-{
-    db::ConnectionParams account = branch;
-    account.user = secrets.DefinerUser;
-    account.password = secrets.DefinerPassword;
-    return account;
+    return lineWithoutDefiners(line, definer);
 }
 
 QString restoreScratchDatabase(const QString &branch)
@@ -754,8 +751,7 @@ bool databaseExists(db::Connection &c, const QString &database)
 }
 
 // The routines, triggers, events and views of a database: each as a
-// statement that creates it again (its definer dropped) and one that
-// drops it.
+// statement that creates it again (with its definer) and one that drops it.
 struct Objects {
     QByteArray create; // a client script
     QStringList drop;  // statements
@@ -771,7 +767,7 @@ Objects objectsOf(db::Connection &c, const QString &database)
         out.create += "SET SESSION sql_mode = '" + sqlMode.toUtf8() + "';\n";
         if (!timeZone.isEmpty())
             out.create += "SET SESSION time_zone = '" + timeZone.toUtf8() + "';\n";
-        out.create += "DELIMITER ;;\n" + withoutDefiners(text.toUtf8()) + "\n;;\nDELIMITER ;\n";
+        out.create += "DELIMITER ;;\n" + text.toUtf8() + "\n;;\nDELIMITER ;\n";
     };
     db::Query routines(c, u"SELECT ROUTINE_TYPE, ROUTINE_NAME FROM information_schema.ROUTINES "
                           "WHERE ROUTINE_SCHEMA = :d ORDER BY ROUTINE_NAME"_s);
@@ -817,10 +813,12 @@ Objects objectsOf(db::Connection &c, const QString &database)
     return out;
 }
 
-void dropAll(db::Connection &c, const QStringList &statements)
+// Views go with the maintenance account (dropping one is a table right),
+// the rest with the objects account.
+void dropAll(db::Connection &maintenance, db::Connection &objects, const QStringList &statements)
 {
     for (const QString &sql : statements)
-        c.exec(sql);
+        (sql.startsWith(u"DROP VIEW "_s) ? maintenance : objects).exec(sql);
 }
 
 // One RENAME TABLE: every table of `from` into `to`, and every table of
@@ -890,7 +888,6 @@ public:
         for (const QString &q : qualifiers(s.code))
             if (m_foreign.contains(q))
                 throw NotADump{u"perintah untuk database %1: %2"_s.arg(q, QString::fromUtf8(s.code.left(60)).trimmed())};
-        // Objects are created with the definer clause `;;` or `;` ends.
         if (m_standIn)
             return To::Nowhere;
         switch (form->kind) {
@@ -936,6 +933,26 @@ private:
     bool m_standIn = false;
     bool m_completed = false;
 };
+
+// An object statement of a backup as it is created again: owned by the
+// definer account whatever the file names (a statement that names none
+// gets it too), so that it runs as the branch's objects always do and
+// never as an account of the file's choosing.
+Statement ownedByDefiner(const Statement &s)
+{
+    static const QRegularExpression named(u"\\bDEFINER\\s*="_s, QRegularExpression::CaseInsensitiveOption);
+    Statement owned = s;
+    if (named.match(QString::fromUtf8(s.code.left(400))).hasMatch()) {
+        QList<QByteArray> lines = s.text.split('\n');
+        for (QByteArray &line : lines)
+            line = withoutDefiners(line, kDefinerClause);
+        owned.text = lines.join('\n');
+    } else {
+        const qsizetype create = s.text.toUpper().indexOf("CREATE");
+        owned.text.insert(create + 6, QByteArray(" ") + kDefinerClause);
+    }
+    return owned;
+}
 
 // A client run fed statement by statement, each with the delimiter it was
 // read with.
@@ -1201,23 +1218,23 @@ void restoreDatabase(const RestoreAccounts &accounts, const QString &file, const
                             u"Restore Database gagal: %1\nDatabase %2 tetap seperti sebelum restore ..!"_s.arg(why, branch));
     };
     const auto cancelled = [&] { return RestoreError(Outcome::Cancelled, u"Restore dibatalkan. %1"_s.arg(untouched)); };
-    if (accounts.definer.user.isEmpty())
-        throw RestoreError(Outcome::Refused, u"Akun pemilik routine (DefinerUser) tidak ada di file secrets; "
-                                             "jalankan scripts/db setup. %1"_s.arg(untouched));
 
     db::ConnectionParams params = accounts.maintenance;
     params.charset = u"utf8mb4"_s;
-    std::unique_ptr<db::Connection> c;
+    std::unique_ptr<db::Connection> c, o;
     QStringList wantTables = kCoreTables, wantRoutines = kCoreRoutines;
     QSet<QString> foreign;
     QString company;
     try {
         c = std::make_unique<db::Connection>(params);
+        db::ConnectionParams objectsParams = accounts.objects;
+        objectsParams.charset = u"utf8mb4"_s;
+        o = std::make_unique<db::Connection>(objectsParams);
         c->exec(u"SET SESSION lock_wait_timeout = 30"_s);
         if (databaseExists(*c, old) && !baseTables(*c, old).isEmpty())
             throw BackupError(u"Database %1 masih berisi tabel dari restore sebelumnya; periksa lalu hapus dulu"_s.arg(old));
         wantTables += baseTables(*c, branch);
-        wantRoutines += column(*c, u"SELECT ROUTINE_NAME FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = :d"_s,
+        wantRoutines += column(*o, u"SELECT ROUTINE_NAME FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = :d"_s,
                                branch);
         foreign = foreignDatabases(*c, branch);
         company = companyOf(*c, branch);
@@ -1287,15 +1304,9 @@ void restoreDatabase(const RestoreAccounts &accounts, const QString &file, const
                 case DumpSplitter::To::Tables:
                     toTables.add(s);
                     break;
-                case DumpSplitter::To::Objects: {
-                    Statement owned = s;
-                    QList<QByteArray> lines = s.text.split('\n');
-                    for (QByteArray &line : lines)
-                        line = withoutDefiners(line);
-                    owned.text = lines.join('\n');
-                    toObjects.add(owned);
+                case DumpSplitter::To::Objects:
+                    toObjects.add(ownedByDefiner(s));
                     break;
-                }
                 case DumpSplitter::To::Nowhere:
                     break;
                 }
@@ -1352,7 +1363,7 @@ void restoreDatabase(const RestoreAccounts &accounts, const QString &file, const
     Objects before;
     QStringList oldTables, newTables;
     try {
-        before = objectsOf(*c, branch);
+        before = objectsOf(*o, branch);
         oldTables = baseTables(*c, branch);
         newTables = baseTables(*c, scratch);
         c->exec(u"CREATE DATABASE IF NOT EXISTS %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"_s.arg(ident(old)));
@@ -1362,10 +1373,10 @@ void restoreDatabase(const RestoreAccounts &accounts, const QString &file, const
     }
     const auto putBack = [&](const QString &why, bool tablesSwapped) {
         try {
-            dropAll(*c, objectsOf(*c, branch).drop);
+            dropAll(*c, *o, objectsOf(*o, branch).drop);
             if (tablesSwapped)
                 swapTables(*c, branch, newTables, scratch, old, oldTables);
-            runScript(accounts.definer, branch, repairFolder, before.create);
+            runScript(accounts.objects, branch, repairFolder, before.create);
         } catch (const platform::Error &e) {
             return RestoreError(Outcome::Broken,
                                 u"Restore Database gagal: %1\nDatabase %2 juga tidak dapat dikembalikan (%3); tabel "
@@ -1380,14 +1391,14 @@ void restoreDatabase(const RestoreAccounts &accounts, const QString &file, const
     };
     try {
         // A table with triggers cannot move to another database.
-        dropAll(*c, before.drop.filter(u"DROP TRIGGER "_s));
+        dropAll(*c, *o, before.drop.filter(u"DROP TRIGGER "_s));
         swapTables(*c, branch, oldTables, old, scratch, newTables);
     } catch (const platform::Error &e) {
         throw putBack(e.message(), false);
     }
     try {
-        dropAll(*c, before.drop.filter(QRegularExpression(u"^DROP (PROCEDURE|FUNCTION|EVENT|VIEW) "_s)));
-        runScript(accounts.definer, branch, repairFolder, objects);
+        dropAll(*c, *o, before.drop.filter(QRegularExpression(u"^DROP (PROCEDURE|FUNCTION|EVENT|VIEW) "_s)));
+        runScript(accounts.objects, branch, repairFolder, objects);
     } catch (const platform::Error &e) {
         throw putBack(e.message(), true);
     }

@@ -10,8 +10,8 @@
 // tables and routines a branch has, and what the backup's completion record
 // says each table held); it is loaded into a database beside the branch
 // (<branch>_pulih), and only when all of it is in does it take the branch's place: the tables in one
-// RENAME, the routines, triggers, events and views created again by the
-// definer account that owns them. Anything that fails on the way puts the
+// RENAME, the routines, triggers, events and views created again, owned by
+// the definer account. Anything that fails on the way puts the
 // branch back as it was.
 
 #include "platform/Error.h"
@@ -51,17 +51,18 @@ private:
     Outcome m_outcome;
 };
 
-// The account a backup or restore logs in with: the server, port (or
-// socket) and database of the branch connection in use, and the
-// maintenance account of the secrets file; without one, the connection's
-// own account.
+// The accounts a backup or restore logs in with, on the server, port (or
+// socket) and database of the branch connection in use: the maintenance
+// account of the secrets file (velmora_maint when it names none), and the
+// load and objects accounts named after it ("_pulih", "_objek" added), all
+// with its password (empty when the file holds none: the form asks).
 db::ConnectionParams maintenanceAccount(const db::ConnectionParams &branch, const app::Secrets &secrets);
-// The restore's load account: the maintenance account's user with "_pulih"
-// after it, and its password.
-db::ConnectionParams loadAccount(const db::ConnectionParams &branch, const app::Secrets &secrets);
-// The definer account of the secrets file on the same server and database;
-// its user is empty when the file names none.
-db::ConnectionParams definerAccount(const db::ConnectionParams &branch, const app::Secrets &secrets);
+db::ConnectionParams loadAccount(const db::ConnectionParams &maintenance);
+db::ConnectionParams objectsAccount(const db::ConnectionParams &maintenance);
+
+// The account that owns the branch's routines, triggers, events and views;
+// nobody logs in as it.
+inline constexpr char kDefinerClause[] = "DEFINER=`velmora_definer`@`%`";
 
 // The client program `name`: in `repairFolder` when it lies there, else on
 // the PATH. Throws BackupError when it is found nowhere.
@@ -74,25 +75,28 @@ struct ToolRun {
     QStringList arguments;
 };
 
-// Writes the database of `account` with its routines, events and triggers
-// into `file`, then its completion record: the database and its company,
+// Writes the database of `account` (the objects account: a dump holds
+// triggers and events only for an account that may create them) with its
+// routines, events and triggers into `file`, then its completion record: the database and its company,
 // and each table's row count and checksum, taken while the tables are held
 // against writes for the dump. The file appears only when all of it is
 // written. Throws BackupError with the tool's message when it fails.
 ToolRun backupDatabase(const db::ConnectionParams &account, const QString &file, const QString &repairFolder);
 
 // A line of a dump without its DEFINER clauses, so that the routine,
-// trigger, event or view it creates belongs to the account that runs it.
-QByteArray withoutDefiners(const QByteArray &line);
+// trigger, event or view it creates belongs to the account that runs it;
+// with `definer`, each clause names that one instead.
+QByteArray withoutDefiners(const QByteArray &line, const QByteArray &definer = {});
 
 // The accounts a restore works with: the load account runs the file's
 // tables and rows into the scratch database, the only one it has rights on;
 // the maintenance account checks the loaded copy and swaps the tables in;
-// the definer creates the routines, triggers, events and views.
+// the objects account drops the branch's routines, triggers, events and
+// views and creates the backup's, owned by the definer account.
 struct RestoreAccounts {
     db::ConnectionParams maintenance;
     db::ConnectionParams load;
-    db::ConnectionParams definer;
+    db::ConnectionParams objects;
 };
 
 // Restores `file` (a dump as backupDatabase writes it, plain or zlib/gzip

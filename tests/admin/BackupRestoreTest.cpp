@@ -10,6 +10,7 @@
 #include "admin/BackupRestore.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 
 #include "support/TestDatabase.h"
@@ -107,10 +108,15 @@ protected:
         return testsupport::accountFor(database, u"program"_s);
     }
 
+    // The account the backup dumps with.
+    static db::ConnectionParams objectsFor(const QString &database)
+    {
+        return testsupport::accountFor(database, u"objects"_s);
+    }
+
     static admin::RestoreAccounts accountsFor(const QString &database)
     {
-        return {maintenanceFor(database), testsupport::accountFor(database, u"load"_s),
-                testsupport::definerParams(database)};
+        return {maintenanceFor(database), testsupport::accountFor(database, u"load"_s), objectsFor(database)};
     }
 
     // The source's backup restored into another branch: the question that
@@ -142,7 +148,7 @@ protected:
     {
         const QString file = folder->filePath(u"source.sql"_s);
         if (!QFile::exists(file))
-            admin::backupDatabase(maintenanceFor(source), file, QString());
+            admin::backupDatabase(objectsFor(source), file, QString());
         return file;
     }
 
@@ -248,6 +254,32 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAWholeDumpIsRefusedBeforeAnythingIsTouch
         expectSame(contentsOf(target), before);
         EXPECT_EQ(besides(target), u"0"_s);
     }
+}
+
+// Who may rewrite the engine of a live branch: neither the program's
+// account nor the maintenance account (nor the restore's load account, on
+// the branch itself).
+TEST_F(BackupRestoreTest, NeitherTheProgramNorTheMaintenanceAccountRewritesTheEngine)
+{
+    db::Connection admin(testsupport::paramsFor(source));
+    const QString engine = u"SELECT MD5(ROUTINE_DEFINITION) FROM information_schema.ROUTINES "
+                           "WHERE ROUTINE_SCHEMA = DATABASE() AND ROUTINE_NAME = 'BuatNo'"_s;
+    const QString before = testsupport::scalar(admin, engine);
+    for (const char *role : {"program", "maintenance", "load"}) {
+        SCOPED_TRACE(role);
+        db::ConnectionParams account = testsupport::accountFor(source, QLatin1String(role));
+        account.database = source;
+        try {
+            db::Connection c(account);
+            c.exec(u"CREATE OR REPLACE FUNCTION BuatNo(a VARCHAR(50), b VARCHAR(10), c DATE, d VARCHAR(10), "
+                   "e VARCHAR(20)) RETURNS VARCHAR(20) RETURN 'X'"_s);
+            ADD_FAILURE() << "replaced";
+        } catch (const db::Error &e) {
+            EXPECT_TRUE(e.code() == 1044 || e.code() == 1142 || e.code() == 1370 || e.code() == 1227)
+                << e.code() << " " << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(testsupport::scalar(admin, engine), before);
 }
 
 // Files doctored from a whole backup, each refused with the branch and the
@@ -424,7 +456,7 @@ TEST_F(BackupRestoreTest, TheRepairFolderToolGetsThePasswordInAPrivateOptionFile
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     // The backup logs in itself first, to hold the tables while they are read.
-    const db::ConnectionParams account = maintenanceFor(source);
+    const db::ConnectionParams account = objectsFor(source);
     ASSERT_EQ(account.password, kPassword);
     const admin::ToolRun run = admin::backupDatabase(account, repair.filePath(u"out.sql"_s), repair.path());
     EXPECT_EQ(run.program, tool);
@@ -446,8 +478,8 @@ TEST_F(BackupRestoreTest, TheRepairFolderToolGetsThePasswordInAPrivateOptionFile
 
 TEST_F(BackupRestoreTest, SettingUpASecondBranchKeepsTheFirstBranchsBackup)
 {
-    const db::ConnectionParams first = maintenanceFor(source);
-    maintenanceFor(target); // the second branch's setup, with the same account
+    const db::ConnectionParams first = objectsFor(source);
+    accountsFor(target); // the second branch's setup, with the same accounts
     const QString file = folder->filePath(u"pertama.sql"_s);
     try {
         admin::backupDatabase(first, file, QString());
@@ -473,7 +505,7 @@ TEST_F(BackupRestoreTest, AnUnreachableServerOrARefusedLoginIsReportedWithTheCli
     };
     for (const Unreachable &c : cases) {
         SCOPED_TRACE(c.what);
-        db::ConnectionParams account = maintenanceFor(source);
+        db::ConnectionParams account = objectsFor(source);
         if (c.wrongPort)
             account.port = 1;
         else
@@ -492,6 +524,7 @@ TEST_F(BackupRestoreTest, AnUnreachableServerOrARefusedLoginIsReportedWithTheCli
         try {
             admin::RestoreAccounts accounts = accountsFor(source);
             accounts.maintenance = account;
+            accounts.maintenance.user = maintenanceFor(source).user;
             admin::restoreDatabase(accounts, backupOfSource(), QString());
             ADD_FAILURE() << "the restore went through";
         } catch (const admin::RestoreError &e) {

@@ -85,21 +85,16 @@ ScriptRun loadDemo(const QString &database, const QString &shared = {}, const QS
 // createBranchDatabase copies.
 ScriptRun loadBranch(const QString &database);
 
-// The definer account that owns every routine, trigger, event and view the
-// loader creates (velmora_definer@%), logging in to `database`: the first
-// call gives it a password through scripts/db-account, as scripts/db setup
-// does (the same password in every test program, which may run side by side).
-db::ConnectionParams definerParams(const QString &database);
-
-// The program's account, the maintenance account or the restore's load
-// account (`role` "program", "maintenance" or "load") of `database` as
-// scripts/db setup makes them, through scripts/db-account: named
-// t_<role>_<pid> (the load account t_maintenance_<pid>_pulih, after the
-// maintenance account, as the restore names it), with a password of the
+// The program's account, the maintenance account or the restore's load or
+// objects account (`role` "program", "maintenance", "load" or "objects") of
+// `database` as scripts/db setup makes them, through scripts/db-account:
+// named t_<role>_<pid> (the load and objects accounts
+// t_maintenance_<pid>_pulih and _objek, after the maintenance account, as
+// the restore names them), with a password of the
 // tests' (quotes and a backslash in it), dropped when the program ends. The
 // program's account keeps its earlier branches as setup gives them; the
-// maintenance and load accounts keep every branch they were set up for. The
-// maintenance and load accounts log in over TCP, as the client tools do.
+// others keep every branch they were set up for, and log in over TCP, as the
+// client tools do.
 db::ConnectionParams accountFor(const QString &database, const QString &role);
 
 // Connection parameters for a database on the test server.
