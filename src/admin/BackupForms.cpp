@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace admin {
@@ -38,12 +40,41 @@ private:
     QPushButton *m_button;
 };
 
-db::ConnectionParams account()
+// The maintenance account; its password is asked for when this PC's
+// secrets file does not hold it (a till's never does). Nothing when the
+// question is left with "Batal".
+std::optional<db::ConnectionParams> account()
 {
-    return maintenanceAccount(app::Dmodul->dbMydac.params(), app::Dmodul->secrets());
+    db::ConnectionParams maintenance = maintenanceAccount(app::Dmodul->dbMydac.params(), app::Dmodul->secrets());
+    if (!maintenance.password.isEmpty())
+        return maintenance;
+    TFPasswordMaintenance question(maintenance.user);
+    if (question.showModal() != QDialog::Accepted)
+        return std::nullopt;
+    maintenance.password = question.edtPassword->text();
+    return maintenance;
 }
 
 } // namespace
+
+TFPasswordMaintenance::TFPasswordMaintenance(const QString &user, QWidget *parent) : ui::ModalForm(parent)
+{
+    setObjectName(u"FPasswordMaintenance"_s);
+    setWindowTitle(u"Password Maintenance"_s);
+    LblForm = ui::heading(this, u"LblForm"_s, u"Password akun %1"_s.arg(user));
+    edtPassword = ui::make<QLineEdit>(this, u"edtPassword"_s);
+    edtPassword->setEchoMode(QLineEdit::Password);
+    btnOK = ui::button(this, u"F9 - &OK"_s, u"btnOK"_s, [this] { accept(); });
+    btnBatal = ui::button(this, u"F10 - &Batal"_s, u"btnBatal"_s, [this] { reject(); });
+    ui::FieldGrid fields;
+    fields.row(u"Password"_s, edtPassword);
+    ui::fitWidth(edtPassword, 30);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(LblForm);
+    layout->addLayout(fields.layout());
+    layout->addLayout(ui::buttonBar({btnOK, btnBatal}));
+    keys().bindButtons();
+}
 
 QString backupFolder()
 {
@@ -94,10 +125,13 @@ void TFBackUP::showFileName()
 
 void TFBackUP::btnBackupClick()
 {
+    const std::optional<db::ConnectionParams> maintenance = account();
+    if (!maintenance)
+        return;
     DisabledWhileRunning running(btnBackup);
     // A missing folder would leave no file at all.
     QDir().mkpath(backupFolder());
-    backupDatabase(account(), backupFile(), repairFolder());
+    backupDatabase(objectsAccount(*maintenance), backupFile(), repairFolder());
     ui::Dialogs::information(u"Backup Selesai"_s);
 }
 
@@ -154,9 +188,12 @@ void TFRestore::btnRestoreClick()
         ui::Dialogs::warning(u"Pilih file backup dengan tombol Browse ..!"_s);
         return;
     }
-    const db::ConnectionParams target = account();
+    const QString database = app::Dmodul->dbMydac.params().database;
     if (!ui::Dialogs::confirm(u"Isi database %1 akan ditimpa dengan file %2. Lanjutkan restore..?"_s.arg(
-            target.database, QFileInfo(m_chosen).fileName())))
+            database, QFileInfo(m_chosen).fileName())))
+        return;
+    const std::optional<db::ConnectionParams> maintenance = account();
+    if (!maintenance)
         return;
 
     DisabledWhileRunning running(btnRestore);
@@ -187,16 +224,19 @@ void TFRestore::btnRestoreClick()
         QCoreApplication::processEvents();
     };
     show(u"Persiapan restore database..."_s);
-    const RestoreAccounts accounts{target, definerAccount(app::Dmodul->dbMydac.params(), app::Dmodul->secrets())};
-    restoreDatabase(accounts, m_chosen, repairFolder(), [this, &show](int percent) {
-        show(u"Restoring Database : %1%"_s.arg(percent));
-        // From here on the branch is being swapped: too late to stop.
-        if (percent >= 96)
-            btnBatal->setEnabled(false);
-        return !m_cancel;
-    });
+    const RestoreAccounts accounts{*maintenance, loadAccount(*maintenance), objectsAccount(*maintenance)};
+    restoreDatabase(
+        accounts, m_chosen, repairFolder(),
+        [this, &show](int percent) {
+            show(u"Restoring Database : %1%"_s.arg(percent));
+            // From here on the branch is being swapped: too late to stop.
+            if (percent >= 96)
+                btnBatal->setEnabled(false);
+            return !m_cancel;
+        },
+        [](const QString &question) { return ui::Dialogs::confirm(question); });
     show(u"Restoring Database : 100%"_s);
-    ui::Dialogs::information(u"Proses Restore Database %1 telah selesai!"_s.arg(target.database));
+    ui::Dialogs::information(u"Proses Restore Database %1 telah selesai!"_s.arg(database));
 }
 
 void registerBackupForms()

@@ -2,9 +2,10 @@
 
 // `TFBackUP` and `TFRestore`: the branch database written into an SQL file
 // in the program's Backup folder, and such a file (plain or zlib-compressed)
-// restored into the branch database, whole or not at all. Both log in as the
-// maintenance account (admin/BackupRestore.h) on the server of the branch
-// connection in use; the restore also as the definer account.
+// restored into the branch database, whole or not at all. Both log in with
+// the maintenance account's password (admin/BackupRestore.h) on the server
+// of the branch connection in use, asked for when this PC's secrets file
+// does not hold it.
 
 #include "platform/ui/Form.h"
 
@@ -58,6 +59,19 @@ private:
     QString m_chosen; // the file "Browse" chose; text typed by hand is not used
     bool m_running = false;
     bool m_cancel = false;
+};
+
+// The maintenance account's password, asked for by a PC whose secrets file
+// does not hold it.
+class TFPasswordMaintenance : public ui::ModalForm {
+    Q_OBJECT
+public:
+    explicit TFPasswordMaintenance(const QString &user, QWidget *parent = nullptr);
+
+    QLabel *LblForm;
+    QLineEdit *edtPassword;
+    QPushButton *btnOK;
+    QPushButton *btnBatal;
 };
 
 // The folder the backup files go to and the restore's file choice starts in.

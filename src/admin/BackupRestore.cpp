@@ -104,7 +104,7 @@ qsizetype nameEnd(const QByteArray &line, qsizetype i, bool host)
     return j > i ? j : -1;
 }
 
-QByteArray lineWithoutDefiners(QByteArray line)
+QByteArray lineWithoutDefiners(QByteArray line, const QByteArray &definer)
 {
     qsizetype from = 0;
     while ((from = line.indexOf("DEFINER", from)) >= 0) {
@@ -133,7 +133,8 @@ QByteArray lineWithoutDefiners(QByteArray line)
             from = i;
             continue;
         }
-        line.remove(from, end - from);
+        line.replace(from, end - from, definer);
+        from += definer.size();
     }
     return line;
 }
@@ -143,10 +144,22 @@ QByteArray lineWithoutDefiners(QByteArray line)
 db::ConnectionParams maintenanceAccount(const db::ConnectionParams &branch, const app::Secrets &secrets)
 {
     db::ConnectionParams account = branch;
-    if (!secrets.MaintenanceUser.isEmpty()) {
-        account.user = secrets.MaintenanceUser;
-        account.password = secrets.MaintenancePassword;
-    }
+    account.user = secrets.MaintenanceUser.isEmpty() ? u"velmora_maint"_s : secrets.MaintenanceUser;
+    account.password = secrets.MaintenancePassword;
+    return account;
+}
+
+db::ConnectionParams loadAccount(const db::ConnectionParams &maintenance)
+{
+    db::ConnectionParams account = maintenance;
+    account.user += u"_pulih"_s;
+    return account;
+}
+
+db::ConnectionParams objectsAccount(const db::ConnectionParams &maintenance)
+{
+    db::ConnectionParams account = maintenance;
+    account.user += u"_objek"_s;
     return account;
 }
 
@@ -165,47 +178,12 @@ QString findClientTool(const QString &name, const QString &repairFolder)
     return found;
 }
 
-ToolRun backupDatabase(const db::ConnectionParams &account, const QString &file, const QString &repairFolder)
-{
-    ToolRun run;
-    run.program = findClientTool(u"mariadb-dump"_s, repairFolder);
-    const std::unique_ptr<QTemporaryFile> options = optionFile(account);
-    run.arguments = connectionArguments(account, *options);
-    run.arguments << u"--routines"_s << u"--events"_s << u"--triggers"_s << u"--single-transaction"_s
-                  << u"--result-file=%1"_s.arg(file) << account.database;
-
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    // The window keeps painting while the dump runs.
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop, &process](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart || process.state() == QProcess::NotRunning)
-            loop.quit();
-    });
-    process.start(run.program, run.arguments);
-    if (process.state() != QProcess::NotRunning)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (process.error() == QProcess::FailedToStart || failed(process))
-        throw BackupError(u"Error! Backup Gagal\n%1"_s.arg(toolMessage(process)));
-    return run;
-}
-
-QByteArray withoutDefiners(const QByteArray &line)
+QByteArray withoutDefiners(const QByteArray &line, const QByteArray &definer)
 {
     // Rows are data: a text in them that looks like a clause stays.
     if (line.startsWith("INSERT INTO") || line.startsWith('(') || !line.contains("DEFINER"))
         return line;
-    return lineWithoutDefiners(line);
-}
-
-db::ConnectionParams definerAccount(const db::ConnectionParams &branch, const app::Secrets &secrets)
-{
-    db::ConnectionParams account = branch;
-    account.user = secrets.DefinerUser;
-    account.password = secrets.DefinerPassword;
-    return account;
+    return lineWithoutDefiners(line, definer);
 }
 
 QString restoreScratchDatabase(const QString &branch)
@@ -329,43 +307,350 @@ bool isCompletionLine(const QByteArray &line)
     return line.startsWith("-- Dump completed");
 }
 
-// Refuses, before anything is touched, a file that is not a whole dump: it
-// starts with the dump program's heading and ends with its closing line.
-// A plain file is read at both ends only; a compressed one through.
-void checkWholeDump(const QString &path)
+// The completion record a backup writes after the dump program's closing
+// line: where the dump came from and what each table held, as the server
+// counted and summed it while the dump was read.
+constexpr char kRecordPrefix[] = "-- Velmora ";
+constexpr char kRecordEnd[] = "-- Velmora backup complete";
+
+struct TableRecord {
+    QString name;
+    qint64 rows = 0;
+    QString checksum;
+};
+
+struct BackupRecord {
+    bool present = false;
+    QString database;
+    QString company;
+    QList<TableRecord> tables;
+};
+
+QByteArray recordText(const BackupRecord &r)
 {
-    QString missing;
+    QByteArray out = "\n";
+    out += kRecordPrefix + QByteArray("database `") + r.database.toUtf8() + "`\n";
+    out += kRecordPrefix + QByteArray("company ") + r.company.toUtf8().toHex() + '\n';
+    for (const TableRecord &t : r.tables)
+        out += kRecordPrefix + QByteArray("table `") + t.name.toUtf8() + "` rows " + QByteArray::number(t.rows)
+               + " checksum " + t.checksum.toUtf8() + '\n';
+    out += kRecordEnd + QByteArray(" (") + QByteArray::number(r.tables.size()) + " tables)\n";
+    return out;
+}
+
+// Reads one line of the record into `r`; false when it is none.
+bool readRecordLine(const QByteArray &line, BackupRecord &r)
+{
+    static const QRegularExpression database(uR"(^-- Velmora database `([A-Za-z0-9_]+)`$)"_s);
+    static const QRegularExpression company(uR"(^-- Velmora company ?([0-9a-f]*)$)"_s);
+    static const QRegularExpression table(uR"(^-- Velmora table `([^`]+)` rows (\d+) checksum (\d+|NULL)$)"_s);
+    static const QRegularExpression end(uR"(^-- Velmora backup complete \((\d+) tables\)$)"_s);
+    const QString text = QString::fromUtf8(line.trimmed());
+    if (const auto m = database.match(text); m.hasMatch()) {
+        r.database = m.captured(1);
+    } else if (const auto m = company.match(text); m.hasMatch()) {
+        r.company = QString::fromUtf8(QByteArray::fromHex(m.captured(1).toLatin1()));
+    } else if (const auto m = table.match(text); m.hasMatch()) {
+        r.tables << TableRecord{m.captured(1), m.captured(2).toLongLong(), m.captured(3)};
+    } else if (const auto m = end.match(text); m.hasMatch()) {
+        r.present = !r.database.isEmpty() && m.captured(1).toLongLong() == r.tables.size();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// What a statement of a dump is, by its first words as the server reads them.
+enum class Kind { Set, Table, Rows, Object, ObjectDrop, StandIn };
+
+// The statements mariadb-dump writes for a database with its routines,
+// events and triggers, each as the server reads it (comments gone, the
+// dump's versioned comments opened, text literals emptied). Anything else
+// is not a backup of this program.
+struct StatementForm {
+    QRegularExpression pattern;
+    Kind kind;
+};
+
+const std::vector<StatementForm> &statementForms()
+{
+    static const auto ci = QRegularExpression::CaseInsensitiveOption;
+    static const QString name = u"`[^`]+`"_s, definer = u"(?:DEFINER\\s*=\\s*\\S+\\s+)?"_s;
+    static const std::vector<StatementForm> forms{
+        {QRegularExpression(u"^SET\\s"_s, ci), Kind::Set},
+        {QRegularExpression(u"^DROP\\s+TABLE\\s+IF\\s+EXISTS\\s+%1$"_s.arg(name), ci), Kind::Table},
+        {QRegularExpression(u"^CREATE\\s+TABLE\\s+%1\\s*\\("_s.arg(name), ci), Kind::Table},
+        {QRegularExpression(u"^LOCK\\s+TABLES\\s+%1\\s+WRITE$"_s.arg(name), ci), Kind::Rows},
+        {QRegularExpression(u"^UNLOCK\\s+TABLES$"_s, ci), Kind::Rows},
+        {QRegularExpression(u"^ALTER\\s+TABLE\\s+%1\\s+(?:DISABLE|ENABLE)\\s+KEYS$"_s.arg(name), ci), Kind::Rows},
+        {QRegularExpression(u"^INSERT\\s+INTO\\s+%1\\s+VALUES\\s*\\("_s.arg(name), ci), Kind::Rows},
+        {QRegularExpression(u"^DROP\\s+(?:VIEW|FUNCTION|PROCEDURE|EVENT|TRIGGER)\\s+IF\\s+EXISTS\\s+%1$"_s.arg(name), ci),
+         Kind::ObjectDrop},
+        {QRegularExpression(u"^CREATE\\s+VIEW\\s+%1\\s+AS\\s"_s.arg(name), ci), Kind::StandIn},
+        {QRegularExpression(u"^CREATE\\s+ALGORITHM\\s*=\\s*\\w+\\s+%2(?:SQL\\s+SECURITY\\s+\\w+\\s+)?VIEW\\s+%1\\s+AS\\s"_s
+                                .arg(name, definer),
+                            ci),
+         Kind::Object},
+        {QRegularExpression(u"^CREATE\\s+%2(?:FUNCTION|PROCEDURE)\\s+(?:%1|\\w+)\\s*\\("_s.arg(name, definer), ci),
+         Kind::Object},
+        {QRegularExpression(u"^CREATE\\s+%1TRIGGER\\s+(?:`[^`]+`|\\w+)\\s+(?:BEFORE|AFTER)\\s"_s.arg(definer), ci),
+         Kind::Object},
+        {QRegularExpression(u"^CREATE\\s+%2EVENT\\s+(?:%1|\\w+)\\s+ON\\s+SCHEDULE\\s"_s.arg(name, definer), ci),
+         Kind::Object},
+    };
+    return forms;
+}
+
+// The session settings a dump sets, and to what: a literal, a variable, a
+// character set's name.
+bool isDumpSetting(const QString &code)
+{
+    static const QSet<QString> names{u"character_set_client"_s, u"character_set_results"_s, u"collation_connection"_s,
+                                     u"time_zone"_s,           u"unique_checks"_s,         u"foreign_key_checks"_s,
+                                     u"sql_mode"_s,            u"sql_notes"_s,             u"note_verbosity"_s};
+    static const QRegularExpression names_(uR"(^NAMES\s+\w+(\s+COLLATE\s+\w+)?$)"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression assignment(uR"(^(@?@?)(?:SESSION\.)?(\w+)\s*=\s*(@@\w+|@\w+|''|\w+)$)"_s,
+                                               QRegularExpression::CaseInsensitiveOption);
+    for (const QString &part : code.mid(4).split(u',')) {
+        const QString p = part.trimmed();
+        if (names_.match(p).hasMatch())
+            continue;
+        const auto m = assignment.match(p);
+        if (!m.hasMatch())
+            return false;
+        // A user variable (@saved_sql_mode) or a setting of this session.
+        if (m.captured(1) != u"@"_s && !names.contains(m.captured(2).toLower()))
+            return false;
+    }
+    return true;
+}
+
+// A statement as the client sends it, read with the client's rules for
+// quotes, comments and the delimiter.
+struct Statement {
+    QByteArray text;      // as in the file, without its delimiter
+    QByteArray code;      // as the server reads it: see statementForms
+    QByteArray delimiter; // ";" or ";;"
+};
+
+// The refusal of a file: why it is not a backup of this program.
+struct NotADump {
+    QString why;
+};
+
+// Reads a dump statement by statement. Between statements: comment lines
+// (the dump's section headings, its closing line and the completion record)
+// and the client's DELIMITER lines.
+class StatementReader {
+public:
+    explicit StatementReader(DumpReader &reader) : m_reader(reader) {}
+
+    enum class Item { Statement, Comment, End };
+
+    Item next(Statement &s, QByteArray &comment)
     {
-        DumpReader reader(path);
-        QByteArray line, last;
-        bool header = false;
-        for (int n = 0; n < 5 && reader.next(line); ++n)
-            header = header || isDumpHeader(line);
-        if (!header) {
-            missing = reader.size() == 0 ? u"file kosong"_s : u"bukan file hasil Back Up"_s;
-        } else if (reader.compressed()) {
-            while (reader.next(line))
-                if (!line.trimmed().isEmpty())
-                    last = line;
-            if (!isCompletionLine(last))
-                missing = u"baris penutup backup tidak ada, file terpotong"_s;
+        QByteArray line;
+        for (;;) {
+            if (!m_rest.isEmpty()) {
+                line = std::exchange(m_rest, {});
+            } else if (!m_reader.next(line)) {
+                return Item::End;
+            }
+            ++m_lines;
+            const QByteArray trimmed = line.trimmed();
+            if (m_lines == 1 && trimmed.startsWith("/*M!999999\\- enable the sandbox mode")) {
+                sandbox = line;
+                continue;
+            }
+            if (trimmed.isEmpty())
+                continue;
+            if (trimmed.startsWith("--") || trimmed.startsWith('#')) {
+                comment = trimmed;
+                return Item::Comment;
+            }
+            if (trimmed.left(10).toUpper() == "DELIMITER ") {
+                const QByteArray d = trimmed.mid(10).trimmed();
+                if (d != ";" && d != ";;")
+                    throw NotADump{u"DELIMITER %1"_s.arg(QString::fromUtf8(d.left(20)))};
+                m_delimiter = d;
+                continue;
+            }
+            s = Statement{{}, {}, m_delimiter};
+            if (readStatement(line, s))
+                return Item::Statement;
+            throw NotADump{u"baris penutup backup tidak ada, file terpotong"_s};
         }
     }
-    if (missing.isEmpty() && !DumpReader(path).compressed()) {
-        QFile in(path);
-        if (!in.open(QIODevice::ReadOnly))
-            throw BackupError(u"File %1 tidak dapat dibaca: %2 ..!"_s.arg(path, in.errorString()));
-        in.seek(std::max<qint64>(0, in.size() - 4096));
-        const QList<QByteArray> lines = in.readAll().split('\n');
-        QByteArray last;
-        for (const QByteArray &line : lines)
-            if (!line.trimmed().isEmpty())
-                last = line;
-        if (!isCompletionLine(last))
-            missing = u"baris penutup backup tidak ada, file terpotong"_s;
+
+    QByteArray sandbox;
+
+private:
+    enum class State { Code, Single, Double, Backtick, Comment, LineComment };
+
+    // Reads from `line` on until the delimiter; the rest of its line waits
+    // for the next call.
+    bool readStatement(QByteArray line, Statement &s)
+    {
+        State state = State::Code;
+        bool versioned = false;
+        for (;;) {
+            const qsizetype n = line.size();
+            for (qsizetype i = 0; i < n; ++i) {
+                const char ch = line[i];
+                const char after = i + 1 < n ? line[i + 1] : '\0';
+                switch (state) {
+                case State::Code:
+                    if (line.mid(i, m_delimiter.size()) == m_delimiter) {
+                        s.text += line.left(i);
+                        m_rest = line.mid(i + m_delimiter.size());
+                        if (m_rest.trimmed().isEmpty())
+                            m_rest.clear();
+                        else
+                            --m_lines;
+                        s.code = s.code.simplified();
+                        return true;
+                    }
+                    if (ch == '\'') {
+                        state = State::Single;
+                    } else if (ch == '"') {
+                        state = State::Double;
+                    } else if (ch == '`') {
+                        state = State::Backtick;
+                        s.code += ch;
+                    } else if (ch == '\\') {
+                        // The client's own commands (\! and the like): never in a dump.
+                        throw NotADump{u"perintah program database: %1"_s.arg(QString::fromUtf8(line.mid(i, 20)))};
+                    } else if (ch == '/' && after == '*') {
+                        const qsizetype open = i;
+                        i += 2;
+                        if (i < n && (line[i] == '!' || (line[i] == 'M' && i + 1 < n && line[i + 1] == '!'))) {
+                            i += line[i] == 'M' ? 2 : 1;
+                            while (i < n && line[i] >= '0' && line[i] <= '9')
+                                ++i;
+                            --i;
+                            if (versioned)
+                                throw NotADump{u"komentar bersarang: %1"_s.arg(QString::fromUtf8(line.mid(open, 20)))};
+                            versioned = true;
+                            s.code += ' ';
+                        } else {
+                            --i;
+                            state = State::Comment;
+                        }
+                    } else if (ch == '*' && after == '/' && versioned) {
+                        versioned = false;
+                        ++i;
+                        s.code += ' ';
+                    } else if (ch == '#' || (ch == '-' && after == '-' && (i + 2 >= n || line[i + 2] == ' ' || line[i + 2] == '\t'))) {
+                        state = State::LineComment;
+                    } else {
+                        s.code += ch;
+                    }
+                    break;
+                case State::Single:
+                case State::Double:
+                    if (ch == '\\') {
+                        ++i;
+                    } else if (ch == (state == State::Single ? '\'' : '"')) {
+                        if (after == ch) {
+                            ++i;
+                        } else {
+                            state = State::Code;
+                            s.code += "''";
+                        }
+                    }
+                    break;
+                case State::Backtick:
+                    s.code += ch;
+                    if (ch == '`') {
+                        if (after == '`') {
+                            s.code += after;
+                            ++i;
+                        } else {
+                            state = State::Code;
+                        }
+                    }
+                    break;
+                case State::Comment:
+                    if (ch == '*' && after == '/') {
+                        ++i;
+                        state = State::Code;
+                        s.code += ' ';
+                    }
+                    break;
+                case State::LineComment:
+                    break;
+                }
+            }
+            s.text += line + '\n';
+            s.code += state == State::Backtick ? "\n" : " ";
+            if (state == State::LineComment)
+                state = State::Code;
+            if (!m_reader.next(line))
+                return false;
+            ++m_lines;
+        }
     }
-    if (!missing.isEmpty())
-        throw QString(missing);
+
+    DumpReader &m_reader;
+    QByteArray m_rest;
+    QByteArray m_delimiter = ";";
+    qint64 m_lines = 0;
+};
+
+// The databases a name in a statement is qualified with (`db`.`table`,
+// db.table), lower case.
+QStringList qualifiers(const QByteArray &code)
+{
+    QStringList out;
+    const qsizetype n = code.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const char ch = code[i];
+        QString name;
+        qsizetype end = i;
+        if (ch == '`') {
+            QByteArray raw;
+            end = i + 1;
+            while (end < n) {
+                if (code[end] == '`') {
+                    if (end + 1 < n && code[end + 1] == '`') {
+                        raw += '`';
+                        end += 2;
+                        continue;
+                    }
+                    break;
+                }
+                raw += code[end++];
+            }
+            ++end;
+            name = QString::fromUtf8(raw);
+        } else if (identifierByte(ch)) {
+            while (end < n && identifierByte(code[end]))
+                ++end;
+            const QByteArray word = code.mid(i, end - i);
+            bool digits = true;
+            for (char c : word)
+                digits = digits && c >= '0' && c <= '9';
+            if (!digits)
+                name = QString::fromUtf8(word);
+        } else {
+            ++i;
+            continue;
+        }
+        qsizetype j = end;
+        while (j < n && code[j] == ' ')
+            ++j;
+        if (!name.isEmpty() && j < n && code[j] == '.') {
+            qsizetype k = j + 1;
+            while (k < n && code[k] == ' ')
+                ++k;
+            if (k < n && (code[k] == '`' || code[k] == '*' || identifierByte(code[k])))
+                out << name.toLower();
+        }
+        i = std::max(end, i + 1);
+    }
+    return out;
 }
 
 // A client program run whose standard input the caller writes.
@@ -466,8 +751,7 @@ bool databaseExists(db::Connection &c, const QString &database)
 }
 
 // The routines, triggers, events and views of a database: each as a
-// statement that creates it again (its definer dropped) and one that
-// drops it.
+// statement that creates it again (with its definer) and one that drops it.
 struct Objects {
     QByteArray create; // a client script
     QStringList drop;  // statements
@@ -483,7 +767,7 @@ Objects objectsOf(db::Connection &c, const QString &database)
         out.create += "SET SESSION sql_mode = '" + sqlMode.toUtf8() + "';\n";
         if (!timeZone.isEmpty())
             out.create += "SET SESSION time_zone = '" + timeZone.toUtf8() + "';\n";
-        out.create += "DELIMITER ;;\n" + withoutDefiners(text.toUtf8()) + "\n;;\nDELIMITER ;\n";
+        out.create += "DELIMITER ;;\n" + text.toUtf8() + "\n;;\nDELIMITER ;\n";
     };
     db::Query routines(c, u"SELECT ROUTINE_TYPE, ROUTINE_NAME FROM information_schema.ROUTINES "
                           "WHERE ROUTINE_SCHEMA = :d ORDER BY ROUTINE_NAME"_s);
@@ -529,10 +813,12 @@ Objects objectsOf(db::Connection &c, const QString &database)
     return out;
 }
 
-void dropAll(db::Connection &c, const QStringList &statements)
+// Views go with the maintenance account (dropping one is a table right),
+// the rest with the objects account.
+void dropAll(db::Connection &maintenance, db::Connection &objects, const QStringList &statements)
 {
     for (const QString &sql : statements)
-        c.exec(sql);
+        (sql.startsWith(u"DROP VIEW "_s) ? maintenance : objects).exec(sql);
 }
 
 // One RENAME TABLE: every table of `from` into `to`, and every table of
@@ -549,108 +835,189 @@ void swapTables(db::Connection &c, const QString &from, const QStringList &fromT
         c.exec(u"RENAME TABLE "_s + parts.join(u", "_s));
 }
 
-// What a dump holds, sorted into the part the maintenance account loads
-// (tables and rows) and the part the definer creates (routines, triggers,
-// events, views), by the dump program's section headings.
+// What a dump holds, read and checked statement by statement: the part the
+// load account loads into the staging database (tables and rows), and the
+// part created in the branch after the swap (routines, triggers, events,
+// views), each with the session settings before it. The dump's view
+// stand-ins and its drops of objects go nowhere: the restore drops what it
+// replaces itself.
 class DumpSplitter {
 public:
     enum class To { Both, Tables, Objects, Nowhere };
 
-    // Where `line` goes; throws a refusal text for a statement that would
-    // reach beyond the database it is run in.
-    To route(const QByteArray &line)
-    {
-        if (line.startsWith("-- ")) {
-            if (line.startsWith("-- Table structure for table") || line.startsWith("-- Dumping data for table"))
-                m_section = Section::Tables;
-            else if (line.startsWith("-- Temporary table structure for view"))
-                m_section = Section::StandIn;
-            else if (line.startsWith("-- Dumping events for database") || line.startsWith("-- Dumping routines for database")
-                     || line.startsWith("-- Final view structure for view"))
-                m_section = Section::Objects;
-        }
-        const bool start = m_atStart;
-        const QByteArray trimmed = line.trimmed();
-        // The client's sandbox command, first line of a newer dump: no statement.
-        if (start && trimmed.startsWith("/*M!999999\\- enable the sandbox mode"))
-            return To::Both;
-        // Between statements a blank line or a comment goes nowhere; inside
-        // one (a routine's body) it is part of it.
-        if (start && (trimmed.isEmpty() || trimmed.startsWith("--")))
-            return To::Nowhere;
-        if (trimmed.isEmpty())
-            return m_inBlock ? To::Objects : m_section == Section::Tables ? To::Tables : m_section == Section::Objects ? To::Objects : To::Nowhere;
-        m_atStart = trimmed.endsWith(m_inBlock ? ";;" : ";");
-        if (start)
-            checkStatement(trimmed);
+    // `foreign`: the databases no statement may name (lower case).
+    explicit DumpSplitter(QSet<QString> foreign) : m_foreign(std::move(foreign)) {}
 
-        if (trimmed.startsWith("DELIMITER")) {
-            m_inBlock = trimmed != "DELIMITER ;";
-            m_atStart = true;
-            return m_section == Section::StandIn ? To::Nowhere : To::Objects;
+    // A comment line: the dump's section headings, its closing line, the
+    // completion record.
+    void comment(const QByteArray &line)
+    {
+        if (m_completed) {
+            if (!line.startsWith(kRecordPrefix) || !readRecordLine(line, record))
+                throw NotADump{u"baris setelah baris penutup backup: %1"_s.arg(QString::fromUtf8(line.left(60)))};
+            return;
         }
-        if (m_inBlock) {
-            // The dump's drops: what they would drop is gone by then.
-            if (start && (trimmed.startsWith("/*!50003 DROP") || trimmed.startsWith("/*!50106 DROP")))
-                return To::Nowhere;
-            return To::Objects;
+        if (isCompletionLine(line)) {
+            m_completed = true;
+            return;
         }
-        if (start && (trimmed.startsWith("/*!50003 SET") || trimmed.startsWith("/*!50106 SET")
-                      || trimmed.startsWith("/*!50001 SET")))
-            return m_section == Section::StandIn ? To::Nowhere : To::Both;
-        switch (m_section) {
-        case Section::Header:
-            return To::Both;
-        case Section::Tables:
-            if (start && trimmed.startsWith("CREATE TABLE")) {
-                const qsizetype a = trimmed.indexOf('`'), b = trimmed.indexOf('`', a + 1);
-                if (a > 0 && b > a)
-                    tables << QString::fromUtf8(trimmed.mid(a + 1, b - a - 1));
+        if (line.startsWith("-- Table structure for table") || line.startsWith("-- Dumping data for table")
+            || line.startsWith("-- Dumping events for database") || line.startsWith("-- Dumping routines for database")
+            || line.startsWith("-- Final view structure for view"))
+            m_standIn = false;
+        else if (line.startsWith("-- Temporary table structure for view"))
+            m_standIn = true;
+    }
+
+    // Where a statement goes; throws NotADump for one a backup of this
+    // program does not hold.
+    To route(const Statement &s)
+    {
+        if (m_completed || record.present)
+            throw NotADump{u"perintah setelah baris penutup backup: %1"_s.arg(QString::fromUtf8(s.text.left(60)))};
+        const QString head = QString::fromUtf8(s.code.left(400)).trimmed();
+        const StatementForm *form = nullptr;
+        for (const StatementForm &f : statementForms()) {
+            if (f.pattern.match(head).hasMatch()) {
+                form = &f;
+                break;
             }
-            return To::Tables;
-        case Section::StandIn:
+        }
+        if (!form || (form->kind == Kind::Set && !isDumpSetting(QString::fromUtf8(s.code).trimmed())))
+            throw NotADump{u"perintah yang tidak ditulis Back Up: %1"_s.arg(QString::fromUtf8(s.code.left(60)).trimmed())};
+        for (const QString &q : qualifiers(s.code))
+            if (m_foreign.contains(q))
+                throw NotADump{u"perintah untuk database %1: %2"_s.arg(q, QString::fromUtf8(s.code.left(60)).trimmed())};
+        if (m_standIn)
             return To::Nowhere;
-        case Section::Objects:
-            if (m_inDrop || (start && (trimmed.startsWith("/*!50003 DROP") || trimmed.startsWith("/*!50106 DROP")
-                                        || trimmed.startsWith("/*!50001 DROP")))) {
-                m_inDrop = !m_atStart;
-                return To::Nowhere;
-            }
+        switch (form->kind) {
+        case Kind::Set:
+            return To::Both;
+        case Kind::Table:
+            if (head.startsWith(u"CREATE"_s, Qt::CaseInsensitive))
+                tables << nameIn(s.code);
+            return To::Tables;
+        case Kind::Rows:
+            return To::Tables;
+        case Kind::Object: {
+            static const QRegularExpression routine(u"^CREATE\\s+(?:DEFINER\\s*=\\s*\\S+\\s+)?(?:FUNCTION|PROCEDURE)\\s"_s,
+                                                    QRegularExpression::CaseInsensitiveOption);
+            if (routine.match(head).hasMatch())
+                routines << nameIn(s.code);
             return To::Objects;
+        }
+        case Kind::ObjectDrop:
+        case Kind::StandIn:
+            return To::Nowhere;
         }
         return To::Nowhere;
     }
 
-    // A routine a line of the objects part creates.
-    void noteRoutine(const QByteArray &line)
-    {
-        static const QRegularExpression create(uR"(^(?:/\*!\d+ )?CREATE\b.*?\b(?:FUNCTION|PROCEDURE)\s+`([^`]+)`)"_s);
-        const auto m = create.match(QString::fromUtf8(line.left(400)));
-        if (m.hasMatch())
-            routines << m.captured(1);
-    }
+    bool completed() const { return m_completed; }
 
     QStringList tables, routines;
+    BackupRecord record;
 
 private:
-    enum class Section { Header, Tables, StandIn, Objects };
-
-    static void checkStatement(const QByteArray &s)
+    // The name of the table or routine a CREATE makes.
+    static QString nameIn(const QByteArray &code)
     {
-        const QByteArray upper = s.left(40).toUpper();
-        static const char *const refused[] = {"USE ",       "USE`",   "CREATE DATABASE", "DROP DATABASE",
-                                              "/*!40000 DROP DATABASE", "/*!40000 CREATE DATABASE",
-                                              "SOURCE",     "SYSTEM", "CONNECT",         "\\"};
-        for (const char *word : refused)
-            if (upper.startsWith(word))
-                throw QString(u"perintah di luar database: %1"_s.arg(QString::fromUtf8(s.left(60))));
+        static const QRegularExpression named(uR"(\b(?:TABLE|FUNCTION|PROCEDURE)\s+(?:`((?:[^`]|``)+)`|(\w+)))"_s,
+                                              QRegularExpression::CaseInsensitiveOption);
+        const auto m = named.match(QString::fromUtf8(code.left(400)));
+        return m.hasMatch() ? (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1).replace(u"``"_s, u"`"_s))
+                            : QString();
     }
 
-    Section m_section = Section::Header;
-    bool m_atStart = true;
-    bool m_inBlock = false;
-    bool m_inDrop = false;
+    QSet<QString> m_foreign;
+    bool m_standIn = false;
+    bool m_completed = false;
 };
+
+// An object statement of a backup as it is created again: owned by the
+// definer account whatever the file names (a statement that names none
+// gets it too), so that it runs as the branch's objects always do and
+// never as an account of the file's choosing.
+Statement ownedByDefiner(const Statement &s)
+{
+    static const QRegularExpression named(u"\\bDEFINER\\s*="_s, QRegularExpression::CaseInsensitiveOption);
+    Statement owned = s;
+    if (named.match(QString::fromUtf8(s.code.left(400))).hasMatch()) {
+        QList<QByteArray> lines = s.text.split('\n');
+        for (QByteArray &line : lines)
+            line = withoutDefiners(line, kDefinerClause);
+        owned.text = lines.join('\n');
+    } else {
+        const qsizetype create = s.text.toUpper().indexOf("CREATE");
+        owned.text.insert(create + 6, QByteArray(" ") + kDefinerClause);
+    }
+    return owned;
+}
+
+// A client run fed statement by statement, each with the delimiter it was
+// read with.
+class StatementSink {
+public:
+    explicit StatementSink(QByteArray &out) : m_out(out) {}
+    void add(const Statement &s)
+    {
+        if (s.delimiter != m_delimiter) {
+            m_out += "DELIMITER " + s.delimiter + '\n';
+            m_delimiter = s.delimiter;
+        }
+        m_out += s.text + s.delimiter + '\n';
+    }
+    void close()
+    {
+        if (m_delimiter != ";")
+            m_out += "DELIMITER ;\n";
+        m_delimiter = ";";
+    }
+
+private:
+    QByteArray &m_out;
+    QByteArray m_delimiter = ";";
+};
+
+// Reads the whole file as a backup of this program: its heading first, only
+// the statements a dump holds, the dump program's closing line, then the
+// completion record (absent in backups from before the record). Throws
+// NotADump.
+DumpSplitter checkDump(const QString &file, const QSet<QString> &foreign,
+                       const std::function<void(DumpSplitter::To, const Statement &)> &take = {},
+                       const std::function<void(qint64 consumed, qint64 size)> &progress = {})
+{
+    DumpReader reader(file);
+    DumpSplitter split(foreign);
+    StatementReader statements(reader);
+    Statement s;
+    QByteArray comment;
+    bool first = true;
+    for (;;) {
+        const StatementReader::Item item = statements.next(s, comment);
+        if (item == StatementReader::Item::End)
+            break;
+        if (first && (item != StatementReader::Item::Comment || !isDumpHeader(comment)))
+            throw NotADump{reader.size() == 0 ? u"file kosong"_s : u"bukan file hasil Back Up"_s};
+        first = false;
+        if (item == StatementReader::Item::Comment) {
+            split.comment(comment);
+            continue;
+        }
+        const DumpSplitter::To to = split.route(s);
+        if (take)
+            take(to, s);
+        if (progress)
+            progress(reader.consumed(), reader.size());
+    }
+    if (first)
+        throw NotADump{reader.size() == 0 ? u"file kosong"_s : u"bukan file hasil Back Up"_s};
+    if (!split.completed())
+        throw NotADump{u"baris penutup backup tidak ada, file terpotong"_s};
+    if (!split.record.database.isEmpty() && !split.record.present)
+        throw NotADump{u"catatan isi backup tidak lengkap"_s};
+    return split;
+}
 
 // What a branch holds at least, whatever its age.
 const QStringList kCoreTables{u"tb_basisdata"_s, u"tm_barang"_s, u"tm_setupall"_s, u"tuser"_s, u"tuserlevel"_s};
@@ -669,48 +1036,242 @@ QString missingFrom(const QStringList &have, const QStringList &want)
     return missing.join(u", "_s);
 }
 
+// The company a branch's statements head with (its first company row).
+QString companyOf(db::Connection &c, const QString &database)
+{
+    db::Query q(c, u"SELECT NmNeraca FROM %1.mKonfigurasi ORDER BY idKonfigurasi LIMIT 1"_s.arg(ident(database)));
+    q.open();
+    return q.isEmpty() ? QString() : q.cell(0, 0).toString();
+}
+
+// Each table's row count and the server's checksum of its rows.
+QList<TableRecord> tableRecords(db::Connection &c, const QString &database, const QStringList &tables)
+{
+    QList<TableRecord> out;
+    if (tables.isEmpty())
+        return out;
+    QStringList counts, names;
+    for (const QString &t : tables) {
+        counts << u"SELECT %1, COUNT(*) FROM %2.%3"_s.arg(c.quote(t), ident(database), ident(t));
+        names << ident(database) + u'.' + ident(t);
+    }
+    db::Query count(c, counts.join(u" UNION ALL "_s));
+    count.open();
+    db::Query sum(c, u"CHECKSUM TABLE "_s + names.join(u", "_s));
+    sum.open();
+    for (int r = 0; r < count.recordCount(); ++r) {
+        const QVariant checksum = sum.cell(r, 1);
+        out << TableRecord{count.cell(r, 0).toString(), count.cell(r, 1).toLongLong(),
+                           checksum.isNull() ? u"NULL"_s : checksum.toString()};
+    }
+    return out;
+}
+
+// How the loaded copy differs from what the record says the backup held;
+// empty when it holds the same.
+QString differenceFromRecord(db::Connection &c, const QString &scratch, const BackupRecord &record)
+{
+    const QStringList loaded = baseTables(c, scratch);
+    QMap<QString, TableRecord> want;
+    for (const TableRecord &t : record.tables)
+        want.insert(t.name.toLower(), t);
+    QStringList extra;
+    for (const QString &t : loaded)
+        if (!want.contains(t.toLower()))
+            extra << t;
+    if (!extra.isEmpty())
+        return u"tabel di luar catatan backup: %1"_s.arg(extra.join(u", "_s));
+    if (loaded.size() != want.size()) {
+        QSet<QString> have;
+        for (const QString &t : loaded)
+            have.insert(t.toLower());
+        QStringList gone;
+        for (const TableRecord &t : record.tables)
+            if (!have.contains(t.name.toLower()))
+                gone << t.name;
+        return u"tabel tidak ada: %1"_s.arg(gone.join(u", "_s));
+    }
+    for (const TableRecord &got : tableRecords(c, scratch, loaded)) {
+        const TableRecord &w = want[got.name.toLower()];
+        if (got.rows != w.rows)
+            return u"tabel %1 berisi %2 baris, backup mencatat %3"_s.arg(w.name).arg(got.rows).arg(w.rows);
+        if (got.checksum != w.checksum)
+            return u"isi tabel %1 tidak sama dengan yang dicatat backup"_s.arg(w.name);
+    }
+    if (companyOf(c, scratch) != record.company)
+        return u"data perusahaan tidak sama dengan yang dicatat backup"_s;
+    return {};
+}
+
+} // namespace
+
+ToolRun backupDatabase(const db::ConnectionParams &account, const QString &file, const QString &repairFolder)
+{
+    ToolRun run;
+    run.program = findClientTool(u"mariadb-dump"_s, repairFolder);
+    const std::unique_ptr<QTemporaryFile> options = optionFile(account);
+    // The dump goes to a file of its own beside the chosen one and takes the
+    // chosen name only when it is whole: a failed backup leaves no file that
+    // looks like one.
+    QTemporaryFile written(QFileInfo(file).absolutePath() + u"/.velmora-backup-XXXXXX"_s);
+    if (!written.open())
+        throw BackupError(u"Error! Backup Gagal\nFile %1 tidak dapat dibuat: %2"_s.arg(file, written.errorString()));
+    written.close();
+    run.arguments = connectionArguments(account, *options);
+    run.arguments << u"--routines"_s << u"--events"_s << u"--triggers"_s << u"--single-transaction"_s
+                  << u"--result-file=%1"_s.arg(written.fileName()) << account.database;
+
+    // The tables stay as they are while the dump reads them (reading goes
+    // on, writing waits), so that what the record counts and sums is what
+    // the dump holds.
+    BackupRecord record;
+    std::unique_ptr<db::Connection> c;
+    try {
+        db::ConnectionParams params = account;
+        params.charset = u"utf8mb4"_s;
+        c = std::make_unique<db::Connection>(params);
+        c->exec(u"SET SESSION lock_wait_timeout = 60"_s);
+        const QStringList tables = baseTables(*c, account.database);
+        if (!tables.isEmpty()) {
+            QStringList locks;
+            for (const QString &t : tables)
+                locks << ident(account.database) + u'.' + ident(t) + u" READ"_s;
+            c->exec(u"LOCK TABLES "_s + locks.join(u", "_s));
+        }
+        record.database = account.database;
+        record.company = companyOf(*c, account.database);
+        record.tables = tableRecords(*c, account.database, tables);
+    } catch (const platform::Error &e) {
+        throw BackupError(u"Error! Backup Gagal\n%1"_s.arg(e.message()));
+    }
+
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    // The window keeps painting while the dump runs.
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop, &process](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart || process.state() == QProcess::NotRunning)
+            loop.quit();
+    });
+    process.start(run.program, run.arguments);
+    if (process.state() != QProcess::NotRunning)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    c.reset(); // the tables are free again
+    if (process.error() == QProcess::FailedToStart || failed(process))
+        throw BackupError(u"Error! Backup Gagal\n%1"_s.arg(toolMessage(process)));
+
+    // The record comes last: a file that has it was written to its end.
+    QFile out(written.fileName());
+    const QByteArray text = recordText(record);
+    if (!out.open(QIODevice::Append) || out.write(text) != text.size() || !out.flush())
+        throw BackupError(u"Error! Backup Gagal\nFile %1 tidak dapat ditulis: %2"_s.arg(file, out.errorString()));
+    out.close();
+    if (QFile::exists(file) && !QFile::remove(file))
+        throw BackupError(u"Error! Backup Gagal\nFile %1 tidak dapat ditimpa"_s.arg(file));
+    if (!QFile::rename(written.fileName(), file))
+        throw BackupError(u"Error! Backup Gagal\nFile %1 tidak dapat ditulis"_s.arg(file));
+    written.setAutoRemove(false);
+    return run;
+}
+
+namespace {
+
+// The databases no statement of a restored file may name: every one this
+// account sees on the server, the branch's own shared and consolidation
+// databases, and the server's own. (information_schema stays readable:
+// routines look up tables there.)
+QSet<QString> foreignDatabases(db::Connection &c, const QString &branch)
+{
+    QSet<QString> out{u"mysql"_s, u"performance_schema"_s, u"sys"_s, u"dbmutasicabang"_s, u"dbpayroll"_s,
+                      branch.toLower()};
+    db::Query all(c, u"SELECT SCHEMA_NAME FROM information_schema.SCHEMATA"_s);
+    all.open();
+    for (int r = 0; r < all.recordCount(); ++r)
+        out.insert(all.cell(r, 0).toString().toLower());
+    db::Query named(c, u"SELECT NamaDatabase FROM %1.tb_basisdata"_s.arg(ident(branch)));
+    named.open();
+    for (int r = 0; r < named.recordCount(); ++r)
+        out.insert(named.cell(r, 0).toString().toLower());
+    out.remove(u"information_schema"_s);
+    out.remove(QString());
+    return out;
+}
+
 } // namespace
 
 void restoreDatabase(const RestoreAccounts &accounts, const QString &file, const QString &repairFolder,
-                     const std::function<bool(int percent)> &progress)
+                     const std::function<bool(int percent)> &progress, const std::function<bool(const QString &)> &ask)
 {
     using Outcome = RestoreError::Outcome;
     const QString branch = accounts.maintenance.database;
     const QString scratch = restoreScratchDatabase(branch), old = restoreOldDatabase(branch);
+    const QString fileName = QFileInfo(file).fileName();
     const QString untouched = u"Database %1 tidak diubah ..!"_s.arg(branch);
     const auto refuse = [&](const QString &why) {
         return RestoreError(Outcome::Refused, u"File %1 bukan backup lengkap database dari program ini (%2). %3"_s.arg(
-                                                  QFileInfo(file).fileName(), why, untouched));
+                                                  fileName, why, untouched));
     };
     const auto rolledBack = [&](const QString &why) {
         return RestoreError(Outcome::RolledBack,
                             u"Restore Database gagal: %1\nDatabase %2 tetap seperti sebelum restore ..!"_s.arg(why, branch));
     };
-    if (accounts.definer.user.isEmpty())
-        throw RestoreError(Outcome::Refused, u"Akun pemilik routine (DefinerUser) tidak ada di file secrets; "
-                                             "jalankan scripts/db setup. %1"_s.arg(untouched));
-
-    // 1. The file: a whole dump, or nothing happens.
-    try {
-        checkWholeDump(file);
-    } catch (const QString &why) {
-        throw refuse(why);
-    } catch (const BackupError &e) {
-        throw refuse(e.message());
-    }
+    const auto cancelled = [&] { return RestoreError(Outcome::Cancelled, u"Restore dibatalkan. %1"_s.arg(untouched)); };
 
     db::ConnectionParams params = accounts.maintenance;
     params.charset = u"utf8mb4"_s;
-    std::unique_ptr<db::Connection> c;
+    std::unique_ptr<db::Connection> c, o;
     QStringList wantTables = kCoreTables, wantRoutines = kCoreRoutines;
+    QSet<QString> foreign;
+    QString company;
     try {
         c = std::make_unique<db::Connection>(params);
+        db::ConnectionParams objectsParams = accounts.objects;
+        objectsParams.charset = u"utf8mb4"_s;
+        o = std::make_unique<db::Connection>(objectsParams);
         c->exec(u"SET SESSION lock_wait_timeout = 30"_s);
         if (databaseExists(*c, old) && !baseTables(*c, old).isEmpty())
             throw BackupError(u"Database %1 masih berisi tabel dari restore sebelumnya; periksa lalu hapus dulu"_s.arg(old));
         wantTables += baseTables(*c, branch);
-        wantRoutines += column(*c, u"SELECT ROUTINE_NAME FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = :d"_s,
+        wantRoutines += column(*o, u"SELECT ROUTINE_NAME FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = :d"_s,
                                branch);
+        foreign = foreignDatabases(*c, branch);
+        company = companyOf(*c, branch);
+    } catch (const platform::Error &e) {
+        throw rolledBack(e.message());
+    }
+
+    // 1. The whole file, read before anything is touched: only what a
+    // backup of this program holds, to its closing line and record.
+    BackupRecord record;
+    try {
+        const DumpSplitter checked = checkDump(file, foreign);
+        const QString lacking = missingFrom(checked.tables, wantTables);
+        const QString lackingRoutines = missingFrom(checked.routines, wantRoutines);
+        if (!lacking.isEmpty() || !lackingRoutines.isEmpty())
+            throw NotADump{lacking.isEmpty() ? u"routine tidak ada: %1"_s.arg(lackingRoutines)
+                                             : u"tabel tidak ada: %1"_s.arg(lacking)};
+        record = checked.record;
+    } catch (const NotADump &e) {
+        throw refuse(e.why);
+    } catch (const BackupError &e) {
+        throw refuse(e.message());
+    }
+
+    // 2. What the record cannot vouch for is asked before it is loaded.
+    QString question;
+    if (!record.present)
+        question = u"File %1 dibuat sebelum Back Up mencatat isi tabelnya: jumlah baris dan isinya tidak dapat "
+                   "diperiksa. Tetap restore ke database %2..?"_s.arg(fileName, branch);
+    else if (record.database.compare(branch, Qt::CaseInsensitive) != 0 || record.company != company)
+        question = u"File %1 adalah backup database %2 (%3), bukan database %4 (%5). Isi database %4 akan diganti "
+                   "dengan isi database %2. Lanjutkan restore..?"_s.arg(fileName, record.database, record.company,
+                                                                         branch, company);
+    if (!question.isEmpty() && !(ask && ask(question)))
+        throw cancelled();
+
+    try {
         c->exec(u"DROP DATABASE IF EXISTS %1"_s.arg(ident(scratch)));
         c->exec(u"CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"_s.arg(ident(scratch)));
     } catch (const platform::Error &e) {
@@ -724,72 +1285,85 @@ void restoreDatabase(const RestoreAccounts &accounts, const QString &file, const
         }
     };
 
-    // 2. Its tables and rows into the scratch database, its objects aside.
-    DumpSplitter split;
+    // 3. Its tables and rows into the scratch database, as the load account,
+    // which may touch nothing else; its objects aside.
     QByteArray objects;
     try {
-        DumpReader reader(file);
-        ClientRun tables(accounts.maintenance, scratch, repairFolder);
-        QByteArray line, pending;
+        ClientRun tables(accounts.load, scratch, repairFolder);
+        QByteArray pending;
+        StatementSink toTables(pending), toObjects(objects);
         int shown = -1;
-        while (reader.next(line)) {
-            switch (split.route(line)) {
-            case DumpSplitter::To::Both:
-                pending += line + '\n';
-                objects += line + '\n';
-                break;
-            case DumpSplitter::To::Tables:
-                pending += line + '\n';
-                break;
-            case DumpSplitter::To::Objects:
-                objects += withoutDefiners(line) + '\n';
-                split.noteRoutine(line);
-                break;
-            case DumpSplitter::To::Nowhere:
-                break;
-            }
-            if (pending.size() >= (1 << 20)) {
+        checkDump(
+            file, foreign,
+            [&](DumpSplitter::To to, const Statement &s) {
+                switch (to) {
+                case DumpSplitter::To::Both:
+                    toTables.add(s);
+                    toObjects.add(s);
+                    break;
+                case DumpSplitter::To::Tables:
+                    toTables.add(s);
+                    break;
+                case DumpSplitter::To::Objects:
+                    toObjects.add(ownedByDefiner(s));
+                    break;
+                case DumpSplitter::To::Nowhere:
+                    break;
+                }
+            },
+            [&](qint64 consumed, qint64 size) {
+                if (pending.size() < (1 << 20))
+                    return;
                 tables.write(pending);
                 pending.clear();
-                const int percent = reader.size() > 0 ? static_cast<int>(reader.consumed() * 95 / reader.size()) : 95;
+                const int percent = size > 0 ? static_cast<int>(consumed * 95 / size) : 95;
                 if (percent != shown && progress) {
                     shown = percent;
                     if (!progress(percent)) {
                         tables.kill();
                         dropScratch();
-                        throw RestoreError(Outcome::Cancelled, u"Restore dibatalkan. %1"_s.arg(untouched));
+                        throw cancelled();
                     }
                 }
-            }
-        }
+            });
+        toTables.close();
+        toObjects.close();
         tables.write(pending);
         tables.finish();
-    } catch (const QString &why) {
+    } catch (const NotADump &e) {
         dropScratch();
-        throw refuse(why);
+        throw refuse(e.why);
     } catch (const RestoreError &) {
         throw;
     } catch (const BackupError &e) {
         dropScratch();
         throw rolledBack(e.message());
     }
-    const QString lacking = missingFrom(split.tables, wantTables);
-    const QString lackingRoutines = missingFrom(split.routines, wantRoutines);
-    if (!lacking.isEmpty() || !lackingRoutines.isEmpty()) {
-        dropScratch();
-        throw refuse(lacking.isEmpty() ? u"routine tidak ada: %1"_s.arg(lackingRoutines)
-                                       : u"tabel tidak ada: %1"_s.arg(lacking));
+
+    // 4. The loaded copy against the record, before the swap.
+    if (record.present) {
+        QString difference;
+        try {
+            difference = differenceFromRecord(*c, scratch, record);
+        } catch (const platform::Error &e) {
+            dropScratch();
+            throw rolledBack(e.message());
+        }
+        if (!difference.isEmpty()) {
+            dropScratch();
+            throw refuse(difference);
+        }
     }
     if (progress && !progress(96)) {
         dropScratch();
-        throw RestoreError(Outcome::Cancelled, u"Restore dibatalkan. %1"_s.arg(untouched));
+        throw cancelled();
     }
 
-    // 3. The swap. The branch's objects are kept as text to put back.
+    // 5. The swap. The branch's objects are kept as text to put back.
     Objects before;
     QStringList oldTables, newTables;
     try {
-        before = objectsOf(*c, branch);
+        before = objectsOf(*o, branch);
         oldTables = baseTables(*c, branch);
         newTables = baseTables(*c, scratch);
         c->exec(u"CREATE DATABASE IF NOT EXISTS %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"_s.arg(ident(old)));
@@ -799,10 +1373,10 @@ void restoreDatabase(const RestoreAccounts &accounts, const QString &file, const
     }
     const auto putBack = [&](const QString &why, bool tablesSwapped) {
         try {
-            dropAll(*c, objectsOf(*c, branch).drop);
+            dropAll(*c, *o, objectsOf(*o, branch).drop);
             if (tablesSwapped)
                 swapTables(*c, branch, newTables, scratch, old, oldTables);
-            runScript(accounts.definer, branch, repairFolder, before.create);
+            runScript(accounts.objects, branch, repairFolder, before.create);
         } catch (const platform::Error &e) {
             return RestoreError(Outcome::Broken,
                                 u"Restore Database gagal: %1\nDatabase %2 juga tidak dapat dikembalikan (%3); tabel "
@@ -817,14 +1391,14 @@ void restoreDatabase(const RestoreAccounts &accounts, const QString &file, const
     };
     try {
         // A table with triggers cannot move to another database.
-        dropAll(*c, before.drop.filter(u"DROP TRIGGER "_s));
+        dropAll(*c, *o, before.drop.filter(u"DROP TRIGGER "_s));
         swapTables(*c, branch, oldTables, old, scratch, newTables);
     } catch (const platform::Error &e) {
         throw putBack(e.message(), false);
     }
     try {
-        dropAll(*c, before.drop.filter(QRegularExpression(u"^DROP (PROCEDURE|FUNCTION|EVENT|VIEW) "_s)));
-        runScript(accounts.definer, branch, repairFolder, objects);
+        dropAll(*c, *o, before.drop.filter(QRegularExpression(u"^DROP (PROCEDURE|FUNCTION|EVENT|VIEW) "_s)));
+        runScript(accounts.objects, branch, repairFolder, objects);
     } catch (const platform::Error &e) {
         throw putBack(e.message(), true);
     }

@@ -45,8 +45,6 @@ Secrets loadSecrets(const QString &path)
     s.HostedPassword = file.readString(section, QStringLiteral("HostedPassword"), QString());
     s.MaintenanceUser = file.readString(section, QStringLiteral("MaintenanceUser"), QString());
     s.MaintenancePassword = file.readString(section, QStringLiteral("MaintenancePassword"), QString());
-    s.DefinerUser = file.readString(section, QStringLiteral("DefinerUser"), QString());
-    s.DefinerPassword = file.readString(section, QStringLiteral("DefinerPassword"), QString());
     s.UserPasswordKey = file.readString(section, QStringLiteral("UserPasswordKey"), QString());
     s.ApprovalPasswordKey = file.readString(section, QStringLiteral("ApprovalPasswordKey"), QString());
     s.UpdateServer = file.readString(section, QStringLiteral("UpdateServer"), QString());

@@ -14,13 +14,10 @@ struct Secrets {
     int HostedPort = 3307;
     QString HostedUser;
     QString HostedPassword;
-    // The account backup and restore log in with (empty: the program's own).
+    // The account backup and restore log in with: only in an
+    // administrator's file (empty: velmora_maint, its password asked for).
     QString MaintenanceUser;
     QString MaintenancePassword;
-    // The account that owns the branch's routines, triggers, events and
-    // views; a restore creates them again logged in as it.
-    QString DefinerUser;
-    QString DefinerPassword;
     QString UserPasswordKey;
     QString ApprovalPasswordKey;
     QString UpdateServer;

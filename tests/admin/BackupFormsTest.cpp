@@ -25,16 +25,23 @@ class BackupFormsTest : public testsupport::MasterFormTest {
 protected:
     BackupFormsTest() : MasterFormTest(u"bkpform"_s) {}
 
-    // The session with the definer account in its secrets, as scripts/db
-    // setup writes them.
-    void withDefiner()
+    // The session with the maintenance account in its secrets, as an
+    // administrator's PC has it (`withPassword`), or only its name, as a
+    // PC whose file lacks the password; the load and objects accounts
+    // named after it, as scripts/db setup makes them.
+    db::ConnectionParams withMaintenance(bool withPassword = true)
     {
-        const db::ConnectionParams definer = testsupport::definerParams(branch->params().database);
+        const QString database = branch->params().database;
+        const db::ConnectionParams maintenance = testsupport::accountFor(database, u"maintenance"_s);
+        testsupport::accountFor(database, u"load"_s);
+        testsupport::accountFor(database, u"objects"_s);
         app::Secrets secrets;
-        secrets.DefinerUser = definer.user;
-        secrets.DefinerPassword = definer.password;
+        secrets.MaintenanceUser = maintenance.user;
+        if (withPassword)
+            secrets.MaintenancePassword = maintenance.password;
         session.reset();
         session = std::make_unique<testsupport::AppSession>(branch->params(), secrets);
+        return maintenance;
     }
 
     // A backup of the branch written by the backup dialog.
@@ -72,6 +79,7 @@ protected:
 
 TEST_F(BackupFormsTest, BackupWritesTheNamedFileIntoTheBackupFolder)
 {
+    withMaintenance();
     setNow(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
     auto &backup = show<admin::TFBackUP>();
     EXPECT_EQ(backup.edtNamaFile->text(), u"20260304-050607 .sql"_s); // an empty description leaves the blank
@@ -87,7 +95,7 @@ TEST_F(BackupFormsTest, BackupWritesTheNamedFileIntoTheBackupFolder)
 
 TEST_F(BackupFormsTest, RestoreAsksNamingTheDatabaseAndPutsTheBackupBack)
 {
-    withDefiner();
+    withMaintenance();
     const QString file = backupThroughTheForm();
     const QString rows = value(u"SELECT COUNT(*) FROM tb_basisdata"_s);
     ASSERT_NE(rows, u"0"_s);
@@ -118,7 +126,7 @@ TEST_F(BackupFormsTest, RestoreAsksNamingTheDatabaseAndPutsTheBackupBack)
 
 TEST_F(BackupFormsTest, ADamagedBackupIsRefusedAndTheBranchStaysAsItWas)
 {
-    withDefiner();
+    withMaintenance();
     QFile whole(backupThroughTheForm());
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     const QByteArray text = whole.readAll();
@@ -135,6 +143,31 @@ TEST_F(BackupFormsTest, ADamagedBackupIsRefusedAndTheBranchStaysAsItWas)
               u"File cadangan.sql bukan backup lengkap database dari program ini (baris penutup backup tidak ada, file "
               "terpotong). Database %1 tidak diubah ..!"_s.arg(branch->params().database));
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tb_basisdata"_s), rows);
+}
+
+TEST_F(BackupFormsTest, APcWhoseSecretsLackTheMaintenancePasswordAsksForIt)
+{
+    const db::ConnectionParams maintenance = withMaintenance(false);
+    setNow(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    show<admin::TFBackUP>();
+    // "Batal": nothing is written.
+    answerDialog([](QDialog &) { return int(QDialog::Rejected); });
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts(), QStringList());
+    EXPECT_FALSE(QFile::exists(run.filePath(u"Backup/20260304-050607 .sql"_s)));
+    QString asked;
+    answerDialog([&](QDialog &dialog) {
+        auto &question = static_cast<admin::TFPasswordMaintenance &>(dialog);
+        asked = question.LblForm->text();
+        EXPECT_EQ(question.edtPassword->echoMode(), QLineEdit::Password);
+        type(u"edtPassword"_s, maintenance.password);
+        press(Qt::Key_F9);
+        return dialog.result();
+    });
+    press(Qt::Key_F9);
+    EXPECT_TRUE(asked.contains(maintenance.user)) << asked.toStdString();
+    EXPECT_EQ(messageTexts(), QStringList{u"Backup Selesai"_s});
+    EXPECT_TRUE(QFile::exists(run.filePath(u"Backup/20260304-050607 .sql"_s)));
 }
 
 TEST_F(BackupFormsTest, AFileTypedByHandIsNotRestored)

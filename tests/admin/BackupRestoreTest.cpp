@@ -10,6 +10,7 @@
 #include "admin/BackupRestore.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 
 #include "support/TestDatabase.h"
@@ -107,11 +108,24 @@ protected:
         return testsupport::accountFor(database, u"program"_s);
     }
 
-    static void restoreInto(const QString &database, const QString &file,
-                            const std::function<bool(int)> &progress = {})
+    // The account the backup dumps with.
+    static db::ConnectionParams objectsFor(const QString &database)
     {
-        admin::restoreDatabase({maintenanceFor(database), testsupport::definerParams(database)}, file, QString(),
-                               progress);
+        return testsupport::accountFor(database, u"objects"_s);
+    }
+
+    static admin::RestoreAccounts accountsFor(const QString &database)
+    {
+        return {maintenanceFor(database), testsupport::accountFor(database, u"load"_s), objectsFor(database)};
+    }
+
+    // The source's backup restored into another branch: the question that
+    // names both is answered yes unless `ask` says otherwise.
+    static void restoreInto(const QString &database, const QString &file,
+                            const std::function<bool(int)> &progress = {},
+                            const std::function<bool(const QString &)> &ask = [](const QString &) { return true; })
+    {
+        admin::restoreDatabase(accountsFor(database), file, QString(), progress, ask);
     }
 
     static void writeFile(const QString &path, const QByteArray &text)
@@ -134,7 +148,7 @@ protected:
     {
         const QString file = folder->filePath(u"source.sql"_s);
         if (!QFile::exists(file))
-            admin::backupDatabase(maintenanceFor(source), file, QString());
+            admin::backupDatabase(objectsFor(source), file, QString());
         return file;
     }
 
@@ -242,6 +256,121 @@ TEST_F(BackupRestoreTest, AFileThatIsNotAWholeDumpIsRefusedBeforeAnythingIsTouch
     }
 }
 
+// Who may rewrite the engine of a live branch: neither the program's
+// account nor the maintenance account (nor the restore's load account, on
+// the branch itself).
+TEST_F(BackupRestoreTest, NeitherTheProgramNorTheMaintenanceAccountRewritesTheEngine)
+{
+    db::Connection admin(testsupport::paramsFor(source));
+    const QString engine = u"SELECT MD5(ROUTINE_DEFINITION) FROM information_schema.ROUTINES "
+                           "WHERE ROUTINE_SCHEMA = DATABASE() AND ROUTINE_NAME = 'BuatNo'"_s;
+    const QString before = testsupport::scalar(admin, engine);
+    for (const char *role : {"program", "maintenance", "load"}) {
+        SCOPED_TRACE(role);
+        db::ConnectionParams account = testsupport::accountFor(source, QLatin1String(role));
+        account.database = source;
+        try {
+            db::Connection c(account);
+            c.exec(u"CREATE OR REPLACE FUNCTION BuatNo(a VARCHAR(50), b VARCHAR(10), c DATE, d VARCHAR(10), "
+                   "e VARCHAR(20)) RETURNS VARCHAR(20) RETURN 'X'"_s);
+            ADD_FAILURE() << "replaced";
+        } catch (const db::Error &e) {
+            EXPECT_TRUE(e.code() == 1044 || e.code() == 1142 || e.code() == 1370 || e.code() == 1227)
+                << e.code() << " " << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(testsupport::scalar(admin, engine), before);
+}
+
+// Files doctored from a whole backup, each refused with the branch and the
+// shared database left as they were.
+struct Doctored {
+    const char *what;
+    // the doctored text from the whole one; %1 the branch restored into, %2
+    // the shared database
+    std::function<QByteArray(const QByteArray &)> make;
+    admin::RestoreError::Outcome outcome;
+};
+
+QByteArray insertedBefore(const QByteArray &dump, const QByteArray &anchor, const QByteArray &text)
+{
+    const qsizetype at = dump.indexOf(anchor);
+    EXPECT_GT(at, 0) << anchor.toStdString();
+    return dump.left(at) + text + dump.mid(at);
+}
+
+TEST_F(BackupRestoreTest, ADoctoredBackupIsRefusedAndTouchesNeitherTheBranchNorTheSharedDatabase)
+{
+    const QByteArray live = target.toUtf8(), shared = testsupport::sharedDatabase().toUtf8();
+    using Outcome = admin::RestoreError::Outcome;
+    const Doctored cases[] = {
+        {"a statement naming the live branch",
+         [&](const QByteArray &d) {
+             return insertedBefore(d, "--\n-- Table structure for table `tm_setupall`",
+                                   "DELETE FROM `" + live + "`.`tuserlevel`;\n");
+         },
+         Outcome::Refused},
+        {"a statement naming the shared database, among the routines",
+         [&](const QByteArray &d) {
+             return insertedBefore(d, "-- Dumping routines for database",
+                                   "INSERT INTO `" + shared
+                                       + "`.`tb_nomor` (Seri, Periode, NoTerakhir) VALUES ('t_pulih', '', 1);\n");
+         },
+         Outcome::Refused},
+        {"a DELETE before the closing line",
+         [](const QByteArray &d) { return insertedBefore(d, "-- Dump completed", "DELETE FROM tuserlevel;\n"); },
+         Outcome::Refused},
+        {"a block of rows missing in the middle",
+         [](const QByteArray &d) {
+             const qsizetype from = d.indexOf("INSERT INTO `tm_setupall` VALUES");
+             const qsizetype to = d.indexOf(");\n", from);
+             EXPECT_GT(from, 0);
+             return d.left(from) + d.mid(to + 3);
+         },
+         Outcome::Refused},
+    };
+    QFile in(backupOfSource());
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray dump = in.readAll();
+    db::Connection t(testsupport::paramsFor(target));
+    t.exec(u"DELETE FROM tm_faktur"_s);
+    const Contents before = contentsOf(target), sharedBefore = contentsOf(testsupport::sharedDatabase());
+    ASSERT_NE(before.rows, contentsOf(source).rows);
+    for (const Doctored &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = folder->filePath(u"diubah.sql"_s);
+        writeFile(file, c.make(dump));
+        try {
+            restoreInto(target, file);
+            ADD_FAILURE() << "restored";
+        } catch (const admin::RestoreError &e) {
+            EXPECT_EQ(e.outcome(), c.outcome) << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith(u"Database %1 tidak diubah ..!"_s.arg(target))) << e.message().toStdString();
+        }
+        expectSame(contentsOf(target), before);
+        expectSame(contentsOf(testsupport::sharedDatabase()), sharedBefore);
+        EXPECT_EQ(besides(target), u"0"_s);
+    }
+
+    // Another branch's whole backup: only after a question that names both.
+    QStringList asked;
+    try {
+        restoreInto(target, backupOfSource(), {}, [&asked](const QString &question) {
+            asked << question;
+            return false;
+        });
+        ADD_FAILURE() << "restored";
+    } catch (const admin::RestoreError &e) {
+        EXPECT_EQ(e.outcome(), Outcome::Cancelled) << e.message().toStdString();
+        EXPECT_EQ(e.message(), u"Restore dibatalkan. Database %1 tidak diubah ..!"_s.arg(target));
+    }
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(source) && asked[0].contains(target) && asked[0].endsWith(u"..?"_s))
+        << asked[0].toStdString();
+    expectSame(contentsOf(target), before);
+    expectSame(contentsOf(testsupport::sharedDatabase()), sharedBefore);
+}
+
 TEST_F(BackupRestoreTest, ARestoreThatFailsOrIsCancelledLeavesTheBranchAsItWas)
 {
     struct Case {
@@ -326,9 +455,9 @@ TEST_F(BackupRestoreTest, TheRepairFolderToolGetsThePasswordInAPrivateOptionFile
                 "{ stat -c %a \"$f\"; cat \"$f\"; echo ---; printf '%s\\n' \"$@\"; } > \"$seen\"\n");
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    db::ConnectionParams account = testsupport::paramsFor(source);
-    account.user = u"pemeliharaan"_s;
-    account.password = kPassword;
+    // The backup logs in itself first, to hold the tables while they are read.
+    const db::ConnectionParams account = objectsFor(source);
+    ASSERT_EQ(account.password, kPassword);
     const admin::ToolRun run = admin::backupDatabase(account, repair.filePath(u"out.sql"_s), repair.path());
     EXPECT_EQ(run.program, tool);
     for (const QString &argument : run.arguments)
@@ -340,11 +469,26 @@ TEST_F(BackupRestoreTest, TheRepairFolderToolGetsThePasswordInAPrivateOptionFile
     ASSERT_EQ(parts.size(), 2);
     EXPECT_TRUE(parts[0].startsWith(u"600\n"_s)) << parts[0].toStdString();
     EXPECT_TRUE(parts[0].contains(u"password=\"Mt'9\\\\z\\\"q\""_s)) << parts[0].toStdString();
-    EXPECT_TRUE(parts[0].contains(u"user=\"pemeliharaan\""_s)) << parts[0].toStdString();
+    EXPECT_TRUE(parts[0].contains(u"user=\"%1\""_s.arg(account.user))) << parts[0].toStdString();
     EXPECT_FALSE(parts[1].contains(u"Mt'9"_s));
     for (const char *option : {"--routines", "--events", "--triggers"})
         EXPECT_TRUE(parts[1].contains(QLatin1String(option))) << option;
     EXPECT_TRUE(parts[1].endsWith(source + u'\n'));
+}
+
+TEST_F(BackupRestoreTest, SettingUpASecondBranchKeepsTheFirstBranchsBackup)
+{
+    const db::ConnectionParams first = objectsFor(source);
+    accountsFor(target); // the second branch's setup, with the same accounts
+    const QString file = folder->filePath(u"pertama.sql"_s);
+    try {
+        admin::backupDatabase(first, file, QString());
+    } catch (const admin::BackupError &e) {
+        ADD_FAILURE() << e.message().toStdString();
+    }
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("CREATE TABLE `tm_faktur`"));
 }
 
 struct Unreachable {
@@ -361,20 +505,27 @@ TEST_F(BackupRestoreTest, AnUnreachableServerOrARefusedLoginIsReportedWithTheCli
     };
     for (const Unreachable &c : cases) {
         SCOPED_TRACE(c.what);
-        db::ConnectionParams account = maintenanceFor(source);
+        db::ConnectionParams account = objectsFor(source);
         if (c.wrongPort)
             account.port = 1;
         else
             account.password = u"salah"_s;
+        const QString never = folder->filePath(u"never.sql"_s);
         try {
-            admin::backupDatabase(account, folder->filePath(u"never.sql"_s), QString());
+            admin::backupDatabase(account, never, QString());
             ADD_FAILURE() << "the backup went through";
         } catch (const admin::BackupError &e) {
             EXPECT_TRUE(e.message().startsWith(u"Error! Backup Gagal"_s)) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QLatin1String(c.clientSays))) << e.message().toStdString();
         }
+        // Nothing under the chosen name, nor beside it.
+        EXPECT_FALSE(QFile::exists(never));
+        EXPECT_EQ(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden).filter(u"backup"_s), QStringList());
         try {
-            admin::restoreDatabase({account, testsupport::definerParams(source)}, backupOfSource(), QString());
+            admin::RestoreAccounts accounts = accountsFor(source);
+            accounts.maintenance = account;
+            accounts.maintenance.user = maintenanceFor(source).user;
+            admin::restoreDatabase(accounts, backupOfSource(), QString());
             ADD_FAILURE() << "the restore went through";
         } catch (const admin::RestoreError &e) {
             EXPECT_EQ(e.outcome(), admin::RestoreError::Outcome::RolledBack);

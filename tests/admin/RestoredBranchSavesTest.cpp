@@ -262,9 +262,11 @@ TEST(RestoredBranchSavesTest, AfterTheProgramsBackupAndRestoreEveryKindOfDocumen
     }
     QTemporaryDir folder;
     const QString file = folder.filePath(u"cabang.sql"_s);
-    const db::ConnectionParams maintenance = testsupport::accountFor(branch, u"maintenance"_s);
-    admin::backupDatabase(maintenance, file, QString());
-    admin::restoreDatabase({maintenance, testsupport::definerParams(branch)}, file, QString());
+    const db::ConnectionParams objects = testsupport::accountFor(branch, u"objects"_s);
+    admin::backupDatabase(objects, file, QString());
+    admin::restoreDatabase(
+        {testsupport::accountFor(branch, u"maintenance"_s), testsupport::accountFor(branch, u"load"_s), objects}, file,
+        QString());
 
     testsupport::AppSession session(testsupport::accountFor(branch, u"program"_s));
     session.dm().UserId = kUser;

@@ -66,6 +66,38 @@ TEST_F(DefinerTest, EveryObjectTheLoaderCreatesRunsAsTheDefiner)
     }
 }
 
+// The definer owns the engine: whoever could log in as it could rewrite
+// BuatNo. An account an older setup unlocked with a password is locked by
+// the next load, and the objects it owns go on running.
+TEST_F(DefinerTest, NobodyLogsInAsTheDefinerAfterALoad)
+{
+    const QString password = u"Lama'1"_s;
+    {
+        db::Connection admin(testsupport::serverParams());
+        db::Query unlock(admin, u"ALTER USER 'velmora_definer'@'%' IDENTIFIED BY :p ACCOUNT UNLOCK"_s);
+        unlock.bind(u"p"_s, password);
+        unlock.exec();
+    }
+    const QString loaded = testsupport::createScratchDatabase(u"definer3"_s);
+    const testsupport::ScriptRun load = testsupport::loadBranch(loaded);
+    ASSERT_EQ(load.exitCode, 0) << load.output.toStdString();
+
+    db::ConnectionParams definer = testsupport::paramsFor(loaded);
+    definer.user = u"velmora_definer"_s;
+    for (const QString &tried : {password, QString()}) {
+        definer.password = tried;
+        try {
+            db::Connection c(definer);
+            c.connect();
+            ADD_FAILURE() << "logged in as the definer";
+        } catch (const db::Error &e) {
+            EXPECT_TRUE(e.code() == 4151 || e.code() == 1045) << e.code() << " " << e.message().toStdString();
+        }
+    }
+    db::Connection c(testsupport::paramsFor(loaded));
+    EXPECT_NE(testsupport::scalar(c, u"SELECT BuatNo('Tr_JualR','JR','2024-03-01','JR','07000001')"_s), u"X"_s);
+}
+
 struct Steering {
     const char *role;
     const char *call;

@@ -3,8 +3,10 @@
 # scripts/ and db/ with a stand-in program, and no build): the program starts
 # in var/run/ with the checkout's secrets file, nothing it writes lands in the
 # working tree, the secrets file follows a port chosen with --port, an
-# account left with ALL PRIVILEGES by an older setup is narrowed, and the
-# maintenance account dumps the branch with its routines.
+# account left with ALL PRIVILEGES by an older setup is narrowed, a till's
+# secrets file holds the program's account only, the objects account dumps
+# the branch with its routines, and neither the maintenance account nor the
+# definer can rewrite the engine.
 #   run_setup_test.sh SOURCE_DIR
 set -euo pipefail
 
@@ -134,16 +136,41 @@ if grep -q 'ALL PRIVILEGES' <<<"$grants"; then
   fail "setup kept ALL PRIVILEGES: $grants"
 fi
 
-# The maintenance account: a dump of the branch with its routines, nothing
-# in the shared database.
+# A till's secrets file names the program's account only; the
+# administrator's beside it adds the maintenance account.
+admin_file="$co/var/secrets-admin.ini"
+for key in MaintenanceUser MaintenancePassword DefinerUser DefinerPassword; do
+  ! grep -qi "^$key=" "$co/var/secrets.ini" || fail "the till's secrets file holds $key"
+done
+[ "$(stat -c %a "$admin_file" 2>/dev/null)" = 600 ] || fail "no administrator's secrets file of mode 0600"
+admin_secret() {
+  sed -n "s/^$1=//p" "$admin_file"
+}
+[ "$(admin_secret HostedPassword)" = "$(secret HostedPassword)" ] || fail "the administrator's file names another program account"
+
+# The objects account (the maintenance account's password): a dump of the
+# branch with its routines and triggers; the maintenance account changes
+# neither the shared database nor the engine.
+maint_user=$(admin_secret MaintenanceUser)
 mcnf="$work/maintenance.cnf"
-printf '[client]\nuser=%s\npassword=%s\n' "$(secret MaintenanceUser)" "$(secret MaintenancePassword)" >"$mcnf"
-dump=$(mariadb-dump --defaults-file="$mcnf" --protocol=tcp --host=127.0.0.1 --port="$port2" \
-  --routines --events --triggers --single-transaction retail 2>&1) || fail "the maintenance account cannot dump: ${dump:0:300}"
-grep -q 'FUNCTION `BuatNo`' <<<"$dump" || fail "the maintenance account's dump lacks the routines"
-if mariadb --defaults-file="$mcnf" --protocol=tcp --host=127.0.0.1 --port="$port2" \
-  -e "DROP TABLE dbmutasicabang.tm_cabang" >/dev/null 2>&1; then
-  fail "the maintenance account may change the shared database"
+ocnf="$work/objects.cnf"
+printf '[client]\nuser=%s\npassword=%s\n' "$maint_user" "$(admin_secret MaintenancePassword)" >"$mcnf"
+printf '[client]\nuser=%s_objek\npassword=%s\n' "$maint_user" "$(admin_secret MaintenancePassword)" >"$ocnf"
+dump=$(mariadb-dump --defaults-file="$ocnf" --protocol=tcp --host=127.0.0.1 --port="$port2" \
+  --routines --events --triggers --single-transaction retail 2>&1) || fail "the objects account cannot dump: ${dump:0:300}"
+grep -q 'FUNCTION `BuatNo`' <<<"$dump" || fail "the objects account's dump lacks the routines"
+grep -q 'TRIGGER' <<<"$dump" || fail "the objects account's dump lacks the triggers"
+for statement in "DROP TABLE dbmutasicabang.tm_cabang" \
+  "CREATE OR REPLACE FUNCTION retail.BuatNo(a INT) RETURNS INT RETURN 1"; do
+  if mariadb --defaults-file="$mcnf" --protocol=tcp --host=127.0.0.1 --port="$port2" \
+    -e "$statement" >/dev/null 2>&1; then
+    fail "the maintenance account may: $statement"
+  fi
+done
+# Nobody logs in as the definer.
+if mariadb --no-defaults --user=velmora_definer --protocol=tcp --host=127.0.0.1 --port="$port2" \
+  -e "SELECT 1" >/dev/null 2>&1; then
+  fail "the definer account logs in"
 fi
 
 if [ "$failures" -gt 0 ]; then

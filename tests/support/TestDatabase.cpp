@@ -208,7 +208,12 @@ ScriptRun runScript(const QString &script, const QStringList &arguments,
 db::ConnectionParams accountFor(const QString &database, const QString &role)
 {
     static const QString password = u"Mt'9\\z\"q"_s;
-    const QString name = QStringLiteral("t_%1_%2").arg(role).arg(QCoreApplication::applicationPid());
+    // The load account is named after the maintenance account, as the
+    // restore finds it.
+    const QString suffix = role == u"load"_s ? u"_pulih"_s : role == u"objects"_s ? u"_objek"_s : QString();
+    const QString name = suffix.isEmpty()
+                             ? QStringLiteral("t_%1_%2").arg(role).arg(QCoreApplication::applicationPid())
+                             : QStringLiteral("t_maintenance_%1%2").arg(QCoreApplication::applicationPid()).arg(suffix);
     DatabaseJanitor::instance().addAccount(name);
     const ScriptRun run = runScript(u"db-account"_s,
                                     {u"--account"_s, name, u"--branch"_s, database, u"--shared"_s, sharedDatabase(),
@@ -217,30 +222,11 @@ db::ConnectionParams accountFor(const QString &database, const QString &role)
     if (run.exitCode != 0)
         throw std::runtime_error("db-account --role " + role.toStdString() + " failed:\n" + run.output.toStdString());
     db::ConnectionParams p = paramsFor(database);
-    if (role == u"maintenance"_s) {
+    if (role != u"program"_s) {
         p.host = u"127.0.0.1"_s;
         p.socket.clear();
     }
     p.user = name;
-    p.password = password;
-    return p;
-}
-
-db::ConnectionParams definerParams(const QString &database)
-{
-    static const QString password = u"Df'7\\q"_s;
-    static const bool unlocked = [] {
-        const ScriptRun run = runScript(u"db-account"_s,
-                                        {u"--account"_s, u"velmora_definer"_s, u"--branch"_s, sharedDatabase(),
-                                         u"--role"_s, u"definer"_s},
-                                        {{u"VELMORA_ACCOUNT_PASSWORD"_s, password}});
-        if (run.exitCode != 0)
-            throw std::runtime_error("db-account --role definer failed:\n" + run.output.toStdString());
-        return true;
-    }();
-    (void)unlocked;
-    db::ConnectionParams p = paramsFor(database);
-    p.user = u"velmora_definer"_s;
     p.password = password;
     return p;
 }

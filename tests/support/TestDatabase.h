@@ -85,18 +85,15 @@ ScriptRun loadDemo(const QString &database, const QString &shared = {}, const QS
 // createBranchDatabase copies.
 ScriptRun loadBranch(const QString &database);
 
-// The definer account that owns every routine, trigger, event and view the
-// loader creates (velmora_definer@%), logging in to `database`: the first
-// call gives it a password through scripts/db-account, as scripts/db setup
-// does (the same password in every test program, which may run side by side).
-db::ConnectionParams definerParams(const QString &database);
-
-// The program's account or the maintenance account (`role` "program" or
-// "maintenance") of `database` as scripts/db setup makes them, through
-// scripts/db-account: named t_<role>_<pid>, with a password of the tests'
-// (quotes and a backslash in it), dropped when the program ends. An account
-// serves one branch at a time: a call for another branch takes the first
-// one's rights away. The maintenance account logs in over TCP, as its
+// The program's account, the maintenance account or the restore's load or
+// objects account (`role` "program", "maintenance", "load" or "objects") of
+// `database` as scripts/db setup makes them, through scripts/db-account:
+// named t_<role>_<pid> (the load and objects accounts
+// t_maintenance_<pid>_pulih and _objek, after the maintenance account, as
+// the restore names them), with a password of the
+// tests' (quotes and a backslash in it), dropped when the program ends. The
+// program's account keeps its earlier branches as setup gives them; the
+// others keep every branch they were set up for, and log in over TCP, as the
 // client tools do.
 db::ConnectionParams accountFor(const QString &database, const QString &role);
 
