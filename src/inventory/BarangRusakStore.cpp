@@ -1,4 +1,5 @@
 #include "inventory/BarangRusakStore.h"
+#include "app/SharedRows.h"
 #include "app/Umum.h"
 
 #include "platform/db/AutocommitBracket.h"
@@ -174,6 +175,14 @@ StockSaveResult saveBarangRusak(db::Connection &connection, BarangRusakHeader &h
     }
 
     db::AutocommitBracket bracket(connection);
+    // Each line's trigger takes its item as it is written, in the lines'
+    // order: the items are taken first, in key order, as every save does.
+    app::SharedRows shared;
+    for (const BarangRusakLine &l : lines)
+        shared.items << l.KodeBrg;
+    if (stored)
+        shared.stored = {u"tr_buanggd_m"_s, u"tr_buanggd_d"_s, u"NoBuangGd"_s, header.NoBuangGd};
+    app::lockShared(connection, shared);
     app::cekTglPosting(connection, header.TglBuangGd);
     if (oldDate.isValid() && oldDate != header.TglBuangGd)
         app::cekTglPosting(connection, oldDate);
