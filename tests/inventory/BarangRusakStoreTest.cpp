@@ -2,7 +2,7 @@
 // the whole rollback when a line drives a warehouse below 0, the lines a
 // save leaves, the client-written journal (autojurnal, found whatever its
 // date, moved with the date, posted refused, a missing account named) and
-// the posting period.
+// the posting period, the items taken in key order beside another save.
 
 #include "inventory/BarangRusakStore.h"
 
@@ -14,6 +14,10 @@
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <QThread>
+
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace inventory;
@@ -199,3 +203,49 @@ TEST_F(BarangRusakStoreTest, RefusalsBeforeAndInsideTheBracket)
 }
 
 } // namespace
+
+// Another save has taken both items (key order) and moved the first; a
+// damaged-goods document listing them the other way round waits for it at
+// its items instead of moving the second item first, so the other save moves
+// the second one too and both are stored, neither ended as a deadlock.
+TEST_F(BarangRusakStoreTest, ItTakesItsItemsInKeyOrderBesideAnotherSaveOfThem)
+{
+    db::Connection other(branch->params());
+    db::Connection watcher(branch->params());
+    other.exec(u"START TRANSACTION;"
+               u"SELECT KodeBrg FROM tm_barang WHERE KodeBrg IN ('BRG1', 'BRG2') ORDER BY KodeBrg FOR UPDATE;"
+               u"CALL stk_BuangGd_PostBaris('BRX0001', 1, 'BRG1', 'GD', 1, 1)"_s);
+    BarangRusakHeader h;
+    h.TglBuangGd = QDate(2025, 3, 14);
+    StockSaveResult saved;
+    QString saveError;
+    std::thread desk([&] {
+        try {
+            saved = save(h, {line(u"BRG2"_s, u"GD"_s, 1, 3000), line(u"BRG1"_s, u"GD"_s, 2, 1000)},
+                         settings(false, true));
+        } catch (const db::Error &e) {
+            saveError = e.message();
+        }
+    });
+    const QString waiting = u"SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id = %1"
+                            u" AND trx_state = 'LOCK WAIT'"_s.arg(conn().threadId());
+    bool waited = false;
+    for (int i = 0; i < 2000 && !waited; ++i) {
+        waited = testsupport::scalar(watcher, waiting) == u"1"_s;
+        if (!waited)
+            QThread::msleep(5);
+    }
+    EXPECT_TRUE(waited);
+    QString otherError;
+    try {
+        other.exec(u"CALL stk_BuangGd_PostBaris('BRX0001', 2, 'BRG2', 'GD', 1, 1); COMMIT"_s);
+    } catch (const db::Error &e) {
+        otherError = e.message();
+        other.exec(u"ROLLBACK"_s);
+    }
+    desk.join();
+    EXPECT_EQ(otherError, QString());
+    EXPECT_EQ(saveError, QString());
+    EXPECT_EQ(saved.outcome, StockSaveResult::Saved);
+    EXPECT_EQ(stock(u"BRG1"_s, u"GD"_s) + u" "_s + stock(u"BRG2"_s, u"GD"_s), u"97 8"_s);
+}
