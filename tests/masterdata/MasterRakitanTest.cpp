@@ -447,7 +447,7 @@ TEST_F(MasterRakitanTest, ALineValueItsColumnCannotHoldIsRefusedNamingTheLine)
         }
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tm_rakitan_m")), "0") << c.what;
         EXPECT_EQ(storedLines(QStringLiteral("R01")), QStringList()) << c.what;
-        EXPECT_EQ(value(QStringLiteral("SELECT @@SESSION.sql_mode")), "NO_ENGINE_SUBSTITUTION") << c.what;
+        EXPECT_EQ(value(QStringLiteral("SELECT @@SESSION.sql_mode")), db::kSessionSqlMode) << c.what;
         EXPECT_FALSE(branch->inTransaction());
     }
 }

@@ -122,6 +122,33 @@ int Table::size(const QString &name) const
     return c ? c->size : 0;
 }
 
+QString Table::tooLongMessage(const QString &field, int size)
+{
+    return field + QStringLiteral(" Terlalu Panjang, Maksimal %1 Karakter ..!").arg(size);
+}
+
+void Table::checkText(const Column &column, const QVariant &value)
+{
+    if (column.size <= 0 || column.type != FieldType::String || value.isNull() || !value.isValid())
+        return;
+    const QString text = values::toString(value);
+    if (text.size() <= column.size)
+        return;
+    // The server counts characters; a character outside the basic plane is
+    // two QChars here.
+    qsizetype characters = text.size();
+    for (const QChar c : text)
+        if (c.isLowSurrogate())
+            --characters;
+    if (characters > column.size)
+        throw Error(Error::TooLong, tooLongMessage(column.name, column.size));
+}
+
+void Table::checkText(const QString &name, const QVariant &value) const
+{
+    checkText(at(name), value);
+}
+
 void Table::defineFields(MemTable &record) const
 {
     for (const Column &c : m_columns)
@@ -225,6 +252,7 @@ QString Table::updateSql(const Connection &connection, const ValueOf &value, con
 
 void Table::appendWritten(QString &sql, const Connection &connection, const Column &column, const QVariant &value) const
 {
+    checkText(column, value);
     if (column.writeAs)
         sql += column.writeAs(connection, valueLiteral(connection, column.type, value));
     else
