@@ -26,12 +26,18 @@ void appendValueLiteral(QString &out, const Connection &connection, FieldType ty
     case FieldType::Currency:
         values::toCurrency(value).appendSql(out);
         return;
-    case FieldType::DateTime:
-        connection.appendQuoted(out, values::isoDateTime(values::toDateTime(value)));
+    // A date left empty is stored as the server's zero date, as the columns
+    // have always held it; strict sessions refuse the empty text.
+    case FieldType::DateTime: {
+        const QDateTime moment = values::toDateTime(value);
+        connection.appendQuoted(out, moment.isValid() ? values::isoDateTime(moment) : QStringLiteral("0000-00-00 00:00:00"));
         return;
-    case FieldType::Date:
-        connection.appendQuoted(out, values::isoDate(values::toDate(value)));
+    }
+    case FieldType::Date: {
+        const QDate date = values::toDate(value);
+        connection.appendQuoted(out, date.isValid() ? values::isoDate(date) : QStringLiteral("0000-00-00"));
         return;
+    }
     case FieldType::Time:
         connection.appendQuoted(out, values::toString(value));
         return;
