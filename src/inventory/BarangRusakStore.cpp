@@ -203,7 +203,7 @@ StockSaveResult saveBarangRusak(db::Connection &connection, BarangRusakHeader &h
         const auto hv = [&](const db::Column &c) -> QVariant {
             if (c.name == u"NoBuangGd") return number;
             if (c.name == u"TglBuangGd") return header.TglBuangGd;
-            if (c.name == u"Keterangan") return header.Keterangan.left(200);
+            if (c.name == u"Keterangan") return header.Keterangan;
             return {};
         };
         if (stored)

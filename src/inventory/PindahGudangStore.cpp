@@ -75,7 +75,7 @@ db::Table::ValueOf headerValues(const PindahGudangHeader &header, const QString 
         if (f == u"TglPindahGd") return header.TglPindahGd;
         if (f == u"KodeGDAsal") return header.KodeGDAsal;
         if (f == u"KodeGDTujuan") return header.KodeGDTujuan;
-        if (f == u"Keterangan") return header.Keterangan.left(200);
+        if (f == u"Keterangan") return header.Keterangan;
         if (f == u"User") return userId;
         if (f == u"TotAVG") return money(totAvg);
         if (f == u"TotJual") return money(totJual);

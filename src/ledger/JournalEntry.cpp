@@ -2,6 +2,7 @@
 #include "app/Umum.h"
 
 #include "app/SetupTable.h"
+#include "ledger/JournalWriter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -435,6 +436,19 @@ app::DocumentSaveResult saveJournal(db::Connection &connection, const JournalHea
                        Focus::Number);
     if (!journalTotals(lines).balanced())
         return invalid(u"Debet Dan Kredit Tidak Balance ..!"_s, Focus::Grid);
+    // The statements below are the store's own: their texts are held to
+    // their columns here, as the table descriptions hold theirs.
+    try {
+        journalHeaderTable().checkText(u"Keterangan"_s, header.description);
+        if (header.voucher)
+            journalHeaderTable().checkText(u"Penerima"_s, header.party);
+        else
+            journalLineTable().checkText(u"Divisi"_s, header.division);
+    } catch (const db::Error &e) {
+        if (e.code() != db::Error::TooLong)
+            throw;
+        return invalid(e.message(), Focus::None);
+    }
     const QStringList quoted = quotedAccounts(connection, lines);
     // A manual journal takes its accounts from the lists; a voucher's typed
     // account is left for the store to refuse.

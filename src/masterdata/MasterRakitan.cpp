@@ -131,9 +131,10 @@ void simpanRakitan(db::Connection &connection, const RakitanHeader &header, cons
             else
                 RakitanD().insert(connection, lineValue);
         } catch (const db::Error &e) {
-            // A value its column cannot hold (SQLSTATE class 22) or an
-            // amount beyond range: the line is ours to name.
-            if (!e.sqlState().startsWith(u"22"_s) && e.code() != db::Error::Overflow)
+            // A value its column cannot hold (SQLSTATE class 22, or a text
+            // refused before it was sent) or an amount beyond range: the
+            // line is ours to name.
+            if (!e.sqlState().startsWith(u"22"_s) && e.code() != db::Error::Overflow && e.code() != db::Error::TooLong)
                 throw;
             throw db::Error(e.code(), u"Baris %1, Kode Barang %2: %3"_s.arg(item).arg(line.KodeBrg, e.message()),
                             e.sqlState(), e.statement());

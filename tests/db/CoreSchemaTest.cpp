@@ -30,6 +30,7 @@ int errorOf(Connection &c, const QString &sql)
 
 constexpr int ErrNoReferencedRow = 1452; // child row refused by a foreign key
 constexpr int ErrRowIsReferenced = 1451; // parent row still used
+constexpr int ErrNoDefaultForField = 1364; // a column without default left out (strict sessions)
 
 class CoreSchemaTest : public ::testing::Test {
 protected:
@@ -191,10 +192,11 @@ TEST_F(CoreSchemaTest, ForeignKeyKeepsLinesToTheChartOfTheirYear)
               ErrNoReferencedRow);
     // An "AutoJurnal" account left empty gives an empty code: refused too.
     EXPECT_EQ(errorOf(c, line.arg(QStringLiteral("2024"), QStringLiteral("2024-01-15"), QString())), ErrNoReferencedRow);
-    // A writer that forgets the year cannot slip a line past the check.
+    // A writer that forgets the year cannot slip a line past the check: the
+    // strict session refuses the missing year before the key is looked up.
     EXPECT_EQ(errorOf(c, QStringLiteral("INSERT INTO tjurnal_d (Tanggal, No_bukti, Row_id, Kode_perk, Debet, Jns_jurnal) "
                                         "VALUES ('2024-01-15', 'JT150124002', 9, '111001', 1, 'JK')")),
-              ErrNoReferencedRow);
+              ErrNoDefaultForField);
     EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM tjurnal_d WHERE No_bukti = 'JT150124002'")),
               QStringLiteral("2"));
 

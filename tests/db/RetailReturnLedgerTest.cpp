@@ -24,6 +24,7 @@ protected:
 
     static void SetUpSale(Connection &c, const QString &no)
     {
+        c.exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan) VALUES (CONCAT('R-', %1), 'X', 'PCS')"_s.arg(c.quote(no)));
         c.exec(u"INSERT INTO tb_saldoawal (KodeBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg)"
                " VALUES (CONCAT('R-', %1), 'GD', 'PCS', 1, 100, 1000)"_s.arg(c.quote(no)));
         c.exec(u"insert into tr_jualr_m(transretail,NoJualR,tgljual,namacust) values('JR',%1,'2024-03-05','Budi')"_s
@@ -113,7 +114,7 @@ TEST_F(RetailReturnLedgerTest, AReturnOfAGoneSaleLineEntersAtTheItemsAverageAndA
 {
     Connection c(params());
     SetUpSale(c, u"S2"_s);
-    c.exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, HargaAvg) VALUES ('R-S2', 'X', 'PCS', 777)"_s);
+    c.exec(u"UPDATE tm_barang SET HargaAvg = 777 WHERE KodeBrg = 'R-S2'"_s);
     c.exec(u"insert into tr_retjualr_m(transretj,noretj,tglretj,transjual,nojual) values('RR','R3','2024-03-06','JR','S2')"_s);
     c.exec(u"insert into tr_retjualr_d(transretj,noretj,itemretj,transjual,nojual,itemjual,kodebrg,kodegd,jml,konv)"
            " values('RR','R3',1,'JR','S2',9,'R-S2','GD',2,1)"_s);

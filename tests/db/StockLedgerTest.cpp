@@ -65,8 +65,15 @@ protected:
                       {{u"s"_s, source}, {u"n"_s, number}});
     }
 
+    // The item itself, as the item master holds it: lines of unknown items are refused.
+    static void item(Connection &c, const QString &code)
+    {
+        c.exec(u"INSERT IGNORE INTO tm_barang (KodeBrg, NamaBrg, Satuan) VALUES (%1, %1, 'PCS')"_s.arg(c.quote(code)));
+    }
+
     static void opening(Connection &c, const QString &item, double quantity)
     {
+        StockLedgerTest::item(c, item);
         c.exec(u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg)"
                " VALUES (%1, %1, 'GD', 'PCS', 1, %2, 1000)"_s.arg(c.quote(item), QString::number(quantity)));
     }
@@ -267,6 +274,7 @@ TEST_F(StockLedgerTest, TheSaleIsSeenInsideItsTransactionAndRollbackLeavesNothin
     Connection desk(params());
     Connection other(params());
     opening(desk, u"TX-A"_s, 10);
+    item(desk, u"TX-NEW"_s);
 
     // As the cash desk's save: its own read of the stock row right after the
     // line statement sees the line; another desk sees the committed stock.

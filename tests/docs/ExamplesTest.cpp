@@ -140,6 +140,7 @@ TEST_F(MasterContohTest, TheRegisteredFormsOpenByTheirClassNames)
 TEST_F(MasterContohTest, TheReportListsThePeriodTheItemRangeAndTheCancelledSales)
 {
     branch->exec(u"DELETE FROM tr_jualr_d; DELETE FROM tr_jualr_m;"
+                 "INSERT IGNORE INTO tm_barang (KodeBrg, NamaBrg) VALUES ('A01', 'Pensil'), ('B01', 'Buku');"
                  "INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, TglBatal) VALUES ('JR', 'C1', '2025-03-14', NULL),"
                  " ('JR', 'C2', '2025-03-20', NULL), ('JR', 'C3', '2025-04-02', NULL), ('JR', 'C4', '2025-03-21', '2025-03-21');"
                  "INSERT INTO tr_jualr_d (TransRetail, NoJualR, ItemJual, KodeBrg, Jml) VALUES"

@@ -81,8 +81,8 @@ INSERT INTO tr_koreksistc_d (NoKoreksi, ItemDet, KodeBrg, KodeGd, SelisihLebih, 
 INSERT INTO `%1`.tr_mutasicabang_m (NoMutasi, TglKirim, TglTerima, CabangAsal, CabangTujuan, StatusMutasi) VALUES
   ('MM1', '2026-03-09', '2026-03-10', 'CABY', 'CABX', 'Terkunci'),
   ('MM2', '2026-03-11', '2026-03-12', 'CABX', 'CABY', 'Terkunci'),
-  ('MM3', '2026-03-11', '2026-03-12', 'CABY', 'CABX', 'Dikirim'),
-  ('MM4', '2026-02-01', NULL, 'CABX', 'CABY', 'Dikirim'),
+  ('MM3', '2026-03-11', '2026-03-12', 'CABY', 'CABX', 'Sudah Terima'),
+  ('MM4', '2026-02-01', NULL, 'CABX', 'CABY', 'Belum Terima'),
   ('MM5', '2026-03-11', '2026-03-12', 'CABY', 'CABZ', 'Terkunci');
 INSERT INTO `%1`.tr_mutasicabang_d (NoMutasi, NoItem, KodeBrg, Jml, Konv, Total, TotalAvg) VALUES
   ('MM1', 1, 'A1', 2, 5, 700, 600), ('MM2', 1, 'A1', 1, 1, 35, 30), ('MM3', 1, 'A1', 4, 1, 1, 1),

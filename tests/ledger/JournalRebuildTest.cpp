@@ -94,6 +94,7 @@ protected:
             u" INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, kasir, Nilai) VALUES"
             u" ('JR','S1','2024-05-10','kasir',0), ('JR','S2','2024-05-10','kasir',0),"
             u" ('JR','K1','2024-05-10','kasir',0), ('JR','S3','2024-05-11','kasir2',0);"
+            u" INSERT IGNORE INTO tm_barang (KodeBrg, NamaBrg) VALUES ('X','BARANG X');"
             u" INSERT INTO tr_jualr_d (TransRetail, NoJualR, ItemJual, KodeBrg, Harga, Disc, Jml, HargaAvg) VALUES"
             u" ('JR','S1',1,'X',1000,100,2,600), ('JR','S2',1,'X',500,0,1,300), ('JR','K1',1,'X',7000,0,1,5000),"
             u" ('JR','S3',1,'X',800,0,1,400);"

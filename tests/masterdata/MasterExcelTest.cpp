@@ -153,7 +153,7 @@ TEST_F(MasterExcelTest, ItemImportRefusesAValueItsColumnCannotHoldWithTheRowNumb
             << c.what;
         db::Query mode(dm().dbMydac, QStringLiteral("SELECT @@SESSION.sql_mode"));
         mode.open();
-        EXPECT_EQ(mode.field(0).asString(), u"NO_ENGINE_SUBSTITUTION"_qs) << c.what;
+        EXPECT_EQ(mode.field(0).asString(), QString::fromLatin1(db::kSessionSqlMode)) << c.what;
     }
 }
 

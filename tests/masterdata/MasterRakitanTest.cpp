@@ -424,13 +424,13 @@ TEST_F(MasterRakitanTest, ALineValueItsColumnCannotHoldIsRefusedNamingTheLine)
     const Case cases[] = {
         {"a warehouse code of 7", {QStringLiteral("B2"), QStringLiteral("Mur"), QStringLiteral("GUDANG1"), 1,
                                    QStringLiteral("PCS"), db::Currency::fromInteger(500), 0},
-         QStringLiteral("Baris 2, Kode Barang B2: Data too long for column 'kodegd'")},
+         QStringLiteral("Baris 2, Kode Barang B2: KodeGd Terlalu Panjang, Maksimal 5 Karakter ..!")},
         {"a unit of 11", {QStringLiteral("B2"), QStringLiteral("Mur"), QStringLiteral("GD2"), 1,
                           QStringLiteral("PCS-DUS-BOX"), db::Currency::fromInteger(500), 0},
-         QStringLiteral("Baris 2, Kode Barang B2: Data too long for column 'satuan'")},
+         QStringLiteral("Baris 2, Kode Barang B2: Satuan Terlalu Panjang, Maksimal 10 Karakter ..!")},
         {"an item code of 21", {QStringLiteral("B2345678901234567890X"), QStringLiteral("Mur"), QStringLiteral("GD2"),
                                 1, QStringLiteral("PCS"), db::Currency::fromInteger(500), 0},
-         QStringLiteral("Baris 2, Kode Barang B2345678901234567890X: Data too long for column 'kodebrg'")},
+         QStringLiteral("Baris 2, Kode Barang B2345678901234567890X: KodeBrg Terlalu Panjang, Maksimal 20 Karakter ..!")},
     };
     const RakitanLine first{QStringLiteral("B1"), QStringLiteral("Baut"), QStringLiteral("GD1"), 2,
                             QStringLiteral("PCS"), db::Currency::fromInteger(12000), 0};
@@ -447,7 +447,7 @@ TEST_F(MasterRakitanTest, ALineValueItsColumnCannotHoldIsRefusedNamingTheLine)
         }
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tm_rakitan_m")), "0") << c.what;
         EXPECT_EQ(storedLines(QStringLiteral("R01")), QStringList()) << c.what;
-        EXPECT_EQ(value(QStringLiteral("SELECT @@SESSION.sql_mode")), "NO_ENGINE_SUBSTITUTION") << c.what;
+        EXPECT_EQ(value(QStringLiteral("SELECT @@SESSION.sql_mode")), db::kSessionSqlMode) << c.what;
         EXPECT_FALSE(branch->inTransaction());
     }
 }

@@ -134,6 +134,11 @@ INSERT INTO tm_setupall (Groups, SubGroups, NilaiNum, NilaiChar) VALUES
  ('Set Cetak Invoice Pendek', 'MarginBwhDipindahkan', 2, NULL),
  ('Set Cetak Invoice Pendek', 'GantiKertas', NULL, 'N');
 
+INSERT INTO tm_barang (KodeBrg, NamaBrg) VALUES
+ ('B001', 'Kopi Bubuk Cafe Premium 250 gram'), ('B002', 'Gula Pasir'), ('B003', 'Teh Celup isi 25'),
+ ('B009', 'Baris sale lain'), ('G001', 'Seng Galvalum'), ('G002', 'Baut Roofing'), ('G003', 'Talang Air 4m'),
+ ('G004', 'Kawat Bendrat'), ('K001', 'Motherboard H610'), ('K002', 'Prosesor Core i3'), ('K003', 'RAM 8GB DDR4');
+
 INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, TglEntry, NamaCust, Alamat, Kota, DiscRp, PPN, PPNRps,
   Tambahan, BayarVoucher, BayarTunai, BayarCard, Nilai, kasir) VALUES
  ('RT', '24000001', '2024-03-15', '2024-03-15 14:20:00', 'Umum', '', '', 0, 10, 10125, 0, 0, 100000, 20000,
@@ -150,7 +155,7 @@ INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, TglJT, KodeCust, NamaCust, Al
   JenisTransaksi) VALUES
  ('JT', '24000007', '2024-03-14 00:00:00', '2024-04-13 00:00:00', 'C001', 'Toko Sumber Rejeki', ' Jl. Pemuda 12 ',
   'Semarang', 0, 11, 0, 1486900, 1986900, 'S01', 'USD', 15000, 196900,
-  'Kirim ke gudang belakang, bongkar pagi hari sebelum jam sembilan; hubungi Pak Slamet bila ada barang kurang', 0,
+  'Kirim ke gudang belakang, bongkar pagi hari sebelum jam sembilan; hubungi Pak Slamet bila ada barang', 0,
   0, 500000, 'kasir1', 'Galvalum', 'Tempo');
 INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Jml, Satuan, Konv, Harga, Disc, DiscPersen,
   KodeGd) VALUES
@@ -177,7 +182,7 @@ INSERT INTO tr_jualrakitan_m (TransJual, NoJual, TglJual, KodeCust, NamaCust, Al
 INSERT INTO tr_jualrakitan_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Satuan, KodeGd, Harga, Disc,
   DiscPersen, Jml) VALUES
  ('RK', '24000003', 1, 'K001', 'Motherboard H610', 'Pcs', 'GD', 2000000, 0, 0, 2),
- ('RK', '24000003', 2, 'K002', 'Prosesor Core i3 Generasi 12 dengan kipas bawaan pabrik', 'Pcs', 'GD', 1800000, 0,
+ ('RK', '24000003', 2, 'K002', 'Prosesor Core i3 Generasi 12 dengan kipas bawaan p', 'Pcs', 'GD', 1800000, 0,
   0, 2),
  ('RK', '24000003', 3, 'K003', 'RAM 8GB DDR4', 'Keping', 'GD', 300000, 0, 0, 4);
 )SQL";

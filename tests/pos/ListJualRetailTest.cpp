@@ -34,6 +34,7 @@ protected:
     {
         branch->exec(u"DELETE FROM tr_jualr_d; DELETE FROM tr_jualr_m;"
                      "DELETE FROM tm_setupall WHERE Groups = 'Default List Filter' AND SubGroups = 'ListJualRetail';"
+                     "INSERT IGNORE INTO tm_barang (KodeBrg, NamaBrg) VALUES ('X1', 'Satu'), ('X2', 'Dua'), ('Y1', 'Lain');"
                      "INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, NamaCust, Alamat, Kota, Nilai, PPN,"
                      " DiscRp, Tambahan, kasir) VALUES"
                      " ('JR', 'R0001', '2023-12-30', 'Dewi', 'Jl. A', 'Solo', 10000, 0, 0, 0, 'kasir1'),"

@@ -213,16 +213,19 @@ TEST_F(ProductionReportsTest, ProfitReadsProductionToSalesOnly)
 }
 
 // The summary per item against its lines: a second line of P2 at other
-// prices, and an item the item master does not know (still counted, without
-// a name). The prices shown are both those of one of the item's lines.
+// prices, and an item the item master no longer knows (removed after its line
+// was stored: still counted, without a name). The prices shown are both those
+// of one of the item's lines.
 TEST_F(ProductionReportsTest, ProfitSummarySumsEachItemsLinesWithOneLinesPrices)
 {
-    branch->exec(u"INSERT INTO tr_pindahgd_m (NoPindahGd, TglPindahGd, KodeGDAsal, KodeGDTujuan) VALUES"
+    branch->exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg) VALUES ('PX', 'Hilang');"
+                 "INSERT INTO tr_pindahgd_m (NoPindahGd, TglPindahGd, KodeGDAsal, KodeGDTujuan) VALUES"
                  " ('T6', '2024-03-20', 'GD01', 'GD');"
                  "INSERT INTO tr_pindahgd_d (NoPindahGd, ItemDet, KodeBrg, KodeGdAsal, KodeGdTujuan, Jumlah, Satuan,"
                  " Konv, HargaAVG, HargaJual, TotalAVG, TotalJual) VALUES"
                  " ('T6', 1, 'P2', 'GD01', 'GD', 1, 'PCS', 1, 2000, 6000, 2000, 6000),"
-                 " ('T6', 2, 'PX', 'GD01', 'GD', 4, 'PCS', 1, 100, 150, 400, 600)"_s);
+                 " ('T6', 2, 'PX', 'GD01', 'GD', 4, 'PCS', 1, 100, 150, 400, 600);"
+                 "DELETE FROM tm_barang WHERE KodeBrg = 'PX'"_s);
     const production::ProductionProfitFilter f{{2024, 3, 1}, {2024, 3, 31}, {}};
     const auto summary = production::profitSummaryStatement(f);
     EXPECT_EQ(column(summary, u"KodeBrg"_s), u"P1|P2|PX"_s);

@@ -338,7 +338,7 @@ TEST_F(InvoiceScriptTest, BadInputsAreRefusedAndNothingIsStored)
         {"unknown customer", [](auto &s) { s.header.KodeCust = u"CX"_s; },
          u"Kode Customer CX Tidak Ditemukan, Transaksi Tidak Dapat Disimpan ..!"_s},
         {"remark too long", [](auto &s) { s.header.Keterangan = QString(101, u'k'); },
-         u"Isi Kolom Keterangan Terlalu Panjang, Transaksi Tidak Dapat Disimpan ..!"_s},
+         u"Keterangan Terlalu Panjang, Maksimal 100 Karakter ..!"_s},
         {"zero quantity", [](auto &s) { s.lines[0].Jml = 0; }, {}},
         {"beyond the stock", [](auto &s) { s.lines[0].Jml = 60; }, {}},
     };

@@ -337,7 +337,7 @@ TEST_F(TransJualGrosirTest, DeliveryNoteHeaderRowAndTheBranchRowsBankSet)
     const QString cabang = u"`%1`.tm_cabang"_s.arg(testsupport::sharedDatabase());
     branch->exec(u"DELETE FROM %1 WHERE DatabaseName = DATABASE();"
                  "INSERT INTO %1 (Cabang, DatabaseName, PecahDivisi, UrutDivisi, PecahGudang, NamaPerusahaan) VALUES"
-                 " ('LAIN', DATABASE(), NULL, 0, 'Tidak', 'PT LAIN'), ('UJI', DATABASE(), 'Tidak', 1, 'Ya', 'PT UJI');"
+                 " ('LAIN', DATABASE(), '', 0, 'Tidak', 'PT LAIN'), ('UJI', DATABASE(), 'Tidak', 1, 'Ya', 'PT UJI');"
                  "UPDATE mKonfigurasi SET D1Bank1='BCA', D1NoRek1='111', D2Bank1='MANDIRI', D2NoRek1='222';"
                  "UPDATE tm_customer SET Hari='Senin' WHERE KodeCust='C1';"
                  "INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) VALUES ('B1','GD2',500), ('B2','GD2',50)"_s.arg(

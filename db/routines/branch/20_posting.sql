@@ -2,6 +2,17 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 
 DELIMITER $$
 
+-- 1 for a date no document of the books can carry: before 1900 or after
+-- 2100 (a year 9999 typed for 2024, a year 24 for 2024). The zero date and
+-- NULL pass: the Parts store them on purpose (an unvalidated journal, an
+-- empty date the callers refuse themselves).
+CREATE OR REPLACE FUNCTION cfg_TanggalDiLuarBatas(pTanggal DATE) RETURNS INT
+DETERMINISTIC NO SQL
+BEGIN
+  RETURN IF(pTanggal IS NOT NULL AND pTanggal > '0000-00-00'
+            AND (pTanggal < '1900-01-01' OR pTanggal > '2100-12-31'), 1, 0);
+END$$
+
 -- Refuses a document date that lies in a closed posting period: on or before
 -- the latest TglPosting of the active rows of tm_posting, or on or before the
 -- latest TglPostingKeuangan of any row. Every document that moves stock or
@@ -9,7 +20,8 @@ DELIMITER $$
 -- deletes anything, so the refusal rolls the whole document back.
 -- The date comes as 'yyyy-mm-dd' text (a date-time text is cut to its date).
 -- A NULL, empty or zero date, or a text that is no date, is refused: a check
--- that cannot read its date must not let the document through.
+-- that cannot read its date must not let the document through; so is a date
+-- outside the years the books carry (cfg_TanggalDiLuarBatas).
 CREATE OR REPLACE PROCEDURE CekTglPosting(pTanggal VARCHAR(40))
 READS SQL DATA
 BEGIN
@@ -28,6 +40,11 @@ BEGIN
   END IF;
   IF vTgl IS NULL THEN
     SET vPesan = CONCAT('Tanggal ', vTeks, ' Tidak Dikenal, Transaksi Tidak Dapat Disimpan atau Dihapus ..!');
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
+  END IF;
+  IF cfg_TanggalDiLuarBatas(vTgl) THEN
+    SET vPesan = CONCAT('Tanggal ', DATE_FORMAT(vTgl, '%d-%m-%Y'),
+                        ' Di Luar Batas, Transaksi Tidak Dapat Disimpan atau Dihapus ..!');
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
   END IF;
 

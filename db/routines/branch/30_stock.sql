@@ -12,8 +12,8 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 --
 -- Quantities are base units: line quantity x factor (stk_Konv: a missing or
 -- zero factor counts 1). A line of quantity 0 or without item writes no row;
--- a movement of a quantity or value the books cannot hold is refused
--- (stk_Periksa).
+-- a movement of a quantity or value the books cannot hold, or dated outside
+-- their years, is refused (stk_Periksa).
 -- A cancelled document (stk_IsBatal of its TglBatal) keeps its rows and gets
 -- one reversal row each (Batal = 1), dated its cancellation.
 --
@@ -97,15 +97,34 @@ BEGIN
   RETURN IF(ABS(IFNULL(pNilai, 0)) >= 999999999999999.9999, 1, 0);
 END$$
 
+-- 1 for a quantity in base units that no stock of a branch comes to: a
+-- billion or more. Beyond it, quantity x cost would no longer fit the value
+-- columns of the books for any ordinary cost (1e12 pieces typed for 12).
+-- DOUBLE, so that a quantity of a line is judged before a DECIMAL variable
+-- clamps it.
+CREATE OR REPLACE FUNCTION stk_JumlahDiLuarBatas(pJumlah DOUBLE) RETURNS INT
+DETERMINISTIC NO SQL
+BEGIN
+  RETURN IF(ABS(IFNULL(pJumlah, 0)) >= 1000000000, 1, 0);
+END$$
+
 -- Refuses a movement of a quantity or value (quantity x cost per unit)
--- beyond what the ledger and the journals hold.
-CREATE OR REPLACE PROCEDURE stk_Periksa(pKodeBrg VARCHAR(20), pJumlah DECIMAL(19,4), pHargaSatuan DECIMAL(19,4))
+-- beyond what the ledger and the journals hold, or dated outside the years
+-- the books carry.
+CREATE OR REPLACE PROCEDURE stk_Periksa(pKodeBrg VARCHAR(20), pTanggal DATE, pJumlah DECIMAL(19,4),
+                                        pHargaSatuan DECIMAL(19,4))
 NO SQL
 BEGIN
   DECLARE vPesan VARCHAR(250);
-  IF stk_DiLuarBatas(pJumlah) OR stk_DiLuarBatas(pJumlah * IFNULL(pHargaSatuan, 0)) THEN
+  IF stk_DiLuarBatas(pJumlah) OR stk_JumlahDiLuarBatas(pJumlah)
+     OR stk_DiLuarBatas(pJumlah * IFNULL(pHargaSatuan, 0)) THEN
     SET vPesan = LEFT(CONCAT('Jumlah atau Nilai Barang ', pKodeBrg,
                              ' Melebihi Batas, Transaksi Tidak Dapat Disimpan ..!'), 250);
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
+  END IF;
+  IF cfg_TanggalDiLuarBatas(pTanggal) THEN
+    SET vPesan = LEFT(CONCAT('Tanggal ', DATE_FORMAT(pTanggal, '%d-%m-%Y'), ' Barang ', IFNULL(pKodeBrg, ''),
+                             ' Di Luar Batas, Transaksi Tidak Dapat Disimpan ..!'), 250);
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
   END IF;
 END$$
@@ -121,9 +140,10 @@ MODIFIES SQL DATA
 BEGIN
   DECLARE vNama VARCHAR(100) DEFAULT NULL;
   -- An item missing from the master still moves (its name stays empty): the
-  -- cash desk, the shared database's documents and the opening stock may
-  -- name one; the script documents refuse it (stk_PeriksaDokumen). The
-  -- handler also keeps "no row" from reaching a caller's cursor loop.
+  -- shared database's documents, the opening stock and the recounts of
+  -- stored lines may name one; the documents refuse it as they are written
+  -- (stk_PeriksaDokumen, stk_PeriksaBaris). The handler also keeps "no row"
+  -- from reaching a caller's cursor loop.
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vNama = NULL;
 
   UPDATE tm_stockbrg FORCE INDEX (PRIMARY) SET StockAkhir = IFNULL(StockAkhir, 0) + pDelta
@@ -151,7 +171,7 @@ BEGIN
   DECLARE vGd VARCHAR(10) DEFAULT IFNULL(pKodeGd, '');
 
   IF stk_Bergerak(pKodeBrg, vNetto) THEN
-    CALL stk_Periksa(pKodeBrg, vNetto, pHargaSatuan);
+    CALL stk_Periksa(pKodeBrg, pTanggal, vNetto, pHargaSatuan);
     -- A costed row moves the item's average cost, from the stock as it was
     -- before this row: the opening stock as any receipt.
     IF pHargaSatuan IS NOT NULL THEN
@@ -212,7 +232,7 @@ BEGIN
     DELETE FROM tr_kartustock_new WHERE ID = vID;
     CALL stk_Tambah(vKodeBrg, vKodeGd, -vLama);
   ELSEIF NOT (vKodeBrg <=> pKodeBrg AND vKodeGd <=> vGd AND vLama = vNetto) THEN
-    CALL stk_Periksa(pKodeBrg, vNetto, pHargaSatuan);
+    CALL stk_Periksa(pKodeBrg, pTanggal, vNetto, pHargaSatuan);
     UPDATE tr_kartustock_new
        SET KodeBrg = pKodeBrg, KodeGD = vGd, Tanggal = pTanggal, Tipe = pTipe, KodeMutasi = pKode, Keterangan = pKet,
            DK = IF(vNetto > 0, 'Debet', 'Kredit'), Debet = GREATEST(vNetto, 0), Kredit = GREATEST(-vNetto, 0),
@@ -221,7 +241,8 @@ BEGIN
     CALL stk_Tambah(vKodeBrg, vKodeGd, -vLama);
     CALL stk_Tambah(pKodeBrg, vGd, vNetto);
   ELSE
-    -- same quantity at the same pair: the stock stays
+    -- same quantity at the same pair: the stock stays, the date moves
+    CALL stk_Periksa(pKodeBrg, pTanggal, vNetto, pHargaSatuan);
     UPDATE tr_kartustock_new
        SET Tanggal = pTanggal, Tipe = pTipe, KodeMutasi = pKode, Keterangan = pKet, HargaSatuan = pHargaSatuan
      WHERE ID = vID;

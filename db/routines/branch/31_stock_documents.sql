@@ -113,6 +113,38 @@ BEGIN
   END IF;
 END$$
 
+-- Refuses a document line as it is stored, whoever writes it: the line
+-- triggers of every document that moves stock outside the scripts (the cash
+-- desk and its returns, damaged goods, warehouse transfers, production,
+-- raw-material issues, kits) call it when a line comes or its item,
+-- quantity or factor changes, with the rules StockAfter keeps for the
+-- script documents: no quantity below zero (-5 would come back in as a
+-- receipt without cost), no quantity beyond what a stock comes to
+-- (stk_JumlahDiLuarBatas), and no movement of an item missing from the
+-- master (its stock and cost would belong to no item). A line of 0 and a
+-- line without item pass and move nothing. Stock going below zero is the
+-- forms' matter (`JualStockMinus`), not a line's.
+CREATE OR REPLACE PROCEDURE stk_PeriksaBaris(pNo VARCHAR(25), pKodeBrg VARCHAR(20), pJml DOUBLE, pKonv DOUBLE)
+READS SQL DATA
+BEGIN
+  DECLARE vJumlah DOUBLE DEFAULT IFNULL(pJml, 0) * stk_Konv(pKonv);
+  DECLARE vPesan VARCHAR(250) DEFAULT NULL;
+  IF vJumlah < 0 THEN
+    SET vPesan = CONCAT('Jumlah Barang ', IFNULL(pKodeBrg, ''), ' No ', IFNULL(pNo, ''),
+                        ' Tidak Boleh Minus, Transaksi Tidak Dapat Disimpan ..!');
+  ELSEIF stk_JumlahDiLuarBatas(vJumlah) THEN
+    SET vPesan = CONCAT('Jumlah atau Nilai Barang ', IFNULL(pKodeBrg, ''),
+                        ' Melebihi Batas, Transaksi Tidak Dapat Disimpan ..!');
+  ELSEIF IFNULL(pKodeBrg, '') <> '' AND ROUND(vJumlah, 4) <> 0
+         AND NOT EXISTS (SELECT 1 FROM tm_barang WHERE KodeBrg = pKodeBrg) THEN
+    SET vPesan = CONCAT('Kode Barang ', pKodeBrg, ' Tidak Ditemukan, Transaksi Tidak Dapat Disimpan ..!');
+  END IF;
+  IF vPesan IS NOT NULL THEN
+    SET vPesan = LEFT(vPesan, 250);
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
+  END IF;
+END$$
+
 -- The ledger source of a kind of StockBefore/StockAfter.
 CREATE OR REPLACE FUNCTION stk_SumberJenis(pJenis VARCHAR(30)) RETURNS VARCHAR(30)
 DETERMINISTIC NO SQL

@@ -33,12 +33,16 @@ END$$
 -- Retail sale lines. A changed line keeps its ledger rows, changed in place.
 CREATE OR REPLACE TRIGGER tr_jualr_d_ai AFTER INSERT ON tr_jualr_d FOR EACH ROW
 BEGIN
+  CALL stk_PeriksaBaris(NEW.NoJualR, NEW.KodeBrg, NEW.Jml, NEW.Konv);
   CALL stk_JualR_TulisBaris(NEW.TransRetail, NEW.NoJualR, NEW.ItemJual, NEW.KodeBrg, NEW.KodeGd, NEW.Jml, NEW.Konv,
                             0, 0);
 END$$
 
 CREATE OR REPLACE TRIGGER tr_jualr_d_au AFTER UPDATE ON tr_jualr_d FOR EACH ROW
 BEGIN
+  IF NOT (OLD.KodeBrg <=> NEW.KodeBrg AND OLD.Jml <=> NEW.Jml AND OLD.Konv <=> NEW.Konv) THEN
+    CALL stk_PeriksaBaris(NEW.NoJualR, NEW.KodeBrg, NEW.Jml, NEW.Konv);
+  END IF;
   IF NOT (OLD.TransRetail <=> NEW.TransRetail AND OLD.NoJualR <=> NEW.NoJualR AND OLD.ItemJual <=> NEW.ItemJual) THEN
     CALL stk_JualR_HapusBaris(OLD.TransRetail, OLD.NoJualR, OLD.ItemJual, OLD.KodeBrg, OLD.Jml, OLD.Konv);
     CALL stk_JualR_TulisBaris(NEW.TransRetail, NEW.NoJualR, NEW.ItemJual, NEW.KodeBrg, NEW.KodeGd, NEW.Jml,

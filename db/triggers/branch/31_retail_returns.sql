@@ -10,6 +10,7 @@ DELIMITER $$
 
 CREATE OR REPLACE TRIGGER tr_retjualr_d_ai AFTER INSERT ON tr_retjualr_d FOR EACH ROW
 BEGIN
+  CALL stk_PeriksaBaris(NEW.NoRetJ, NEW.KodeBrg, NEW.Jml, NEW.Konv);
   CALL stk_RetJualR_TulisBaris(NEW.TransRetJ, NEW.NoRetJ, NEW.ItemRetJ, NEW.KodeBrg, NEW.KodeGd, NEW.Jml, NEW.Konv,
                                NEW.TransJual, NEW.NoJual, NEW.ItemJual, 0, 0);
   CALL ret_JualR_HitungDiretur(NEW.TransJual, NEW.NoJual, NEW.ItemJual);
@@ -17,6 +18,9 @@ END$$
 
 CREATE OR REPLACE TRIGGER tr_retjualr_d_au AFTER UPDATE ON tr_retjualr_d FOR EACH ROW
 BEGIN
+  IF NOT (OLD.KodeBrg <=> NEW.KodeBrg AND OLD.Jml <=> NEW.Jml AND OLD.Konv <=> NEW.Konv) THEN
+    CALL stk_PeriksaBaris(NEW.NoRetJ, NEW.KodeBrg, NEW.Jml, NEW.Konv);
+  END IF;
   IF NOT (OLD.TransRetJ <=> NEW.TransRetJ AND OLD.NoRetJ <=> NEW.NoRetJ AND OLD.ItemRetJ <=> NEW.ItemRetJ) THEN
     CALL stk_RetJualR_HapusBaris(OLD.TransRetJ, OLD.NoRetJ, OLD.ItemRetJ, OLD.KodeBrg, OLD.Jml, OLD.Konv);
     CALL stk_RetJualR_TulisBaris(NEW.TransRetJ, NEW.NoRetJ, NEW.ItemRetJ, NEW.KodeBrg, NEW.KodeGd, NEW.Jml,

@@ -155,6 +155,7 @@ END$$
 -- Damaged goods.
 CREATE OR REPLACE TRIGGER tr_buanggd_d_ai AFTER INSERT ON tr_buanggd_d FOR EACH ROW
 BEGIN
+  CALL stk_PeriksaBaris(NEW.NoBuangGd, NEW.KodeBrg, NEW.Jumlah, NEW.Konv);
   CALL stk_BuangGd_PostBaris(NEW.NoBuangGd, NEW.ItemDet, NEW.KodeBrg, NEW.KodeGdAsal, NEW.Jumlah, NEW.Konv);
 END$$
 
@@ -162,6 +163,7 @@ CREATE OR REPLACE TRIGGER tr_buanggd_d_au AFTER UPDATE ON tr_buanggd_d FOR EACH 
 BEGIN
   IF NOT (OLD.NoBuangGd <=> NEW.NoBuangGd AND OLD.ItemDet <=> NEW.ItemDet AND OLD.KodeBrg <=> NEW.KodeBrg
           AND OLD.KodeGdAsal <=> NEW.KodeGdAsal AND OLD.Jumlah <=> NEW.Jumlah AND OLD.Konv <=> NEW.Konv) THEN
+    CALL stk_PeriksaBaris(NEW.NoBuangGd, NEW.KodeBrg, NEW.Jumlah, NEW.Konv);
     CALL stk_HapusRincian('tr_buanggd_d', 'BR', OLD.NoBuangGd, OLD.ItemDet);
     CALL stk_BuangGd_PostBaris(NEW.NoBuangGd, NEW.ItemDet, NEW.KodeBrg, NEW.KodeGdAsal, NEW.Jumlah, NEW.Konv);
   END IF;
@@ -198,6 +200,7 @@ END$$
 -- Warehouse transfer.
 CREATE OR REPLACE TRIGGER tr_pindahgd_d_ai AFTER INSERT ON tr_pindahgd_d FOR EACH ROW
 BEGIN
+  CALL stk_PeriksaBaris(NEW.NoPindahGd, NEW.KodeBrg, NEW.Jumlah, NEW.Konv);
   CALL stk_PindahGd_PostBaris(NEW.NoPindahGd, NEW.ItemDet, NEW.KodeBrg, NEW.KodeGdAsal, NEW.KodeGdTujuan,
                               NEW.Jumlah, NEW.Konv);
 END$$
@@ -207,6 +210,7 @@ BEGIN
   IF NOT (OLD.NoPindahGd <=> NEW.NoPindahGd AND OLD.ItemDet <=> NEW.ItemDet AND OLD.KodeBrg <=> NEW.KodeBrg
           AND OLD.KodeGdAsal <=> NEW.KodeGdAsal AND OLD.KodeGdTujuan <=> NEW.KodeGdTujuan
           AND OLD.Jumlah <=> NEW.Jumlah AND OLD.Konv <=> NEW.Konv) THEN
+    CALL stk_PeriksaBaris(NEW.NoPindahGd, NEW.KodeBrg, NEW.Jumlah, NEW.Konv);
     CALL stk_HapusRincian('tr_pindahgd_d', 'MG', OLD.NoPindahGd, OLD.ItemDet);
     CALL stk_PindahGd_PostBaris(NEW.NoPindahGd, NEW.ItemDet, NEW.KodeBrg, NEW.KodeGdAsal, NEW.KodeGdTujuan,
                                 NEW.Jumlah, NEW.Konv);
@@ -244,6 +248,7 @@ END$$
 -- Production: material lines go out, the header brings the finished item in.
 CREATE OR REPLACE TRIGGER tr_hasilproduksi_d_ai AFTER INSERT ON tr_hasilproduksi_d FOR EACH ROW
 BEGIN
+  CALL stk_PeriksaBaris(NEW.NoProduksi, NEW.KodeBrg, NEW.Jml, NEW.Konv);
   CALL stk_Produksi_PostBaris(NEW.TransProd, NEW.NoProduksi, NEW.ItemBrg, NEW.KodeBrg, NEW.KodeGd, NEW.Jml, NEW.Konv);
 END$$
 
@@ -252,6 +257,7 @@ BEGIN
   IF NOT (OLD.TransProd <=> NEW.TransProd AND OLD.NoProduksi <=> NEW.NoProduksi AND OLD.ItemBrg <=> NEW.ItemBrg
           AND OLD.KodeBrg <=> NEW.KodeBrg AND OLD.KodeGd <=> NEW.KodeGd AND OLD.Jml <=> NEW.Jml
           AND OLD.Konv <=> NEW.Konv) THEN
+    CALL stk_PeriksaBaris(NEW.NoProduksi, NEW.KodeBrg, NEW.Jml, NEW.Konv);
     CALL stk_HapusRincian('tr_hasilproduksi_d', OLD.TransProd, OLD.NoProduksi, OLD.ItemBrg);
     CALL stk_Produksi_PostBaris(NEW.TransProd, NEW.NoProduksi, NEW.ItemBrg, NEW.KodeBrg, NEW.KodeGd, NEW.Jml,
                                 NEW.Konv);
@@ -265,6 +271,7 @@ END$$
 
 CREATE OR REPLACE TRIGGER tr_hasilproduksi_m_ai AFTER INSERT ON tr_hasilproduksi_m FOR EACH ROW
 BEGIN
+  CALL stk_PeriksaBaris(NEW.NoProduksi, NEW.KodeProduk, NEW.JmlProduksi, NULL);
   CALL stk_SinkronDokumen('tr_hasilproduksi_m', NEW.TransProd, NEW.NoProduksi);
   IF EXISTS (SELECT 1 FROM tr_kartustock_new WHERE Sumber = 'tr_hasilproduksi_d' AND NoTrans = NEW.NoProduksi) THEN
     CALL stk_SinkronDokumen('tr_hasilproduksi_d', NEW.TransProd, NEW.NoProduksi);
@@ -273,6 +280,9 @@ END$$
 
 CREATE OR REPLACE TRIGGER tr_hasilproduksi_m_au AFTER UPDATE ON tr_hasilproduksi_m FOR EACH ROW
 BEGIN
+  IF NOT (OLD.KodeProduk <=> NEW.KodeProduk AND OLD.JmlProduksi <=> NEW.JmlProduksi) THEN
+    CALL stk_PeriksaBaris(NEW.NoProduksi, NEW.KodeProduk, NEW.JmlProduksi, NULL);
+  END IF;
   IF NOT (OLD.TransProd <=> NEW.TransProd AND OLD.NoProduksi <=> NEW.NoProduksi) THEN
     CALL stk_SinkronDokumen('tr_hasilproduksi_m', OLD.TransProd, OLD.NoProduksi);
     CALL stk_SinkronDokumen('tr_hasilproduksi_d', OLD.TransProd, OLD.NoProduksi);
@@ -298,6 +308,7 @@ END$$
 -- Raw-material issue.
 CREATE OR REPLACE TRIGGER tr_bbkeluar_d_ai AFTER INSERT ON tr_bbKeluar_d FOR EACH ROW
 BEGIN
+  CALL stk_PeriksaBaris(NEW.Nobb, NEW.KodeBrg, NEW.Jml, NEW.Konv);
   CALL stk_BahanKeluar_PostBaris(NEW.Transbb, NEW.Nobb, NEW.Itembb, NEW.KodeBrg, NEW.KodeGd, NEW.Jml, NEW.Konv);
 END$$
 
@@ -306,6 +317,7 @@ BEGIN
   IF NOT (OLD.Transbb <=> NEW.Transbb AND OLD.Nobb <=> NEW.Nobb AND OLD.Itembb <=> NEW.Itembb
           AND OLD.KodeBrg <=> NEW.KodeBrg AND OLD.KodeGd <=> NEW.KodeGd AND OLD.Jml <=> NEW.Jml
           AND OLD.Konv <=> NEW.Konv) THEN
+    CALL stk_PeriksaBaris(NEW.Nobb, NEW.KodeBrg, NEW.Jml, NEW.Konv);
     CALL stk_HapusRincian('tr_bbkeluar_d', OLD.Transbb, OLD.Nobb, OLD.Itembb);
     CALL stk_BahanKeluar_PostBaris(NEW.Transbb, NEW.Nobb, NEW.Itembb, NEW.KodeBrg, NEW.KodeGd, NEW.Jml, NEW.Konv);
   END IF;
@@ -341,6 +353,7 @@ END$$
 -- Kit sale.
 CREATE OR REPLACE TRIGGER tr_jualrakitan_d_ai AFTER INSERT ON tr_jualrakitan_d FOR EACH ROW
 BEGIN
+  CALL stk_PeriksaBaris(NEW.NoJual, NEW.KodeBrg, NEW.Jml, NEW.Konv);
   CALL stk_JualRakitan_PostBaris(NEW.TransJual, NEW.NoJual, NEW.ItemJual, NEW.KodeBrg, NEW.KodeGd, NEW.Jml, NEW.Konv);
 END$$
 
@@ -349,6 +362,7 @@ BEGIN
   IF NOT (OLD.TransJual <=> NEW.TransJual AND OLD.NoJual <=> NEW.NoJual AND OLD.ItemJual <=> NEW.ItemJual
           AND OLD.KodeBrg <=> NEW.KodeBrg AND OLD.KodeGd <=> NEW.KodeGd AND OLD.Jml <=> NEW.Jml
           AND OLD.Konv <=> NEW.Konv) THEN
+    CALL stk_PeriksaBaris(NEW.NoJual, NEW.KodeBrg, NEW.Jml, NEW.Konv);
     CALL stk_HapusRincian('tr_jualrakitan_d', OLD.TransJual, OLD.NoJual, OLD.ItemJual);
     CALL stk_JualRakitan_PostBaris(NEW.TransJual, NEW.NoJual, NEW.ItemJual, NEW.KodeBrg, NEW.KodeGd, NEW.Jml,
                                    NEW.Konv);
@@ -386,6 +400,7 @@ END$$
 -- Kit sale return.
 CREATE OR REPLACE TRIGGER tr_retjualrakitan_d_ai AFTER INSERT ON tr_retjualrakitan_d FOR EACH ROW
 BEGIN
+  CALL stk_PeriksaBaris(NEW.NoRetJ, NEW.KodeBrg, NEW.Jml, NEW.Konv);
   CALL stk_RetRakitan_PostBaris(NEW.TransRetJ, NEW.NoRetJ, NEW.ItemRetJ, NEW.KodeBrg, NEW.KodeGd, NEW.Jml, NEW.Konv,
                                 NEW.TransJual, NEW.NoJual, NEW.ItemJual);
 END$$
@@ -395,6 +410,7 @@ BEGIN
   IF NOT (OLD.TransRetJ <=> NEW.TransRetJ AND OLD.NoRetJ <=> NEW.NoRetJ AND OLD.ItemRetJ <=> NEW.ItemRetJ
           AND OLD.KodeBrg <=> NEW.KodeBrg AND OLD.KodeGd <=> NEW.KodeGd AND OLD.Jml <=> NEW.Jml
           AND OLD.Konv <=> NEW.Konv AND OLD.NoJual <=> NEW.NoJual AND OLD.ItemJual <=> NEW.ItemJual) THEN
+    CALL stk_PeriksaBaris(NEW.NoRetJ, NEW.KodeBrg, NEW.Jml, NEW.Konv);
     CALL stk_HapusRincian('tr_retjualrakitan_d', OLD.TransRetJ, OLD.NoRetJ, OLD.ItemRetJ);
     CALL stk_RetRakitan_PostBaris(NEW.TransRetJ, NEW.NoRetJ, NEW.ItemRetJ, NEW.KodeBrg, NEW.KodeGd, NEW.Jml,
                                   NEW.Konv, NEW.TransJual, NEW.NoJual, NEW.ItemJual);

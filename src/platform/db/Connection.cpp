@@ -20,11 +20,10 @@ namespace db {
 
 namespace {
 
-// Zero dates and loosely grouped queries must work whatever the server's
-// global mode is.
 constexpr int kNoSuchTable = 1146;
 
-constexpr const char *kSessionSetup = "SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'";
+// The session's mode (kSessionSqlMode) whatever the server's global mode is.
+const QByteArray kSessionSetup = QByteArrayLiteral("SET SESSION sql_mode='") + kSessionSqlMode + "'";
 
 QString manualEscape(const QString &text)
 {
@@ -185,7 +184,7 @@ void Connection::open()
     mysql_optionsv(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
     const QByteArray charset = sessionCharset(m_params);
     mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, charset.constData());
-    mysql_optionsv(m, MYSQL_INIT_COMMAND, kSessionSetup);
+    mysql_optionsv(m, MYSQL_INIT_COMMAND, kSessionSetup.constData());
     std::vector<QByteArray> variables;
     variables.reserve(m_sessionVariables.size());
     for (const auto &[name, value] : m_sessionVariables) {

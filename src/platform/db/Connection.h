@@ -12,6 +12,14 @@ struct st_mysql;
 
 namespace db {
 
+// The mode of every session the program opens. Strict: a value too long,
+// too large or unreadable for its column is refused with an error instead of
+// being cut, clamped or zeroed with a warning. Zero dates and loosely
+// grouped queries keep working, as the Parts rely on them (no NO_ZERO_DATE,
+// NO_ZERO_IN_DATE or ONLY_FULL_GROUP_BY). Stored routines and triggers run
+// in the mode they were created with (db/), not this one.
+inline constexpr const char *kSessionSqlMode = "STRICT_TRANS_TABLES,STRICT_ALL_TABLES,NO_ENGINE_SUBSTITUTION";
+
 struct ConnectionParams {
     QString host = QStringLiteral("127.0.0.1");
     int port = 3307;

@@ -20,6 +20,7 @@ public:
         NotConnected = 9003,
         Overflow = 9004,         // an amount beyond what db::Currency holds
         CommitUnknown = 9005,    // the answer to COMMIT was lost: the transaction may or may not be stored
+        TooLong = 9006,          // a text longer than its column, refused before it was sent (db::Table)
     };
 
     Error(int code, const QString &message, const QString &sqlState = {}, const QString &statement = {});

@@ -26,12 +26,18 @@ void appendValueLiteral(QString &out, const Connection &connection, FieldType ty
     case FieldType::Currency:
         values::toCurrency(value).appendSql(out);
         return;
-    case FieldType::DateTime:
-        connection.appendQuoted(out, values::isoDateTime(values::toDateTime(value)));
+    // A date left empty is stored as the server's zero date, as the columns
+    // have always held it; strict sessions refuse the empty text.
+    case FieldType::DateTime: {
+        const QDateTime moment = values::toDateTime(value);
+        connection.appendQuoted(out, moment.isValid() ? values::isoDateTime(moment) : QStringLiteral("0000-00-00 00:00:00"));
         return;
-    case FieldType::Date:
-        connection.appendQuoted(out, values::isoDate(values::toDate(value)));
+    }
+    case FieldType::Date: {
+        const QDate date = values::toDate(value);
+        connection.appendQuoted(out, date.isValid() ? values::isoDate(date) : QStringLiteral("0000-00-00"));
         return;
+    }
     case FieldType::Time:
         connection.appendQuoted(out, values::toString(value));
         return;
@@ -120,6 +126,33 @@ int Table::size(const QString &name) const
 {
     const Column *c = column(name);
     return c ? c->size : 0;
+}
+
+QString Table::tooLongMessage(const QString &field, int size)
+{
+    return field + QStringLiteral(" Terlalu Panjang, Maksimal %1 Karakter ..!").arg(size);
+}
+
+void Table::checkText(const Column &column, const QVariant &value)
+{
+    if (column.size <= 0 || column.type != FieldType::String || value.isNull() || !value.isValid())
+        return;
+    const QString text = values::toString(value);
+    if (text.size() <= column.size)
+        return;
+    // The server counts characters; a character outside the basic plane is
+    // two QChars here.
+    qsizetype characters = text.size();
+    for (const QChar c : text)
+        if (c.isLowSurrogate())
+            --characters;
+    if (characters > column.size)
+        throw Error(Error::TooLong, tooLongMessage(column.name, column.size));
+}
+
+void Table::checkText(const QString &name, const QVariant &value) const
+{
+    checkText(at(name), value);
 }
 
 void Table::defineFields(MemTable &record) const
@@ -225,6 +258,7 @@ QString Table::updateSql(const Connection &connection, const ValueOf &value, con
 
 void Table::appendWritten(QString &sql, const Connection &connection, const Column &column, const QVariant &value) const
 {
+    checkText(column, value);
     if (column.writeAs)
         sql += column.writeAs(connection, valueLiteral(connection, column.type, value));
     else

@@ -117,6 +117,18 @@ public:
     // The characters a text column holds; 0 when unknown or unlimited.
     int size(const QString &name) const;
 
+    // A text longer than its column holds is refused, never cut: every
+    // statement this description writes checks each text it carries before
+    // it is sent, and a store that writes a column through a statement of
+    // its own checks the value with checkText first. The refusal is a
+    // db::Error of kind TooLong naming the column, "<column> Terlalu
+    // Panjang, Maksimal <size> Karakter ..!" (the words of an entry that
+    // refuses more text), so that a save stops before anything is written
+    // and its transaction takes back what was.
+    void checkText(const QString &column, const QVariant &value) const;
+    static void checkText(const Column &column, const QVariant &value);
+    static QString tooLongMessage(const QString &field, int size);
+
     // Adds one field per column and display field, in order, to an empty
     // working record.
     void defineFields(MemTable &record) const;

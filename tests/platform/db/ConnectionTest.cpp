@@ -363,7 +363,7 @@ TEST_F(ConnectionTest, LiteralsAndSessionMode)
 
     Query q(conn, QStringLiteral("SELECT @@SESSION.sql_mode AS m, @@character_set_client AS cs"));
     q.open();
-    EXPECT_EQ(q.field(QStringLiteral("m")).asString(), QStringLiteral("NO_ENGINE_SUBSTITUTION"));
+    EXPECT_EQ(q.field(QStringLiteral("m")).asString(), QString::fromLatin1(db::kSessionSqlMode));
     EXPECT_EQ(q.field(QStringLiteral("cs")).asString(), QStringLiteral("utf8mb4"));
 }
 

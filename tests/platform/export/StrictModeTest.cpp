@@ -1,6 +1,6 @@
 // Imports run their statements in the server's strict mode: a value that its
-// column cannot hold is refused and reported with its row, where the
-// program's own session mode would cut or clamp it with a warning.
+// column cannot hold is refused and reported with its row, also on a session
+// whose own mode is not strict.
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -70,7 +70,7 @@ TEST_F(StrictModeTest, AValueItsColumnCannotHoldIsRefusedWithItsRow)
         {"a quantity beyond INT", {QStringLiteral("B002"), QStringLiteral("Y"), qlonglong(3000000000)},
          "Out of range value for column 'Qty'"},
     };
-    ASSERT_EQ(sessionMode(), QStringLiteral("NO_ENGINE_SUBSTITUTION"));
+    ASSERT_EQ(sessionMode(), QString::fromLatin1(db::kSessionSqlMode));
     for (const Case &c : cases) {
         conn.exec(QStringLiteral("DELETE FROM t_item"));
         BatchImporter importer(conn, QStringLiteral("t_item"),
@@ -86,14 +86,14 @@ TEST_F(StrictModeTest, AValueItsColumnCannotHoldIsRefusedWithItsRow)
             << c.what << ": " << r.describe().toStdString();
         EXPECT_EQ(stored(), QStringList{QStringLiteral("B001/Y/5")}) << c.what;
         // The program's own mode is back for the statements that follow.
-        EXPECT_EQ(sessionMode(), QStringLiteral("NO_ENGINE_SUBSTITUTION")) << c.what;
+        EXPECT_EQ(sessionMode(), QString::fromLatin1(db::kSessionSqlMode)) << c.what;
     }
 
     conn.exec(QStringLiteral("DELETE FROM t_item"));
     BatchImporter importer(conn, QStringLiteral("t_item"), {QStringLiteral("Kode"), QStringLiteral("Qty")});
     EXPECT_TRUE(importer.run({{1, {QStringLiteral("B001"), 2147483647}, {}}}).succeeded());
     EXPECT_EQ(stored(), QStringList{QStringLiteral("B001/2147483647")});
-    EXPECT_EQ(sessionMode(), QStringLiteral("NO_ENGINE_SUBSTITUTION"));
+    EXPECT_EQ(sessionMode(), QString::fromLatin1(db::kSessionSqlMode));
 }
 
 TEST_F(StrictModeTest, TheSessionModeIsRestoredWhenTheWorkEndsInAnError)
@@ -106,10 +106,11 @@ TEST_F(StrictModeTest, TheSessionModeIsRestoredWhenTheWorkEndsInAnError)
     } catch (const db::Error &e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Data too long"))) << e.what();
     }
-    EXPECT_EQ(sessionMode(), QStringLiteral("NO_ENGINE_SUBSTITUTION"));
-    // Outside the bracket the program's mode cuts, as it always did.
-    conn.exec(QStringLiteral("INSERT INTO t_item (Kode, Aktif) VALUES ('B001', 'Tidak')"));
-    EXPECT_EQ(stored(), QStringList{QStringLiteral("B001/T")});
+    EXPECT_EQ(sessionMode(), QString::fromLatin1(db::kSessionSqlMode));
+    // Outside the bracket the program's own mode refuses it too: nothing is
+    // cut without a word.
+    EXPECT_THROW(conn.exec(QStringLiteral("INSERT INTO t_item (Kode, Aktif) VALUES ('B001', 'Tidak')")), db::Error);
+    EXPECT_TRUE(stored().isEmpty());
 }
 
 } // namespace
