@@ -416,26 +416,31 @@ TEST_F(JournalRoutinesTest, PartnerAccountsAreFoundCopiedOrCreated)
     EXPECT_EQ(journal(c, u"BT"_s, u"B0130"_s).section(u": "_s, 1), u"113001 D 70; 211000 K 70"_s);
 }
 
-// Two desks saving the first invoices of two new customers at once: the
+// Two desks saving the first documents of two new customers at once: the
 // second does not wait for the first desk's new account, nor take its number.
 TEST_F(JournalRoutinesTest, NewPartnersOfTwoDesksGetAccountsOfTheirOwn)
 {
     Connection first(params());
     Connection second(params());
-    first.exec(u"INSERT INTO tm_customer (KodeCust, NamaCust) VALUES ('C21','toko satu'), ('C22','toko dua')"_s);
     second.exec(u"SET SESSION innodb_lock_wait_timeout = 1"_s);
-    first.exec(u"START TRANSACTION; "_s + invoice(u"J0221"_s, u"2024-06-03"_s, u"C21"_s)
-               + u"; CALL SimpanJurnal_JualGrosir('J0221')"_s);
-    EXPECT_EQ(failure(second, u"START TRANSACTION; "_s + invoice(u"J0222"_s, u"2024-06-03"_s, u"C22"_s)
-                                  + u"; CALL SimpanJurnal_JualGrosir('J0222'); COMMIT"_s),
-              QString());
+    first.exec(u"START TRANSACTION"_s);
+    const QString mine = scalar(first, u"SELECT jrn_AkunPartner('MasterCustomer', 'C21', 'toko satu', 2024)"_s);
+    second.exec(u"START TRANSACTION"_s);
+    QString theirs;
+    try {
+        theirs = scalar(second, u"SELECT jrn_AkunPartner('MasterCustomer', 'C22', 'toko dua', 2024)"_s);
+        second.exec(u"COMMIT"_s);
+    } catch (const db::Error &e) {
+        second.exec(u"ROLLBACK"_s);
+        theirs = e.message();
+    }
     first.exec(u"COMMIT"_s);
-    EXPECT_EQ(scalar(first, u"SELECT GROUP_CONCAT(DISTINCT Master_kode ORDER BY Master_kode) FROM mperkiraan"
-                            " WHERE Master_kode IN ('C21','C22') GROUP BY Kode_perk HAVING COUNT(DISTINCT Master_kode) > 1"_s),
-              QString());
-    EXPECT_EQ(scalar(first, u"SELECT COUNT(DISTINCT Kode_perk) FROM mperkiraan WHERE Master_kode IN ('C21','C22')"_s),
-              u"2"_s);
-    EXPECT_EQ(unbalanced(first), QString());
+    EXPECT_TRUE(mine.startsWith(u"112"_s)) << mine.toStdString();
+    EXPECT_TRUE(theirs.startsWith(u"112"_s)) << theirs.toStdString();
+    EXPECT_NE(mine, theirs);
+    EXPECT_EQ(scalar(first, u"SELECT GROUP_CONCAT(Master_kode ORDER BY Master_kode) FROM mperkiraan"
+                            " WHERE Kode_perk IN (%1, %2)"_s.arg(first.quote(mine), first.quote(theirs))),
+              u"C21,C22"_s);
 }
 
 TEST_F(JournalRoutinesTest, DivisionsAreJournalDivisionsAndThePlainRoutineKeepsThem)

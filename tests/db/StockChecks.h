@@ -83,4 +83,17 @@ inline bool waitForStatement(db::Connection &watcher, std::uint64_t threadId, co
     return false;
 }
 
+// True once session `threadId` waits for a row lock (within 10 s).
+inline bool waitForLock(db::Connection &watcher, std::uint64_t threadId)
+{
+    const QString sql = u"SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id = %1"
+                        " AND trx_state = 'LOCK WAIT'"_s.arg(threadId);
+    for (int i = 0; i < 2000; ++i) {
+        if (testsupport::scalar(watcher, sql) == u"1"_s)
+            return true;
+        QThread::msleep(5);
+    }
+    return false;
+}
+
 } // namespace stockchecks

@@ -705,9 +705,9 @@ TEST_F(StockDocumentsTest, APurchaseEditAndACashSaleOfItsItemTakeTheStockRowInOn
             deskError = e.message();
         }
     });
-    // the sale waits for the edit's stock row
+    // the sale waits for the edit's item and stock rows
     Connection watcher(params());
-    EXPECT_TRUE(waitForStatement(watcher, desk.threadId(), u"UPDATE tm_stockbrg %"_s));
+    EXPECT_TRUE(waitForLock(watcher, desk.threadId()));
     EXPECT_EQ(failure(editor, u"CALL StockAfter(\"Pembelian\",\"SR01\"); COMMIT"_s), QString());
     sale.join();
     EXPECT_EQ(deskError, QString());

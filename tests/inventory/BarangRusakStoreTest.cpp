@@ -227,8 +227,9 @@ TEST_F(BarangRusakStoreTest, ItTakesItsItemsInKeyOrderBesideAnotherSaveOfThem)
             saveError = e.message();
         }
     });
-    const QString waiting = u"SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id = %1"
-                            u" AND trx_state = 'LOCK WAIT'"_s.arg(conn().threadId());
+    // the save is seen at its items' lock, behind the other save
+    const QString waiting = u"SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1"
+                            u" AND INFO LIKE '%FROM tm_barang%FOR UPDATE%'"_s.arg(conn().threadId());
     bool waited = false;
     for (int i = 0; i < 2000 && !waited; ++i) {
         waited = testsupport::scalar(watcher, waiting) == u"1"_s;

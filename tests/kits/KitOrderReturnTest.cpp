@@ -60,7 +60,7 @@ protected:
             u"DELETE FROM tr_jualrakitan_d; DELETE FROM tr_scrbayarjualrakitan; DELETE FROM tr_pojualrakitan_d;"
             u"DELETE FROM tr_pojualrakitan_m; DELETE FROM tjurnal_d; DELETE FROM tjurnal_m; DELETE FROM tm_posting;"
             u"DELETE FROM tb_saldoawal; DELETE FROM tm_stockbrg; DELETE FROM tm_barang; DELETE FROM tm_customer;"
-            u"DELETE FROM mperkiraan WHERE Tahun = 2025; DELETE FROM mkonfigurasi;"
+            u"DELETE FROM mperkiraan WHERE Tahun = 2025; DELETE FROM tb_nomor; DELETE FROM mkonfigurasi;"
             u"DELETE FROM tm_setupall WHERE Groups IN ('AutoJurnal', 'Trans Jual Rakitan', 'Trans SO Rakitan',"
             u" 'Trans Retur Jual Rkt', 'Sales Order Rakitan');"
             u"INSERT INTO mkonfigurasi (idKonfigurasi, PanjangKodePerk, PanjangSubKodePerk) VALUES (1, 3, 6);"

@@ -83,7 +83,7 @@ protected:
             u"DELETE FROM tr_retjualrakitan_d; DELETE FROM tjurnal_d; DELETE FROM tjurnal_m; DELETE FROM tm_posting;"
             u"DELETE FROM userlog;"
             u"DELETE FROM tb_saldoawal; DELETE FROM tm_stockbrg; DELETE FROM tm_barang; DELETE FROM tm_customer;"
-            u"DELETE FROM mperkiraan WHERE Tahun = 2025; DELETE FROM mkonfigurasi;"
+            u"DELETE FROM mperkiraan WHERE Tahun = 2025; DELETE FROM tb_nomor; DELETE FROM mkonfigurasi;"
             u"DELETE FROM tm_setupall WHERE Groups IN ('AutoJurnal', 'Trans Bayar Jual Rkt', 'Kode Bayar Jual', 'Valas');"
             u"INSERT INTO mkonfigurasi (idKonfigurasi, PanjangKodePerk, PanjangSubKodePerk) VALUES (1, 3, 6);"
             u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar, NilaiNum, Visible) VALUES"

@@ -56,7 +56,7 @@ protected:
             u"DELETE FROM tr_retjualrakitan_m; DELETE FROM tr_pojualrakitan_d; DELETE FROM tr_pojualrakitan_m;"
             u"DELETE FROM tjurnal_d; DELETE FROM tjurnal_m; DELETE FROM tm_posting; DELETE FROM userlog;"
             u"DELETE FROM tb_saldoawal; DELETE FROM tm_stockbrg; DELETE FROM tm_barang; DELETE FROM tm_customer;"
-            u"DELETE FROM mperkiraan WHERE Tahun = 2025; DELETE FROM mkonfigurasi;"
+            u"DELETE FROM mperkiraan WHERE Tahun = 2025; DELETE FROM tb_nomor; DELETE FROM mkonfigurasi;"
             u"DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal';"
             u"INSERT INTO mkonfigurasi (idKonfigurasi, PanjangKodePerk, PanjangSubKodePerk) VALUES (1, 3, 6);"
             u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AutoJurnal', 'MasterCustomer', '112');"
