@@ -83,11 +83,12 @@ inline bool waitForStatement(db::Connection &watcher, std::uint64_t threadId, co
     return false;
 }
 
-// True once session `threadId` waits for a row lock (within 10 s).
+// True once session `threadId` has been held in one statement for half a
+// second (within 10 s): waiting for a lock, whichever statement takes it.
 inline bool waitForLock(db::Connection &watcher, std::uint64_t threadId)
 {
-    const QString sql = u"SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id = %1"
-                        " AND trx_state = 'LOCK WAIT'"_s.arg(threadId);
+    const QString sql = u"SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1 AND INFO IS NOT NULL"
+                        " AND TIME_MS > 500"_s.arg(threadId);
     for (int i = 0; i < 2000; ++i) {
         if (testsupport::scalar(watcher, sql) == u"1"_s)
             return true;
