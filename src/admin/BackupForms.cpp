@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,16 +29,28 @@ namespace admin {
 
 namespace {
 
-// Enables the button again however the handler ends.
+// Enables the button again however the handler ends, and gives the focus
+// back to where it was: disabling the focused widgets meanwhile moves it on,
+// to "Keluar" at last, where the Enter that dismisses a refusal would
+// otherwise close the form.
 class DisabledWhileRunning {
 public:
-    explicit DisabledWhileRunning(QPushButton *button) : m_button(button) { m_button->setEnabled(false); }
-    ~DisabledWhileRunning() { m_button->setEnabled(true); }
+    explicit DisabledWhileRunning(QPushButton *button) : m_button(button), m_focused(QApplication::focusWidget())
+    {
+        m_button->setEnabled(false);
+    }
+    ~DisabledWhileRunning()
+    {
+        m_button->setEnabled(true);
+        if (m_focused && m_focused->isEnabled() && m_focused->isVisible())
+            m_focused->setFocus(Qt::OtherFocusReason);
+    }
     DisabledWhileRunning(const DisabledWhileRunning &) = delete;
     DisabledWhileRunning &operator=(const DisabledWhileRunning &) = delete;
 
 private:
     QPushButton *m_button;
+    QPointer<QWidget> m_focused;
 };
 
 // The maintenance account; its password is asked for when this PC's

@@ -10,6 +10,7 @@
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -133,11 +134,16 @@ TEST_F(BackupFormsTest, ADamagedBackupIsRefusedAndTheBranchStaysAsItWas)
     const QString file = writeScript(text.left(text.size() / 2));
     branch->exec(u"DELETE FROM tb_basisdata WHERE Peran = 'konsolidasi'"_s);
     const QString rows = value(u"SELECT COUNT(*) FROM tb_basisdata"_s);
-    show<admin::TFRestore>();
+    auto &restore = show<admin::TFRestore>();
     chooseOpenFile(file);
     click(u"btnBrowse"_s);
+    QWidget *chosenWith = QApplication::focusWidget();
+    ASSERT_TRUE(chosenWith != nullptr && chosenWith != restore.btnKeluar);
     answerYes();
     press(Qt::Key_F9);
+    // The focus is back where it was, not on "Keluar", where the Enter that
+    // dismisses the message would close the form.
+    EXPECT_EQ(QApplication::focusWidget(), chosenWith);
     ASSERT_FALSE(messages().isEmpty());
     EXPECT_EQ(messageTexts().last(),
               u"File cadangan.sql bukan backup lengkap database dari program ini (baris penutup backup tidak ada, file "
