@@ -161,7 +161,7 @@ QString saveSale(db::Connection &c, const QString &user, const Goods &goods)
     s.autojurnal = true;
     s.userId = user;
     s.userName = user;
-    s.accounts = {u"51201"_s, u"11101"_s, u"41202"_s, u"11401"_s, u"41201"_s, u"41301"_s};
+    s.accounts = {u"512001"_s, u"111001"_s, u"412002"_s, u"114001"_s, u"412001"_s, u"413001"_s};
     const pos::SaveResult r = pos::saveSale(c, h, lines, s, [](const QString &) { return true; });
     if (r.outcome != pos::SaveResult::Saved)
         throw std::runtime_error(("cash-desk sale not saved: " + r.message).toStdString());

@@ -52,8 +52,8 @@ namespace {
 const QString kReceiver = u"BZ TUJUAN"_s;
 const QString kKit = u"BZKIT"_s;
 const QString kName = u"Barang Ramai"_s;
-const pos::JournalAccounts kCashDeskAccounts{u"51201"_s, u"11101"_s, u"41202"_s,
-                                             u"11401"_s, u"41201"_s, u"41301"_s};
+const pos::JournalAccounts kCashDeskAccounts{u"512001"_s, u"111001"_s, u"412002"_s,
+                                             u"114001"_s, u"412001"_s, u"413001"_s};
 
 QDate today()
 {
@@ -427,7 +427,7 @@ QString Desk::stockCorrection(const Goods &g, int n)
     const bool more = (n / kKinds) % 2 == 0;
     inventory::KoreksiHeader h;
     h.TglKoreksi = today();
-    h.KodePerk = u"31101"_s;
+    h.KodePerk = u"311002"_s;
     h.KodeGDKoreksi = u"GD"_s;
     h.JenisKoreksi = more ? u"Tambah"_s : u"Kurang"_s;
     h.Keterangan = u"Selisih opname"_s;
@@ -464,8 +464,8 @@ QString Desk::damagedGoods(const Goods &g)
     inventory::BarangRusakSettings s;
     s.autojurnal = true;
     s.userName = user;
-    s.akunBeban = u"61101"_s;
-    s.akunPersediaan = u"11401"_s;
+    s.akunBeban = u"611003"_s;
+    s.akunPersediaan = u"114001"_s;
     return savedNumber(inventory::saveBarangRusak(c, h, lines, s, yes));
 }
 
@@ -476,8 +476,8 @@ QString Desk::manualJournal()
     h.number = ledger::drawJournalNumber(c, nullptr, nullptr, h.date);
     h.description = u"Biaya rupa-rupa"_s;
     h.user = user;
-    const std::vector<ledger::JournalLine> lines{{u"61101"_s, {}, rp(1000), {}, 0},
-                                                 {u"11101"_s, {}, {}, rp(1000), 0}};
+    const std::vector<ledger::JournalLine> lines{{u"611003"_s, {}, rp(1000), {}, 0},
+                                                 {u"111001"_s, {}, {}, rp(1000), 0}};
     return savedNumber(ledger::saveJournal(c, h, lines, yes), h.number);
 }
 

@@ -9,20 +9,20 @@ SET sql_mode='NO_ENGINE_SUBSTITUTION';
 -- Sub-accounts of this year, codes as long as the company row's sub-account
 -- length.
 INSERT IGNORE INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK)
-VALUES (YEAR(CURDATE()), '11101', 'Kas Besar', 'True', 1, 'D'),
-       (YEAR(CURDATE()), '21101', 'Tabungan Anggota', 'True', 1, 'K'),
-       (YEAR(CURDATE()), '21102', 'Titipan Bunga Tabungan', 'True', 1, 'K'),
-       (YEAR(CURDATE()), '21103', 'Hutang Pajak Bunga Tabungan', 'True', 1, 'K'),
-       (YEAR(CURDATE()), '41101', 'Pendapatan Administrasi Tabungan', 'True', 2, 'K'),
-       (YEAR(CURDATE()), '41102', 'Pendapatan Denda Tabungan', 'True', 2, 'K'),
-       (YEAR(CURDATE()), '51101', 'Biaya Bunga Tabungan', 'True', 2, 'D');
+VALUES (YEAR(CURDATE()), '111001', 'Kas', 'True', 2, 'D'),
+       (YEAR(CURDATE()), '211001', 'Tabungan Anggota', 'True', 2, 'K'),
+       (YEAR(CURDATE()), '211002', 'Titipan Bunga Tabungan', 'True', 2, 'K'),
+       (YEAR(CURDATE()), '211003', 'Hutang Pajak Bunga Tabungan', 'True', 2, 'K'),
+       (YEAR(CURDATE()), '411001', 'Pendapatan Administrasi Tabungan', 'True', 2, 'K'),
+       (YEAR(CURDATE()), '411002', 'Pendapatan Denda Tabungan', 'True', 2, 'K'),
+       (YEAR(CURDATE()), '511001', 'Biaya Bunga Tabungan', 'True', 2, 'D');
 
 -- "TAB1": the savings product the main window reads at start-up.
 INSERT IGNORE INTO tm_produk (produk_id, jns_produk, nama, No_akun, saldo_min, setor_min, bunga,
                               bunga_no_akun, penutupan_no_akun, titip_bunga_no_akun, pinalty_no_akun,
                               adm, Biaya_adm_no_akun, saldo_kena_pajak, pajak, pajak_no_akun)
-VALUES ('T01', 'TAB1', 'Tabungan Anggota', '21101', 50000, 10000, 3,
-        '51101', '11101', '21102', '41102', 2500, '41101', 7500000, 20, '21103');
+VALUES ('T01', 'TAB1', 'Tabungan Anggota', '211001', 50000, 10000, 3,
+        '511001', '111001', '211002', '411002', 2500, '411001', 7500000, 20, '211003');
 
 -- Master > Nomor Faktur shows to the user named "pajak": the administrator
 -- gives this one a password in the user editor.

@@ -8,29 +8,29 @@ SET sql_mode='NO_ENGINE_SUBSTITUTION';
 -- paid by card, printed and closed at once. As in 01_branch.sql, rows
 -- already present are left as they are.
 
--- Detail accounts of this year, five characters as the company row's
+-- Detail accounts of this year, six characters as the company row's
 -- sub-account length.
 INSERT IGNORE INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK)
-VALUES (YEAR(CURDATE()), '11101', 'Kas Besar', 'True', 1, 'D'),
-       (YEAR(CURDATE()), '11102', 'Bank BCA', 'True', 1, 'D'),
-       (YEAR(CURDATE()), '11103', 'Bank Mandiri', 'True', 1, 'D'),
-       (YEAR(CURDATE()), '11401', 'Persediaan Barang Dagang', 'True', 1, 'D'),
-       (YEAR(CURDATE()), '41201', 'Penjualan Retail', 'True', 2, 'K'),
-       (YEAR(CURDATE()), '41202', 'Potongan Penjualan Retail', 'True', 2, 'D'),
-       (YEAR(CURDATE()), '41301', 'Pendapatan Jasa', 'True', 2, 'K'),
-       (YEAR(CURDATE()), '51201', 'Harga Pokok Penjualan', 'True', 2, 'D');
+VALUES (YEAR(CURDATE()), '111001', 'Kas', 'True', 2, 'D'),
+       (YEAR(CURDATE()), '111002', 'Bank BCA', 'True', 2, 'D'),
+       (YEAR(CURDATE()), '111003', 'Bank Mandiri', 'True', 2, 'D'),
+       (YEAR(CURDATE()), '114001', 'Persediaan Barang Dagang', 'True', 2, 'D'),
+       (YEAR(CURDATE()), '412001', 'Penjualan Retail', 'True', 2, 'K'),
+       (YEAR(CURDATE()), '412002', 'Potongan Penjualan Retail', 'True', 2, 'D'),
+       (YEAR(CURDATE()), '413001', 'Pendapatan Jasa', 'True', 2, 'K'),
+       (YEAR(CURDATE()), '512001', 'Harga Pokok Penjualan', 'True', 2, 'D');
 
 -- A settings row is added only while its group and subgroup have none (the
 -- table has no key on them).
 INSERT INTO tm_setupall (Groups, SubGroups, NilaiNum, NilaiChar, KetNilai, Visible)
 SELECT v.g, v.s, v.n, v.c, v.k, 'Y'
 FROM (
-            SELECT 'AutoJurnal' AS g, 'Kas' AS s, 0 AS n, '11101' AS c, 'Kas penjualan tunai' AS k
-  UNION ALL SELECT 'AutoJurnal', 'Hpp', 0, '51201', 'Harga pokok barang terjual'
-  UNION ALL SELECT 'AutoJurnal', 'PersediaanBarang', 0, '11401', 'Persediaan barang dagang'
-  UNION ALL SELECT 'AutoJurnal', 'PendapatanPenjualan', 0, '41201', 'Pendapatan penjualan'
-  UNION ALL SELECT 'AutoJurnal', 'PendapatanDiskon', 0, '41202', 'Potongan penjualan'
-  UNION ALL SELECT 'AutoJurnal', 'PendapatanLain', 0, '41301', 'Pendapatan jasa (barang Service)'
+            SELECT 'AutoJurnal' AS g, 'Kas' AS s, 0 AS n, '111001' AS c, 'Kas penjualan tunai' AS k
+  UNION ALL SELECT 'AutoJurnal', 'Hpp', 0, '512001', 'Harga pokok barang terjual'
+  UNION ALL SELECT 'AutoJurnal', 'PersediaanBarang', 0, '114001', 'Persediaan barang dagang'
+  UNION ALL SELECT 'AutoJurnal', 'PendapatanPenjualan', 0, '412001', 'Pendapatan penjualan'
+  UNION ALL SELECT 'AutoJurnal', 'PendapatanDiskon', 0, '412002', 'Potongan penjualan'
+  UNION ALL SELECT 'AutoJurnal', 'PendapatanLain', 0, '413001', 'Pendapatan jasa (barang Service)'
   UNION ALL SELECT 'Trans Jual Retail', '01', 0, 'JR', 'Kode transaksi penjualan retail'
   UNION ALL SELECT 'Set Harga Penjualan', 'PenjualanRetail', 0, 'HargaRetail', NULL
   UNION ALL SELECT 'Penjualan Retail', 'ModeCetak', 0, 'Cetak', 'Cetak atau Lihat'

@@ -12,8 +12,8 @@ SET sql_mode='NO_ENGINE_SUBSTITUTION';
 -- are.
 
 INSERT IGNORE INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK)
-VALUES (YEAR(CURDATE()), '11101', 'Kas Besar', 'True', 1, 'D'),
-       (YEAR(CURDATE()), '11102', 'Bank BCA', 'True', 1, 'D');
+VALUES (YEAR(CURDATE()), '111001', 'Kas', 'True', 2, 'D'),
+       (YEAR(CURDATE()), '111002', 'Bank BCA', 'True', 2, 'D');
 
 INSERT INTO tm_setupall (Groups, SubGroups, NilaiNum, NilaiChar, KetNilai, Visible)
 SELECT v.g, v.s, 0, v.c, v.k, 'Y'
@@ -24,7 +24,7 @@ FROM (
   UNION ALL SELECT 'Kode Bayar Jual', '01', 'TUNAI', 'Tunai'
   UNION ALL SELECT 'Kode Bayar Jual', '02', 'TRANSFER', 'Transfer bank'
   UNION ALL SELECT 'Kode Bayar Jual', '03', 'GIRO', 'Giro / cek'
-  UNION ALL SELECT 'AkunKodeBayar', 'TUNAI', '11101', 'Kas penerimaan tunai'
+  UNION ALL SELECT 'AkunKodeBayar', 'TUNAI', '111001', 'Kas penerimaan tunai'
   UNION ALL SELECT 'Default List Filter', 'ListReturJual', 'Semua', 'Filter awal list retur penjualan'
 ) v
 WHERE NOT EXISTS (SELECT 1 FROM tm_setupall t WHERE t.Groups = v.g AND t.SubGroups = v.s);

@@ -19,8 +19,8 @@ VALUES ('ATK-011', 'STAPLER KECIL', 'ATK', 'SP01', 'INVENTORY', 'Bagus', 'RAK A'
         'GD', 'GD', 'Y', '', NOW());
 
 INSERT IGNORE INTO tr_koreksistc_m (NoKoreksi, TglKoreksi, KodePerk, KodeGDKoreksi, JenisKoreksi, Keterangan, Nilai)
-VALUES ('D00000001', CURDATE() - INTERVAL 6 DAY, '31101', 'GD', 'Tambah', 'Stapler ditemukan saat opname', 288000),
-       ('D00000002', CURDATE() - INTERVAL 1 DAY, '31101', 'GD', 'Kurang', 'Stapler hilang', 12000);
+VALUES ('D00000001', CURDATE() - INTERVAL 6 DAY, '311002', 'GD', 'Tambah', 'Stapler ditemukan saat opname', 288000),
+       ('D00000002', CURDATE() - INTERVAL 1 DAY, '311002', 'GD', 'Kurang', 'Stapler hilang', 12000);
 INSERT IGNORE INTO tr_koreksistc_d (NoKoreksi, ItemDet, KodeBrg, JmlSebelum, SelisihLebih, SelisihKurang, JmlSesudah,
                                     Harga, Konv, Satuan, KodeGd)
 VALUES ('D00000001', 1, 'ATK-011', 0, 24, 0, 24, 12000, 1, '', 'GD'),

@@ -6,11 +6,11 @@ SET sql_mode='NO_ENGINE_SUBSTITUTION';
 -- row's special accounts, the journal divisions and two manual journals, so
 -- that the chart, the journals and the statements can be tried at once.
 --
--- The detail accounts the earlier demo files made with five characters
--- (11101 Kas Besar, 41201 Penjualan Retail, ...) stay as they are: the
--- stored documents' journals book to them and their codes begin with the
--- main account they roll up to. As in 01_branch.sql, rows already present
--- are left as they are.
+-- The detail accounts the earlier demo files made (111001 Kas, 412001
+-- Penjualan Retail, ...) have six characters too and begin with the main
+-- account they roll up to, so the automatic journals and the cash and bank
+-- vouchers book to the same accounts. As in 01_branch.sql, rows already
+-- present are left as they are.
 
 INSERT IGNORE INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Saldo_awal, Sub_perk, Neraca, DK, Saldo, Sub, Master_kode)
 SELECT YEAR(CURDATE()), v.k, v.n, 0, IF(CHAR_LENGTH(v.k) = 6, 'True', 'False'),

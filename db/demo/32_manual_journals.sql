@@ -8,8 +8,8 @@ SET sql_mode='NO_ENGINE_SUBSTITUTION';
 -- 06_retail.sql and 16_stock_documents.sql. Rows already present are left
 -- as they are.
 INSERT IGNORE INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK)
-VALUES (YEAR(CURDATE()), '111001', 'Kas', 'True', 1, 'D'),
-       (YEAR(CURDATE()), '111002', 'Bank BCA Giro', 'True', 1, 'D');
+VALUES (YEAR(CURDATE()), '111001', 'Kas', 'True', 2, 'D'),
+       (YEAR(CURDATE()), '111002', 'Bank BCA Giro', 'True', 2, 'D');
 
 SET @jd1 = DATE_SUB(CURDATE(), INTERVAL 2 DAY);
 SET @jd2 = DATE_SUB(CURDATE(), INTERVAL 1 DAY);
@@ -32,8 +32,8 @@ INSERT IGNORE INTO tjurnal_d (Tahun, Tanggal, No_bukti, Row_id, Kode_perk, Debet
 VALUES (YEAR(@jd1), @jd1, CONCAT('JU', DATE_FORMAT(@jd1, '%y%m%d'), '001'), 1, '111001', 5000000, 0, '', 'JU'),
        (YEAR(@jd1), @jd1, CONCAT('JU', DATE_FORMAT(@jd1, '%y%m%d'), '001'), 2, '111002', 0, 5000000, '', 'JU'),
        (YEAR(@jd2), @jd2, CONCAT('JU', DATE_FORMAT(@jd2, '%y%m%d'), '001'), 1, '113001', 250000, 0, '', 'JU'),
-       (YEAR(@jd2), @jd2, CONCAT('JU', DATE_FORMAT(@jd2, '%y%m%d'), '001'), 2, '31101', 0, 250000, '', 'JU'),
+       (YEAR(@jd2), @jd2, CONCAT('JU', DATE_FORMAT(@jd2, '%y%m%d'), '001'), 2, '311002', 0, 250000, '', 'JU'),
        (YEAR(@jd2), @jd2, CONCAT('BKM', DATE_FORMAT(@jd2, '%y%m%d'), '001'), 1, '111001', 750000, 0, NULL, 'JU'),
-       (YEAR(@jd2), @jd2, CONCAT('BKM', DATE_FORMAT(@jd2, '%y%m%d'), '001'), 2, '41301', 0, 750000, NULL, 'JU'),
+       (YEAR(@jd2), @jd2, CONCAT('BKM', DATE_FORMAT(@jd2, '%y%m%d'), '001'), 2, '413001', 0, 750000, NULL, 'JU'),
        (YEAR(@jd2), @jd2, CONCAT('BBK', DATE_FORMAT(@jd2, '%y%m%d'), '001'), 1, '111002', 0, 1200000, NULL, 'JU'),
-       (YEAR(@jd2), @jd2, CONCAT('BBK', DATE_FORMAT(@jd2, '%y%m%d'), '001'), 2, '11401', 1200000, 0, NULL, 'JU');
+       (YEAR(@jd2), @jd2, CONCAT('BBK', DATE_FORMAT(@jd2, '%y%m%d'), '001'), 2, '114001', 1200000, 0, NULL, 'JU');

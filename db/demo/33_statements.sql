@@ -1,7 +1,8 @@
 SET sql_mode='NO_ENGINE_SUBSTITUTION';
 
 -- A demo year for the financial statements: the class headings the balance
--- sheet lays itself out by, a few accounts of every class with opening
+-- sheet lays itself out by, a few accounts of every class (the sub-accounts
+-- ones the journal and voucher forms offer) with opening
 -- balances (a vehicle and its accumulated depreciation, kept on the credit
 -- side), the retained earnings and the current-year result accounts, and
 -- validated manual journals of two divisions. Rows already present are left
@@ -9,34 +10,34 @@ SET sql_mode='NO_ENGINE_SUBSTITUTION';
 -- chart's own setup left them empty. The profit and loss layout file
 -- Report/LapRugiLaba.txt beside the program lays these accounts out.
 
-INSERT IGNORE INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Saldo_awal, Neraca, DK, Sub)
-VALUES (YEAR(CURDATE()), '100', 'AKTIVA', 0, 0, 'D', ''),
-       (YEAR(CURDATE()), '119', 'Kas Kantor', 0, 1, 'D', ''),
-       (YEAR(CURDATE()), '119001', 'Kas Kecil Kantor', 10000000, 2, 'D', 'S'),
-       (YEAR(CURDATE()), '150', 'Aktiva Tetap', 0, 1, 'D', ''),
-       (YEAR(CURDATE()), '150001', 'Kendaraan', 150000000, 2, 'D', 'S'),
-       (YEAR(CURDATE()), '150002', 'Akumulasi Penyusutan Kendaraan', 30000000, 2, 'K', 'S'),
-       (YEAR(CURDATE()), '200', 'KEWAJIBAN', 0, 0, 'K', ''),
-       (YEAR(CURDATE()), '250', 'Hutang Lain-lain', 0, 1, 'K', ''),
-       (YEAR(CURDATE()), '250001', 'Hutang Leasing Kendaraan', 40000000, 2, 'K', ''),
-       (YEAR(CURDATE()), '300', 'MODAL', 0, 0, 'K', ''),
-       (YEAR(CURDATE()), '310', 'Modal', 0, 1, 'K', ''),
-       (YEAR(CURDATE()), '310001', 'Modal Disetor', 80000000, 2, 'K', ''),
-       (YEAR(CURDATE()), '320', 'Laba Ditahan', 0, 1, 'K', ''),
-       (YEAR(CURDATE()), '320001', 'Laba Ditahan', 10000000, 2, 'K', ''),
-       (YEAR(CURDATE()), '330', 'Laba Berjalan', 0, 1, 'K', ''),
-       (YEAR(CURDATE()), '330001', 'Laba Tahun Berjalan', 0, 2, 'K', ''),
-       (YEAR(CURDATE()), '400', 'PENDAPATAN', 0, 0, 'K', ''),
-       (YEAR(CURDATE()), '450', 'Pendapatan Lain-lain', 0, 1, 'K', ''),
-       (YEAR(CURDATE()), '450001', 'Pendapatan Sewa', 0, 2, 'K', ''),
-       (YEAR(CURDATE()), '500', 'HARGA POKOK', 0, 0, 'D', ''),
-       (YEAR(CURDATE()), '550', 'Harga Pokok Jasa', 0, 1, 'D', ''),
-       (YEAR(CURDATE()), '550001', 'Biaya Jasa Angkut', 0, 2, 'D', ''),
-       (YEAR(CURDATE()), '600', 'BEBAN', 0, 0, 'D', ''),
-       (YEAR(CURDATE()), '650', 'Beban Penyusutan', 0, 1, 'D', ''),
-       (YEAR(CURDATE()), '650001', 'Beban Penyusutan Kendaraan', 0, 2, 'D', ''),
-       (YEAR(CURDATE()), '690', 'Pajak Penghasilan', 0, 1, 'D', ''),
-       (YEAR(CURDATE()), '690001', 'Taksiran Pajak Penghasilan', 0, 2, 'D', '');
+INSERT IGNORE INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Saldo_awal, Sub_perk, Neraca, DK, Sub)
+VALUES (YEAR(CURDATE()), '100', 'AKTIVA', 0, 'False', 0, 'D', ''),
+       (YEAR(CURDATE()), '119', 'Kas Kantor', 0, 'False', 1, 'D', ''),
+       (YEAR(CURDATE()), '119001', 'Kas Kecil Kantor', 10000000, 'True', 2, 'D', 'S'),
+       (YEAR(CURDATE()), '150', 'Aktiva Tetap', 0, 'False', 1, 'D', ''),
+       (YEAR(CURDATE()), '150001', 'Kendaraan', 150000000, 'True', 2, 'D', 'S'),
+       (YEAR(CURDATE()), '150002', 'Akumulasi Penyusutan Kendaraan', 30000000, 'True', 2, 'K', 'S'),
+       (YEAR(CURDATE()), '200', 'KEWAJIBAN', 0, 'False', 0, 'K', ''),
+       (YEAR(CURDATE()), '250', 'Hutang Lain-lain', 0, 'False', 1, 'K', ''),
+       (YEAR(CURDATE()), '250001', 'Hutang Leasing Kendaraan', 40000000, 'True', 2, 'K', ''),
+       (YEAR(CURDATE()), '300', 'MODAL', 0, 'False', 0, 'K', ''),
+       (YEAR(CURDATE()), '310', 'Modal', 0, 'False', 1, 'K', ''),
+       (YEAR(CURDATE()), '310001', 'Modal Disetor', 80000000, 'True', 2, 'K', ''),
+       (YEAR(CURDATE()), '320', 'Laba Ditahan', 0, 'False', 1, 'K', ''),
+       (YEAR(CURDATE()), '320001', 'Laba Ditahan', 10000000, 'True', 2, 'K', ''),
+       (YEAR(CURDATE()), '330', 'Laba Berjalan', 0, 'False', 1, 'K', ''),
+       (YEAR(CURDATE()), '330001', 'Laba Tahun Berjalan', 0, 'True', 2, 'K', ''),
+       (YEAR(CURDATE()), '400', 'PENDAPATAN', 0, 'False', 0, 'K', ''),
+       (YEAR(CURDATE()), '450', 'Pendapatan Lain-lain', 0, 'False', 1, 'K', ''),
+       (YEAR(CURDATE()), '450001', 'Pendapatan Sewa', 0, 'True', 2, 'K', ''),
+       (YEAR(CURDATE()), '500', 'HARGA POKOK', 0, 'False', 0, 'D', ''),
+       (YEAR(CURDATE()), '550', 'Harga Pokok Jasa', 0, 'False', 1, 'D', ''),
+       (YEAR(CURDATE()), '550001', 'Biaya Jasa Angkut', 0, 'True', 2, 'D', ''),
+       (YEAR(CURDATE()), '600', 'BEBAN', 0, 'False', 0, 'D', ''),
+       (YEAR(CURDATE()), '650', 'Beban Penyusutan', 0, 'False', 1, 'D', ''),
+       (YEAR(CURDATE()), '650001', 'Beban Penyusutan Kendaraan', 0, 'True', 2, 'D', ''),
+       (YEAR(CURDATE()), '690', 'Pajak Penghasilan', 0, 'False', 1, 'D', ''),
+       (YEAR(CURDATE()), '690001', 'Taksiran Pajak Penghasilan', 0, 'True', 2, 'D', '');
 
 UPDATE mKonfigurasi
    SET PerkiraanSHUThnLalu = IF(IFNULL(PerkiraanSHUThnLalu, '') = '', '320001', PerkiraanSHUThnLalu),

@@ -32,16 +32,16 @@ VALUES ('AU-0001', 'Kantor', 'Ruko Kantor Cabang', 'PT DREVANHOLT', 'SHGB 1207',
 -- The spare-part journals: the stock of spare parts, their expense, and
 -- the cash that pays a receipt.
 INSERT IGNORE INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK)
-VALUES (YEAR(CURDATE()), '11101', 'Kas Besar', 'True', 1, 'D'),
-       (YEAR(CURDATE()), '11410', 'Persediaan Sparepart', 'True', 1, 'D'),
-       (YEAR(CURDATE()), '61105', 'Beban Sparepart', 'True', 2, 'D');
+VALUES (YEAR(CURDATE()), '111001', 'Kas', 'True', 2, 'D'),
+       (YEAR(CURDATE()), '114010', 'Persediaan Sparepart', 'True', 2, 'D'),
+       (YEAR(CURDATE()), '611005', 'Beban Sparepart', 'True', 2, 'D');
 
 INSERT INTO tm_setupall (Groups, SubGroups, NilaiNum, NilaiChar, KetNilai, Visible)
 SELECT v.g, v.s, 0, v.c, v.k, 'Y'
 FROM (
-            SELECT 'AutoJurnal' AS g, 'PersediaanSparepart' AS s, '11410' AS c, 'Persediaan sparepart inventaris' AS k
-  UNION ALL SELECT 'AutoJurnal', 'BebanSparepart', '61105', 'Beban pemakaian sparepart'
-  UNION ALL SELECT 'AutoJurnal', 'KreditInventarisMasuk', '11101', 'Pembayaran penerimaan inventaris'
+            SELECT 'AutoJurnal' AS g, 'PersediaanSparepart' AS s, '114010' AS c, 'Persediaan sparepart inventaris' AS k
+  UNION ALL SELECT 'AutoJurnal', 'BebanSparepart', '611005', 'Beban pemakaian sparepart'
+  UNION ALL SELECT 'AutoJurnal', 'KreditInventarisMasuk', '111001', 'Pembayaran penerimaan inventaris'
 ) v
 WHERE NOT EXISTS (SELECT 1 FROM tm_setupall s WHERE s.Groups = v.g AND s.SubGroups = v.s);
 

@@ -39,8 +39,8 @@ VALUES ('SPD-RANGKA', 'RANGKA SEPEDA ANAK', 'ATK', 'INVENTORY', 'Bagus', 'PCS', 
 -- program draws; a second load posts the stored lines again, which changes
 -- nothing.
 INSERT IGNORE INTO tr_koreksistc_m (NoKoreksi, TglKoreksi, KodePerk, KodeGDKoreksi, JenisKoreksi, Keterangan, Nilai)
-VALUES ('D36000001', CURDATE() - INTERVAL 10 DAY, '31101', 'GD', 'Tambah', 'Komponen sepeda anak', 5540000),
-       ('D36000002', CURDATE() - INTERVAL 10 DAY, '31101', 'GD2', 'Tambah', 'Komponen sepeda anak', 2120000);
+VALUES ('D36000001', CURDATE() - INTERVAL 10 DAY, '311002', 'GD', 'Tambah', 'Komponen sepeda anak', 5540000),
+       ('D36000002', CURDATE() - INTERVAL 10 DAY, '311002', 'GD2', 'Tambah', 'Komponen sepeda anak', 2120000);
 INSERT IGNORE INTO tr_koreksistc_d (NoKoreksi, ItemDet, KodeBrg, JmlSebelum, SelisihLebih, SelisihKurang, JmlSesudah,
                                     Harga, Konv, Satuan, KodeGd)
 VALUES ('D36000001', 1, 'SPD-RANGKA', 0, 10, 0, 10, 350000, 1, 'PCS', 'GD'),

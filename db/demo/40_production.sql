@@ -39,8 +39,8 @@ VALUES ('BB-TEPUNG', 'TEPUNG TERIGU', 'ATK', 'INVENTORY', 'Bagus', 'KG', '', 0, 
 -- one per warehouse, posted as the correction form posts them. Their
 -- numbers ("D40...") lie outside the numbers the program draws.
 INSERT IGNORE INTO tr_koreksistc_m (NoKoreksi, TglKoreksi, KodePerk, KodeGDKoreksi, JenisKoreksi, Keterangan, Nilai)
-VALUES ('D40000001', CURDATE() - INTERVAL 10 DAY, '31101', 'GP', 'Tambah', 'Bahan baku roti', 1420000),
-       ('D40000002', CURDATE() - INTERVAL 10 DAY, '31101', 'GPB', 'Tambah', 'Bahan baku roti', 2800000);
+VALUES ('D40000001', CURDATE() - INTERVAL 10 DAY, '311002', 'GP', 'Tambah', 'Bahan baku roti', 1420000),
+       ('D40000002', CURDATE() - INTERVAL 10 DAY, '311002', 'GPB', 'Tambah', 'Bahan baku roti', 2800000);
 INSERT IGNORE INTO tr_koreksistc_d (NoKoreksi, ItemDet, KodeBrg, JmlSebelum, SelisihLebih, SelisihKurang, JmlSesudah,
                                     Harga, Konv, Satuan, KodeGd)
 VALUES ('D40000001', 1, 'BB-TEPUNG', 0, 50, 0, 50, 12000, 1, 'KG', 'GP'),

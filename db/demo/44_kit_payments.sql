@@ -16,7 +16,7 @@ SELECT v.g, v.s, v.n, v.c, v.k, 'Y'
 FROM (
             SELECT 'Trans Bayar Jual Rkt' AS g, '1' AS s, 0 AS n, 'BK' AS c,
                    'Kode transaksi pembayaran penjualan rakitan' AS k
-  UNION ALL SELECT 'AkunKodeBayar', 'TRANSFER', 0, '11102', 'Bank penerimaan transfer'
+  UNION ALL SELECT 'AkunKodeBayar', 'TRANSFER', 0, '111002', 'Bank penerimaan transfer'
   UNION ALL SELECT 'Valas', '02', 15000, 'USD', 'Dolar Amerika'
 ) v
 WHERE NOT EXISTS (SELECT 1 FROM tm_setupall t WHERE t.Groups = v.g AND t.SubGroups = v.s);

@@ -26,7 +26,7 @@ VALUES ('BB-COKLAT', 'COKLAT BUBUK', 'ATK', 'INVENTORY', 'Bagus', 'KG', 'SAK', 1
 -- correction form posts it; its number ("D45...") lies outside the numbers
 -- the program draws.
 INSERT IGNORE INTO tr_koreksistc_m (NoKoreksi, TglKoreksi, KodePerk, KodeGDKoreksi, JenisKoreksi, Keterangan, Nilai)
-VALUES ('D45000001', CURDATE() - INTERVAL 10 DAY, '31101', 'GP', 'Tambah', 'Bahan baku coklat, susu, telur', 3300000);
+VALUES ('D45000001', CURDATE() - INTERVAL 10 DAY, '311002', 'GP', 'Tambah', 'Bahan baku coklat, susu, telur', 3300000);
 INSERT IGNORE INTO tr_koreksistc_d (NoKoreksi, ItemDet, KodeBrg, JmlSebelum, SelisihLebih, SelisihKurang, JmlSesudah,
                                     Harga, Konv, Satuan, KodeGd)
 VALUES ('D45000001', 1, 'BB-COKLAT', 0, 30, 0, 30, 60000, 1, 'KG', 'GP'),

@@ -23,7 +23,7 @@ VALUES ('PR-TELUR', 'TELUR AYAM', 'ATK', 'INVENTORY', 'Bagus', 'KG', '', 0, 2500
         'Y', '', NOW());
 
 INSERT IGNORE INTO tr_koreksistc_m (NoKoreksi, TglKoreksi, KodePerk, KodeGDKoreksi, JenisKoreksi, Keterangan, Nilai)
-VALUES ('D46000001', CURDATE() - INTERVAL 10 DAY, '31101', 'GD01', 'Tambah', 'Bahan bolu', 600000);
+VALUES ('D46000001', CURDATE() - INTERVAL 10 DAY, '311002', 'GD01', 'Tambah', 'Bahan bolu', 600000);
 INSERT IGNORE INTO tr_koreksistc_d (NoKoreksi, ItemDet, KodeBrg, JmlSebelum, SelisihLebih, SelisihKurang, JmlSesudah,
                                     Harga, Konv, Satuan, KodeGd)
 VALUES ('D46000001', 1, 'PR-TELUR', 0, 20, 0, 20, 25000, 1, 'KG', 'GD01'),

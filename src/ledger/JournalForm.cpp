@@ -471,11 +471,15 @@ void JournalForm::btnSimpanClick()
                              }});
         return;
     }
-    // Every answered question ends the same way: the entries emptied and a
-    // new number, also after "No" and after the server refused.
-    resetAfterSave();
-    if (result.outcome == app::DocumentSaveResult::Refused)
+    // A refusal (a closed period, an account the year lacks) leaves what was
+    // typed and its number for another try; nothing was written.
+    if (result.outcome == app::DocumentSaveResult::Refused) {
         ui::Dialogs::error(result.message);
+        GridJurnal->setFocus();
+        return;
+    }
+    // A save or a "No": the entries emptied and a new number.
+    resetAfterSave();
     if (m_voucher && result.outcome == app::DocumentSaveResult::Saved && !lines.empty()
         && ui::Dialogs::confirm(u"Cetak Bukti ..?"_s)) {
         VoucherPrint print(connection(), *m_voucher);

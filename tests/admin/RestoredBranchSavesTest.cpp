@@ -135,7 +135,7 @@ QString stockCorrection(db::Connection &c)
 {
     inventory::KoreksiHeader h;
     h.TglKoreksi = today();
-    h.KodePerk = u"31101"_s;
+    h.KodePerk = u"311002"_s;
     h.KodeGDKoreksi = u"GD"_s;
     h.JenisKoreksi = u"Tambah"_s;
     h.Keterangan = u"Selisih opname"_s;
@@ -190,12 +190,12 @@ QString damagedGoods(db::Connection &c)
     inventory::BarangRusakSettings s;
     s.autojurnal = true;
     s.userName = kUser;
-    s.akunBeban = u"61101"_s;
-    s.akunPersediaan = u"11401"_s;
+    s.akunBeban = u"611003"_s;
+    s.akunPersediaan = u"114001"_s;
     return saved(inventory::saveBarangRusak(c, h, {l}, s, yes));
 }
 
-const pos::JournalAccounts kAccounts{u"51201"_s, u"11101"_s, u"41202"_s, u"11401"_s, u"41201"_s, u"41301"_s};
+const pos::JournalAccounts kAccounts{u"512001"_s, u"111001"_s, u"412002"_s, u"114001"_s, u"412001"_s, u"413001"_s};
 
 QString checkoutSale(db::Connection &c)
 {

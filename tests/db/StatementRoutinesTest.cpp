@@ -108,14 +108,14 @@ TEST_F(StatementRoutinesTest, ComparativeBalanceSheetOfADateBesideTheEndOfThePre
     c.exec(u"CALL NeracaKomparatif(\"2024-02-29\")"_s);
     EXPECT_EQ(rows(c, u"LapNeracaKomperatif"_s),
               u"AKTIVA 1 11 Aktiva Lancar: 1500.00 1300.00 200.00 15.38 | "
-              "AKTIVA 999 1 TOTAL AKTIVA: 1500.00 1300.00 200.00 15.38 | "
+              "AKTIVA 999 TOTAL AKTIVA: 1500.00 1300.00 200.00 15.38 | "
               "PASIVA 1 2 KEWAJIBAN: - - - - | "
               "PASIVA 2 21 Hutang: 450.00 400.00 50.00 12.50 | "
               "PASIVA 3 31 Modal: 600.00 600.00 0.00 0.00 | "
               "PASIVA 5 32 Laba: 0.00 0.00 0.00 0.00 | "
               "PASIVA 6 321001 Laba Rugi Tahun Lalu: 0.00 0.00 0.00 0.00 | "
               "PASIVA 7 321002 Laba Rugi Tahun Berjalan: 450.00 300.00 150.00 50.00 | "
-              "PASIVA 999 3 TOTAL PASIVA: 1500.00 1300.00 200.00 15.38"_s);
+              "PASIVA 999 TOTAL PASIVA: 1500.00 1300.00 200.00 15.38"_s);
     // the chart's balances are not written
     EXPECT_EQ(scalar(c, u"SELECT COUNT(*) FROM mperkiraan WHERE IFNULL(Saldo, 0) <> 0"_s), u"0"_s);
 

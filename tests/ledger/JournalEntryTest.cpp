@@ -411,9 +411,12 @@ TEST_F(JournalFormTest, EveryAnsweredSaveDrawsANewNumberAndARefusalKeepsTheGrid)
     EXPECT_NE(form.dbNoBukti->text(), first);
     EXPECT_EQ(stored(first), u"<none>"_s);
 
-    // A closed period: the server's message, nothing stored, a new number.
+    // A closed period: the server's message, nothing stored; the lines, the
+    // description and the number stay for another try, and no number is
+    // drawn: the next one drawn follows the one kept.
     closeUpTo(workDay());
     const QString second = form.dbNoBukti->text();
+    form.dbKeterangan->setText(u"Beban kebersihan"_s);
     enterLine(form, u"611001"_s, u"10"_s, u""_s);
     enterLine(form, u"111001"_s, u""_s, u"10"_s);
     clearMessages();
@@ -421,7 +424,17 @@ TEST_F(JournalFormTest, EveryAnsweredSaveDrawsANewNumberAndARefusalKeepsTheGrid)
     ASSERT_EQ(messageTexts().size(), 2);
     EXPECT_TRUE(messageTexts().at(1).contains(u"periode yang sudah diposting"_s)) << messageTexts().at(1).toStdString();
     EXPECT_EQ(stored(second), u"<none>"_s);
-    EXPECT_NE(form.dbNoBukti->text(), second);
+    EXPECT_EQ(form.dbNoBukti->text(), second);
+    EXPECT_EQ(form.dbKeterangan->text(), u"Beban kebersihan"_s);
+    ASSERT_EQ(form.dmdJurnal.recordCount(), 2);
+    EXPECT_EQ(form.GridJurnal->footerText(u"Debet"_s), u"10,00"_s);
+    EXPECT_EQ(form.GridJurnal->footerText(u"Kredit"_s), u"10,00"_s);
+
+    // The period opened again, the same entries are saved under the kept number.
+    branch->exec(u"DELETE FROM tm_posting"_s);
+    saveYes();
+    EXPECT_EQ(stored(second), u"1:611001:10:0,2:111001:0:10"_s);
+    EXPECT_EQ(form.dbNoBukti->text(), second.left(8) + u"%1"_s.arg(second.mid(8).toInt() + 1, 3, 10, QChar(u'0')));
 }
 
 TEST_F(JournalFormTest, TheDivisionIsThePCsUnlessTheUserIsAdmin)

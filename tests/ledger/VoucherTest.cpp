@@ -219,8 +219,9 @@ TEST_F(VoucherFormTest, TheFirstLineMustBeTheMembersAccountAndATypedUnknownCodeI
     ASSERT_EQ(messageTexts().size(), 2);
     EXPECT_TRUE(messageTexts().at(1).contains(u"foreign key"_s, Qt::CaseInsensitive)) << messageTexts().at(1).toStdString();
     EXPECT_EQ(stored(number), u"<none>"_s);
-    EXPECT_EQ(form.dmdJurnal.recordCount(), 0);
-    EXPECT_NE(form.dbNoBukti->text(), number);
+    // The refused voucher stays as typed, under its number, for a correction.
+    EXPECT_EQ(form.dmdJurnal.recordCount(), 2);
+    EXPECT_EQ(form.dbNoBukti->text(), number);
 }
 
 TEST_F(VoucherFormTest, ASavedVoucherIsPrintedWhenAskedAndTheDesignButtonIsForSuperUsers)

@@ -143,6 +143,34 @@ TEST_F(YearEndTest, TheYearClosesIntoTheNextWithItsResultInRetainedEarningsAndAR
                              u"600=0,611=0,611001=0"_s);
 }
 
+TEST_F(YearEndTest, TheLastDayCountsTheResultIsBookedOnceAndAccountsOfTheOtherSideNetSoTheNewYearBalances)
+{
+    // A vehicle and its accumulated depreciation (kept on the credit side),
+    // a sales discount (kept on the debit side) and a second retained-earnings
+    // account with a balance of its own.
+    branch->exec(u"INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Saldo_awal, Sub_perk, Neraca, DK) VALUES"
+                 u" (2024,'150','Aktiva Tetap',0,'False',1,'D'), (2024,'150001','Kendaraan',500,'True',2,'D'),"
+                 u" (2024,'150002','Akumulasi Penyusutan',200,'True',2,'K'),"
+                 u" (2024,'321002','Laba Ditahan Lain',300,'True',2,'K'),"
+                 u" (2024,'411002','Potongan Penjualan',0,'True',2,'D')"_s);
+    journal(u"J1"_s, {2024, 3, 1}, u"111001"_s, u"411001"_s, "5000");
+    journal(u"J2"_s, {2024, 6, 1}, u"411002"_s, u"111001"_s, "100");
+    // The last day: an entry on the retained earnings and the depreciation.
+    journal(u"J3"_s, {2024, 12, 31}, u"111001"_s, u"321001"_s, "250");
+    journal(u"J4"_s, {2024, 12, 31}, u"611001"_s, u"150002"_s, "50");
+
+    EXPECT_EQ(closeFromTheForm(2024), (QStringList{u"Proses Akhir Tahun 2024 ..?"_s, u"Proses sudah selesai"_s}));
+    // The result 40 + 5000 - 100 - 50 = 4890 goes once onto 321001, beside
+    // its 1200 + 250; 321002 keeps its 300. The fixed assets are 500 less
+    // 250 of depreciation.
+    EXPECT_EQ(opening(2025), u"100=6940,111=6690,111001=6190,111002=500,111009=0,150=250,150001=500,150002=250,"
+                             u"200=300,211=300,211001=300,300=6640,321=6640,321001=6340,321002=300,400=0,411=0,"
+                             u"411001=0,411002=0,500=0,511=0,511001=0,600=0,611=0,611001=0"_s);
+    EXPECT_EQ(value(u"SELECT ROUND(SUM(IF(Kode_perk = '100', Saldo_awal, -Saldo_awal))) FROM mperkiraan"
+                    u" WHERE Tahun = 2025 AND Kode_perk IN ('100', '200', '300')"_s),
+              u"0"_s);
+}
+
 TEST_F(YearEndTest, AYearWithoutItsChartOrRetainedEarningsAccountIsRefusedBeforeAnythingIsWritten)
 {
     const struct {

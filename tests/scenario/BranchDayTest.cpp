@@ -247,10 +247,10 @@ protected:
         type(u"dbKeterangan"_s, u"Harga pokok hari ini"_s);
         auto *grid = widget<ui::DbGrid>(u"GridJurnal"_s);
         newLine(grid);
-        typeInCell(grid, u"Kode_perk"_s, u"51201"_s);
+        typeInCell(grid, u"Kode_perk"_s, u"512001"_s);
         typeInCell(grid, u"Debet"_s, u"45000"_s);
         newLine(grid);
-        typeInCell(grid, u"Kode_perk"_s, u"11401"_s);
+        typeInCell(grid, u"Kode_perk"_s, u"114001"_s);
         clearMessages();
         answerYes(); // "Simpan Data Baru..?"
         press(Qt::Key_F9);
@@ -270,9 +270,16 @@ protected:
         type(u"dbPenerima"_s, u"Kasir Toko"_s);
         auto *grid = widget<ui::DbGrid>(u"GridJurnal"_s);
         newLine(grid);
+        // One cash account, the one the automatic journals book to.
+        EXPECT_EQ(grid->model()->column(1).choiceList(), QStringList{u"Kas - 111001"_s});
         typeInCell(grid, u"Kode_perk"_s, u"111001"_s);
         typeInCell(grid, u"Debet"_s, u"500000"_s);
         newLine(grid);
+        // The counter-account may be an income account.
+        const QStringList counter = grid->model()->column(1).choiceList();
+        for (const QString &income : {u"Penjualan Retail - 412001"_s, u"Pendapatan Jasa - 413001"_s,
+                                      u"Pendapatan Sewa - 450001"_s})
+            EXPECT_TRUE(counter.contains(income)) << income.toStdString() << " in " << counter.join(u',').toStdString();
         typeInCell(grid, u"Kode_perk"_s, u"111002"_s);
         clearMessages();
         printed.clear();
@@ -482,7 +489,7 @@ protected:
                                   .bank = u"BCA"_s,
                                   .holder = u"Budi"_s,
                                   .amount = u"400000"_s,
-                                  .account = u"11101"_s});
+                                  .account = u"111001"_s});
                 press(Qt::Key_F2);
             });
     }
@@ -1080,7 +1087,7 @@ protected:
         pickFromList(Qt::Key_F4, u"AIR MINERAL"_s);
         auto *grid = widget<ui::DbGrid>(u"GridDetil"_s);
         typeInCell(grid, u"SelisihLebih"_s, u"6"_s);
-        type(u"cbKodePerk"_s, u"31101"_s);
+        type(u"cbKodePerk"_s, u"311002"_s);
         clearMessages();
         answerYes(); // "Simpan Data Baru ..?"
         answerNo();  // "Simpan Data No : ..., Berhasil ..!, Cetak?"
@@ -1604,7 +1611,7 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
     EXPECT_EQ(value(u"SELECT CONCAT_WS('|', m.JenisKoreksi, m.KodePerk, m.KodeGDKoreksi, d.KodeBrg, d.SelisihLebih)"
                     u" FROM tr_koreksistc_m m JOIN tr_koreksistc_d d ON d.NoKoreksi = m.NoKoreksi WHERE m.NoKoreksi = :n"_s,
                     {{u"n"_s, koreksi}}),
-              u"Tambah|31101|GD|MNM-001|6"_s);
+              u"Tambah|311002|GD|MNM-001|6"_s);
     const QString pindah = transfer(printed);
     EXPECT_EQ(value(u"SELECT CONCAT_WS('|', m.KodeGDAsal, m.KodeGDTujuan, d.KodeBrg, d.Jumlah)"
                     u" FROM tr_pindahgd_m m JOIN tr_pindahgd_d d ON d.NoPindahGd = m.NoPindahGd WHERE m.NoPindahGd = :n"_s,
@@ -1628,7 +1635,7 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
         return found.empty() ? u"<none>"_s
                              : found.front().status + u'|' + found.front().rows(u"{row}:{account}:{debit}:{credit}"_s);
     };
-    EXPECT_EQ(journalText(ju), u"1|1:51201:45000:0,2:11401:0:45000"_s);
+    EXPECT_EQ(journalText(ju), u"1|1:512001:45000:0,2:114001:0:45000"_s);
     const QString bkm = cashReceipt(printed);
     EXPECT_EQ(journalText(bkm), u"1|1:111001:500000:0,2:111002:0:500000"_s);
     EXPECT_EQ(value(u"SELECT CONCAT_WS('|', JenisBukti, Penerima) FROM tjurnal_m WHERE No_bukti = :n"_s, {{u"n"_s, bkm}}),
@@ -1713,7 +1720,7 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
                     u" AND d.TipeTransaksi = m.Tipe WHERE m.NoTransaksi = :n AND m.Tipe = 'Masuk'"_s, {{u"n"_s, inventaris}}),
               u"SPAREPART|DREVANHOLT|270000|SP-FLT01|6|6"_s);
     EXPECT_EQ(journalOf(u"IM"_s, inventaris), u"270000/270000"_s);
-    EXPECT_EQ(journalOf(u"IM"_s, inventaris, u"11410"_s), u"270000/0"_s);
+    EXPECT_EQ(journalOf(u"IM"_s, inventaris, u"114010"_s), u"270000/0"_s);
 
     // A closed period refuses a purchase dated inside it and lets it
     // through dated the day after; the row made inactive closes nothing.
@@ -1839,6 +1846,8 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
         EXPECT_EQ(journalOf(u"BM"_s, toll.receipt), u"990000/990000"_s);
         EXPECT_EQ(journalOf(u"BM"_s, toll.receipt, u"213001"_s), u"0/90000"_s);
         EXPECT_EQ(journalOf(u"YM"_s, toll.payment), u"90000/90000"_s);
+        // Paid in cash: on the cash account the means row names.
+        EXPECT_EQ(journalOf(u"YM"_s, toll.payment, u"111001"_s), u"0/90000"_s);
         EXPECT_EQ(value(u"SELECT CONCAT_WS('|', Nilai, NilaiAVG, Sisa, TglLunas IS NOT NULL) FROM `%1`.tr_belimaklon_m"
                         u" WHERE NoBeliMaklon = :n"_s.arg(testsupport::sharedDatabaseName()),
                         {{u"n"_s, toll.receipt}}),
@@ -1976,7 +1985,7 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
                         {{u"n"_s, bayar}}),
                   u"1:TUNAI:685000:,2:TRANSFER:1370000:BCA"_s);
         EXPECT_EQ(journalOf(u"BK"_s, bayar), u"2055000/2055000"_s);
-        EXPECT_EQ(journalOf(u"BK"_s, bayar, u"11101"_s), u"2055000/0"_s);
+        EXPECT_EQ(journalOf(u"BK"_s, bayar, u"111001"_s), u"2055000/0"_s);
         EXPECT_EQ(kitReports(bayar),
                   (QStringList{bayar, u"RK-D44000001|RK-D44000002"_s, u"4.795.000,00"_s, u"4.795.000,00"_s,
                                u"685.000,00"_s, u"685.000,00"_s}));
@@ -2003,7 +2012,7 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
         // Cost 510,000 against the stock; cash and card 600,000 and the
         // customer 85,000 against the revenue.
         EXPECT_EQ(journalOf(u"RK"_s, card), u"1195000/1195000"_s);
-        EXPECT_EQ(journalOf(u"RK"_s, card, u"11101"_s), u"600000/0"_s);
+        EXPECT_EQ(journalOf(u"RK"_s, card, u"111001"_s), u"600000/0"_s);
     }
 
     // --- the books after the day ---------------------------------------
@@ -2073,8 +2082,8 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
               u"14600/14600"_s);
     // The cash account nets to the amount typed: 208,800 - 58,800 in,
     // 384,000 - 184,000 out.
-    EXPECT_EQ(journalOf(u"YJ"_s, bayarJ, u"11101"_s), u"208800/58800"_s);
-    EXPECT_EQ(journalOf(u"YB"_s, bayarB, u"11101"_s), u"184000/384000"_s);
+    EXPECT_EQ(journalOf(u"YJ"_s, bayarJ, u"111001"_s), u"208800/58800"_s);
+    EXPECT_EQ(journalOf(u"YB"_s, bayarB, u"111001"_s), u"184000/384000"_s);
 
     // --- the reports, opened from the menu -------------------------------
     // The sales report of the day lists the invoice with its value and
@@ -2155,6 +2164,58 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
         }
         EXPECT_EQ(closing, (QStringList{u"ATK-001=237"_s, u"ATK-002=16"_s, u"MNM-001=321"_s}));
         closeForm(analysis);
+    }
+
+    // The year closed from the menu (Proses > Akhir Tahun): the new year's
+    // chart opens with the figures of the closing balance sheet, every asset
+    // line at its own level (an asset kept on the credit side counted
+    // against the assets), and its assets equal its liabilities and equity.
+    {
+        clearMessages();
+        report::OutputRecorder sheet;
+        answerDialog([this](QDialog &) {
+            press(Qt::Key_F8);
+            return int(QDialog::Rejected);
+        });
+        main->mainMenu()->action(u"Neraca1"_s)->trigger();
+        settle();
+        ASSERT_FALSE(sheet.jobs().empty()) << messageTexts().join(u'\n').toStdString();
+        QStringList assetLines;
+        QString totals;
+        for (const report::Page &page : sheet.jobs().back().document.pages) {
+            for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Detail))
+                if (!band->text(u"akode_perk"_s).isEmpty())
+                    assetLines << band->text(u"akode_perk"_s) + u'=' + band->text(u"ajumlah"_s);
+            for (const report::PlacedBand *band : page.bandsOf(report::BandKind::Summary))
+                totals = band->text(u"TotalA"_s) + u'|' + band->text(u"TotalP"_s);
+        }
+        ASSERT_FALSE(assetLines.isEmpty());
+        EXPECT_EQ(totals.section(u'|', 0, 0), totals.section(u'|', 1, 1));
+
+        clearMessages();
+        answerDialog([this](QDialog &) {
+            answerYes(); // "Proses Akhir Tahun ..?"
+            press(Qt::Key_F9);
+            return int(QDialog::Rejected);
+        });
+        main->mainMenu()->action(u"AkhirTahun1"_s)->trigger();
+        settle();
+        EXPECT_EQ(messageTexts().value(messageTexts().size() - 1), u"Proses sudah selesai"_s)
+            << messageTexts().join(u'\n').toStdString();
+        QStringList opened;
+        for (const QString &line : assetLines) {
+            const QString code = line.section(u'=', 0, 0);
+            opened << code + u'='
+                          + value(u"SELECT IF(ROUND(Saldo_awal, 2) = 0, '-  ', FormatAkuntansi(IF(DK = 'K', -1, 1) * Saldo_awal))"
+                                  u" FROM mperkiraan"
+                                  u" WHERE Tahun = YEAR(CURDATE()) + 1 AND Kode_perk = :k"_s,
+                                  {{u"k"_s, code}});
+        }
+        EXPECT_EQ(opened, assetLines);
+        EXPECT_EQ(value(u"SELECT CONCAT_WS('|', FormatAkuntansi(SUM(IF(Kode_perk = '100', Saldo_awal, 0))),"
+                        u" FormatAkuntansi(SUM(IF(Kode_perk IN ('200', '300'), Saldo_awal, 0)))) FROM mperkiraan"
+                        u" WHERE Tahun = YEAR(CURDATE()) + 1 AND Neraca = 0"_s),
+                  totals);
     }
 
     EXPECT_EQ(testsupport::consistencyBreaks(*branch), QStringList());

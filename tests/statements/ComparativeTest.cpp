@@ -69,7 +69,7 @@ TEST_F(ComparativeTest, TheBalanceSheetPrintsTheRoutinesRowsWithTheTotalsInBold)
                        u"Nama_perkTotal"_s, u"JumlahBlnIniTotal"_s, u"JumlahBlnLaluTotal"_s}),
               (QStringList{u"111|Kas dan Bank|1.350,00|1.470,00||||"_s,
                            u"120|Aktiva Tetap|200,00|200,00||||"_s,
-                           u"||||100|TOTAL AKTIVA|1.550,00|1.670,00"_s,
+                           u"|||||TOTAL AKTIVA|1.550,00|1.670,00"_s,
                            u"200|KEWAJIBAN||||||"_s,
                            u"210|Hutang|200,00|200,00||||"_s,
                            u"310|Modal|1.000,00|1.000,00||||"_s,
@@ -77,7 +77,7 @@ TEST_F(ComparativeTest, TheBalanceSheetPrintsTheRoutinesRowsWithTheTotalsInBold)
                            u"330|Laba Berjalan||||||"_s,
                            u"320001|Laba Rugi Tahun Lalu||||||"_s,
                            u"330001|Laba Rugi Tahun Berjalan|350,00|470,00||||"_s,
-                           u"||||300|TOTAL PASIVA|1.550,00|1.670,00"_s}));
+                           u"|||||TOTAL PASIVA|1.550,00|1.670,00"_s}));
     EXPECT_EQ(printed(*doc, report::BandKind::Summary, {u"KotaTdtgn"_s, u"JabatanTdtgn"_s, u"NamaTdtgn"_s}),
               QStringList{u"Semarang, 30 April 2026|Direktur|Dewi"_s});
     // the chart of accounts keeps its balances

@@ -683,7 +683,7 @@ TEST(ReturnsPaymentsDemoTest, TheDemoInvoiceIsReturnedInPartAndPaidInTwoPayments
                            {u"Bank"_s, bank}};
     };
     pay("500000", {means("TUNAI", "500000")});
-    const QString second = pay("467920", {means("TUNAI", "67920"), means("TRANSFER", "400000", u"11102"_s)});
+    const QString second = pay("467920", {means("TUNAI", "67920"), means("TRANSFER", "400000", u"111002"_s)});
     EXPECT_EQ(scalar(c, u"SELECT CONCAT_WS(' ', ROUND(Sisa), TglLunas = CURDATE()) FROM tr_jual_m WHERE NoJual='DEMOJT001'"_s),
               u"0 1"_s);
     EXPECT_EQ(scalar(c, u"SELECT COUNT(*) FROM tjurnal_m WHERE Sandi_Trans_Id='YJ'"_s), u"2"_s);

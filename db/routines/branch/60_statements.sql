@@ -109,7 +109,8 @@ END$$
 -- Main accounts (codes below "4" of fewer than 4 characters) in code order;
 -- a level-0 "1" account opens AKTIVA with its total (line 999), a level-0
 -- "2" account opens PASIVA with a heading, the level-0 "3" account closes it
--- with the total of liabilities, equity and the current result; the
+-- with the total of liabilities, equity and the current result (the two
+-- total lines carry no account code: they total a side, not an account); the
 -- current-year result R (4 - 5 - 6 at D, RL at P) sits on
 -- PerkiraanSHUThnBerjalan, last year's on PerkiraanSHUThnLalu, lines of
 -- "312" are left out. Writes nothing else (the chart's balances stay).
@@ -163,7 +164,7 @@ BEGIN
      WHERE IF(vLevel = 0, LEFT(s.Kode_perk, 1) = LEFT(vKode, 1), s.Kode_perk LIKE CONCAT(vKode, '%'));
     IF vLevel = 0 AND LEFT(vKode, 1) = '1' THEN
       SET vJ = 'AKTIVA';
-      CALL lap_Baris('neraca', vJ, 999, vKode, CONCAT('TOTAL ', IFNULL(vNama, '')), vB, vBL);
+      CALL lap_Baris('neraca', vJ, 999, NULL, CONCAT('TOTAL ', IFNULL(vNama, '')), vB, vBL);
       SET vN = 0;
     ELSEIF vLevel = 0 AND LEFT(vKode, 1) = '2' THEN
       SET vJ = 'PASIVA';
@@ -175,7 +176,7 @@ BEGIN
       SET vJ = 'PASIVA';
       SET vTP = vB + vR + vTL;
       SET vGL = vBL + vRL + vGL;
-      CALL lap_Baris('neraca', vJ, 999, vKode, 'TOTAL PASIVA', vTP, vGL);
+      CALL lap_Baris('neraca', vJ, 999, NULL, 'TOTAL PASIVA', vTP, vGL);
       SET vTL = vTP;
     ELSE
       SET vN = vN + 1;
