@@ -301,7 +301,9 @@ protected:
         press(Qt::Key_Return);
         clearMessages();
         press(Qt::Key_F9);
-        EXPECT_EQ(messageTexts(), QStringList{u"Gudang Penjualan Tidak Bisa Melakukan Produksi!"_s});
+        EXPECT_EQ(messageTexts(),
+                  QStringList{u"Gudang Penjualan Tidak Bisa Melakukan Produksi!\nGudang PC ini : GD"
+                              u" (KodeGD di configuration.ini), produksi dari PC dengan gudang produksi ..!"_s});
         closeForm(refused);
 
         const QString salesWarehouse = main->KodeGD;
