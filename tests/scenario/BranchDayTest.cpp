@@ -645,6 +645,13 @@ protected:
         auto *grid = widget<ui::DbGrid>(u"gridDetail"_s);
         newLine(grid);
         typeInCell(grid, u"KodeBrg"_s, u"MKL-001"_s);
+        // More yarn than the warehouse holds is refused, the entries kept.
+        typeInCell(grid, u"Jml"_s, u"100000"_s);
+        clearMessages();
+        press(Qt::Key_F9);
+        EXPECT_EQ(messageTexts(),
+                  QStringList{u"Proses simpan error\nStock Kode Barang : MKL-001, Di Gudang : GD, Tidak Mencukupi ..!"_s});
+        EXPECT_EQ(column(dispatches), before);
         typeInCell(grid, u"Jml"_s, u"20"_s);
         clearMessages();
         answerNo(); // "... Cetak Surat Jalan?"
