@@ -463,7 +463,8 @@ app::DocumentSaveResult saveJualMaklon(db::Connection &connection, JualMaklon &d
     result.number = doc.NoJualMaklon;
     result.isNew = !editMode;
     result.message = editMode ? u"Proses simpan berhasil!"_s
-                              : u"Proses simpan berhasil : %1\rCetak Surat Jalan?"_s.arg(tollNumber(u"JM"_s, doc.NoJualMaklon));
+                              : u"Proses simpan berhasil : %1\rCetak Surat Jalan?"_s.arg(
+                                    tollNumber(u"JM"_s, doc.NoJualMaklon));
     return result;
 }
 
@@ -571,7 +572,8 @@ app::DocumentScript beliMaklonScript(db::Connection &connection, const BeliMaklo
     s.startTransaction();
     // One receipt per dispatch of the unit: a second one is refused before
     // the header's upsert could meet the first one's row.
-    s.showError(u"Kiriman DSV %1 sudah diterima di nota beli maklon lain ..!"_s.arg(tollNumber(u"JM"_s, doc.NoJualMaklonTerima)),
+    s.showError(u"Kiriman DSV %1 sudah diterima di nota beli maklon lain ..!"_s.arg(
+                    tollNumber(u"JM"_s, doc.NoJualMaklonTerima)),
                 u"EXISTS (SELECT 1 FROM %1 WHERE NoJualMaklonTerima = %2 AND NoBeliMaklon <> %3)"_s.arg(
                     m, s.text(doc.NoJualMaklonTerima), no));
     cekStoredDate(s, u"tr_belimaklon_m"_s, u"TglBeliMaklon"_s, u"NoBeliMaklon"_s, doc.NoBeliMaklon, doc.TglBeliMaklon);
@@ -893,7 +895,8 @@ app::DocumentSaveResult saveBayarBeliMaklon(db::Connection &connection, BayarBel
         const BayarNota &n = p.notes[i];
         if (seen.contains(n.NoBeliMaklon))
             return invalid(u"Nomor Beli Maklon : %1 sudah ada!\rProses simpan gagal!. \r"
-                           u"Tidak boleh input nota dobel dalam 1 pembayaran"_s.arg(tollNumber(u"BM"_s, n.NoBeliMaklon)),
+                           u"Tidak boleh input nota dobel dalam 1 pembayaran"_s.arg(
+                               tollNumber(u"BM"_s, n.NoBeliMaklon)),
                            Save::Focus::Grid, int(i), true);
         seen.insert(n.NoBeliMaklon);
         if (n.Nilai <= db::Currency())

@@ -114,7 +114,8 @@ QString MaklonUnit::process(const QString &noJualMaklon, const QDate &date, cons
     // A finished item named without its name or unit takes those its
     // branch's item master gives it, where the branch's database is known.
     const auto finished = [&](const QString &kodeBrg) -> std::pair<QString, QString> {
-        db::Query where(m_connection, u"SELECT DatabaseName FROM %1 WHERE Cabang = :Cabang"_s.arg(shared(u"tm_cabang"_s)));
+        db::Query where(m_connection,
+                        u"SELECT DatabaseName FROM %1 WHERE Cabang = :Cabang"_s.arg(shared(u"tm_cabang"_s)));
         where.bind(u"Cabang"_s, branch);
         where.open();
         const QString database = where.isEmpty() ? QString() : where.field(0).asString();
@@ -203,8 +204,8 @@ int runMaklonUnit(db::Connection &connection, const QStringList &arguments, QTex
     try {
         if (command == u"list" && number.isEmpty()) {
             for (const MaklonUnit::Waiting &w : unit.waiting())
-                out << u"%1  %2  %3  %4 lines  %5\n"_s.arg(tollNumber(u"JM"_s, w.NoJualMaklon), w.TglJualMaklon.toString(u"yyyy-MM-dd"_s),
-                                                           w.CabangAsal)
+                out << u"%1  %2  %3  %4 lines  %5\n"_s.arg(tollNumber(u"JM"_s, w.NoJualMaklon),
+                                                         w.TglJualMaklon.toString(u"yyyy-MM-dd"_s), w.CabangAsal)
                            .arg(w.lines)
                            .arg(w.Nilai.toDisplay(2));
             return 0;

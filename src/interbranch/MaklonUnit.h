@@ -31,7 +31,7 @@ public:
 
     struct Line {
         QString KodeBrg, NamaBrg;           // the raw item processed
-        QString KodeBrgJadi, NamaBrgJadi; // no name: the finished item's in its branch, else its code   // the finished item
+        QString KodeBrgJadi, NamaBrgJadi;   // the finished item
         db::Currency HargaAvg;              // the raw item's cost per unit
         db::Currency HargaJual;             // the processing price per unit
         double Jml = 0;
@@ -52,7 +52,8 @@ public:
     // What the unit made of one raw item of a dispatch.
     struct Made {
         QString KodeBrg;          // the raw item of the dispatch line
-        QString KodeBrgJadi, NamaBrgJadi; // no name: the finished item's in its branch, else its code
+        // No name: the finished item's in its branch, else its code.
+        QString KodeBrgJadi, NamaBrgJadi;
         double Jml = 0;           // finished quantity
         db::Currency HargaJual;   // processing price per finished unit
         QString Satuan;           // empty: the finished item's unit in its branch, else the raw line's

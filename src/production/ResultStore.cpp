@@ -252,7 +252,8 @@ SaveResult checkResult(const ProductionResult &result, const ResultSettings &set
     const ResultHeader &h = result.header;
     if (settings.kodeGD.trimmed().compare(u"GD"_s, Qt::CaseInsensitive) == 0)
         // Which PC produces is its settings file's choice: say where it is made.
-        return invalid(u"Gudang Penjualan Tidak Bisa Melakukan Produksi!\nGudang PC ini : "_s + settings.kodeGD.trimmed()
+        return invalid(u"Gudang Penjualan Tidak Bisa Melakukan Produksi!\nGudang PC ini : "_s
+                           + settings.kodeGD.trimmed()
                            + u" (KodeGD di configuration.ini), produksi dari PC dengan gudang produksi ..!"_s,
                        Focus::None);
     if (settings.kodeGD.trimmed().isEmpty())

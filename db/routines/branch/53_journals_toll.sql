@@ -79,7 +79,9 @@ proc: BEGIN
     CALL jrn_Baris(jrn_AkunAtau('PersediaanMaklon', 'PersediaanBarang', vY), 'N', -vAvg);
     CALL jrn_Baris(jrn_AkunAtau('HutangMaklon', 'MasterSupplier', vY), 'K', vNilai);
     CALL jrn_Selesai(pJenis, pNo, vTgl,
-                     CONCAT('Terima Maklon No: ', jrn_NoMaklon('BM', pNo), ' dari DSV, PO: ', IFNULL(@jrn_maklon_po, '')), NULL, vLabel);
+                     CONCAT('Terima Maklon No: ', jrn_NoMaklon('BM', pNo), ' dari DSV, PO: ',
+                            IFNULL(@jrn_maklon_po, '')),
+                     NULL, vLabel);
   END IF;
 END$$
 
