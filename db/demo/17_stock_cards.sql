@@ -49,28 +49,8 @@ INSERT IGNORE INTO tr_retjualrakitan_d (TransRetJ, NoRetJ, ItemRetJ, TransJual, 
 VALUES ('RK', 'D0000001', 1, 'JK', 'D0000001', 1, 'ATK-009', 'GD', 1, 1, 4000);
 
 -- The shared documents name this branch as the group knows it (01_branch.sql).
-SET @velmora_demo_kartu = CONCAT(
-  'INSERT IGNORE INTO `', REPLACE(@velmora_shared, '`', '``'), '`.tr_jualmaklon_m (NoJualMaklon, CabangAsal,',
-  ' CabangTujuan, TglJualMaklon, KodeGD) VALUES (''D000001'', LEFT(UPPER(DATABASE()), 20), ''DSV'',',
-  ' CURDATE(), ''GD'')');
-PREPARE velmora_demo_stmt FROM @velmora_demo_kartu;
-EXECUTE velmora_demo_stmt;
-SET @velmora_demo_kartu = CONCAT(
-  'INSERT IGNORE INTO `', REPLACE(@velmora_shared, '`', '``'), '`.tr_jualmaklon_d (NoJualMaklon, ItemJualMaklon,',
-  ' KodeBrg, Jml, KodeGD) VALUES (''D000001'', 1, ''ATK-009'', 4, ''GD'')');
-PREPARE velmora_demo_stmt FROM @velmora_demo_kartu;
-EXECUTE velmora_demo_stmt;
-SET @velmora_demo_kartu = CONCAT(
-  'INSERT IGNORE INTO `', REPLACE(@velmora_shared, '`', '``'), '`.tr_belimaklon_m (NoBeliMaklon, CabangAsal,',
-  ' CabangTujuan, TglBeliMaklon, KodeGD) VALUES (''D000001'', ''DSV'', LEFT(UPPER(DATABASE()), 20),',
-  ' CURDATE() - INTERVAL 1 DAY, ''GD'')');
-PREPARE velmora_demo_stmt FROM @velmora_demo_kartu;
-EXECUTE velmora_demo_stmt;
-SET @velmora_demo_kartu = CONCAT(
-  'INSERT IGNORE INTO `', REPLACE(@velmora_shared, '`', '``'), '`.tr_belimaklon_d (NoBeliMaklon, ItemBeliMaklon,',
-  ' KodeBrg, Jml, HargaAvg, HargaJual, KodeGD) VALUES (''D000001'', 1, ''ATK-009'', 3, 2500, 500, ''GD'')');
-PREPARE velmora_demo_stmt FROM @velmora_demo_kartu;
-EXECUTE velmora_demo_stmt;
+-- The toll dispatch and receipt of the folder come with 41_toll.sql, once
+-- the chart their journals need is there.
 SET @velmora_demo_kartu = CONCAT(
   'INSERT IGNORE INTO `', REPLACE(@velmora_shared, '`', '``'), '`.tr_returmaklon_m (NoReturMaklon, TglReturMaklon,',
   ' CabangAsal, CabangTujuan) VALUES (''D000001'', CURDATE() - INTERVAL 1 DAY, LEFT(UPPER(DATABASE()), 20), ''DSV''),',
@@ -82,8 +62,6 @@ SET @velmora_demo_kartu = CONCAT(
   ' KodeBrg, KodeGd, Jml) VALUES (''D000001'', 1, ''ATK-009'', ''GD'', 1), (''D000002'', 1, ''ATK-009'', ''GD'', 1)');
 PREPARE velmora_demo_stmt FROM @velmora_demo_kartu;
 EXECUTE velmora_demo_stmt;
-CALL stk_Maklon_Sinkron('JM', 'D000001');
-CALL stk_Maklon_Sinkron('BM', 'D000001');
 CALL stk_Maklon_Sinkron('RM', 'D000001');
 CALL stk_Maklon_Sinkron('RM', 'D000002');
 

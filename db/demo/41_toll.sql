@@ -61,3 +61,85 @@ SET @velmora_demo_tl = CONCAT(
 PREPARE velmora_demo_stmt FROM @velmora_demo_tl;
 EXECUTE velmora_demo_stmt;
 DEALLOCATE PREPARE velmora_demo_stmt;
+
+-- The plastic folder ATK-009 of 17_stock_cards.sql through toll work: 4
+-- pieces sent to the unit today at its cost of 3,000, and 3 pieces received
+-- from it yesterday, made for 500 each of raw goods costing 2,500 a piece.
+-- Their stock, the receipt's payable and both journals are the engine's,
+-- as a save of the program leaves them (SimpanJurnal_JualMaklon,
+-- SimpanJurnal_BeliMaklon). A first load without values is given them.
+SET @velmora_demo_tl = CONCAT(
+  'INSERT IGNORE INTO `', REPLACE(@velmora_shared, '`', '``'), '`.tr_jualmaklon_m (NoJualMaklon, CabangAsal,',
+  ' CabangTujuan, TglJualMaklon, KodeGD) VALUES (''D000001'', LEFT(UPPER(DATABASE()), 20), ''DSV'',',
+  ' CURDATE(), ''GD'')');
+PREPARE velmora_demo_stmt FROM @velmora_demo_tl;
+EXECUTE velmora_demo_stmt;
+SET @velmora_demo_tl = CONCAT(
+  'UPDATE `', REPLACE(@velmora_shared, '`', '``'), '`.tr_jualmaklon_m SET Nilai = 12000,',
+  ' Keterangan = ''Map plastik untuk dicetak'', Diterima = IFNULL(Diterima, ''Tidak''),',
+  ' UID = IFNULL(UID, CONCAT(''demo-kartu-jm-'', DATABASE())), UserIDPengirim = IFNULL(UserIDPengirim, ''admin''),',
+  ' TglEntry = IFNULL(TglEntry, NOW())',
+  ' WHERE NoJualMaklon = ''D000001'' AND CabangAsal = LEFT(UPPER(DATABASE()), 20)');
+PREPARE velmora_demo_stmt FROM @velmora_demo_tl;
+EXECUTE velmora_demo_stmt;
+SET @velmora_demo_tl = CONCAT(
+  'INSERT IGNORE INTO `', REPLACE(@velmora_shared, '`', '``'), '`.tr_jualmaklon_d (NoJualMaklon, ItemJualMaklon,',
+  ' KodeBrg, Jml, KodeGD) VALUES (''D000001'', 1, ''ATK-009'', 4, ''GD'')');
+PREPARE velmora_demo_stmt FROM @velmora_demo_tl;
+EXECUTE velmora_demo_stmt;
+SET @velmora_demo_tl = CONCAT(
+  'UPDATE `', REPLACE(@velmora_shared, '`', '``'), '`.tr_jualmaklon_d d JOIN `',
+  REPLACE(@velmora_shared, '`', '``'), '`.tr_jualmaklon_m m ON m.NoJualMaklon = d.NoJualMaklon',
+  ' SET d.NamaBrg = ''MAP PLASTIK'', d.HargaAvg = 3000, d.Harga = 3000, d.Satuan = ''PCS'', d.Total = 12000,',
+  ' d.UID = m.UID',
+  ' WHERE d.NoJualMaklon = ''D000001'' AND d.ItemJualMaklon = 1 AND m.CabangAsal = LEFT(UPPER(DATABASE()), 20)');
+PREPARE velmora_demo_stmt FROM @velmora_demo_tl;
+EXECUTE velmora_demo_stmt;
+
+SET @velmora_demo_tl = CONCAT(
+  'INSERT IGNORE INTO `', REPLACE(@velmora_shared, '`', '``'), '`.tr_belimaklon_m (NoBeliMaklon, CabangAsal,',
+  ' CabangTujuan, TglBeliMaklon, KodeGD) VALUES (''D000001'', ''DSV'', LEFT(UPPER(DATABASE()), 20),',
+  ' CURDATE() - INTERVAL 1 DAY, ''GD'')');
+PREPARE velmora_demo_stmt FROM @velmora_demo_tl;
+EXECUTE velmora_demo_stmt;
+SET @velmora_demo_tl = CONCAT(
+  'UPDATE `', REPLACE(@velmora_shared, '`', '``'), '`.tr_belimaklon_m SET Nilai = 1500, NilaiAVG = 7500,',
+  ' Sisa = 1500 - IFNULL((SELECT SUM(IFNULL(s.Nilai, 0)) FROM tr_scrbayarbelimaklon s',
+  ' WHERE s.NoBeliMaklon = ''D000001''), 0),',
+  ' Keterangan = ''Map plastik hasil cetak'',',
+  ' UID = IFNULL(UID, CONCAT(''demo-kartu-bm-'', DATABASE())), UserID = IFNULL(UserID, ''admin''),',
+  ' SudahTerimaCabang = ''Ya'', TglEntry = IFNULL(TglEntry, NOW())',
+  ' WHERE NoBeliMaklon = ''D000001'' AND CabangTujuan = LEFT(UPPER(DATABASE()), 20)');
+PREPARE velmora_demo_stmt FROM @velmora_demo_tl;
+EXECUTE velmora_demo_stmt;
+SET @velmora_demo_tl = CONCAT(
+  'INSERT IGNORE INTO `', REPLACE(@velmora_shared, '`', '``'), '`.tr_belimaklon_d (NoBeliMaklon, ItemBeliMaklon,',
+  ' KodeBrg, Jml, HargaAvg, HargaJual, KodeGD) VALUES (''D000001'', 1, ''ATK-009'', 3, 2500, 500, ''GD'')');
+PREPARE velmora_demo_stmt FROM @velmora_demo_tl;
+EXECUTE velmora_demo_stmt;
+SET @velmora_demo_tl = CONCAT(
+  'UPDATE `', REPLACE(@velmora_shared, '`', '``'), '`.tr_belimaklon_d d JOIN `',
+  REPLACE(@velmora_shared, '`', '``'), '`.tr_belimaklon_m m ON m.NoBeliMaklon = d.NoBeliMaklon',
+  ' SET d.NamaBrg = ''MAP PLASTIK'', d.KodeBrgMentah = ''ATK-009'', d.NamaBrgMentah = ''MAP PLASTIK'',',
+  ' d.Harga = 2500, d.HargaAvg = 2500, d.HargaJual = 500, d.Satuan = ''PCS'', d.Total = 1500,',
+  ' d.NoPOMaklon = m.NoPOMaklon, d.UID = m.UID',
+  ' WHERE d.NoBeliMaklon = ''D000001'' AND d.ItemBeliMaklon = 1 AND m.CabangTujuan = LEFT(UPPER(DATABASE()), 20)');
+PREPARE velmora_demo_stmt FROM @velmora_demo_tl;
+EXECUTE velmora_demo_stmt;
+-- Only the branch the documents name books them (a second demo branch on
+-- the same server finds them another's).
+SET @velmora_demo_tl = CONCAT(
+  'SELECT (SELECT COUNT(*) FROM `', REPLACE(@velmora_shared, '`', '``'), '`.tr_belimaklon_m',
+  ' WHERE NoBeliMaklon = ''D000001'' AND CabangTujuan = LEFT(UPPER(DATABASE()), 20)),',
+  ' (SELECT COUNT(*) FROM `', REPLACE(@velmora_shared, '`', '``'), '`.tr_jualmaklon_m',
+  ' WHERE NoJualMaklon = ''D000001'' AND CabangAsal = LEFT(UPPER(DATABASE()), 20))',
+  ' INTO @velmora_demo_bm, @velmora_demo_jm');
+PREPARE velmora_demo_stmt FROM @velmora_demo_tl;
+EXECUTE velmora_demo_stmt;
+SET @velmora_demo_tl = IF(@velmora_demo_bm > 0, 'CALL SimpanJurnal_BeliMaklon(''D000001'')', 'DO 0');
+PREPARE velmora_demo_stmt FROM @velmora_demo_tl;
+EXECUTE velmora_demo_stmt;
+SET @velmora_demo_tl = IF(@velmora_demo_jm > 0, 'CALL SimpanJurnal_JualMaklon(''D000001'')', 'DO 0');
+PREPARE velmora_demo_stmt FROM @velmora_demo_tl;
+EXECUTE velmora_demo_stmt;
+DEALLOCATE PREPARE velmora_demo_stmt;

@@ -40,7 +40,6 @@ MaklonFormDescription beliForm()
     MaklonFormDescription d;
     d.objectName = u"fBeliMaklon"_s;
     d.caption = u"Terima Maklon"_s;
-    d.code = u"BM-"_s;
     d.word = u"Beli"_s;
     d.numberName = u"dbNoBeli"_s;
     d.dateName = u"dbTglBeli"_s;
@@ -152,7 +151,7 @@ void TfBeliMaklon::takeDispatch(const QString &noJualMaklon)
 {
     std::optional<BeliMaklon> d = receiptFromDispatch(connection(), noJualMaklon, tollBranch());
     if (!d) {
-        ui::Dialogs::error(u"Kiriman DSV JM-"_s + noJualMaklon + u" tidak ada ..!"_s);
+        ui::Dialogs::error(u"Kiriman DSV "_s + tollNumber(u"JM"_s, noJualMaklon) + u" tidak ada ..!"_s);
         return;
     }
     d->TglBeliMaklon = app::workDate();

@@ -52,7 +52,6 @@ MaklonFormDescription jualForm()
     MaklonFormDescription d;
     d.objectName = u"fJualMaklon"_s;
     d.caption = u"Kirim Maklon"_s;
-    d.code = u"JM-"_s;
     d.word = u"Jual"_s;
     d.numberName = u"dbNoJual"_s;
     d.dateName = u"dbTglJual"_s;
@@ -195,7 +194,8 @@ void TfJualMaklon::dbKodeBrgCustomDlg()
 app::DocumentSaveResult TfJualMaklon::save()
 {
     JualMaklon d = document();
-    return saveJualMaklon(connection(), d, tollBranch(), editMode(), app::ScriptEnvironment::current());
+    return saveJualMaklon(connection(), d, tollBranch(), editMode(), app::ScriptEnvironment::current(),
+                          app::isOn(app::mainFields().JualStockMinus));
 }
 
 void TfJualMaklon::saved(const app::DocumentSaveResult &result)
@@ -228,7 +228,7 @@ void TfJualMaklon::printNote(const QString &number, bool design)
     rows.open();
     report::Data data;
     data.setPipeline(u"main"_s, rows);
-    data.setParameter(u"Nomor"_s, number.isEmpty() ? QString() : u"JM-"_s + number);
+    data.setParameter(u"Nomor"_s, number.isEmpty() ? QString() : tollNumber(u"JM"_s, number));
     data.setPrintTime(ui::Clock::now());
     const QString folder = app::programFolder() + u"/Report"_s;
     const QString name = u"LapSuratJalanMaklon"_s;

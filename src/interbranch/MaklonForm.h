@@ -44,7 +44,7 @@ namespace interbranch {
 struct MaklonFormDescription {
     QString objectName;                 // "fJualMaklon"
     QString caption;                    // "Kirim Maklon": the title, "Buat ..." / "Edit ..." its heading
-    QString code;                       // "JM-": shown before the number
+    QString code;                       // shown before the number box; none where the numbers carry their code
     QString word;                       // "Jual": "No Jual", "Tgl Jual", "No Jual Maklon : ... tidak ada!"
     QString numberName, dateName;       // "dbNoJual", "dbTglJual"
     const db::Table *lines = nullptr;   // the grid's fields (the line table's description)

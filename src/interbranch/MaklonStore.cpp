@@ -308,6 +308,11 @@ const db::RecordTable<BayarCara> &BayarBeliMaklonD()
 }
 VELMORA_TABLE(BayarBeliMaklonD);
 
+QString tollNumber(const QString &code, const QString &number)
+{
+    return number.startsWith(code, Qt::CaseInsensitive) ? number : code + u"-"_s + number;
+}
+
 QString tollBranch()
 {
     return ownBranch(app::Dmodul->dbMydac, app::mainFields().NamaCabang);
@@ -358,7 +363,7 @@ std::optional<JualMaklonLine> jualMaklonItem(db::Connection &connection, const Q
 }
 
 app::DocumentScript jualMaklonScript(db::Connection &connection, const JualMaklon &doc, const QString &namaCabang,
-                                     const app::ScriptEnvironment &environment)
+                                     const app::ScriptEnvironment &environment, bool stockMinus)
 {
     app::DocumentScript s(connection, u"simpan_jualmaklon.sql"_s, environment);
     const QString no = s.text(doc.NoJualMaklon);
@@ -400,11 +405,25 @@ app::DocumentScript jualMaklonScript(db::Connection &connection, const JualMaklo
     s.add(JualMaklonD().insertSql(connection, rows) + u';');
     jualMaklonTotals(s, doc.NoJualMaklon);
     s.call(u"SimpanJurnal_JualMaklon"_s, {no});
+    // The stock read back after the dispatch took it, as every document that
+    // takes stock out refuses a shortage; unless the branch allows negative stock.
+    if (!stockMinus) {
+        QSet<QString> checked;
+        for (const JualMaklonLine &l : lines) {
+            if (checked.contains(l.KodeBrg.toUpper()))
+                continue;
+            checked.insert(l.KodeBrg.toUpper());
+            s.showError(u"Stock Kode Barang : "_s + l.KodeBrg + u", Di Gudang : "_s + environment.KodeGD
+                            + u", Tidak Mencukupi ..!"_s,
+                        u"IFNULL((SELECT StockAkhir FROM tm_stockbrg WHERE KodeBrg = %1 AND KodeGd = %2), 0) < 0"_s.arg(
+                            s.text(l.KodeBrg), s.text(environment.KodeGD)));
+        }
+    }
     return s;
 }
 
 app::DocumentSaveResult saveJualMaklon(db::Connection &connection, JualMaklon &doc, const QString &namaCabang,
-                                       bool editMode, const app::ScriptEnvironment &environment)
+                                       bool editMode, const app::ScriptEnvironment &environment, bool stockMinus)
 {
     if (!doc.TglJualMaklon.isValid())
         return invalid(u"Tgl Jual harus diisi!"_s, Save::Focus::Date);
@@ -436,7 +455,7 @@ app::DocumentSaveResult saveJualMaklon(db::Connection &connection, JualMaklon &d
             drawSharedNumber(connection, u"JM"_s, doc.TglJualMaklon, u"No Jual Maklon dari cabang"_s, written.UID);
         written.TglEntry = {};
     }
-    app::DocumentScript s = jualMaklonScript(connection, written, namaCabang, environment);
+    app::DocumentScript s = jualMaklonScript(connection, written, namaCabang, environment, stockMinus);
     if (!runScript(s, result, kSaveError))
         return result;
     doc = written;
@@ -444,7 +463,8 @@ app::DocumentSaveResult saveJualMaklon(db::Connection &connection, JualMaklon &d
     result.number = doc.NoJualMaklon;
     result.isNew = !editMode;
     result.message = editMode ? u"Proses simpan berhasil!"_s
-                              : u"Proses simpan berhasil : JM-%1\rCetak Surat Jalan?"_s.arg(doc.NoJualMaklon);
+                              : u"Proses simpan berhasil : %1\rCetak Surat Jalan?"_s.arg(
+                                    tollNumber(u"JM"_s, doc.NoJualMaklon));
     return result;
 }
 
@@ -537,7 +557,7 @@ void beliMaklonTotals(app::DocumentScript &s, const QString &number)
 // A receipt this branch has paid (wholly or in part) keeps its value.
 void refusePaid(app::DocumentScript &s, const QString &number, const QString &what)
 {
-    s.showError(u"Terima Maklon BM-%1 sudah dibayar, %2 ..!"_s.arg(number, what),
+    s.showError(u"Terima Maklon %1 sudah dibayar, %2 ..!"_s.arg(tollNumber(u"BM"_s, number), what),
                 u"EXISTS (SELECT 1 FROM tr_scrbayarbelimaklon WHERE NoBeliMaklon = %1)"_s.arg(s.text(number)));
 }
 
@@ -552,7 +572,8 @@ app::DocumentScript beliMaklonScript(db::Connection &connection, const BeliMaklo
     s.startTransaction();
     // One receipt per dispatch of the unit: a second one is refused before
     // the header's upsert could meet the first one's row.
-    s.showError(u"Kiriman DSV JM-%1 sudah diterima di nota beli maklon lain ..!"_s.arg(doc.NoJualMaklonTerima),
+    s.showError(u"Kiriman DSV %1 sudah diterima di nota beli maklon lain ..!"_s.arg(
+                    tollNumber(u"JM"_s, doc.NoJualMaklonTerima)),
                 u"EXISTS (SELECT 1 FROM %1 WHERE NoJualMaklonTerima = %2 AND NoBeliMaklon <> %3)"_s.arg(
                     m, s.text(doc.NoJualMaklonTerima), no));
     cekStoredDate(s, u"tr_belimaklon_m"_s, u"TglBeliMaklon"_s, u"NoBeliMaklon"_s, doc.NoBeliMaklon, doc.TglBeliMaklon);
@@ -622,7 +643,7 @@ app::DocumentSaveResult saveBeliMaklon(db::Connection &connection, BeliMaklon &d
     result.outcome = Save::Saved;
     result.number = doc.NoBeliMaklon;
     result.isNew = !editMode;
-    result.message = u"Proses simpan berhasil : BM-%1!"_s.arg(doc.NoBeliMaklon);
+    result.message = u"Proses simpan berhasil : %1!"_s.arg(tollNumber(u"BM"_s, doc.NoBeliMaklon));
     return result;
 }
 
@@ -735,7 +756,7 @@ db::Currency BayarBeliMaklon::totalDetail() const
 QString checkNota(const BayarNota &nota)
 {
     if (nota.Nilai <= db::Currency())
-        return u"Nilai pembayaran nota BM-%1 harus lebih dari 0 ..!"_s.arg(nota.NoBeliMaklon);
+        return u"Nilai pembayaran nota %1 harus lebih dari 0 ..!"_s.arg(tollNumber(u"BM"_s, nota.NoBeliMaklon));
     if (nota.Nilai - nota.saved.value_or(db::Currency()) > nota.Sisa)
         return u"Nilai pembayaran tidak boleh lebih dari sisa pembelian (%1)"_s.arg(nota.Sisa.toDisplay(2));
     return {};
@@ -873,8 +894,9 @@ app::DocumentSaveResult saveBayarBeliMaklon(db::Connection &connection, BayarBel
     for (size_t i = 0; i < p.notes.size(); ++i) {
         const BayarNota &n = p.notes[i];
         if (seen.contains(n.NoBeliMaklon))
-            return invalid(u"Nomor Beli Maklon : BM-%1 sudah ada!\rProses simpan gagal!. \r"
-                           u"Tidak boleh input nota dobel dalam 1 pembayaran"_s.arg(n.NoBeliMaklon),
+            return invalid(u"Nomor Beli Maklon : %1 sudah ada!\rProses simpan gagal!. \r"
+                           u"Tidak boleh input nota dobel dalam 1 pembayaran"_s.arg(
+                               tollNumber(u"BM"_s, n.NoBeliMaklon)),
                            Save::Focus::Grid, int(i), true);
         seen.insert(n.NoBeliMaklon);
         if (n.Nilai <= db::Currency())

@@ -29,6 +29,10 @@ class RecordTable;
 namespace interbranch {
 
 inline const QString kDSV = QStringLiteral("DSV");
+// A toll number as users see it, with its code once: the numbers drawn for
+// the documents (`NoBaru` with "JM" or "BM") begin with their code and stand
+// as they are ("JM250000001"); another gets the code and "-" before it.
+QString tollNumber(const QString &code, const QString &number);
 // The divisions of the processing unit a dispatch may name.
 const QStringList &divisiDSVChoices();
 // This branch in the toll documents: its row of the shared branch table
@@ -74,13 +78,16 @@ std::optional<JualMaklon> loadJualMaklon(db::Connection &connection, const QStri
 // The line of a new item: name, average cost as price, unit, one piece.
 std::optional<JualMaklonLine> jualMaklonItem(db::Connection &connection, const QString &kodeBrg);
 
-// The save script (for a number and UID already drawn).
+// The save script (for a number and UID already drawn). Unless `stockMinus`
+// (the branch allows negative stock, `JualStockMinus`), an item the dispatch
+// takes below zero in this PC's warehouse refuses it: "Stock Kode Barang : ..".
 app::DocumentScript jualMaklonScript(db::Connection &connection, const JualMaklon &doc, const QString &namaCabang,
-                                     const app::ScriptEnvironment &environment);
+                                     const app::ScriptEnvironment &environment, bool stockMinus = false);
 // Checks, number (drawn before the script; a failed save loses it) and
 // script. On success `doc` carries its number and UID.
 app::DocumentSaveResult saveJualMaklon(db::Connection &connection, JualMaklon &doc, const QString &namaCabang,
-                                       bool editMode, const app::ScriptEnvironment &environment);
+                                       bool editMode, const app::ScriptEnvironment &environment,
+                                       bool stockMinus = false);
 // The whole dispatch, or one stored line of it (its totals and journal
 // rewritten). A dispatch the unit received is refused.
 app::DocumentDeleteResult deleteJualMaklon(db::Connection &connection, const QString &number,

@@ -5,6 +5,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
@@ -110,6 +111,28 @@ QString MaklonUnit::process(const QString &noJualMaklon, const QDate &date, cons
     std::map<QString, Raw> raw;
     for (const JualMaklonLine &l : JualMaklonD().loadAll(m_connection, {noJualMaklon}))
         raw[l.KodeBrg.toUpper()] = {l.NamaBrg, l.Satuan, l.HargaAvg * l.Jml};
+    // A finished item named without its name or unit takes those its
+    // branch's item master gives it, where the branch's database is known.
+    const auto finished = [&](const QString &kodeBrg) -> std::pair<QString, QString> {
+        db::Query where(m_connection,
+                        u"SELECT DatabaseName FROM %1 WHERE Cabang = :Cabang"_s.arg(shared(u"tm_cabang"_s)));
+        where.bind(u"Cabang"_s, branch);
+        where.open();
+        const QString database = where.isEmpty() ? QString() : where.field(0).asString();
+        db::Query known(m_connection, u"SELECT COUNT(*) FROM information_schema.TABLES"
+                                      u" WHERE TABLE_SCHEMA = :Db AND TABLE_NAME = 'tm_barang'"_s);
+        known.bind(u"Db"_s, database);
+        known.open();
+        if (database.isEmpty() || known.field(0).asInteger() == 0)
+            return {};
+        db::Query item(m_connection, u"SELECT NamaBrg, Satuan FROM %1.tm_barang WHERE KodeBrg = :Kode"_s.arg(
+                                         db::quoteIdentifier(database)));
+        item.bind(u"Kode"_s, kodeBrg);
+        item.open();
+        if (item.isEmpty())
+            return {};
+        return {item.field(u"NamaBrg"_s).asString(), item.field(u"Satuan"_s).asString()};
+    };
     std::vector<Line> lines;
     for (const Made &m : made) {
         const auto r = raw.find(m.KodeBrg.toUpper());
@@ -118,10 +141,13 @@ QString MaklonUnit::process(const QString &noJualMaklon, const QDate &date, cons
                 u"dispatch %1 holds no item %2"_s.arg(noJualMaklon, m.KodeBrg).toStdString());
         if (!(m.Jml > 0) || m.HargaJual < db::Currency())
             throw std::invalid_argument(u"%1: a quantity above 0 and a price of 0 or more"_s.arg(m.KodeBrgJadi).toStdString());
-        lines.push_back({m.KodeBrg, r->second.NamaBrg, m.KodeBrgJadi,
-                         m.NamaBrgJadi.isEmpty() ? m.KodeBrgJadi : m.NamaBrgJadi,
+        const auto [namaJadi, satuanJadi] =
+            m.NamaBrgJadi.isEmpty() || m.Satuan.isEmpty() ? finished(m.KodeBrgJadi) : std::pair<QString, QString>();
+        const QString nama = !m.NamaBrgJadi.isEmpty() ? m.NamaBrgJadi : !namaJadi.isEmpty() ? namaJadi : m.KodeBrgJadi;
+        const QString satuan = !m.Satuan.isEmpty() ? m.Satuan : !satuanJadi.isEmpty() ? satuanJadi : r->second.Satuan;
+        lines.push_back({m.KodeBrg, r->second.NamaBrg, m.KodeBrgJadi, nama,
                          db::Currency::fromDouble(r->second.cost.toDouble() / m.Jml).rounded(4), m.HargaJual, m.Jml,
-                         m.Satuan.isEmpty() ? r->second.Satuan : m.Satuan});
+                         satuan});
     }
     if (lines.empty())
         throw std::invalid_argument("nothing made");
@@ -172,13 +198,14 @@ int runMaklonUnit(db::Connection &connection, const QStringList &arguments, QTex
         return usage(out);
     MaklonUnit unit(connection);
     const QString command = args.takeFirst();
-    // Numbers are shown with their code ("JM-..."); either form is taken.
+    // Numbers are shown with their code once ("JM250000001"); one typed after
+    // a further "JM-" is taken too.
     const QString number = args.isEmpty() ? QString() : QString(args.takeFirst()).remove(QRegularExpression(u"^JM-"_s));
     try {
         if (command == u"list" && number.isEmpty()) {
             for (const MaklonUnit::Waiting &w : unit.waiting())
-                out << u"JM-%1  %2  %3  %4 lines  %5\n"_s.arg(w.NoJualMaklon, w.TglJualMaklon.toString(u"yyyy-MM-dd"_s),
-                                                           w.CabangAsal)
+                out << u"%1  %2  %3  %4 lines  %5\n"_s.arg(tollNumber(u"JM"_s, w.NoJualMaklon),
+                                                         w.TglJualMaklon.toString(u"yyyy-MM-dd"_s), w.CabangAsal)
                            .arg(w.lines)
                            .arg(w.Nilai.toDisplay(2));
             return 0;
@@ -186,11 +213,11 @@ int runMaklonUnit(db::Connection &connection, const QStringList &arguments, QTex
         if (command == u"receive" && !number.isEmpty() && args.isEmpty()) {
             const std::vector<MaklonUnit::Waiting> w = unit.waiting();
             if (std::none_of(w.begin(), w.end(), [&](const MaklonUnit::Waiting &x) { return x.NoJualMaklon == number; })) {
-                out << u"JM-%1 is not waiting for the unit\n"_s.arg(number);
+                out << u"%1 is not waiting for the unit\n"_s.arg(tollNumber(u"JM"_s, number));
                 return 1;
             }
             unit.receive(number);
-            out << u"JM-%1 received\n"_s.arg(number);
+            out << u"%1 received\n"_s.arg(tollNumber(u"JM"_s, number));
             return 0;
         }
         if (command == u"send-back" && !number.isEmpty() && !args.isEmpty()) {
@@ -202,7 +229,8 @@ int runMaklonUnit(db::Connection &connection, const QStringList &arguments, QTex
                 made.push_back(m);
             }
             const QString sent = unit.process(number, date, made);
-            out << u"JM-%1 received; sent back as JM-%2 under order %1\n"_s.arg(number, sent);
+            out << u"%1 received; sent back as %2 under order %3\n"_s.arg(tollNumber(u"JM"_s, number),
+                                                                           tollNumber(u"JM"_s, sent), number);
             return 0;
         }
     } catch (const std::invalid_argument &e) {

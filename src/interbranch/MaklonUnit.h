@@ -52,10 +52,11 @@ public:
     // What the unit made of one raw item of a dispatch.
     struct Made {
         QString KodeBrg;          // the raw item of the dispatch line
+        // No name: the finished item's in its branch, else its code.
         QString KodeBrgJadi, NamaBrgJadi;
         double Jml = 0;           // finished quantity
         db::Currency HargaJual;   // processing price per finished unit
-        QString Satuan;           // empty: the raw line's unit
+        QString Satuan;           // empty: the finished item's unit in its branch, else the raw line's
     };
     // Receives the branch's dispatch `noJualMaklon` (if not yet) and sends
     // the finished goods back to its branch under the dispatch's number as

@@ -485,8 +485,8 @@ void TFTransBayarBeliMaklon::btnNotaClick()
         ui::Dialogs::warning(u"Tidak boleh hapus no nota ini karena sudah tersimpan sebagai pembayaran!"_s);
         return;
     }
-    if (!ui::Dialogs::confirm(u"Hapus Detil Nota Pembayaran untuk nota BM-"_s + current(dmdScr, kNoBeli).toString()
-                              + u" sebesar "_s + money(current(dmdScr, kNilai)).toDisplay(2) + u"?"_s))
+    if (!ui::Dialogs::confirm(u"Hapus Detil Nota Pembayaran untuk nota "_s
+                              + tollNumber(u"BM"_s, current(dmdScr, kNoBeli).toString()) + u" sebesar "_s + money(current(dmdScr, kNilai)).toDisplay(2) + u"?"_s))
         return;
     {
         const auto filling = fillingLines();

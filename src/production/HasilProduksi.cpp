@@ -304,6 +304,7 @@ void TFHasilProduksi::lineBeforePost()
     const std::optional<ItemUnits> item = readItem(connection(), code);
     dmdDetil.field(u"NamaBrg"_s).setValue(item ? item->NamaBrg.left(50) : QString());
     dmdDetil.field(u"Satuan"_s).setValue(item ? item->Satuan : QString());
+    dmdDetil.field(u"Konv"_s).setValue(1.0);
     dmdDetil.field(u"JenisBrg"_s).setValue(item ? item->JenisBrg : QString());
     dmdDetil.field(u"Jml"_s).setValue(1.0);
     dmdDetil.field(u"Harga"_s).setValue(item ? item->HargaAVGProd : db::Currency());
@@ -388,6 +389,7 @@ void TFHasilProduksi::pickMaterial()
         dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
         dmdDetil.field(u"NamaBrg"_s).setValue(list.NamaBrg.left(50));
         dmdDetil.field(u"Satuan"_s).setValue(list.Satuan);
+        dmdDetil.field(u"Konv"_s).setValue(1.0);
         dmdDetil.field(u"JenisBrg"_s).setValue(list.JenisBrg);
         dmdDetil.field(u"Harga"_s).setValue(list.HargaAVGProd);
         dmdDetil.field(u"KodeGd"_s).setValue(warehouse());

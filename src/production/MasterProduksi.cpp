@@ -37,6 +37,7 @@ db::Connection &connection()
 const QString kKodeBrg = u"KodeBrg"_s;
 const QString kSatuan = u"Satuan"_s;
 const QString kTotal = u"Total"_s;
+const QString kKonv = u"Konv"_s;
 
 // Recipe lines always name the sales warehouse.
 const QString kRecipeWarehouse = u"GD"_s;
@@ -245,6 +246,7 @@ void TFMasterProduksi::fillLineFromItem(const ItemUnits &item)
 {
     dmdDetil.field(u"NamaBrg"_s).setValue(item.NamaBrg.left(ProdukD().size(u"NamaBrg"_s)));
     dmdDetil.field(kSatuan).setValue(item.Satuan);
+    dmdDetil.field(kKonv).setValue(1.0);
     dmdDetil.field(u"KodeGd"_s).setValue(kRecipeWarehouse);
     dmdDetil.field(u"Jml"_s).setValue(1.0);
     dmdDetil.field(u"Harga"_s).setValue(item.HargaAvg);
@@ -263,6 +265,7 @@ void TFMasterProduksi::pickMaterial()
     dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
     dmdDetil.field(u"NamaBrg"_s).setValue(list.NamaBrg.left(ProdukD().size(u"NamaBrg"_s)));
     dmdDetil.field(kSatuan).setValue(list.Satuan);
+    dmdDetil.field(kKonv).setValue(1.0);
     dmdDetil.field(u"KodeGd"_s).setValue(kRecipeWarehouse);
     dmdDetil.field(u"Jml"_s).setValue(1.0);
     // The list's stock check: a material short in the warehouse keeps no price.
@@ -299,10 +302,11 @@ void TFMasterProduksi::lineBeforePost()
             if (item)
                 fillLineFromItem(*item);
         } else if (item && current(dmdDetil, kSatuan).toString() != stored(kSatuan)) {
-            // Another unit: the price of one unit of it.
-            if (const std::optional<UnitPrice> p = unitPrice(*item, current(dmdDetil, kSatuan).toString()))
+            // Another unit: the price of one unit of it, and its factor.
+            if (const std::optional<UnitPrice> p = unitPrice(*item, current(dmdDetil, kSatuan).toString())) {
                 dmdDetil.field(u"Harga"_s).setValue(p->harga);
-            else
+                dmdDetil.field(kKonv).setValue(double(p->konv));
+            } else
                 ui::Dialogs::warning(kUnknownUnit);
         }
     }

@@ -53,6 +53,7 @@ const db::RecordTable<RecipeLine> &ProdukD()
         {u"Disc"_s, FieldType::Currency, &L::Disc},
         {u"Jml"_s, FieldType::Currency, &L::Jml},
         {u"Satuan"_s, &L::Satuan, 15},
+        {u"Konv"_s, FieldType::Currency, &L::Konv},
     });
     return t;
 }

@@ -6,7 +6,7 @@
 // the line number) say which materials in which quantities one batch takes.
 // A line's price is the cost of one unit of its unit of measure: the item's
 // average cost for the base unit, that cost times the unit's conversion
-// factor for a larger one.
+// factor for a larger one; the line keeps that factor.
 
 #include "app/DocumentStore.h"
 #include "platform/db/Currency.h"
@@ -43,6 +43,7 @@ struct RecipeLine {
     db::Currency Harga;
     double Disc = 0;
     double Jml = 0;
+    double Konv = 1;       // base units in one unit of Satuan
 
     db::Currency total() const; // Jml x Harga - Disc x Jml
 };

@@ -55,7 +55,8 @@ void ProductionResult::loadRecipe(const QString &kodeMaster, double perBatch,
         l.JenisBrg = m.JenisBrg;
         l.Jml = m.Jml;
         l.JmlSebelum = m.Jml;
-        l.Harga = m.HargaAvg;
+        l.Konv = m.Konv > 0 ? m.Konv : 1;
+        l.Harga = m.HargaAvg * l.Konv;
         l.KodeGd = warehouse;
         m_lines.push_back(l);
     }
@@ -139,7 +140,10 @@ void ProductionResult::recompute()
         if (l.ItemBrg <= 0)
             l.ItemBrg = n + 1;
         ++n;
-        l.Konv = 1;
+        // A line entered without a unit of its own counts base units.
+        if (!(l.Konv > 0))
+            l.Konv = 1;
+        l.JmlSebelum = l.Jml;
         l.Total = l.lineTotal();
         nilai += l.Total;
         materials += l.Jml;

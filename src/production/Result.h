@@ -50,12 +50,12 @@ struct ResultLine {
     int ItemBrg = 0;
     QString KodeProduk;               // the finished item's code
     QString KodeBrg, NamaBrg, Satuan, KodeGd;
-    db::Currency Harga;
-    double Konv = 1;
+    db::Currency Harga;               // the cost of one unit of Satuan
+    double Konv = 1;                  // base units in one unit of Satuan
     db::Currency Disc;
     double DiscPersen = 0;
     db::Currency Total;
-    double JmlSebelum = 0;
+    double JmlSebelum = 0;            // Jml as last posted
     double Jml = 0;
     QString JenisBrg;                 // not stored
 
@@ -64,11 +64,12 @@ struct ResultLine {
 };
 
 // A material line of a recipe as a result takes it: the material's current
-// cost and kind.
+// cost per base unit, the factor of the line's unit and the item's kind.
 struct RecipeMaterial {
     int ItemBrg = 0;
     QString KodeBrg, NamaBrg, Satuan, JenisBrg;
     double Jml = 0;
+    double Konv = 1;
     db::Currency HargaAvg;
 };
 
@@ -90,8 +91,9 @@ public:
     double perBatch() const { return m_perBatch; }
     const Loss &loss() const { return m_loss; }
 
-    // The recipe's lines replace the lines, from `warehouse`, at their
-    // current cost; one batch, the recipe's yield produced.
+    // The recipe's lines replace the lines, from `warehouse`, in their units
+    // at the current cost of one unit (the average x the unit's factor);
+    // one batch, the recipe's yield produced.
     void loadRecipe(const QString &kodeMaster, double perBatch, const std::vector<RecipeMaterial> &materials,
                     const QString &warehouse);
     // A stored result: taken as stored; the count last applied is unknown.
@@ -109,8 +111,8 @@ public:
     // The lines as the grid holds them; a line without item code is dropped.
     void setLines(std::vector<ResultLine> lines);
 
-    // Every figure from the lines: each line's total, Nilai, hslProduksi and
-    // the loss.
+    // Every figure from the lines: each line's total and quantity as last
+    // posted, Nilai, hslProduksi and the loss.
     void recompute();
 
 private:

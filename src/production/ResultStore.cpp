@@ -87,7 +87,7 @@ std::optional<RecipeForResult> readRecipeForResult(db::Connection &connection, c
     r.NamaProduk = head.field(u"NamaBrg"_s).asString();
     r.KodeGol = head.field(u"KodeGol"_s).asString();
     r.perBatch = head.field(u"Jml"_s).asFloat();
-    db::Query q(connection, u"select d.ItemBrg, d.KodeBrg, d.Satuan, d.Jml, b.NamaBrg, b.JenisBrg, b.HargaAvg"
+    db::Query q(connection, u"select d.ItemBrg, d.KodeBrg, d.Satuan, d.Jml, d.Konv, b.NamaBrg, b.JenisBrg, b.HargaAvg"
                             u" from tm_produk_d d left join tm_barang b on b.KodeBrg=d.KodeBrg"
                             u" where d.KodeProduk=:kode order by d.ItemBrg"_s);
     q.bind(u"kode"_s, kodeMaster);
@@ -100,6 +100,7 @@ std::optional<RecipeForResult> readRecipeForResult(db::Connection &connection, c
         m.Satuan = q.field(u"Satuan"_s).asString();
         m.JenisBrg = q.field(u"JenisBrg"_s).asString();
         m.Jml = q.field(u"Jml"_s).asFloat();
+        m.Konv = q.field(u"Konv"_s).isNull() ? 1 : q.field(u"Konv"_s).asFloat();
         m.HargaAvg = q.field(u"HargaAvg"_s).asCurrency();
         r.materials.push_back(m);
     }
@@ -250,7 +251,11 @@ SaveResult checkResult(const ProductionResult &result, const ResultSettings &set
 {
     const ResultHeader &h = result.header;
     if (settings.kodeGD.trimmed().compare(u"GD"_s, Qt::CaseInsensitive) == 0)
-        return invalid(u"Gudang Penjualan Tidak Bisa Melakukan Produksi!"_s, Focus::None);
+        // Which PC produces is its settings file's choice: say where it is made.
+        return invalid(u"Gudang Penjualan Tidak Bisa Melakukan Produksi!\nGudang PC ini : "_s
+                           + settings.kodeGD.trimmed()
+                           + u" (KodeGD di configuration.ini), produksi dari PC dengan gudang produksi ..!"_s,
+                       Focus::None);
     if (settings.kodeGD.trimmed().isEmpty())
         return invalid(u"Gudang PC Ini Belum Diisi, Tidak Bisa Melakukan Produksi ..!"_s, Focus::None);
     if (settings.editMode && h.NoProduksi.trimmed().isEmpty())

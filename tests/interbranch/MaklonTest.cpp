@@ -24,9 +24,11 @@
 
 #include "support/Journal.h"
 #include "support/MasterFormTest.h"
+#include "support/TestDatabase.h"
 
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,25 +73,29 @@ protected:
                      u"DELETE FROM tm_posting; DELETE FROM tr_scrbayarbelimaklon; DELETE FROM tr_bayarbelimaklon_d;"
                      u"DELETE FROM tr_bayarbelimaklon_m; DELETE FROM tb_nilai_belimaklon;"
                      u"DELETE FROM tjurnal_d; DELETE FROM tjurnal_m;"
-                     u"DELETE FROM tr_kartustock_new WHERE KodeBrg IN ('MK-R','MK-S','MK-F');"
-                     u"DELETE FROM tm_stockbrg WHERE KodeBrg IN ('MK-R','MK-S','MK-F');"
+                     u"DELETE FROM tr_kartustock_new WHERE KodeBrg IN ('MK-R','MK-S','MK-F','MKL-001','MKL-101');"
+                     u"DELETE FROM tm_stockbrg WHERE KodeBrg IN ('MK-R','MK-S','MK-F','MKL-001','MKL-101');"
                      u"DELETE FROM mperkiraan WHERE Kode_perk IN ('113001','113003','213001','211000','111001');"
                      u"INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK, Master_kode) VALUES"
                      u" (2025,'113001','Persediaan','True',1,'D',''), (2025,'113003','Persediaan Maklon','True',1,'D',''),"
                      u" (2025,'211000','Hutang Dagang','False',2,'K',''), (2025,'213001','Hutang Maklon','True',2,'K',''),"
                      u" (2025,'111001','Kas Besar','True',1,'D','');"
+                     u"DELETE FROM tm_setupall WHERE Groups = 'AkunKodeBayar';"
                      u"DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal' AND SubGroups IN ('PersediaanBarang',"
                      u" 'PersediaanMaklon', 'HutangMaklon', 'MasterSupplier', 'Aktif');"
                      u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES"
                      u" ('AutoJurnal','PersediaanBarang','113001'), ('AutoJurnal','PersediaanMaklon','113003'),"
                      u" ('AutoJurnal','HutangMaklon','213001'), ('AutoJurnal','MasterSupplier','211000');"
-                     u"DELETE FROM tb_saldoawal WHERE KodeBrg IN ('MK-R','MK-S','MK-F');"
-                     u"DELETE FROM tm_barang WHERE KodeBrg IN ('MK-R','MK-S','MK-F');"
+                     u"DELETE FROM tb_saldoawal WHERE KodeBrg IN ('MK-R','MK-S','MK-F','MKL-001','MKL-101');"
+                     u"DELETE FROM tm_barang WHERE KodeBrg IN ('MK-R','MK-S','MK-F','MKL-001','MKL-101');"
                      u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, HargaAvg, Aktif, KodeGol) VALUES"
                      u" ('MK-R', 'Benang', 'KG', 10000, 'Y', 'G1'), ('MK-S', 'Pewarna', 'KG', 4000, 'Y', 'G1'),"
-                     u" ('MK-F', 'Kain', 'M', 0, 'Y', 'G2');"
+                     u" ('MK-F', 'Kain', 'M', 0, 'Y', 'G2'),"
+                     // The demo's items, which the README's examples name.
+                     u" ('MKL-001', 'BENANG KATUN', 'KG', 45000, 'Y', 'MKL'), ('MKL-101', 'KAIN KATUN WARNA', 'M', 0, 'Y', 'MKL');"
                      u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg) VALUES"
-                     u" ('MK-R', 'Benang', 'GD', 'KG', 1, 100, 10000), ('MK-S', 'Pewarna', 'GD', 'KG', 1, 50, 4000)"_s.arg(s));
+                     u" ('MK-R', 'Benang', 'GD', 'KG', 1, 100, 10000), ('MK-S', 'Pewarna', 'GD', 'KG', 1, 50, 4000),"
+                     u" ('MKL-001', 'BENANG KATUN', 'GD', 'KG', 1, 200, 45000)"_s.arg(s));
     }
 
     void SetUp() override
@@ -280,7 +286,8 @@ TEST_F(MaklonTest, TheDispatchScriptKeepsItsOrderAndEscapesWhatWasTyped)
                                   u"CALL CekTglPosting('2025-03-14');"_s, u"DELETE FROM"_s, u"DELETE FROM"_s,
                                   u"INSERT INTO"_s, u"INSERT INTO"_s, u"UPDATE `"_s + testsupport::sharedDatabase()
                                   + u"`.tr_jualmaklon_d"_s, u"UPDATE `"_s + testsupport::sharedDatabase()
-                                  + u"`.tr_jualmaklon_m"_s, u"CALL SimpanJurnal_JualMaklon('JM250000001');"_s}));
+                                  + u"`.tr_jualmaklon_m"_s, u"CALL SimpanJurnal_JualMaklon('JM250000001');"_s,
+                                  u"CALL ShowError('Stock"_s}));
     EXPECT_TRUE(s.at(2).endsWith(u"FOR UPDATE;"_s)) << s.at(2).toStdString();
     EXPECT_TRUE(s.at(8).contains(u"'O\\'Neil 50%9 %1'"_s)) << s.at(8).toStdString();
 }
@@ -349,6 +356,8 @@ TEST_F(MaklonTest, ADispatchIsRefusedAsTheTableSays)
          u"Kode Barang MK-R : MK-R sudah diinput!"_s},
         {"no quantity", saveOf({line(u"MK-R"_s, 0, 1)}), u"Jumlah MK-R : MK-R harus lebih dari 0 ..!"_s},
         {"a price below 0", saveOf({line(u"MK-R"_s, 1, -1)}), u"Harga MK-R : MK-R tidak boleh minus ..!"_s},
+        {"more than the warehouse holds", saveOf({line(u"MK-S"_s, 1, 1), line(u"MK-R"_s, 61, 1)}),
+         u"Proses simpan error\nStock Kode Barang : MK-R, Di Gudang : GD, Tidak Mencukupi ..!"_s},
         {"received by the unit",
          [&] {
              std::optional<JualMaklon> d = loadJualMaklon(conn(), received, kCabang);
@@ -369,6 +378,12 @@ TEST_F(MaklonTest, ADispatchIsRefusedAsTheTableSays)
     EXPECT_EQ(deleteJualMaklonLine(conn(), received, 1, env()).outcome, app::DocumentDeleteResult::Refused);
     EXPECT_TRUE(loadJualMaklon(conn(), received, kCabang));
     EXPECT_FALSE(loadJualMaklon(conn(), other, kCabang)) << "another branch's dispatch";
+
+    // A branch that allows negative stock sends what it has not.
+    JualMaklon minus = dispatch({line(u"MK-R"_s, 61, 1)});
+    const auto sent = saveJualMaklon(conn(), minus, kCabang, false, env(), true);
+    EXPECT_EQ(sent.outcome, app::DocumentSaveResult::Saved) << sent.message.toStdString();
+    EXPECT_EQ(stock(u"MK-R"_s), u"-1.0000"_s);
 }
 
 // The unit's command line: a waiting dispatch is listed; a wrong command
@@ -385,7 +400,7 @@ TEST_F(MaklonTest, TheUnitsCommandLineReceivesADispatchAndSendsItsGoodsBack)
     };
     QString said;
     EXPECT_EQ(run({u"list"_s}, said), 0);
-    EXPECT_TRUE(said.contains(u"JM-%1  2025-03-14  MKL-A  2 lines  220.000,00"_s.arg(no))) << said.toStdString();
+    EXPECT_TRUE(said.contains(u"%1  2025-03-14  MKL-A  2 lines  220.000,00"_s.arg(no))) << said.toStdString();
     struct Case {
         QStringList args;
         int exitCode;
@@ -410,7 +425,7 @@ TEST_F(MaklonTest, TheUnitsCommandLineReceivesADispatchAndSendsItsGoodsBack)
     EXPECT_EQ(q(u"SELECT Diterima FROM `%1`.tr_jualmaklon_m WHERE NoJualMaklon = '"_s + no + u"'"_s), u"Ya"_s);
     const QString back = q(u"SELECT NoJualMaklon FROM `%1`.tr_jualmaklon_m WHERE CabangAsal = 'DSV' AND NoPOMaklon = '"_s
                            + no + u"'"_s);
-    EXPECT_TRUE(said.contains(u"sent back as JM-"_s + back)) << said.toStdString();
+    EXPECT_TRUE(said.contains(u"sent back as "_s + back)) << said.toStdString();
     EXPECT_EQ(run({u"list"_s}, said), 0);
     EXPECT_FALSE(said.contains(no));
     std::optional<BeliMaklon> r = receiptFromDispatch(conn(), back, kCabang);
@@ -427,6 +442,51 @@ TEST_F(MaklonTest, TheUnitsCommandLineReceivesADispatchAndSendsItsGoodsBack)
 
 // A closed posting period refuses the save and the delete of each toll
 // document with the database's message.
+// The README's commands of the unit, run as written: each dispatch under
+// the number the unit's list shows, the finished item's name and unit from
+// the branch's item master.
+TEST_F(MaklonTest, TheReadmesUnitCommandsWorkAsWritten)
+{
+    QFile readme(testsupport::sourcePath(u"README.md"_s));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll()).simplified();
+    QStringList commands;
+    static const QRegularExpression command(u"`scripts/maklon-unit ([^`]+)`"_s);
+    for (auto found = command.globalMatch(text); found.hasNext();)
+        commands << found.next().captured(1);
+    ASSERT_EQ(commands.size(), 3) << commands.join(u" | "_s).toStdString();
+
+    QStringList numbers;
+    for (int i = 0; i < 2; ++i) {
+        JualMaklon d = dispatch({line(u"MKL-001"_s, 10, 45000)});
+        ASSERT_EQ(save(d).outcome, app::DocumentSaveResult::Saved);
+        numbers << d.NoJualMaklon;
+    }
+    QString said;
+    QTextStream out(&said);
+    ASSERT_EQ(commands[0], u"list"_s);
+    ASSERT_EQ(runMaklonUnit(conn(), {u"list"_s}, out), 0);
+    // What the list shows is what the user types.
+    QStringList shown;
+    for (const QString &l : said.split(u'\n', Qt::SkipEmptyParts))
+        shown << l.section(u' ', 0, 0);
+    EXPECT_TRUE(shown.contains(numbers[0])) << said.toStdString();
+    EXPECT_TRUE(shown.contains(numbers[1])) << said.toStdString();
+    for (int i = 1; i < 3; ++i) {
+        said.clear();
+        const QStringList args = QString(commands[i]).replace(u"<number>"_s, numbers[i - 1]).split(u' ');
+        EXPECT_EQ(runMaklonUnit(conn(), args, out), 0) << commands[i].toStdString() << ": " << said.toStdString();
+        EXPECT_TRUE(said.startsWith(numbers[i - 1] + u" received"_s)) << said.toStdString();
+    }
+    EXPECT_EQ(q(u"SELECT GROUP_CONCAT(Diterima ORDER BY NoJualMaklon) FROM `%1`.tr_jualmaklon_m WHERE NoJualMaklon IN ('"_s
+                + numbers.join(u"','"_s) + u"')"_s),
+              u"Ya,Ya"_s);
+    EXPECT_EQ(q(u"SELECT CONCAT(d.KodeBrg, '|', d.KodeBrgJadi, '|', d.NamaBrgJadi, '|', d.Satuan, '|', 0e0 + d.Jml, '|',"
+                u" 0e0 + d.HargaJual) FROM `%1`.tr_jualmaklon_d d JOIN `%1`.tr_jualmaklon_m m ON m.UID = d.UID"
+                u" WHERE m.CabangAsal = 'DSV' AND m.NoPOMaklon = '"_s + numbers[1] + u"'"_s),
+              u"MKL-001|MKL-101|KAIN KATUN WARNA|M|100|1500"_s);
+}
+
 TEST_F(MaklonTest, AClosedPeriodRefusesEachDocumentsSaveAndDelete)
 {
     const QString no = sendTwo();
@@ -491,12 +551,12 @@ TEST_F(MaklonTest, AReceiptTakesTheUnitsGoodsInOnceAndNoMore)
     second->TglBeliMaklon = QDate(2025, 3, 16);
     second->NoJualMaklonTerima = back;
     EXPECT_EQ(saveBeliMaklon(conn(), *second, false, env()).message,
-              u"Proses simpan error\nKiriman DSV JM-"_s + back + u" sudah diterima di nota beli maklon lain ..!"_s);
+              u"Proses simpan error\nKiriman DSV "_s + back + u" sudah diterima di nota beli maklon lain ..!"_s);
 
     BayarBeliMaklon p = payment(receipt, 1000);
     ASSERT_EQ(pay(p).outcome, app::DocumentSaveResult::Saved);
     const auto paid = deleteBeliMaklon(conn(), receipt, env());
-    EXPECT_EQ(paid.message, u"Error saat hapus barang : \nTerima Maklon BM-"_s + receipt
+    EXPECT_EQ(paid.message, u"Error saat hapus barang : \nTerima Maklon "_s + receipt
                                 + u" sudah dibayar, tidak dapat dihapus ..!"_s);
     ASSERT_EQ(deleteBayarBeliMaklon(conn(), p.NoBayarB, u"YM"_s, env(), {}).outcome, app::DocumentDeleteResult::Deleted);
     ASSERT_EQ(deleteBeliMaklon(conn(), receipt, env()).outcome, app::DocumentDeleteResult::Deleted);
@@ -564,7 +624,7 @@ TEST_F(MaklonTest, APaymentSettlesItsReceiptsAndItsDeleteGivesThemBack)
         {"a cent apart", [](BayarBeliMaklon &p) { p.means[0].Nilai = p.means[0].Nilai - rp(0.01); },
          u"Jumlah Nota Pembelian Dengan Pembayaran Harus Sama ..!"_s},
         {"the same receipt twice", [&](BayarBeliMaklon &p) { p.notes.push_back(p.notes[0]); p.means[0].Nilai = rp(2); },
-         u"Nomor Beli Maklon : BM-"_s + other + u" sudah ada!\rProses simpan gagal!. \r"
+         u"Nomor Beli Maklon : "_s + other + u" sudah ada!\rProses simpan gagal!. \r"
                                                u"Tidak boleh input nota dobel dalam 1 pembayaran"_s},
         {"another division", [](BayarBeliMaklon &p) { p.Divisi = u"MKL-Z"_s; },
          u"ERROR! Proses simpan gagal!. Supplier yg diatas tidak sama dgn Supplier yg ada di nota pembelian* ..!"_s},
@@ -609,6 +669,23 @@ TEST_F(MaklonTest, APaymentSettlesItsReceiptsAndItsDeleteGivesThemBack)
     EXPECT_EQ(pay(again, true).outcome, app::DocumentSaveResult::Refused);
 }
 
+// Each means credits the cash or bank account chosen in its Bank column,
+// ahead of the payment code's own account; a means without one takes the
+// code's account.
+TEST_F(MaklonTest, APaymentCreditsTheAccountOfTheMeansChosen)
+{
+    conn().exec(u"DELETE FROM mperkiraan WHERE Kode_perk = '11101';"
+                u"INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK, Master_kode) VALUES"
+                u" (2025, '11101', 'Kas', 'True', 1, 'D', '');"
+                u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AkunKodeBayar', 'TUNAI', '11101')"_s);
+    const QString receipt = receive(unitSendsBack(u"PO-12"_s));
+    BayarBeliMaklon p = payment(receipt, 100000);
+    p.means[0].Nilai = rp(60000);
+    p.means.push_back({0, u"TUNAI"_s, rp(40000), {}, {}, {}, false});
+    ASSERT_EQ(pay(p).outcome, app::DocumentSaveResult::Saved);
+    EXPECT_EQ(journal(u"YM"_s, p.NoBayarB), u"213001 D 100000; 111001 K 60000; 11101 K 40000"_s);
+}
+
 // A new payment's number stays with it across failed attempts.
 TEST_F(MaklonTest, ANewPaymentKeepsItsNumberAcrossFailedAttempts)
 {
@@ -650,7 +727,7 @@ TEST_F(MaklonTest, TheDispatchFormSavesRefusesADuplicateAndPrintsTheNote)
     answerYes(); // "Cetak Surat Jalan?"
     press(Qt::Key_F9);
     const QString no = q(u"SELECT MAX(NoJualMaklon) FROM `%1`.tr_jualmaklon_m WHERE CabangAsal = 'MKL-A'"_s);
-    EXPECT_TRUE(shownTexts().contains(u"Proses simpan berhasil : JM-"_s + no + u"\rCetak Surat Jalan?"_s))
+    EXPECT_TRUE(shownTexts().contains(u"Proses simpan berhasil : "_s + no + u"\rCetak Surat Jalan?"_s))
         << shownTexts().join(u'|').toStdString();
     EXPECT_EQ(stock(u"MK-R"_s), u"80.0000"_s);
     EXPECT_EQ(stock(u"MK-S"_s), u"49.0000"_s);
@@ -686,7 +763,7 @@ TEST_F(MaklonTest, TheReceiptFormTakesAnOpenDispatchAndItLeavesTheList)
     ASSERT_TRUE(setCell(form.gridDetail, u"Jml"_s, u"30"_s));
     press(Qt::Key_F9);
     const QString no = q(u"SELECT MAX(NoBeliMaklon) FROM `%1`.tr_belimaklon_m WHERE CabangTujuan = 'MKL-A'"_s);
-    EXPECT_TRUE(shownTexts().contains(u"Proses simpan berhasil : BM-"_s + no + u"!"_s)) << shownTexts().join(u'|').toStdString();
+    EXPECT_TRUE(shownTexts().contains(u"Proses simpan berhasil : "_s + no + u"!"_s)) << shownTexts().join(u'|').toStdString();
     EXPECT_EQ(stock(u"MK-F"_s), u"30.0000"_s);
     EXPECT_EQ(form.dmdDetil.recordCount(), 0);
     EXPECT_EQ(listed<TfListJualMaklonBeli>(u"NoJualMaklon"_s), QStringList{});

@@ -128,6 +128,31 @@ TEST_F(DemoBranchTest, TheDemoBranchKeepsTheEnginesRulesAfterEveryLoad)
     }
 }
 
+// The demo's toll documents of this branch, its dispatch to the unit and
+// its receipt from it, carry lines with values, and the engine booked their
+// stock and journals as a save does.
+TEST_F(DemoBranchTest, TheDemoTollDocumentsHaveLinesValuesAndJournals)
+{
+    ASSERT_EQ(loadDemo(), QString());
+    db::Connection c(testsupport::paramsFor(*database));
+    const QString shared = testsupport::sharedDatabase();
+    const QString branch = QStringLiteral("LEFT(UPPER(DATABASE()), 20)");
+    // Number: value | lines | lines' total, for each toll document of the branch.
+    const auto documents = [&](const QString &kind, const QString &side) {
+        return scalar(c, QStringLiteral(
+                             "SELECT GROUP_CONCAT(CONCAT(m.No%1Maklon, ':', 0e0 + m.Nilai, '|', (SELECT COUNT(*) FROM `%2`.tr_%3maklon_d d"
+                             " WHERE d.No%1Maklon = m.No%1Maklon), '|', (SELECT 0e0 + SUM(d.Total) FROM `%2`.tr_%3maklon_d d"
+                             " WHERE d.No%1Maklon = m.No%1Maklon)) ORDER BY m.No%1Maklon)"
+                             " FROM `%2`.tr_%3maklon_m m WHERE m.%4 = %5")
+                             .arg(kind, shared, kind.toLower(), side, branch));
+    };
+    EXPECT_EQ(documents(QStringLiteral("Jual"), QStringLiteral("CabangAsal")), QStringLiteral("D000001:12000|1|12000"));
+    EXPECT_EQ(documents(QStringLiteral("Beli"), QStringLiteral("CabangTujuan")), QStringLiteral("D000001:1500|1|1500"));
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT GROUP_CONCAT(Sandi_Trans_Id ORDER BY Sandi_Trans_Id) FROM tjurnal_m"
+                                       " WHERE Sandi_Trans_Id IN ('JM', 'BM') AND Nobukti_Rtl = 'D000001'")),
+              QStringLiteral("BM,JM"));
+}
+
 // The demo branch's automatic-journal accounts are complete for this year:
 // the login warns only once one of them is taken away.
 TEST_F(DemoBranchTest, TheDemoBranchsAutoJurnalAccountsAreCompleteUntilOneIsRemoved)

@@ -532,6 +532,10 @@ TEST_F(IssueFormTest, LinesAreHeldLoadedPaidAndSavedWithTheirCost)
     EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(Itembb, ':', KodeBrg, ':', Satuan, ':', 0e0 + Konv) ORDER BY Itembb)"
                     u" FROM tr_bbKeluar_d"_s),
               u"1:TEPUNG:SAK:25,2:TELUR:BTR:1"_s);
+    // The sack leaves 25 KG of flour.
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(KodeBrg, ':', 0e0 + StockAkhir) ORDER BY KodeBrg) FROM tm_stockbrg"
+                    u" WHERE KodeGd='GP' AND KodeBrg IN ('TEPUNG', 'TELUR')"_s),
+              u"TELUR:90,TEPUNG:75"_s);
     EXPECT_EQ(journal(u"250314001"_s), u"513001 D 270000; 113002 K 270000"_s);
     // Cleared for the next issue; the hidden number box keeps the number.
     EXPECT_EQ(f.dmdDetil.recordCount(), 0);

@@ -19,6 +19,7 @@
 
 #include "support/MasterFormTest.h"
 #include "GridTyping.h"
+#include "Recipes.h"
 #include "support/Money.h"
 #include "support/TestDatabase.h"
 
@@ -74,21 +75,7 @@ protected:
     // A recipe through its save: 2.5 kg of flour and 1 kg of sugar make 50.
     void saveRecipeR1()
     {
-        RecipeHeader h;
-        h.KodeMaster = u"R1"_s;
-        h.KodeProduk = u"ROTI"_s;
-        h.TglBuat = QDate(2025, 3, 1);
-        h.Jml = 50;
-        std::vector<RecipeLine> lines(2);
-        lines[0].KodeBrg = u"TEPUNG"_s;
-        lines[0].Satuan = u"KG"_s;
-        lines[0].Jml = 2.5;
-        lines[0].Harga = rp(10000);
-        lines[1].KodeBrg = u"GULA"_s;
-        lines[1].Satuan = u"KG"_s;
-        lines[1].Jml = 1;
-        lines[1].Harga = rp(15000);
-        ASSERT_EQ(saveRecipe(conn(), h, lines, [](const QString &) { return true; }).outcome,
+        ASSERT_EQ(storeRecipe(conn(), u"R1"_s, 50, {{u"TEPUNG"_s, u"KG"_s, 2.5, 10000}, {u"GULA"_s, u"KG"_s, 1, 15000}}),
                   app::DocumentSaveResult::Saved);
     }
 };
@@ -122,9 +109,10 @@ TEST_F(ProductionFormsTest, ARecipeIsTypedAndSavedWithItsUnitsPrices)
     press(Qt::Key_F9);
     EXPECT_EQ(messageTexts(),
               (QStringList{u"Simpan Data Baru No : R1 ..?"_s, u"Simpan/Update Data No : ROTI, Berhasil .."_s}));
-    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(ItemBrg, ':', KodeBrg, ':', Satuan, ':', 0e0 + Jml, ':', 0e0 + Harga)"
-                    u" ORDER BY ItemBrg) FROM tm_produk_d WHERE KodeProduk = 'R1'"_s),
-              u"1:TEPUNG:SAK:1:250000,2:GULA:KG:2:15000"_s);
+    // Each line keeps the factor of its unit.
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(ItemBrg, ':', KodeBrg, ':', Satuan, ':', 0e0 + Jml, ':', 0e0 + Harga,"
+                    u" ':', 0e0 + Konv) ORDER BY ItemBrg) FROM tm_produk_d WHERE KodeProduk = 'R1'"_s),
+              u"1:TEPUNG:SAK:1:250000:25,2:GULA:KG:2:15000:1"_s);
     EXPECT_EQ(value(u"SELECT CONCAT(KodeProduk, '|', 0e0 + Jml, '|', 0e0 + Nilai, '|', Aktif) FROM tm_produk_m"_s),
               u"ROTI|50|280000|Y"_s);
 }
@@ -201,6 +189,39 @@ TEST_F(ProductionFormsTest, AResultFromARecipeFollowsItsBatchCountAndIsSaved)
     EXPECT_EQ(grid->model()->rowCount(), 0);
 }
 
+TEST_F(ProductionFormsTest, AResultFromARecipeInALargerUnitTakesItsBaseUnitsAtTheirCost)
+{
+    // A recipe of 0.1 SAK of flour (25 KG a sack) and 1 KG of sugar for 10.
+    ASSERT_EQ(storeRecipe(conn(), u"R3"_s, 10,
+                          {{u"TEPUNG"_s, u"SAK"_s, 0.1, 250000, 25}, {u"GULA"_s, u"KG"_s, 1, 15000}}),
+              app::DocumentSaveResult::Saved);
+
+    fields().StatusProduksi = u"BuatProduksi"_s;
+    fields().KodeGD = u"GP"_s;
+    auto &form = open<TFHasilProduksi>();
+    type(u"dbKodeMaster"_s, u"R3"_s);
+    press(Qt::Key_Return);
+    type(u"dbJmlProses"_s, u"2"_s);
+    press(Qt::Key_Return);
+    settle();
+    auto *grid = widget<ui::DbGrid>(u"GridDetil"_s);
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(cell(grid, 0, u"Satuan"_s), u"SAK"_s);
+    EXPECT_EQ(cell(grid, 0, u"Harga"_s), u"250.000,00"_s);
+    EXPECT_EQ(cell(grid, 0, u"Total"_s), u"50.000,00"_s);
+    EXPECT_EQ(form.result().header.Nilai, rp(80000));
+    answerYes();
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(KodeBrg, ':', 0e0 + Jml, ':', 0e0 + Konv) ORDER BY ItemBrg)"
+                    u" FROM tr_hasilproduksi_d"_s),
+              u"TEPUNG:0.2:25,GULA:2:1"_s);
+    // Five kilos of flour out, twenty pieces in at 80,000.
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(KodeBrg, ':', 0e0 + StockAkhir) ORDER BY KodeBrg) FROM tm_stockbrg"
+                    u" WHERE KodeGd='GP' AND KodeBrg IN ('TEPUNG', 'GULA', 'ROTI')"_s),
+              u"GULA:498,ROTI:20,TEPUNG:995"_s);
+    EXPECT_EQ(value(u"SELECT 0e0 + HargaAvg FROM tm_barang WHERE KodeBrg='ROTI'"_s), u"4000"_s);
+}
+
 TEST_F(ProductionFormsTest, BadInputsAreRefusedInTheirTurnAndNothingIsSaved)
 {
     saveRecipeR1();
@@ -243,7 +264,9 @@ TEST_F(ProductionFormsTest, BadInputsAreRefusedInTheirTurnAndNothingIsSaved)
     fields().KodeGD = u"GD"_s;
     clearMessages();
     press(Qt::Key_F9);
-    EXPECT_EQ(messageTexts(), QStringList{u"Gudang Penjualan Tidak Bisa Melakukan Produksi!"_s});
+    EXPECT_EQ(messageTexts(),
+              QStringList{u"Gudang Penjualan Tidak Bisa Melakukan Produksi!\nGudang PC ini : GD"
+                          u" (KodeGD di configuration.ini), produksi dari PC dengan gudang produksi ..!"_s});
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_hasilproduksi_m"_s), u"0"_s);
     EXPECT_EQ(grid->model()->rowCount(), 2);
 }

@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 
+#include "Recipes.h"
 #include "support/Journal.h"
 #include "support/MasterFormTest.h"
 #include "support/Money.h"
@@ -384,6 +385,72 @@ TEST_F(ProductionStoreTest, TheResultMovesStockCostAndJournal)
     EXPECT_EQ(journal(saved.number), u"113002 D 20000; 113003 K 20000"_s);
     EXPECT_EQ(value(u"SELECT GROUP_CONCAT(DISTINCT log) FROM userlog"_s),
               u"Transaksi Proses Produksi Baru (NoJual="_s + saved.number + u")"_s);
+}
+
+// A recipe of 0.1 SAK of flour (25 KG a sack) and 1 KG of sugar for 10
+// pieces, saved through the recipe's save, as a result loads it.
+ProductionResult fromSackRecipe(db::Connection &c, db::Connection &branch)
+{
+    branch.exec(u"UPDATE tm_barang SET Satuan1='SAK', Konv1=25 WHERE KodeBrg='TEPUNG'"_s);
+    const std::optional<ItemUnits> tepung = readItem(c, u"TEPUNG"_s);
+    const std::optional<UnitPrice> sak = tepung ? unitPrice(*tepung, u"SAK"_s) : std::nullopt;
+    EXPECT_TRUE(sak);
+    EXPECT_EQ(storeRecipe(c, u"R1"_s, 10,
+                          {{u"TEPUNG"_s, u"SAK"_s, 0.1, sak ? sak->harga.toDouble() : 0, sak ? double(sak->konv) : 0},
+                           {u"GULA"_s, u"KG"_s, 1, 15000}}),
+              app::DocumentSaveResult::Saved);
+    ProductionResult r;
+    r.header.TglProduksi = QDate(2025, 3, 14);
+    const std::optional<RecipeForResult> recipe = readRecipeForResult(c, u"R1"_s);
+    EXPECT_TRUE(recipe);
+    if (recipe) {
+        r.header.KodeProduk = recipe->KodeProduk;
+        r.header.NamaProduk = recipe->NamaProduk;
+        r.loadRecipe(u"R1"_s, recipe->perBatch, recipe->materials, u"GP"_s);
+    }
+    return r;
+}
+
+TEST_F(ProductionStoreTest, ARecipeLineInALargerUnitMovesItsBaseUnitsAtTheirCost)
+{
+    ProductionResult r = fromSackRecipe(conn(), *branch);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(Satuan, ':', 0e0 + Konv, ':', 0e0 + Harga) ORDER BY ItemBrg)"
+                    u" FROM tm_produk_d WHERE KodeProduk='R1'"_s),
+              u"SAK:25:250000,KG:1:15000"_s);
+    ASSERT_FALSE(r.setBatches(2, true).has_value());
+    // The finished item goes to the raw store, so that the journal shows
+    // both sides of what moved.
+    const app::DocumentSaveResult saved = save(r, {false, false, u"BB"_s});
+    ASSERT_EQ(saved.outcome, app::DocumentSaveResult::Saved) << saved.message.toStdString();
+    // 0.2 SAK is 5 KG at 250,000 a sack: 50,000; 2 KG of sugar 30,000.
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(KodeBrg, ':', Satuan, ':', 0e0 + Jml, ':', 0e0 + Konv, ':',"
+                    u" 0e0 + Harga, ':', 0e0 + Total) ORDER BY ItemBrg) FROM tr_hasilproduksi_d"_s),
+              u"TEPUNG:SAK:0.2:25:250000:50000,GULA:KG:2:1:15000:30000"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT(0e0 + Nilai, '|', 0e0 + JmlProduksi) FROM tr_hasilproduksi_m"_s), u"80000|20"_s);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(KodeBrg, ':', KodeGd, ':', 0e0 + StockAkhir) ORDER BY KodeBrg)"
+                    u" FROM tm_stockbrg WHERE KodeBrg IN ('TEPUNG', 'GULA', 'ROTI')"_s),
+              u"GULA:GP:3,ROTI:BB:20,TEPUNG:GP:95"_s);
+    // 80,000 for 20 pieces.
+    EXPECT_EQ(value(u"SELECT CONCAT(0e0 + HargaAvg, '|', 0e0 + HargaAVGProd) FROM tm_barang WHERE KodeBrg='ROTI'"_s),
+              u"4000|4000"_s);
+    EXPECT_EQ(journal(saved.number), u"113003 D 80000; 113002 K 80000"_s);
+}
+
+TEST_F(ProductionStoreTest, ALineStoresItsQuantityAsLastPostedAfterTheBatchCount)
+{
+    ProductionResult r = fromSackRecipe(conn(), *branch);
+    ASSERT_FALSE(r.setBatches(3, true).has_value());
+    ASSERT_EQ(save(r, settings()).outcome, app::DocumentSaveResult::Saved);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(0e0 + JmlSebelum, ':', 0e0 + Jml) ORDER BY ItemBrg)"
+                    u" FROM tr_hasilproduksi_d"_s),
+              u"0.3:0.3,3:3"_s);
+    // Reopened, the lines come back as they were last posted.
+    ProductionResult stored;
+    ASSERT_TRUE(loadResult(conn(), r.header.NoProduksi, stored));
+    ASSERT_EQ(stored.lines().size(), 2u);
+    EXPECT_DOUBLE_EQ(stored.lines()[0].JmlSebelum, 0.3);
+    EXPECT_DOUBLE_EQ(stored.lines()[0].Konv, 25);
+    EXPECT_EQ(stored.header.Nilai, rp(0.3 * 250000 + 3 * 15000));
 }
 
 TEST_F(ProductionStoreTest, AStoredResultSavedAgainKeepsExactlyTheLinesShown)

@@ -308,7 +308,9 @@ protected:
         press(Qt::Key_Return);
         clearMessages();
         press(Qt::Key_F9);
-        EXPECT_EQ(messageTexts(), QStringList{u"Gudang Penjualan Tidak Bisa Melakukan Produksi!"_s});
+        EXPECT_EQ(messageTexts(),
+                  QStringList{u"Gudang Penjualan Tidak Bisa Melakukan Produksi!\nGudang PC ini : GD"
+                              u" (KodeGD di configuration.ini), produksi dari PC dengan gudang produksi ..!"_s});
         closeForm(refused);
 
         const QString salesWarehouse = main->KodeGD;
@@ -650,6 +652,13 @@ protected:
         auto *grid = widget<ui::DbGrid>(u"gridDetail"_s);
         newLine(grid);
         typeInCell(grid, u"KodeBrg"_s, u"MKL-001"_s);
+        // More yarn than the warehouse holds is refused, the entries kept.
+        typeInCell(grid, u"Jml"_s, u"100000"_s);
+        clearMessages();
+        press(Qt::Key_F9);
+        EXPECT_EQ(messageTexts(),
+                  QStringList{u"Proses simpan error\nStock Kode Barang : MKL-001, Di Gudang : GD, Tidak Mencukupi ..!"_s});
+        EXPECT_EQ(column(dispatches), before);
         typeInCell(grid, u"Jml"_s, u"20"_s);
         clearMessages();
         answerNo(); // "... Cetak Surat Jalan?"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # scripts/run and scripts/db setup in a checkout of their own (a copy of
 # scripts/ and db/ with a stand-in program, and no build): the program starts
-# in var/run/ with the checkout's secrets file, nothing it writes lands in the
-# working tree, the secrets file follows a port chosen with --port, an
+# in var/run/ with the checkout's secrets file (the production PC in a folder
+# of its own), nothing it writes lands in the working tree, the secrets file follows a port chosen with --port, an
 # account left with ALL PRIVILEGES by an older setup is narrowed, a till's
 # secrets file holds the program's account only, the objects account dumps
 # the branch with its routines, and neither the maintenance account nor the
@@ -98,6 +98,15 @@ approval=$(sed -n 's/^db: the demo approval password (every kind) is \([a-z0-9]\
 if grep -q 'Rubah Password' <<<"$out"; then
   fail "the demo password points to File > Rubah Password, which is not built"
 fi
+
+# The demo's production PC, as the README runs it: a folder of its own whose
+# settings file names the production warehouse; the first PC's stays.
+out=$("$co/scripts/run" --gudang GP 2>&1) || { echo "$out" >&2; fail "scripts/run --gudang GP failed"; }
+{ read -r cwd; read -r secrets; } <"$VELMORA_TEST_PROBE"
+[ "$cwd" = "$co/var/run-gp" ] || fail "the production PC ran in $cwd, not in var/run-gp"
+grep -qx 'KodeGD=GP' "$co/var/run-gp/configuration.ini" || fail "var/run-gp/configuration.ini does not say KodeGD=GP"
+grep -qx 'KodeGD=GD' "$co/var/run/configuration.ini" || fail "the first PC's configuration.ini changed"
+grep -q 'scripts/run --gudang GP' "$src/README.md" || fail "the README does not say how to run the production PC"
 
 # An account as an older setup left it, then setup on another port.
 "$co/scripts/db" shell -e "GRANT ALL PRIVILEGES ON retail.* TO 'velmora'@'127.0.0.1';

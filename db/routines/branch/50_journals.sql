@@ -118,6 +118,18 @@ BEGIN
   RETURN jrn_Akun('Kas', pTahun);
 END$$
 
+-- The account of a means of payment whose Bank column is the cash or bank
+-- account the user chose from the chart (the toll payment's means): that
+-- account when it is one of the year; else as jrn_AkunBayar.
+CREATE OR REPLACE FUNCTION jrn_AkunBayarBank(pKodeByr VARCHAR(20), pBank VARCHAR(20), pTahun INT) RETURNS VARCHAR(10)
+NOT DETERMINISTIC READS SQL DATA
+BEGIN
+  IF IFNULL(TRIM(pBank), '') <> '' AND jrn_AdaAkun(TRIM(pBank), pTahun) = 1 THEN
+    RETURN TRIM(pBank);
+  END IF;
+  RETURN jrn_AkunBayar(pKodeByr, pBank, pTahun);
+END$$
+
 -- The sub-account of a customer or supplier under the master account of a
 -- setting ("MasterCustomer" / "MasterSupplier"): the chart row with the
 -- partner's code in Master_kode under the master's prefix, of the year,

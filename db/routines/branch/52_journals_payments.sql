@@ -6,7 +6,8 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 DELIMITER $$
 
 -- Dr the allocations' account (supplier sub-account, or "HutangMaklon"),
--- Cr the account of each means line, the difference to "Pembulatan".
+-- Cr the account of each means line (a toll payment's: the cash or bank
+-- account chosen in its Bank column first), the difference to "Pembulatan".
 -- pJenis 'beli': tr_bayarbeli_*; 'maklon': tr_bayarbelimaklon_*.
 CREATE OR REPLACE PROCEDURE jrn_BayarBeli(pJenis VARCHAR(10), pNo VARCHAR(25), pDivisi VARCHAR(150))
 NOT DETERMINISTIC MODIFIES SQL DATA
@@ -74,7 +75,7 @@ proc: BEGIN
       FETCH cMaklon INTO vKodeByr, vBank, vNilai;
       IF vSelesai = 1 THEN LEAVE baca; END IF;
       IF vNilai <> 0 THEN
-        CALL jrn_Baris(jrn_AkunBayar(vKodeByr, vBank, vY), 'K', vNilai);
+        CALL jrn_Baris(jrn_AkunBayarBank(vKodeByr, vBank, vY), 'K', vNilai);
         SET vUang = vUang + vNilai;
       END IF;
     END LOOP;

@@ -23,6 +23,12 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 
 DELIMITER $$
 
+-- A toll number with its code once: the numbers drawn for the documents
+-- begin with it ("JM250000001"); another gets the code and "-" before it.
+CREATE OR REPLACE FUNCTION jrn_NoMaklon(pJenis VARCHAR(2), pNo VARCHAR(20)) RETURNS VARCHAR(30)
+DETERMINISTIC NO SQL
+RETURN IF(LEFT(IFNULL(pNo, ''), CHAR_LENGTH(pJenis)) = pJenis, pNo, CONCAT(pJenis, '-', IFNULL(pNo, '')))$$
+
 -- Reads the header of a toll document from the shared database into
 -- @jrn_maklon_ada (1 when found), @jrn_maklon_tgl, @jrn_maklon_nilai,
 -- @jrn_maklon_avg and @jrn_maklon_po. pJenis 'JM' or 'BM'.
@@ -67,13 +73,15 @@ proc: BEGIN
   IF pJenis = 'JM' THEN
     CALL jrn_Baris(jrn_AkunAtau('PersediaanMaklon', 'PersediaanBarang', vY), 'N', vNilai);
     CALL jrn_Baris(jrn_Akun('PersediaanBarang', vY), 'N', -vNilai);
-    CALL jrn_Selesai(pJenis, pNo, vTgl, CONCAT('Kirim Maklon No: JM-', pNo, ' ke DSV'), NULL, vLabel);
+    CALL jrn_Selesai(pJenis, pNo, vTgl, CONCAT('Kirim Maklon No: ', jrn_NoMaklon('JM', pNo), ' ke DSV'), NULL, vLabel);
   ELSE
     CALL jrn_Baris(jrn_Akun('PersediaanBarang', vY), 'N', vAvg + vNilai);
     CALL jrn_Baris(jrn_AkunAtau('PersediaanMaklon', 'PersediaanBarang', vY), 'N', -vAvg);
     CALL jrn_Baris(jrn_AkunAtau('HutangMaklon', 'MasterSupplier', vY), 'K', vNilai);
     CALL jrn_Selesai(pJenis, pNo, vTgl,
-                     CONCAT('Terima Maklon No: BM-', pNo, ' dari DSV, PO: ', IFNULL(@jrn_maklon_po, '')), NULL, vLabel);
+                     CONCAT('Terima Maklon No: ', jrn_NoMaklon('BM', pNo), ' dari DSV, PO: ',
+                            IFNULL(@jrn_maklon_po, '')),
+                     NULL, vLabel);
   END IF;
 END$$
 
