@@ -351,7 +351,7 @@ void TFTransJualGrosir::FormShow()
     if (mainFields().branchCaption() == u"Drevanholt")
         rbTunai->setChecked(true);
     m_minGpm = app::SetupTable(connection()).text(u"Approval"_s, u"MinGPM"_s) == u"Y";
-    m_diskonPersen = mainFields().DiskonPersen.trimmed().toUpper() == u"Y";
+    m_diskonPersen = app::isOn(mainFields().DiskonPersen);
     newInvoice();
     (edit ? static_cast<QWidget *>(dbNoJual) : static_cast<QWidget *>(dbTglJual))->setFocus();
 }
