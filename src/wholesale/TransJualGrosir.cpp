@@ -620,9 +620,14 @@ void TFTransJualGrosir::dbKodeCustCustomDlg()
     dmdMaster.field(u"NamaCust"_s).setValue(list.NamaCust);
     dmdMaster.field(u"Alamat"_s).setValue(list.Alamat);
     dmdMaster.field(u"Kota"_s).setValue(list.Kota);
+    // The salesman of the division; a customer without one keeps its own, so
+    // that the invoice's salesman code and name always go together.
     QString sales = list.KodeSales;
-    if (divisionOrder() == 1 || divisionOrder() == 2)
-        sales = c.field(divisionOrder() == 1 ? u"SalesDivisi1"_s : u"SalesDivisi2"_s).asString();
+    if (divisionOrder() == 1 || divisionOrder() == 2) {
+        const QString division = c.field(divisionOrder() == 1 ? u"SalesDivisi1"_s : u"SalesDivisi2"_s).asString();
+        if (!division.trimmed().isEmpty())
+            sales = division;
+    }
     db::Query s(connection(), u"SELECT NamaSales FROM tm_sales WHERE KodeSales=:k"_s);
     s.bind(u"k"_s, sales);
     s.open();
