@@ -171,11 +171,11 @@ void TDmodul::DataModuleCreate()
 
     // The hosted account always replaces the file's server, port and login;
     // a developer PC (DevMode "Y") keeps the login but goes to its own server.
-    branch.host = Proxy == u"Y" ? m_secrets.HostedServer1 : m_secrets.HostedServer2;
+    branch.host = isOn(Proxy) ? m_secrets.HostedServer1 : m_secrets.HostedServer2;
     branch.port = m_secrets.HostedPort;
     branch.user = m_secrets.HostedUser;
     branch.password = m_secrets.HostedPassword;
-    if (DevMode == u"Y") {
+    if (isOn(DevMode)) {
         branch.host = host;
         branch.port = Port;
     }

@@ -298,7 +298,7 @@ void MainMenu::openModal(const Item &item)
     }
     if (item.brand == Brand::Report && brandReportForm)
         brandReportForm(form.get(), kHideImage1);
-    if (item.hidesHargaAvg && FUtama->HiddenHrgBeli == u"Y" && !isSuperUser()) {
+    if (item.hidesHargaAvg && isOn(FUtama->HiddenHrgBeli) && !isSuperUser()) {
         if (auto *grid = form->findChild<ui::DbGrid *>(QStringLiteral("GridLap"))) {
             std::vector<ui::Column> columns = grid->columns();
             std::erase_if(columns, [](const ui::Column &c) {
@@ -466,7 +466,7 @@ void MainMenu::ApplyUserRights()
     // The list is only wanted when the settings file asks for it; the check
     // runs once the login has returned, so the unlocked main window shows
     // before a large branch's stock is searched.
-    if (FUtama->LapStockMinim == u"Y")
+    if (isOn(FUtama->LapStockMinim))
         QTimer::singleShot(0, this, [this] { ui::runGuarded([this] { checkMinimumStock(); }); });
 }
 

@@ -397,7 +397,7 @@ void TFUtama::FormActivate()
             ui::Dialogs::warning(QStringLiteral("Koneksi ke Database terputus ! Hubungi Administrator."));
         m_panels[0]->setText(QStringLiteral("~ Not Connected :( ~"));
     } else {
-        const QString server = m_dmodul->DevMode != u"Y" ? m_secrets.HostedServer1 : params.host;
+        const QString server = !isOn(m_dmodul->DevMode) ? m_secrets.HostedServer1 : params.host;
         m_panels[0]->setText(QStringLiteral("~ Connected :: %1:%2.%3 ~").arg(server).arg(params.port).arg(params.database));
     }
     m_QCabang->close();

@@ -167,7 +167,7 @@ BarangRusakSettings TFBarangRusak::settings() const
 {
     BarangRusakSettings s;
     s.editMode = editMode();
-    s.autojurnal = mainFields().autojurnal.trimmed().compare(u"Y"_s, Qt::CaseInsensitive) == 0;
+    s.autojurnal = app::isOn(mainFields().autojurnal);
     s.userName = app::Dmodul->UserName;
     s.akunBeban = m_akunBeban;
     s.akunPersediaan = m_akunPersediaan;

@@ -29,7 +29,7 @@ ui::MaskEdit *itemCodeRow(QWidget *form, ui::FieldRows &rows, QLabel *name, cons
                {.pick = {.open = pick, .button = u"btnPilihBarang"_s},
                 .enter = load,
                 .edited = [code, load] {
-                    if (app::mainFields().ModeBarcode.toUpper() == u"Y" && code->text().size() > 12)
+                    if (app::isOnAnyCase(app::mainFields().ModeBarcode) && code->text().size() > 12)
                         load();
                 },
                 .beside = {name}});

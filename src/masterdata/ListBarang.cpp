@@ -105,7 +105,7 @@ TFlistBarang::~TFlistBarang()
 
 void TFlistBarang::FormShow()
 {
-    if (app::mainFields().HiddenHrgBeli == u"Y" && !app::isSuperUser() && app::Dmodul->HakAkses != u"22") {
+    if (app::isOn(app::mainFields().HiddenHrgBeli) && !app::isSuperUser() && app::Dmodul->HakAkses != u"22") {
         std::vector<ui::Column> columns = Gridlist->columns();
         std::erase_if(columns, [](const ui::Column &c) { return c.field == u"HargaAvg"; });
         Gridlist->setColumns(std::move(columns));

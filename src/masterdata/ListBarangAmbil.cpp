@@ -140,7 +140,7 @@ void TFlistBarangAmbil::restyle()
 
 void TFlistBarangAmbil::FormShow()
 {
-    if (app::mainFields().HiddenHrgBeli == u"Y" && !app::isSuperUser()) {
+    if (app::isOn(app::mainFields().HiddenHrgBeli) && !app::isSuperUser()) {
         std::vector<ui::Column> columns = Gridlist->columns();
         std::erase_if(columns, [](const ui::Column &c) { return c.field == u"HargaAvg"; });
         Gridlist->setColumns(std::move(columns));

@@ -174,7 +174,7 @@ void TFMasterBarang::buildHeader(ui::FieldRows &rows, ui::FieldGrid &header)
                                      },
                                      .edited = [this] {
                                          // A scanner types the whole code and sends nothing after it.
-                                         if (app::mainFields().ModeBarcode.toUpper() == u"Y"
+                                         if (app::isOnAnyCase(app::mainFields().ModeBarcode)
                                              && dbKode->text().size() >= 20)
                                              dbNamaBrg->setFocus(Qt::TabFocusReason);
                                      }});
@@ -363,7 +363,7 @@ void TFMasterBarang::FormShow()
 {
     ui::runGuarded([this] {
         refillDivisions();
-        gbDefault->setVisible(app::mainFields().HiddenGdMbarang != u"Y");
+        gbDefault->setVisible(!app::isOn(app::mainFields().HiddenGdMbarang));
         dbKodeSupp->setVisible(true);
         dbAktif->setVisible(true);
 
@@ -396,7 +396,7 @@ void TFMasterBarang::FormShow()
         startEmptyRecord();
         LoadGudangBrg();
 
-        const bool hideCost = app::mainFields().HiddenHrgBeli == u"Y" && !app::isSuperUser();
+        const bool hideCost = app::isOn(app::mainFields().HiddenHrgBeli) && !app::isSuperUser();
         lblHargaAvg->setVisible(!hideCost);
         dbHargaAvg->setVisible(!hideCost);
 

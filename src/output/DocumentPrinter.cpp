@@ -33,10 +33,10 @@ public:
         m_ML = B(m_l.MarginKiri);
         m_MR = B(m_l.MarginKanan);
         const app::MainFields &main = app::mainFields();
-        if (main.StrukSwalayan != u"Y")
+        if (!app::isOn(main.StrukSwalayan))
             m_format = OneLine;
         else
-            m_format = main.StrukCetakDiskon == u"Y" ? TwoLinesDiscount : TwoLines;
+            m_format = app::isOn(main.StrukCetakDiskon) ? TwoLinesDiscount : TwoLines;
     }
 
     int print()

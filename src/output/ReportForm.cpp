@@ -155,7 +155,7 @@ ReportConditions periodConditions(PeriodRule rule, const QString &column, const 
 
 bool pajakLocked(const QString &pajakSwitch, const QDate &from, const QDate &to, bool emptyIsEarly)
 {
-    if (pajakSwitch != u"Y")
+    if (!app::isOn(pajakSwitch))
         return false;
     if (emptyIsEarly && (!from.isValid() || !to.isValid()))
         return true;

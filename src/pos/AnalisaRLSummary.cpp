@@ -126,7 +126,7 @@ void TFAnalisaRLSummary::fillLists()
     cbTeknisi->addItem(QString());
     cbTeknisi->addItems(app::SetupTable(c).list(u"Teknisi"_s));
 
-    const bool jenis = app::mainFields().ShowJenisPenjualan == u"Y";
+    const bool jenis = app::isOn(app::mainFields().ShowJenisPenjualan);
     lblJnsPenjualan->setVisible(jenis);
     dbJnsPenjualan->setVisible(jenis);
     std::vector<std::pair<QVariant, QString>> kinds;

@@ -236,7 +236,7 @@ TFBrowseRetail::TFBrowseRetail(QWidget *parent)
     for (kasir.first(); !kasir.eof(); kasir.next())
         dbKasir->addItem(kasir.field(0).asString());
     fillNoClose({});
-    const bool jenis = app::mainFields().ShowJenisPenjualan == u"Y";
+    const bool jenis = app::isOn(app::mainFields().ShowJenisPenjualan);
     lblJnsPenjualan->setVisible(jenis);
     dbJnsPenjualan->setVisible(jenis);
     std::vector<std::pair<QVariant, QString>> kinds;

@@ -316,7 +316,7 @@ void TFTransJualRtlClosing::setUnlocked(bool on)
 
 void TFTransJualRtlClosing::FormShow()
 {
-    ModeCetak = app::mainFields().ClosingModeCetak == u"Y" ? u"Cetak"_s : u"Lihat"_s;
+    ModeCetak = app::isOn(app::mainFields().ClosingModeCetak) ? u"Cetak"_s : u"Lihat"_s;
     btnCetak->setText(ModeCetak == u"Cetak" ? u"F8 - &Reprint"_s : u"F8 - &Lihat"_s);
     db::Connection &c = app::Dmodul->dbMydac;
     takings = Closing::takings(c, app::Dmodul->UserId);
@@ -383,7 +383,7 @@ void TFTransJualRtlClosing::btnCetakClick()
 
 bool TFTransJualRtlClosing::CetakClosing()
 {
-    ModeCetak = app::mainFields().ClosingModeCetak == u"Y" ? u"Cetak"_s : u"Lihat"_s;
+    ModeCetak = app::isOn(app::mainFields().ClosingModeCetak) ? u"Cetak"_s : u"Lihat"_s;
     db::Connection &c = app::Dmodul->dbMydac;
     const Closing::Layout layout = Closing::readLayout(c);
     const Closing::Figures figures = Closing::lastClosing(c, app::Dmodul->UserId);

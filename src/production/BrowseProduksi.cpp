@@ -237,7 +237,7 @@ TFbrowseProduksi::TFbrowseProduksi(QWidget *parent)
     db::Connection &c = app::Dmodul->dbMydac;
     dbKodeProduk->fill(c, u"SELECT KodeBrg, NamaBrg FROM tm_barang ORDER BY KodeBrg"_s, u"KodeBrg"_s,
                        {u"KodeBrg"_s, u"NamaBrg"_s}, true);
-    const bool jenis = app::mainFields().ShowJenisPenjualan == u"Y";
+    const bool jenis = app::isOn(app::mainFields().ShowJenisPenjualan);
     lblJnsPenjualan->setVisible(jenis);
     dbJnsPenjualan->setVisible(jenis);
     std::vector<std::pair<QVariant, QString>> kinds;

@@ -1,5 +1,6 @@
 #include "purchasing/PurchaseScript.h"
 
+#include "app/MainFields.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -359,7 +360,7 @@ void buildSave(app::DocumentScript &s, const Row &header, const std::vector<Row>
     kindCalls(s, u"After"_s, number);
     s.journal(u"Pembelian"_s, number);
     const QString uid = text(header, u"UID"_s).trimmed();
-    if (!uid.isEmpty() && o.koneksiinternet == u"Y")
+    if (!uid.isEmpty() && app::isOn(o.koneksiinternet))
         s.add(u"UPDATE `%1`.tr_mutasi_m SET Status = 'Sudah Terima' WHERE UID = %2;"_s.arg(o.sharedDatabase, s.text(uid)));
     raiseOrders(s, orderNumbers(lines));
     s.add(u"UPDATE tr_approval SET ApprovalStatus = 'Denied' WHERE NoTransaksi = %1 AND JenisTrans = 'BE' "

@@ -141,6 +141,8 @@ void PaymentForm::build()
     ui::FieldRows rows(this, m_binder);
     rows.into(customer);
     // A partner is chosen with F2 or typed; a typed code is looked up when the box is left.
+    // The box is typed into, as every code box of the field rows is (Enter and Esc
+    // reach it in the tab order); the look-up takes only a partner the list offers.
     btnKodeCust = ui::button(this, u"..."_s, m_form.partnerButton, [this] { dbKodeCustCustomDlg(); });
     dbKodeCust = rows.add<QLineEdit>(u"Kode"_s, m_form.partnerBox,
                                      {.field = m_side.partnerField,
@@ -473,9 +475,10 @@ bool PaymentForm::dbKodeCustExit()
     }
     const PaymentPartner found = partnerByCode(typed);
     if (found.code.isEmpty()) {
-        // The partner shown stays.
+        // An unknown code is no partner: the partner shown stays, and the
+        // refusal is the one of a payment without a partner.
         QMaster.field(m_side.partnerField).setValue(m_partnerCode);
-        ui::Dialogs::warning(u"Kode %1 %2 Tidak Ditemukan ..!"_s.arg(m_form.partnerWord, typed));
+        ui::Dialogs::warning(u"Kode %1 Diisi Dulu ..!"_s.arg(m_form.partnerWord));
         return false;
     }
     takePartner(found);

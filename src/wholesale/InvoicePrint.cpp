@@ -1,5 +1,6 @@
 #include "wholesale/InvoicePrint.h"
 
+#include "app/MainFields.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -41,7 +42,7 @@ InvoicePrintChoice invoicePrintChoice(const QString &modeCetakInvoice, const QSt
         c.layoutName = u"LapInvoiceGrosirVA"_s;
         c.folder = u"ReportNew"_s;
         c.builtIn = c.layoutName;
-    } else if (invoiceBesar == u"Y") {
+    } else if (app::isOn(invoiceBesar)) {
         c.layoutName = u"LapInvoiceGrosirAll"_s;
         c.folder = u"ReportNew"_s;
     } else {

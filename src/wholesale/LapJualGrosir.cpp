@@ -298,7 +298,7 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
         }
         dbJnsPenjualan->fill(kinds, true);
     }
-    const bool jenisShown = app::mainFields().ShowJenisPenjualan == u"Y";
+    const bool jenisShown = app::isOn(app::mainFields().ShowJenisPenjualan);
     lblJnsPenjualan->setVisible(jenisShown);
     dbJnsPenjualan->setVisible(jenisShown);
 

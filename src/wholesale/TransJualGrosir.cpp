@@ -351,7 +351,7 @@ void TFTransJualGrosir::FormShow()
     if (mainFields().branchCaption() == u"Drevanholt")
         rbTunai->setChecked(true);
     m_minGpm = app::SetupTable(connection()).text(u"Approval"_s, u"MinGPM"_s) == u"Y";
-    m_diskonPersen = mainFields().DiskonPersen.trimmed().toUpper() == u"Y";
+    m_diskonPersen = app::isOn(mainFields().DiskonPersen);
     newInvoice();
     (edit ? static_cast<QWidget *>(dbNoJual) : static_cast<QWidget *>(dbTglJual))->setFocus();
 }
@@ -620,9 +620,14 @@ void TFTransJualGrosir::dbKodeCustCustomDlg()
     dmdMaster.field(u"NamaCust"_s).setValue(list.NamaCust);
     dmdMaster.field(u"Alamat"_s).setValue(list.Alamat);
     dmdMaster.field(u"Kota"_s).setValue(list.Kota);
+    // The salesman of the division; a customer without one keeps its own, so
+    // that the invoice's salesman code and name always go together.
     QString sales = list.KodeSales;
-    if (divisionOrder() == 1 || divisionOrder() == 2)
-        sales = c.field(divisionOrder() == 1 ? u"SalesDivisi1"_s : u"SalesDivisi2"_s).asString();
+    if (divisionOrder() == 1 || divisionOrder() == 2) {
+        const QString division = c.field(divisionOrder() == 1 ? u"SalesDivisi1"_s : u"SalesDivisi2"_s).asString();
+        if (!division.trimmed().isEmpty())
+            sales = division;
+    }
     db::Query s(connection(), u"SELECT NamaSales FROM tm_sales WHERE KodeSales=:k"_s);
     s.bind(u"k"_s, sales);
     s.open();

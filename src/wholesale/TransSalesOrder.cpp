@@ -425,10 +425,11 @@ void TFTransSalesOrder::dbNoPoCustomDlg()
 {
     TFlistSalesOrder list(this);
     list.showModal();
-    if (!list.NoSOTerpilih.isEmpty())
-        dbNoPo->setText(list.NoSOTerpilih);
-    if (!dbNoPo->text().trimmed().isEmpty())
-        EditNoPo();
+    // "Keluar" or Esc chooses nothing: the order on the screen stays as it is.
+    if (list.NoSOTerpilih.isEmpty())
+        return;
+    dbNoPo->setText(list.NoSOTerpilih);
+    EditNoPo();
 }
 
 void TFTransSalesOrder::EditNoPo()

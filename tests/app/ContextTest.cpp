@@ -151,4 +151,30 @@ TEST(SourceRules, IncludesPointDownTheLayers)
     EXPECT_EQ(wrong, QStringList());
 }
 
+// A settings switch is read through app::isOn (exactly "Y"), or app::isOnAnyCase
+// for the three keys read in any case; a value compared, trimmed or folded by
+// hand would let one form take "y" as on while another takes it as off.
+TEST(SourceRules, SwitchesAreReadThroughTheSettingsReader)
+{
+    const QString switches = u"Proxy|DevMode|koneksiinternet|Pajak|PeringatanStock|LapStockMinim|autojurnal|"
+                             u"DiskonPersen|HiddenGdMbarang|HiddenPersenMbarang|StrukSwalayan|RawPrinter|"
+                             u"StrukCetakDiskon|ClosingModeCetak|HiddenHrgBeli|ShowJenisPenjualan|"
+                             u"AutojurnalSwalayan|JualStockMinus|InvoiceBesar|ModeBarcode|RubahHargaRetail"_s;
+    const QString yes = uR"((u|QLatin1String\(|QStringLiteral\()?"Y")"_s;
+    const QRegularExpression byHand(u"\\b(%1)\\b\\s*(==|!=)\\s*%2"
+                                    u"|\\b(%1)\\b\\s*\\.\\s*(compare|toUpper|toLower|trimmed|simplified|startsWith)\\b"
+                                    u"|%2\\S*\\s*(==|!=)\\s*[\\w.>()-]*\\b(%1)\\b"_s.arg(switches, yes),
+                                    QRegularExpression::CaseInsensitiveOption);
+    EXPECT_EQ(sourceLinesMatching(byHand, {}), QStringList());
+    // The rule sees the hand comparisons it is there for.
+    for (const QString &line : {u"s.on = mainFields().autojurnal.trimmed().compare(u\"Y\"_s, Qt::CaseInsensitive) == 0;"_s,
+                                u"m_on = mainFields().DiskonPersen.toUpper() == u\"Y\";"_s,
+                                u"if (FUtama->LapStockMinim == u\"Y\")"_s, u"if (invoiceBesar != QLatin1String(\"Y\"))"_s})
+        EXPECT_TRUE(byHand.match(line).hasMatch()) << line.toStdString();
+    for (const QString &line : {u"m_on = app::isOn(mainFields().DiskonPersen);"_s,
+                                u"if (app::isOnAnyCase(mainFields().ModeBarcode) && code.size() > 12)"_s,
+                                u"c.path = rawPrinter == u\"N\" ? Raw : Port;"_s})
+        EXPECT_FALSE(byHand.match(line).hasMatch()) << line.toStdString();
+}
+
 } // namespace

@@ -77,4 +77,35 @@ TEST_F(ConsistencyCheckTest, EachBrokenRuleIsOneRowNamingIt)
     EXPECT_EQ(consistencyBreaks(c), QStringList());
 }
 
+// A sale line stored without a cost (the column left out, as an import or
+// the demo writes it) takes the item's average, so its journal books the
+// cost of goods; a line that moved stock without a cost, or a journal
+// without its cost of goods, is a break of its own.
+TEST_F(ConsistencyCheckTest, ASaleLineWithoutACostTakesTheAverageAndItsJournalBooksIt)
+{
+    Connection c(testsupport::paramsFor(database));
+    db::Transaction tx(c);
+    c.exec(uR"(
+INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk) VALUES (2025, '11201', 'Piutang'), (2025, '11401', 'Persediaan'),
+  (2025, '51101', 'Hpp');
+INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AutoJurnal', 'Kas', '11101'),
+  ('AutoJurnal', 'Hpp', '51101'), ('AutoJurnal', 'PersediaanBarang', '11401'),
+  ('AutoJurnal', 'PendapatanPenjualan', '41101'), ('AutoJurnal', 'MasterCustomer', '11201');
+INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, NamaCust, Nilai)
+  VALUES ('JT', 'J1', '2025-03-01', 'KC1', 'Pelanggan', 300);
+INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, KodeGd, Jml, Konv, Harga, Disc)
+  VALUES ('JT', 'J1', 1, 'K1', 'GD', 2, 1, 150, 0);
+CALL StockAfter('Penjualan', 'J1');
+CALL PiutangAfter('Penjualan', 'J1');
+CALL SimpanJurnal_JualGrosir('J1');
+)"_s);
+    EXPECT_EQ(testsupport::scalar(c, u"SELECT 0 + HargaAvg FROM tr_jual_d WHERE NoJual = 'J1'"_s), u"100"_s);
+    EXPECT_EQ(testsupport::scalar(c, u"SELECT 0 + SUM(Debet) FROM tjurnal_d WHERE Kode_perk = '51101'"_s), u"200"_s);
+    EXPECT_EQ(consistencyBreaks(c), QStringList());
+
+    c.exec(u"UPDATE tr_jual_d SET HargaAvg = 0 WHERE NoJual = 'J1'"_s);
+    EXPECT_EQ(consistencyBreaks(c), (QStringList{u"HargaBaris|tr_jual_d JT-J1 / 1|HargaAvg|0|100"_s,
+                                                 u"JurnalHpp|tr_jual_m JT-J1|Hpp|200|0"_s}));
+}
+
 } // namespace

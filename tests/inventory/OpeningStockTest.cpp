@@ -4,6 +4,7 @@
 // checked), the refused and the allowed item delete, and both forms driven
 // headless.
 
+#include "inventory/BarangRusakStore.h"
 #include "inventory/OpnameAwal.h"
 #include "inventory/PersediaanAwal.h"
 #include "inventory/PrintKartuStockHargaAVG.h"
@@ -331,6 +332,70 @@ CALL StockAfter('Koreksi', 'KS3');)"_s);
         card.btnDisplayClick();
         card.QKartu.last();
         EXPECT_EQ(QString::number(card.QKartu.field(u"HargaAVG"_s).asCurrency().toDouble(), 'f', 2), c.cost) << c.name;
+    }
+}
+
+// The opening row stands first on the item's card, so whatever the order in
+// which the opening row, receipts, sales and stock takes are saved, the
+// stored average cost is what the card replays to. O: the opening row, 10
+// pieces at 200; R: 10 pieces corrected in at 100; S: 5 pieces leave as
+// damaged goods; T: a stock take that counts 2 pieces more than the stock.
+// The documents share a date, so that the card keeps the order they were
+// saved in.
+TEST_F(OpeningStockTest, TheAverageCostIsTheCardsReplayWhateverTheOrder)
+{
+    int number = 0;
+    const std::map<QChar, std::function<void()>> steps{
+        {u'O', [&] { saveOpening(conn(), row(u"A1"_s, 1, 10, 200)); }},
+        {u'R',
+         [&] {
+             const QString no = u"KR%1"_s.arg(++number);
+             branch->exec(uR"(INSERT INTO tr_koreksistc_m (NoKoreksi, TglKoreksi) VALUES ('%1', '2025-03-20');
+INSERT INTO tr_koreksistc_d (NoKoreksi, ItemDet, KodeBrg, KodeGd, SelisihLebih, SelisihKurang, Konv, Harga) VALUES ('%1', 1, 'A1', 'GD', 10, 0, 1, 100);
+CALL StockAfter('Koreksi', '%1');)"_s.arg(no));
+         }},
+        {u'S',
+         [&] {
+             BarangRusakHeader h;
+             h.TglBuangGd = QDate(2025, 3, 20);
+             BarangRusakLine l;
+             l.KodeBrg = u"A1"_s;
+             l.KodeGdAsal = u"GD"_s;
+             l.Jumlah = 5;
+             l.Satuan = u"PCS"_s;
+             BarangRusakSettings settings;
+             settings.userName = u"Admin"_s;
+             ASSERT_EQ(saveBarangRusak(conn(), h, {l}, settings, [](const QString &) { return true; }).outcome,
+                       StockSaveResult::Saved);
+         }},
+        {u'T',
+         [&] {
+             const QString old = value(u"SELECT 0 + IFNULL(SUM(SaldoAwal * Konv), 0) FROM tb_saldoawal WHERE KodeBrg = 'A1'"_s);
+             const double count = currentStock(conn(), u"A1"_s, u"GD"_s) + 2;
+             saveStockTake(conn(), row(u"A1"_s, 1, 0, 200), stockTakeOpening(1, count, count - 2, old.toDouble()),
+                           QDate(2025, 3, 25));
+         }},
+    };
+    struct Case {
+        QString order;
+        QString cost;   // the stored average at the end, to four decimals
+    };
+    const Case cases[] = {
+        {u"ORS"_s, u"150.0000"_s},  {u"ORST"_s, u"154.5455"_s}, {u"RSO"_s, u"150.0000"_s},
+        {u"RSTO"_s, u"150.0000"_s}, {u"TRSO"_s, u"150.0000"_s}, {u"ROSTR"_s, u"134.3435"_s},
+    };
+    for (const Case &c : cases) {
+        branch->exec(kFixture + u"DELETE FROM tr_buanggd_d; DELETE FROM tr_buanggd_m;"_s);
+        for (const QChar step : c.order) {
+            steps.at(step)();
+            const QString at = c.order + u" at "_s + step;
+            branch->exec(u"CALL stk_RataKartu('A1', @rata)"_s);
+            EXPECT_EQ(value(u"SELECT CAST(@rata AS CHAR)"_s),
+                      value(u"SELECT CAST(HargaAvg AS CHAR) FROM tm_barang WHERE KodeBrg = 'A1'"_s))
+                << at.toStdString();
+        }
+        EXPECT_EQ(value(u"SELECT CAST(HargaAvg AS CHAR) FROM tm_barang WHERE KodeBrg = 'A1'"_s), c.cost)
+            << c.order.toStdString();
     }
 }
 

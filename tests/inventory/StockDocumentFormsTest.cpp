@@ -85,6 +85,22 @@ TEST_F(StockDocumentFormsTest, DamagedGoodsSavedFromTheForm)
     EXPECT_TRUE(f.dmdDetil.isEmpty());
 }
 
+// A switch is on only as "Y": "y" moves the stock and writes no journal, as
+// the cash desk does with the same settings.
+TEST_F(StockDocumentFormsTest, DamagedGoodsWriteNoJournalWhenTheSwitchIsLowerCase)
+{
+    fields().StatusForm = u"Buat"_s;
+    fields().autojurnal = u"y"_s;
+    auto &f = open<TFBarangRusak>();
+    pickFirstItem();
+    ASSERT_EQ(f.dmdDetil.recordCount(), 1);
+    setCell(f.GridDetil, 0, u"Jumlah"_s, 2);
+    answerYes();
+    press(Qt::Key_F9);
+    EXPECT_EQ(stock(u"BRG1"_s, u"GD"_s), u"98"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tjurnal_m"_s), u"0"_s);
+}
+
 TEST_F(StockDocumentFormsTest, TransferSavedFromTheFormWarnsAfterTheCommit)
 {
     fields().StatusMutasiGudang = u"Buat"_s;

@@ -204,4 +204,18 @@ TEST_F(RencanaKunjunganTest, TheSummaryFormListsAndRefusesAnAgeThatIsNoNumber)
     EXPECT_EQ(form.QDisplay.field(u"Target"_s).asFloat(), 1000);
 }
 
+// F3 displays the first time, right after the form opens (its period, the
+// first field of a report form, is hidden here).
+TEST_F(RencanaKunjunganTest, TheSummaryDisplaysWithF3RightAfterOpening)
+{
+    branch->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, KodeSales, Nilai) VALUES"
+                 " ('JT', 'J1', '2026-01-10', 'C1', 'S1', 1000)"_s);
+    setNow(QDateTime(QDate(2026, 3, 26), QTime(10, 0)));
+    fields().Area.clear();
+    auto &form = open<TfLapRangkumanEvaluasiPiutang>();
+    press(Qt::Key_F3);
+    ASSERT_TRUE(form.QDisplay.isActive());
+    EXPECT_EQ(form.QDisplay.recordCount(), 1);
+}
+
 } // namespace

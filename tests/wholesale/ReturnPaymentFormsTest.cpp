@@ -398,9 +398,9 @@ TEST_F(WholesaleFormsTest, ATypedCustomerCodeIsLookedUp)
         QString code, name; // held and shown after leaving the box
         QString message;    // the refusal, if any
     } cases[] = {
-        {u"C9"_s, QString(), QString(), u"Kode Customer C9 Tidak Ditemukan ..!"_s},
+        {u"C9"_s, QString(), QString(), u"Kode Customer Diisi Dulu ..!"_s},
         {u"c1"_s, u"C1"_s, u"TOKO MAJU"_s, {}},
-        {u"C9"_s, u"C1"_s, u"TOKO MAJU"_s, u"Kode Customer C9 Tidak Ditemukan ..!"_s}, // C1 stays
+        {u"C9"_s, u"C1"_s, u"TOKO MAJU"_s, u"Kode Customer Diisi Dulu ..!"_s}, // C1 stays
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.typed.toStdString());
@@ -415,7 +415,7 @@ TEST_F(WholesaleFormsTest, ATypedCustomerCodeIsLookedUp)
     type(u"dbKodeCust"_s, u"C9"_s);
     clearMessages();
     press(Qt::Key_F9);
-    EXPECT_EQ(messageTexts(), QStringList{u"Kode Customer C9 Tidak Ditemukan ..!"_s});
+    EXPECT_EQ(messageTexts(), QStringList{u"Kode Customer Diisi Dulu ..!"_s});
 }
 
 TEST_F(WholesaleFormsTest, AFailedReturnSaveKeepsItsNumberForTheNextAttempt)

@@ -942,6 +942,36 @@ TEST_F(TransJualGrosirTest, CustomerChoiceNeedsCompleteData)
     EXPECT_EQ(form.dmdMaster.field(u"CreditLimit"_s).asCurrency(), db::Currency::fromInteger(300000));
 }
 
+// On a branch with divisions the customer brings the salesman of the chosen
+// division; a customer without one keeps its own salesman, code and name
+// together.
+TEST_F(TransJualGrosirTest, TheSalesmanOfTheDivisionOrTheCustomersOwnCodeAndNameTogether)
+{
+    const QString cabang = u"`%1`.tm_cabang"_s.arg(testsupport::sharedDatabase());
+    branch->exec(u"DELETE FROM %1 WHERE DatabaseName = DATABASE();"
+                 "INSERT INTO %1 (Cabang, DatabaseName, PecahDivisi, UrutDivisi, NamaPerusahaan, NamaDivisi) VALUES"
+                 " ('DIVA', DATABASE(), 'Ya', 1, 'PT DIVISI A', 'Divisi A'),"
+                 " ('DIVB', DATABASE(), 'Ya', 2, 'PT DIVISI B', 'Divisi B');"
+                 "INSERT INTO tm_sales (KodeSales, NamaSales) VALUES ('S2', 'Sales Dua');"
+                 "UPDATE tm_customer SET Alamat='Jl. A', Kecamatan='Laweyan', Telp='0271', LevelToko='TB 1', Fax='-',"
+                 " webpage='-', KodeSales='S1', SalesDivisi1='S2', SalesDivisi2='', CreditLimitDivisi1=500000,"
+                 " CreditLimitDivisi2=500000 WHERE KodeCust='C1'"_s.arg(cabang));
+    struct Case {
+        int division;
+        QString salesman;
+    };
+    for (const Case &c : {Case{0, u"S2 Sales Dua"_s}, Case{1, u"S1 Sales Satu"_s}}) {
+        auto &form = open<wholesale::TFTransJualGrosir>();
+        form.dbDivisiJual->setCurrentIndex(c.division);
+        emit form.dbDivisiJual->activated(c.division);
+        chooseCustomer();
+        EXPECT_EQ(form.dbKodeSales->text() + u' ' + form.dbNamaSales->text(), c.salesman) << c.division;
+        form.closeForm();
+        settle();
+    }
+    branch->exec(u"DELETE FROM %1 WHERE DatabaseName = DATABASE(); DELETE FROM tm_sales WHERE KodeSales = 'S2'"_s.arg(cabang));
+}
+
 // A typed item code takes the item's name, unit and price; an unknown code
 // is refused and the line cancelled.
 TEST_F(TransJualGrosirTest, ItemRuleOnATypedCode)

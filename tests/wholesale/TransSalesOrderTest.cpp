@@ -5,6 +5,7 @@
 // grid's; a save without lines or customer refused.
 
 #include "wholesale/TransSalesOrder.h"
+#include "wholesale/ListSalesOrder.h"
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
@@ -200,6 +201,32 @@ TEST_F(TransSalesOrderTest, AnEditedOrderKeepsExactlyTheGridsLines)
     press(Qt::Key_F9);
     EXPECT_EQ(stored(u"26000007"_s), u"1|B1|1 2|B3|2 3|B2|4"_s);
     EXPECT_EQ(value(u"SELECT CONCAT_WS('|', ROUND(Nilai), Valas, KodeCust) FROM tr_pojual_m"_s), u"114000|IDR|C001"_s);
+}
+
+// "Keluar" in the order list chooses nothing: the order on the screen stays
+// and nothing is asked.
+TEST_F(TransSalesOrderTest, KeluarInTheOrderListAsksNothing)
+{
+    branch->exec(u"INSERT INTO tr_pojual_m (NoPO, TglPO, KodeCust, KodeSales, Valas, ExRate, PPN, Nilai, Updater) VALUES"
+                 " ('26000007', '2026-03-01', 'C001', 'S01', 'IDR', 1, 0, 0, 1), ('26000008', '2026-03-02', 'C001',"
+                 " 'S01', 'IDR', 1, 0, 0, 1);"
+                 "INSERT INTO tr_pojual_d (NoPO, ItemPO, KodeBrg, Jml, Satuan, Konv, Harga, Disc) VALUES"
+                 " ('26000007', 1, 'B1', 1, 'Lbr', 1, 50000, 0), ('26000008', 1, 'B2', 5, 'Pcs', 1, 1000, 0)"_s);
+    fields().StatusForm = u"Edit"_s;
+    auto &f = open<TFTransSalesOrder>();
+    type(u"dbNoPo"_s, u"26000007"_s);
+    answerYes(); // "Edit No Sales Order 26000007..?"
+    press(Qt::Key_Return);
+    clearMessages();
+    answerDialog([](QDialog &d) {
+        dynamic_cast<wholesale::TFlistSalesOrder &>(d).btnKeluar->click();
+        return d.result();
+    });
+    focus(u"dbNoPo"_s);
+    press(Qt::Key_F1);
+    EXPECT_EQ(messageTexts(), QStringList());
+    EXPECT_EQ(f.dbNoPo->text(), u"26000007"_s);
+    EXPECT_EQ(grid(f), u"1|B1|1|50000|50000"_s);
 }
 
 TEST_F(TransSalesOrderTest, ASaveWithoutCustomerOrLinesWritesNothing)

@@ -265,6 +265,46 @@ BEGIN
   END IF;
 END$$
 
+-- One step of the card's replay: the average after a ledger row of
+-- pDebet - pKredit base units at cost pHarga (NULL: an issue, which leaves
+-- it) on a stock of pStock at average pRata; the rule of stk_Biaya.
+CREATE OR REPLACE FUNCTION stk_RataLangkah(pStock DECIMAL(19,4), pRata DECIMAL(19,4), pDebet DECIMAL(19,4),
+                                           pKredit DECIMAL(19,4), pHarga DECIMAL(19,4)) RETURNS DECIMAL(19,4)
+DETERMINISTIC NO SQL
+BEGIN
+  DECLARE vJumlah DECIMAL(19,4) DEFAULT pDebet - pKredit;
+  DECLARE vNilai DECIMAL(38,8) DEFAULT ROUND(vJumlah * pHarga, 4);
+  RETURN CASE
+           WHEN pHarga IS NULL OR vJumlah = 0 THEN pRata
+           WHEN vJumlah > 0 AND pStock <= 0 THEN ROUND(vNilai / vJumlah, 4)
+           WHEN vJumlah > 0 OR (pStock + vJumlah > 0 AND pStock * pRata + vNilai >= 0)
+             THEN ROUND((pStock * pRata + vNilai) / (pStock + vJumlah), 4)
+           ELSE pRata
+         END;
+END$$
+
+-- The average cost of one base unit of pKodeBrg after the last row of its
+-- card: every ledger row of the item in the order Tanggal, TanggalEntry, ID,
+-- replayed from zero (stk_RataLangkah); NULL when no row carries a cost.
+-- One statement and no table of its own, so that a trigger can call it.
+CREATE OR REPLACE PROCEDURE stk_RataUlang(pKodeBrg VARCHAR(20), OUT pRata DECIMAL(19,4))
+READS SQL DATA
+BEGIN
+  SET pRata = NULL;
+  IF EXISTS (SELECT 1 FROM tr_kartustock_new WHERE KodeBrg = pKodeBrg AND HargaSatuan IS NOT NULL) THEN
+    SET STATEMENT max_recursive_iterations = 4294967295 FOR
+    WITH RECURSIVE
+      t AS (SELECT ROW_NUMBER() OVER (ORDER BY Tanggal, TanggalEntry, ID) AS rn, Debet, Kredit, HargaSatuan
+              FROM tr_kartustock_new WHERE KodeBrg = pKodeBrg),
+      r (rn, q, a) AS (
+        SELECT 0, CAST(0 AS DECIMAL(19,4)), CAST(0 AS DECIMAL(19,4))
+        UNION ALL
+        SELECT t.rn, r.q + t.Debet - t.Kredit, stk_RataLangkah(r.q, r.a, t.Debet, t.Kredit, t.HargaSatuan)
+          FROM r JOIN t ON t.rn = r.rn + 1)
+    SELECT a INTO pRata FROM r ORDER BY rn DESC LIMIT 1;
+  END IF;
+END$$
+
 -- The moving average cost of an item (tm_barang.HargaAvg, per base unit)
 -- after pJumlah base units of value pNilai come in (pJumlah > 0) or a
 -- receipt of that size is taken back (pJumlah < 0), with Q the item's stock
@@ -445,16 +485,29 @@ END$$
 -- Opening stock (AX): an item's opening row of tb_saldoawal, SaldoAwal x
 -- Konv base units into its warehouse, dated 1999-12-31 so that it comes
 -- before every document; numbered "SA"-item code, line 0. Its cost per base
--- unit moves the item's average cost as a receipt's does, and a changed or
--- deleted opening row takes its cost back first (an opening entered after
--- other receipts averages in with the stock they brought, where the card's
--- replay puts it first: "Update HPP" settles the difference).
+-- unit is the first cost on the item's card, so whenever the row is written,
+-- changed or deleted the item's average cost is its card replayed from the
+-- start (stk_SaldoAwal_Rata): an opening entered or counted after receipts
+-- and sales weighs in where the card puts it, not on the stock of the day.
 CREATE OR REPLACE PROCEDURE stk_SaldoAwal_Post(pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10), pSaldoAwal DOUBLE,
                                                pKonv DOUBLE, pHargaAvg DECIMAL(19,4))
 MODIFIES SQL DATA
 BEGIN
   CALL stk_Catat('tb_saldoawal', 'SaldoAwal', 'AX', 'SA', pKodeBrg, 0, pKodeBrg, pKodeGd, '1999-12-31',
                  'SALDO AWAL', stk_Jumlah(pSaldoAwal, pKonv), 0, pHargaAvg, 0);
+END$$
+
+-- Sets the item's average cost to its card's replay (stk_RataUlang) after
+-- its opening row changed; an item whose ledger carries no cost keeps the
+-- cost its master was given.
+CREATE OR REPLACE PROCEDURE stk_SaldoAwal_Rata(pKodeBrg VARCHAR(20))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vRata DECIMAL(19,4);
+  CALL stk_RataUlang(pKodeBrg, vRata);
+  IF vRata IS NOT NULL THEN
+    UPDATE tm_barang SET HargaAvg = vRata WHERE KodeBrg = pKodeBrg AND NOT (HargaAvg <=> vRata);
+  END IF;
 END$$
 
 CREATE OR REPLACE PROCEDURE stk_SaldoAwal_PostDokumen(pKodeBrg VARCHAR(20))
@@ -478,6 +531,7 @@ BEGIN
     CALL stk_SaldoAwal_Post(pKodeBrg, vKodeGd, vSaldo, vKonv, vHarga);
   END LOOP;
   CLOSE cBaris;
+  CALL stk_SaldoAwal_Rata(pKodeBrg);
 END$$
 
 -- Re-posts the opening rows of every item (or of one) and sets each stock

@@ -685,8 +685,7 @@ BEGIN
     FROM tr_kartustock_new
    WHERE KodeBrg = pKodeBrg AND (pSampai IS NULL OR Tanggal <= pSampai);
 
-  -- r: after row rn, the item's stock q and average a (the rule of stk_Biaya
-  -- with j = Debet - Kredit and the row's cost h)
+  -- r: after row rn, the item's stock q and average a
   SET STATEMENT max_recursive_iterations = 4294967295 FOR
   INSERT INTO tr_kartuStock (KodeGD, TglTransaksi, Keterangan, NoBukti, Debet, Kredit, SaldoStock, HargaAVG,
                              TotalHargaAVG)
@@ -696,16 +695,7 @@ BEGIN
       WITH RECURSIVE r (rn, q, a) AS (
         SELECT 0, CAST(0 AS DECIMAL(19,4)), CAST(0 AS DECIMAL(19,4))
         UNION ALL
-        SELECT t.rn, r.q + t.Debet - t.Kredit,
-               CASE
-                 WHEN t.Harga IS NULL OR t.Debet = t.Kredit THEN r.a
-                 WHEN t.Debet > t.Kredit AND r.q <= 0
-                   THEN ROUND(ROUND((t.Debet - t.Kredit) * t.Harga, 4) / (t.Debet - t.Kredit), 4)
-                 WHEN t.Debet > t.Kredit OR (r.q + t.Debet - t.Kredit > 0
-                                             AND r.q * r.a + ROUND((t.Debet - t.Kredit) * t.Harga, 4) >= 0)
-                   THEN ROUND((r.q * r.a + ROUND((t.Debet - t.Kredit) * t.Harga, 4)) / (r.q + t.Debet - t.Kredit), 4)
-                 ELSE r.a
-               END
+        SELECT t.rn, r.q + t.Debet - t.Kredit, stk_RataLangkah(r.q, r.a, t.Debet, t.Kredit, t.Harga)
           FROM r JOIN tmp_stk_kartu t ON t.rn = r.rn + 1
       )
       SELECT rn, a FROM r

@@ -51,6 +51,13 @@ END$$
 --                 against its credit;
 --   'HargaAvg'    an item's average cost is its card's replay
 --                 (stk_RataKartu), to the cent;
+--   'HargaBaris'  a sale line that moved stock (a wholesale invoice, a
+--                 retail sale or a kit sale, not cancelled) has a cost: its
+--                 HargaAvg is set, and not 0 while its item has an average
+--                 (Hitungan: the item's average now);
+--   'JurnalHpp'   a wholesale invoice's journal books its cost of goods: the
+--                 debit on the "Hpp" account against the sum of its lines'
+--                 Jml x HargaAvg;
 --   'TanpaBaris'  a document has lines: the header table and number, the
 --                 line table in Kolom;
 --   'Antrian'     every stock effect the shared database queued for this
@@ -133,6 +140,36 @@ BEGIN
       VALUES ('HargaAvg', b.KodeBrg, 'HargaAvg', b.HargaAvg, vRata);
     END IF;
   END FOR;
+
+  INSERT INTO tmp_konsistensi (Aturan, Kunci, Kolom, Tercatat, Hitungan)
+  SELECT 'HargaBaris', CONCAT(x.Sumber, ' ', x.Kode, '-', x.Nomor, ' / ', x.Item), 'HargaAvg', x.Harga, b.HargaAvg
+    FROM (          SELECT 1 AS Urut, 'tr_jual_d' AS Sumber, TransJual AS Kode, NoJual AS Nomor, ItemJual AS Item,
+                           KodeBrg, HargaAvg AS Harga FROM tr_jual_d
+          UNION ALL SELECT 2, 'tr_jualr_d', TransRetail, NoJualR, ItemJual, KodeBrg, hargaavg FROM tr_jualr_d
+          UNION ALL SELECT 3, 'tr_jualrakitan_d', TransJual, NoJual, ItemJual, KodeBrg, HargaAvg
+                      FROM tr_jualrakitan_d) x
+    JOIN tm_barang b ON b.KodeBrg = x.KodeBrg
+   WHERE (x.Harga IS NULL OR (x.Harga = 0 AND IFNULL(b.HargaAvg, 0) <> 0))
+     AND EXISTS (SELECT 1 FROM tr_kartustock_new k
+                  WHERE k.Sumber = x.Sumber AND k.TransID = x.Kode AND k.NoTrans = x.Nomor AND k.NoItemTrans = x.Item
+                    AND k.Batal = 0)
+     AND NOT EXISTS (SELECT 1 FROM tr_kartustock_new k
+                      WHERE k.Sumber = x.Sumber AND k.TransID = x.Kode AND k.NoTrans = x.Nomor
+                        AND k.NoItemTrans = x.Item AND k.Batal = 1)
+   ORDER BY x.Urut, x.Kode, x.Nomor, x.Item;
+
+  INSERT INTO tmp_konsistensi (Aturan, Kunci, Kolom, Tercatat, Hitungan)
+  SELECT 'JurnalHpp', CONCAT('tr_jual_m ', m.TransJual, '-', m.NoJual), 'Hpp', IFNULL(h.Hpp, 0), c.Biaya
+    FROM tr_jual_m m
+    JOIN (SELECT TransJual, NoJual, SUM(ROUND(IFNULL(Jml, 0) * IFNULL(HargaAvg, 0), 4)) AS Biaya
+            FROM tr_jual_d GROUP BY TransJual, NoJual) c ON c.TransJual = m.TransJual AND c.NoJual = m.NoJual
+    JOIN tjurnal_m j ON j.Jns_jurnal = 'JK' AND j.Sandi_Trans_Id = m.TransJual AND j.Nobukti_Rtl = m.NoJual
+    LEFT JOIN (SELECT Jns_jurnal, No_bukti, Tanggal, SUM(Debet) AS Hpp FROM tjurnal_d
+                WHERE Kode_perk = jrn_Setting('AutoJurnal', 'Hpp')
+                GROUP BY Jns_jurnal, No_bukti, Tanggal) h
+      ON h.Jns_jurnal = j.Jns_jurnal AND h.No_bukti = j.No_bukti AND h.Tanggal = j.Tgl_validasi
+   WHERE NOT stk_IsBatal(m.TglBatal) AND ABS(IFNULL(h.Hpp, 0) - c.Biaya) >= 0.005
+   ORDER BY m.TransJual, m.NoJual;
 
   -- The documents with lines of items or of payment: a header alone. Each
   -- kind: its header and line tables, its number and, when the number is

@@ -13,6 +13,7 @@ CREATE OR REPLACE TRIGGER tb_saldoawal_ai AFTER INSERT ON tb_saldoawal FOR EACH 
 BEGIN
   CALL stk_HapusDokumen('tb_saldoawal', 'SA', NEW.KodeBrg);
   CALL stk_SaldoAwal_Post(NEW.KodeBrg, NEW.KodeGd, NEW.SaldoAwal, NEW.Konv, NEW.HargaAvg);
+  CALL stk_SaldoAwal_Rata(NEW.KodeBrg);
 END$$
 
 CREATE OR REPLACE TRIGGER tb_saldoawal_au AFTER UPDATE ON tb_saldoawal FOR EACH ROW
@@ -22,12 +23,17 @@ BEGIN
     CALL stk_HapusDokumen('tb_saldoawal', 'SA', OLD.KodeBrg);
     CALL stk_HapusDokumen('tb_saldoawal', 'SA', NEW.KodeBrg);
     CALL stk_SaldoAwal_Post(NEW.KodeBrg, NEW.KodeGd, NEW.SaldoAwal, NEW.Konv, NEW.HargaAvg);
+    IF NOT (OLD.KodeBrg <=> NEW.KodeBrg) THEN
+      CALL stk_SaldoAwal_Rata(OLD.KodeBrg);
+    END IF;
+    CALL stk_SaldoAwal_Rata(NEW.KodeBrg);
   END IF;
 END$$
 
 CREATE OR REPLACE TRIGGER tb_saldoawal_ad AFTER DELETE ON tb_saldoawal FOR EACH ROW
 BEGIN
   CALL stk_HapusDokumen('tb_saldoawal', 'SA', OLD.KodeBrg);
+  CALL stk_SaldoAwal_Rata(OLD.KodeBrg);
 END$$
 
 -- Retail sale lines. A changed line keeps its ledger rows, changed in place.

@@ -2,8 +2,9 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 
 -- The cost of a sale or issue line is what the form stored: the cost of one
 -- unit of the line's unit when the line was entered. A line stored without
--- one (NULL) takes the item's current average times its factor; a stored
--- value, 0 included, is never changed.
+-- one (NULL, or the column left out: the columns have no default, see
+-- schema/branch/93_engine_line_costs.sql) takes the item's current average
+-- times its factor; a given value, 0 included, is never changed.
 
 DELIMITER $$
 

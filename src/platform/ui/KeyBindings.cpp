@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -44,6 +45,37 @@ bool isPushButton(const QWidget *w)
     return qobject_cast<const QPushButton *>(w) || qobject_cast<const QToolButton *>(w);
 }
 
+// The form of the MDI frame that `widget` is, or of the area's current
+// frame when the key reached the window or its MDI area itself: what has
+// the keys when the focus was left on a frame or on no widget at all, as a
+// popup or a dialog of the main window leaves it once it closes, or as a
+// form leaves it that opens with its first field hidden.
+QWidget *mdiFormOf(QWidget *widget)
+{
+    auto *frame = qobject_cast<QMdiSubWindow *>(widget);
+    if (!frame) {
+        auto *area = qobject_cast<QMdiArea *>(widget);
+        if (!area && widget->parentWidget())
+            area = qobject_cast<QMdiArea *>(widget->parentWidget());   // its viewport
+        if (!area && widget->isWindow())
+            area = widget->findChild<QMdiArea *>();
+        frame = area ? area->currentSubWindow() : nullptr;
+    }
+    return frame && frame->isVisible() ? frame->widget() : nullptr;
+}
+
+// The widget of `form` that takes the keys: the one last focused in it,
+// else its first field that takes the focus.
+QWidget *focusInside(QWidget *form)
+{
+    if (QWidget *last = form->focusWidget(); last && last->isVisible() && last->isEnabled())
+        return last;
+    for (QWidget *w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
+        if (form->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    return form;
+}
+
 // Key presses go to the focused widget, not through its form, so the forms'
 // bindings are reached through one filter on the application that looks up
 // the form of the widget receiving the key.
@@ -76,13 +108,23 @@ protected:
         if (focus ? widget != focus : !widget->isWindow())
             return false;
         KeyBindings *keys = KeyBindings::of(widget);
-        if (!keys)
-            return false;
+        QWidget *inside = nullptr;
+        if (!keys) {
+            QWidget *form = mdiFormOf(widget);
+            keys = form ? KeyBindings::of(form) : nullptr;
+            if (!keys)
+                return false;
+            inside = focusInside(form);
+            widget = inside;
+        }
         auto *keyEvent = static_cast<QKeyEvent *>(event);
         std::function<void()> action = keys->actionFor(widget, keyEvent->keyCombination());
         if (!action)
             return false;
         event->accept();
+        // The focus goes back into the form whose key this is.
+        if (inside && type == QEvent::KeyPress)
+            inside->setFocus(Qt::OtherFocusReason);
         // Claiming the override keeps application shortcuts from taking the
         // key; the key press that follows runs the action, through the guard.
         if (type == QEvent::KeyPress)
