@@ -666,7 +666,9 @@ void TFUtama::Timer1Timer()
         if (!connection->isConnected())
             continue; // never opened, or lost for good: left alone
         try {
-            connection->ping(); // a lost session is opened again
+            // Never waits for the server: a link in doubt is left to the
+            // next statement, which tells the user if it stays silent.
+            connection->keepAlive(); // a lost session is opened again
         } catch (const db::Error &e) {
             // A session lost inside a transaction is for its owner to
             // report, at its next statement. A session that cannot be

@@ -379,6 +379,15 @@ TEST_F(StockPositionTest, TheQueueLeavesADocumentAnotherSessionHoldsForItsNextRu
     EXPECT_EQ(pairsOutOfStep(a), QString());
 }
 
+// The event runs every 5 seconds and the server logs every warning a run
+// leaves: a run that finds the queue empty (the usual case) leaves none.
+TEST_F(StockPositionTest, ARunOverAnEmptyQueueLeavesNoWarning)
+{
+    Connection c(params());
+    c.exec(u"CALL TerapkanAntrianStock()"_s);
+    EXPECT_EQ(scalar(c, u"SELECT @@warning_count"_s), u"0"_s);
+}
+
 // A queued transfer the branch cannot post (a quantity its books cannot
 // hold, written by a program that did not check it) is set aside with the
 // server's message; the transfers queued before and after it are applied,

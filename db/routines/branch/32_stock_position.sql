@@ -398,7 +398,12 @@ BEGIN
                           ' WHERE DatabaseName = DATABASE() AND TglProses IS NULL',
                           ' AND TglTunda IS NULL AND ID > ? ORDER BY ID LIMIT 1 FOR UPDATE SKIP LOCKED');
     PREPARE stk_stmt FROM @stk_sql;
-    EXECUTE stk_stmt USING @stk_lewat;
+    -- An empty queue is the usual end of a run, not news: without the
+    -- handler its "No data" warning lands in the server's log every run.
+    BEGIN
+      DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
+      EXECUTE stk_stmt USING @stk_lewat;
+    END;
     DEALLOCATE PREPARE stk_stmt;
     IF @stk_id IS NULL OR vPutaran >= 10000 THEN
       LEAVE antrian;

@@ -8,13 +8,20 @@
 
 #include <QDebug>
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <QUuid>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <mutex>
 
 namespace db {
 
@@ -137,7 +144,76 @@ void appendNumber(QString &out, double value)
     }
 }
 
+std::mutex answerWaitMutex;
+AnswerWait answerWait;
+
+// A statement text that opens a transaction and does not commit it: lost
+// before its answer, nothing of it stays.
+bool opensTransactionOnly(const QString &sql)
+{
+    static const QRegularExpression opener(
+        QStringLiteral("^\\s*(START\\s+TRANSACTION|BEGIN\\b|SET\\s+(SESSION\\s+)?AUTOCOMMIT\\s*=\\s*0)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression commit(QStringLiteral("\\bCOMMIT\\b"), QRegularExpression::CaseInsensitiveOption);
+    return opener.match(sql).hasMatch() && !commit.match(sql).hasMatch();
+}
+
+// Probes of an idle TCP session: a link that died under a long statement is
+// found within about a minute, and unacknowledged data gives up after as
+// long, instead of the system's two hours.
+void keepProbing(my_socket fd)
+{
+    const int on = 1, idle = 30, interval = 10, count = 3;
+    const unsigned int unacknowledgedMs = 60000;
+    if (::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) != 0)
+        return; // not a TCP socket
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &unacknowledgedMs, sizeof unacknowledgedMs);
+}
+
+short pollEvents(int status)
+{
+    short events = 0;
+    if (status & MYSQL_WAIT_READ)
+        events |= POLLIN;
+    if (status & MYSQL_WAIT_WRITE)
+        events |= POLLOUT;
+    if (status & MYSQL_WAIT_EXCEPT)
+        events |= POLLPRI;
+    return events;
+}
+
+// What of `status` the socket is ready for within `ms` (0: not yet).
+int readyWithin(my_socket fd, int status, int ms)
+{
+    pollfd p{fd, pollEvents(status), 0};
+    int n;
+    do {
+        n = ::poll(&p, 1, ms);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0)
+        return 0;
+    int ready = 0;
+    if (p.revents & (POLLIN | POLLHUP | POLLERR))
+        ready |= MYSQL_WAIT_READ;
+    if (p.revents & (POLLOUT | POLLHUP | POLLERR))
+        ready |= MYSQL_WAIT_WRITE;
+    if (p.revents & POLLPRI)
+        ready |= MYSQL_WAIT_EXCEPT;
+    // Anything else (an invalid socket) is left to the library to find.
+    return ready ? ready : status & (MYSQL_WAIT_READ | MYSQL_WAIT_WRITE | MYSQL_WAIT_EXCEPT);
+}
+
 } // namespace
+
+AnswerWait Connection::setAnswerWait(AnswerWait wait)
+{
+    std::lock_guard lock(answerWaitMutex);
+    std::swap(answerWait, wait);
+    return wait;
+}
 
 QByteArray sessionCharset(const ConnectionParams &params)
 {
@@ -182,6 +258,12 @@ void Connection::open()
         throw Error(Error::NotConnected, QStringLiteral("Tidak cukup memori untuk koneksi database"));
     const unsigned int timeout = unsigned(std::max(1, m_params.connectTimeoutSeconds));
     mysql_optionsv(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    // The calls that still block (the handshake, the goodbye) wait no longer
+    // than a connect; every statement waits through waitForServer, on the
+    // library's non-blocking interface.
+    mysql_optionsv(m, MYSQL_OPT_READ_TIMEOUT, &timeout);
+    mysql_optionsv(m, MYSQL_OPT_WRITE_TIMEOUT, &timeout);
+    mysql_optionsv(m, MYSQL_OPT_NONBLOCK, 0);
     const QByteArray charset = sessionCharset(m_params);
     mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, charset.constData());
     mysql_optionsv(m, MYSQL_INIT_COMMAND, kSessionSetup.constData());
@@ -201,11 +283,21 @@ void Connection::open()
     if (!mysql_real_connect(m, socket.isEmpty() ? host.constData() : "localhost", user.constData(),
                             password.constData(), database.isEmpty() ? nullptr : database.constData(),
                             unsigned(m_params.port), socket.isEmpty() ? nullptr : socket.constData(), flags)) {
-        Error e(int(mysql_errno(m)), QString::fromUtf8(mysql_error(m)), QString::fromLatin1(mysql_sqlstate(m)));
+        const int code = int(mysql_errno(m));
+        // The client's own errors (2000-2999) are the link's; the server's
+        // (a refused login, an unknown database) are told as it words them.
+        Error e = code >= 2000 && code < 3000
+                      ? Error::connectFailed(code,
+                                             socket.isEmpty() ? QStringLiteral("di %1:%2").arg(m_params.host).arg(m_params.port)
+                                                              : QStringLiteral("di komputer ini"),
+                                             QString::fromLatin1(mysql_sqlstate(m)))
+                      : Error(code, QString::fromUtf8(mysql_error(m)), QString::fromLatin1(mysql_sqlstate(m)));
         mysql_close(m);
         throw e;
     }
     m_mysql = m;
+    m_noAnswer = false;
+    keepProbing(mysql_get_socket(m));
     noteStatus();
 }
 
@@ -238,6 +330,13 @@ QString Connection::sessionVariable(const QString &name) const
 void Connection::close()
 {
     m_posted = false;
+    if (m_pingStatus && m_mysql) {
+        // The library's ping is half done: ended by shutting its socket.
+        ::shutdown(mysql_get_socket(m_mysql), SHUT_RDWR);
+        while (m_pingStatus)
+            m_pingStatus = mysql_ping_cont(&m_pingResult, m_mysql, MYSQL_WAIT_READ | MYSQL_WAIT_WRITE);
+    }
+    m_pingStatus = 0;
     if (m_mysql) {
         mysql_close(m_mysql);
         m_mysql = nullptr;
@@ -291,36 +390,161 @@ bool Connection::inTransaction() const
     return (m_serverStatus & SERVER_STATUS_IN_TRANS) || !(m_serverStatus & SERVER_STATUS_AUTOCOMMIT);
 }
 
-static Error transactionLostError(const QString &detail, const QString &sql = {})
+static Error transactionLostError(int clientCode, const QString &sql = {}, bool gaveUp = false)
 {
-    return Error(Error::TransactionLost,
-                 QStringLiteral("Koneksi ke server database terputus di tengah transaksi. "
-                                "Transaksi dibatalkan oleh server; simpan ulang data Anda.")
-                     + (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail + u')'),
-                 QString(), sql);
+    return Error::transactionLost(clientCode, gaveUp, sql);
+}
+
+void Connection::refuseWhileBusy() const
+{
+    if (m_busy)
+        throw Error::usage(QStringLiteral("Koneksi database sedang menunggu jawaban server"));
+}
+
+int Connection::waitForServer(int status)
+{
+    const my_socket fd = mysql_get_socket(m_mysql);
+    const int patienceMs = std::max(1, m_params.answerPatienceSeconds) * 1000;
+    const auto start = std::chrono::steady_clock::now();
+    auto waitedMs = [&start] {
+        return int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                       .count());
+    };
+    int askAtMs = patienceMs;
+    for (;;) {
+        if (const int ready = readyWithin(fd, status, std::max(0, askAtMs - waitedMs())))
+            return ready;
+        AnswerWait ask;
+        {
+            std::lock_guard lock(answerWaitMutex);
+            ask = answerWait;
+        }
+        askAtMs = waitedMs() + patienceMs;
+        if (!ask)
+            continue;
+        bool goOn = true;
+        m_busy = true;
+        try {
+            goOn = ask(waitedMs() / 1000, [fd, status] { return readyWithin(fd, status, 0) != 0; });
+        } catch (...) {
+            m_busy = false;
+            throw;
+        }
+        m_busy = false;
+        if (!goOn) {
+            // The library's call now ends with a lost connection: the
+            // session is given up as a dropped one is.
+            m_gaveUp = true;
+            ::shutdown(fd, SHUT_RDWR);
+            return status & (MYSQL_WAIT_READ | MYSQL_WAIT_WRITE);
+        }
+    }
+}
+
+template <class Resume>
+void Connection::await(int status, Resume resume)
+{
+    while (status != 0)
+        status = resume(waitForServer(status));
+}
+
+bool Connection::closedByServer() const
+{
+    pollfd p{mysql_get_socket(m_mysql), POLLIN | POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) > 0;
+}
+
+void Connection::dropDeadSession()
+{
+    const bool wasInTransaction = inTransaction();
+    close();
+    if (wasInTransaction)
+        m_transactionLost = true;
+}
+
+void Connection::finishPing()
+{
+    if (!m_pingStatus)
+        return;
+    const int status = std::exchange(m_pingStatus, 0);
+    await(status, [this](int ready) { return mysql_ping_cont(&m_pingResult, m_mysql, ready); });
+    if (m_pingResult == 0) {
+        noteStatus();
+        return;
+    }
+    const bool gaveUp = std::exchange(m_gaveUp, false);
+    const bool wasInTransaction = inTransaction();
+    dropDeadSession();
+    m_noAnswer = gaveUp;
+    if (gaveUp && !wasInTransaction)
+        throw Error::connectionLost(0, true, {});
 }
 
 void Connection::ping()
 {
+    refuseWhileBusy();
     finishPosted();
+    finishPing();
     if (m_transactionLost)
-        throw transactionLostError({});
+        throw transactionLostError(0);
     if (!m_mysql) {
         open();
         return;
     }
-    if (mysql_ping(m_mysql) == 0) {
+    int result = 0;
+    await(mysql_ping_start(&result, m_mysql), [&](int ready) { return mysql_ping_cont(&result, m_mysql, ready); });
+    if (result == 0) {
         noteStatus();
         return;
     }
-    const QString detail = QString::fromUtf8(mysql_error(m_mysql));
+    const int code = int(mysql_errno(m_mysql));
+    const bool gaveUp = std::exchange(m_gaveUp, false);
     const bool wasInTransaction = inTransaction();
     close();
     if (wasInTransaction) {
         m_transactionLost = true;
-        throw transactionLostError(detail);
+        throw transactionLostError(code, {}, gaveUp);
     }
+    if (gaveUp)
+        throw Error::connectionLost(code, true, {});
     open();
+}
+
+void Connection::keepAlive()
+{
+    if (!m_mysql || m_busy || m_posted || m_transactionLost)
+        return;
+    if (!m_pingStatus) {
+        if (closedByServer()) {
+            const bool wasInTransaction = inTransaction();
+            dropDeadSession();
+            if (!wasInTransaction)
+                open();
+            return;
+        }
+        m_pingResult = 0;
+        m_pingStatus = mysql_ping_start(&m_pingResult, m_mysql);
+    }
+    // A healthy link answers within a fraction of this; one in doubt is
+    // left to answer later.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    const my_socket fd = mysql_get_socket(m_mysql);
+    while (m_pingStatus) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+        const int ready = readyWithin(fd, m_pingStatus, int(std::max<long long>(0, left)));
+        if (!ready)
+            return;
+        m_pingStatus = mysql_ping_cont(&m_pingResult, m_mysql, ready);
+    }
+    if (m_pingResult == 0) {
+        noteStatus();
+        return;
+    }
+    const bool wasInTransaction = inTransaction();
+    dropDeadSession();
+    if (!wasInTransaction)
+        open();
 }
 
 void Connection::refuseOpenTransaction(const QString &refusal) const
@@ -343,7 +567,7 @@ void Connection::commit()
     // A posted statement's error is its own, never the commit's.
     finishPosted();
     if (m_transactionLost)
-        throw transactionLostError({}, sql); // never sent: the server rolled the transaction back
+        throw transactionLostError(0, sql); // never sent: the server rolled the transaction back
     QString mark;
     m_commitText = sql;
     if (!m_commitMark.isEmpty() && inTransaction()) {
@@ -358,6 +582,11 @@ void Connection::commit()
         m_beforeCommit();
     try {
         try {
+            m_committing = true;
+            struct Committed {
+                bool &flag;
+                ~Committed() { flag = false; }
+            } committed{m_committing};
             exec(m_commitText);
         } catch (const Error &e) {
             // A database without the marks' table commits as one without marks.
@@ -380,7 +609,8 @@ void Connection::commit()
                                            "dipastikan apakah data sudah tersimpan. Periksa datanya sebelum menyimpan "
                                            "ulang."),
                             QString(), sql);
-        if (mark.isEmpty())
+        // After the user gave up on the server there is no asking it now.
+        if (mark.isEmpty() || m_noAnswer)
             throw unknown;
         bool stored = false;
         try {
@@ -389,7 +619,7 @@ void Connection::commit()
             throw unknown; // the server cannot be asked: the outcome stays unknown
         }
         if (!stored)
-            throw transactionLostError({}, sql);
+            throw transactionLostError(0, sql);
     }
     if (!mark.isEmpty())
         m_lastMark = mark;
@@ -406,7 +636,7 @@ void Connection::commit(const std::function<bool()> &isStored)
     try {
         commit();
     } catch (const Error &e) {
-        if (e.code() != Error::CommitUnknown)
+        if (e.code() != Error::CommitUnknown || m_noAnswer)
             throw;
         bool stored = false;
         try {
@@ -415,7 +645,7 @@ void Connection::commit(const std::function<bool()> &isStored)
             throw e; // the server cannot be asked: the outcome stays unknown
         }
         if (!stored)
-            throw transactionLostError({}, e.statement());
+            throw transactionLostError(0, e.statement());
     }
 }
 
@@ -453,19 +683,28 @@ st_mysql *Connection::handle()
 
 void Connection::send(const QString &sql)
 {
+    refuseWhileBusy();
     if (m_posted) {
         if (isRollbackStatement(sql))
             dropPosted();
         else
             finishPosted();
     }
+    finishPing();
+    // COMMIT goes on the session it belongs to, dead or not: commit() tells
+    // what became of it.
+    if (m_mysql && !m_transactionLost && !m_committing && closedByServer())
+        dropDeadSession();
     if (m_transactionLost) {
         if (!isRollbackStatement(sql))
-            throw transactionLostError({}, sql);
+            throw transactionLostError(0, sql);
         recoverAfterRollback();
     }
     const QByteArray text = startStatement(sql);
-    if (mysql_real_query(m_mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+    int result = 0;
+    await(mysql_real_query_start(&result, m_mysql, text.constData(), static_cast<unsigned long>(text.size())),
+          [&](int ready) { return mysql_real_query_cont(&result, m_mysql, ready); });
+    if (result != 0)
         raise(sql);
 }
 
@@ -482,11 +721,18 @@ QByteArray Connection::startStatement(const QString &sql)
 
 void Connection::post(const QString &sql)
 {
+    refuseWhileBusy();
     finishPosted();
+    finishPing();
+    if (m_mysql && !m_transactionLost && closedByServer())
+        dropDeadSession();
     if (m_transactionLost)
-        throw transactionLostError({}, sql);
+        throw transactionLostError(0, sql);
     const QByteArray text = startStatement(sql);
-    if (mysql_send_query(m_mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+    int result = 0;
+    await(mysql_send_query_start(&result, m_mysql, text.constData(), static_cast<unsigned long>(text.size())),
+          [&](int ready) { return mysql_send_query_cont(&result, m_mysql, ready); });
+    if (result != 0)
         raise(sql);
     m_posted = true;
 }
@@ -495,9 +741,13 @@ void Connection::finishPosted()
 {
     if (!m_posted)
         return;
+    refuseWhileBusy();
     m_posted = false;
     const QString sql = m_currentStatement;
-    if (mysql_read_query_result(m_mysql) != 0)
+    my_bool failed = 0;
+    await(mysql_read_query_result_start(&failed, m_mysql),
+          [&](int ready) { return mysql_read_query_result_cont(&failed, m_mysql, ready); });
+    if (failed)
         raise(sql);
     drainResults(sql);
     m_lastInsertId = 0;
@@ -516,21 +766,29 @@ void Connection::dropPosted()
 
 void Connection::raise(const QString &sql)
 {
-    Error error(int(mysql_errno(m_mysql)), QString::fromUtf8(mysql_error(m_mysql)),
-                QString::fromLatin1(mysql_sqlstate(m_mysql)), sql);
+    const int code = int(mysql_errno(m_mysql));
+    Error error(code, QString::fromUtf8(mysql_error(m_mysql)), QString::fromLatin1(mysql_sqlstate(m_mysql)), sql);
     if (error.isConnectionLost()) {
-        const bool wasInTransaction = inTransaction();
+        const bool gaveUp = std::exchange(m_gaveUp, false);
+        // A text that only opened a transaction left nothing when its
+        // session went: told as a transaction lost.
+        const bool wasInTransaction = inTransaction() || opensTransactionOnly(sql);
         close();
+        m_noAnswer = gaveUp;
         if (wasInTransaction) {
             m_transactionLost = true;
-            throw transactionLostError(error.message(), sql);
+            throw transactionLostError(code, sql, gaveUp);
         }
-        throw error;
+        throw Error::connectionLost(code, gaveUp, sql);
     }
     // Some errors (a deadlock) end the transaction on the server: read the
     // state again so that inTransaction() stays true to it.
-    if (mysql_ping(m_mysql) == 0)
+    int pinged = 0;
+    await(mysql_ping_start(&pinged, m_mysql), [&](int ready) { return mysql_ping_cont(&pinged, m_mysql, ready); });
+    if (pinged == 0)
         noteStatus();
+    else
+        m_gaveUp = false; // the statement's own error is told; the loss shows at the next one
     throw error;
 }
 
@@ -538,7 +796,7 @@ std::int64_t Connection::drainResults(const QString &sql)
 {
     std::int64_t affected = 0;
     for (;;) {
-        MYSQL_RES *result = mysql_store_result(m_mysql);
+        MYSQL_RES *result = storeResult();
         if (result) {
             affected = std::int64_t(mysql_num_rows(result));
             mysql_free_result(result);
@@ -550,13 +808,29 @@ std::int64_t Connection::drainResults(const QString &sql)
                 m_lastInsertId = std::int64_t(id);
         }
         noteStatus();
-        const int more = mysql_next_result(m_mysql);
+        const int more = nextResult();
         if (more < 0)
             break;
         if (more > 0)
             raise(sql);
     }
     return affected;
+}
+
+MYSQL_RES *Connection::storeResult()
+{
+    MYSQL_RES *result = nullptr;
+    await(mysql_store_result_start(&result, m_mysql),
+          [&](int ready) { return mysql_store_result_cont(&result, m_mysql, ready); });
+    return result;
+}
+
+int Connection::nextResult()
+{
+    int more = 0;
+    await(mysql_next_result_start(&more, m_mysql),
+          [&](int ready) { return mysql_next_result_cont(&more, m_mysql, ready); });
+    return more;
 }
 
 std::int64_t Connection::exec(const QString &sql)

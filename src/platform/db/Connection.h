@@ -9,6 +9,7 @@
 #include <vector>
 
 struct st_mysql;
+struct st_mysql_res;
 
 namespace db {
 
@@ -29,7 +30,17 @@ struct ConnectionParams {
     QString charset = QStringLiteral("utf8");
     QString socket;            // a local socket path, used instead of host and port when set
     int connectTimeoutSeconds = 10;
+    // How long a statement waits for the server's answer before the user is
+    // asked whether to go on waiting (see Connection::setAnswerWait).
+    int answerPatienceSeconds = 10;
 };
+
+// Asked, on the thread that waits, once the server has not answered a
+// statement for a while: `waitedSeconds` so far, and `answered` tells
+// whether the answer has come meanwhile. Returns true to go on waiting (and
+// be asked again after as long once more), false to give up: the session is
+// then dropped and the statement fails as on a lost connection.
+using AnswerWait = std::function<bool(int waitedSeconds, const std::function<bool()> &answered)>;
 
 // One session with the server. Owns the transaction state: whether a
 // transaction is open is read from the status the server reports after every
@@ -49,6 +60,17 @@ struct ConnectionParams {
 // Without marks it throws Error::CommitUnknown, and commit(isStored) looks
 // the outcome up. Either way no transaction is left open and the next
 // statement opens a new session.
+//
+// Waiting: no call waits for the server without a limit or a word. A
+// statement's answer is awaited in slices; once it is overdue by
+// answerPatienceSeconds the process's AnswerWait is asked (the screen's
+// thread shows a dialog there; the user can go on waiting, since a long
+// report or a year's recount legitimately takes minutes, or give up). The
+// socket carries TCP keep-alives, so a link that died under a worker's
+// statement ends in an error too, and connecting and the handshake are
+// bounded by the connect timeout. A session the server closed while it sat
+// idle (a restart, a KILL, its idle timeout) is noticed before the next
+// statement and opened again, outside a transaction, without a word.
 class Connection {
 public:
     Connection();
@@ -73,6 +95,22 @@ public:
     // Throws when the server cannot be reached, or when the session was lost
     // inside a transaction.
     void ping();
+    // The keep-alive of an idle session, for a timer of the screen's thread:
+    // it never waits for the server beyond a healthy round trip. It sends a
+    // ping; an answer that does not come at once is read by a later call or
+    // before the next statement, and while it is overdue nothing more is
+    // sent (the link is in doubt; a statement would wait with a word to the
+    // user). A session the server closed is opened again as by ping(), and
+    // throws as ping() when it cannot be; inside a transaction the loss is
+    // noted for the transaction's owner, without a throw. Does nothing while
+    // the connection is busy or not connected.
+    void keepAlive();
+    // True while a keep-alive's answer is overdue.
+    bool linkInDoubt() const { return m_pingStatus != 0; }
+
+    // The process's AnswerWait (empty: wait without asking). Returns the one
+    // it replaces.
+    static AnswerWait setAnswerWait(AnswerWait wait);
 
     bool inTransaction() const;
     // The statement text (or batch) that opened the transaction now open;
@@ -173,10 +211,34 @@ public:
     // Reads and discards the remaining results of the last statement text;
     // throws the first error among them. Returns the affected rows of the last.
     std::int64_t drainResults(const QString &sql);
+    // mysql_store_result and mysql_next_result, waiting as every statement
+    // does.
+    st_mysql_res *storeResult();
+    int nextResult();
 
 private:
     void open();
     void close();
+    // Waits until the socket is ready for what the client library waits for
+    // (`status`: its MYSQL_WAIT_ bits) and returns what is ready. Asks the
+    // AnswerWait once the wait is overdue; when the user gives up, the
+    // socket is shut so that the library's call ends with a lost connection.
+    int waitForServer(int status);
+    // Runs a call of the library's non-blocking interface to its end:
+    // `status` is what its start returned, `resume(ready)` its continuation.
+    template <class Resume>
+    void await(int status, Resume resume);
+    // Refuses a statement while this connection is already waiting for one
+    // (a timer or poll that ran while the user was asked whether to wait).
+    void refuseWhileBusy() const;
+    // The server closed the session while nothing was asked of it: an end
+    // of file or its farewell is waiting on the socket.
+    bool closedByServer() const;
+    // A session found dead while idle: closed, and the loss noted when a
+    // transaction was open.
+    void dropDeadSession();
+    // Reads the keep-alive's answer, waiting as a statement does.
+    void finishPing();
     // escape() of a text holding a character the server escapes.
     QString escapeAlways(const QString &text) const;
     bool isRollbackStatement(const QString &sql) const;
@@ -202,6 +264,12 @@ private:
     std::function<void()> m_beforeCommit;
     std::function<void(const QString &)> m_statementHook;
     std::vector<std::pair<QString, QString>> m_sessionVariables;
+    int m_pingStatus = 0;   // the keep-alive's ping awaits the socket (MYSQL_WAIT_ bits)
+    int m_pingResult = 0;
+    bool m_busy = false;    // inside waitForServer
+    bool m_committing = false; // commit() sends its COMMIT
+    bool m_gaveUp = false;  // the user stopped waiting: the session's error is that
+    bool m_noAnswer = false; // the session was given up unanswered: no lookup on a new one now
 };
 
 } // namespace db

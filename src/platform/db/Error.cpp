@@ -20,10 +20,49 @@ bool Error::isConnectionLost() const
     case 4031: // ER_CLIENT_INTERACTION_TIMEOUT
     case TransactionLost:
     case CommitUnknown:
+    case NoAnswer:
         return true;
     default:
         return false;
     }
+}
+
+namespace {
+
+QString codeNote(int clientCode)
+{
+    return clientCode > 0 ? QStringLiteral(" (kode %1)").arg(clientCode) : QString();
+}
+
+} // namespace
+
+Error Error::connectFailed(int clientCode, const QString &where, const QString &sqlState)
+{
+    return Error(clientCode,
+                 QStringLiteral("Server database %1 tidak dapat dihubungi%2. Tidak ada data yang disimpan; periksa "
+                                "jaringan dan server database, lalu coba lagi.")
+                     .arg(where, codeNote(clientCode)),
+                 sqlState);
+}
+
+Error Error::connectionLost(int clientCode, bool gaveUp, const QString &statement)
+{
+    const QString what = gaveUp ? QStringLiteral("Server database tidak menjawab dan program berhenti menunggu")
+                                : QStringLiteral("Koneksi ke server database terputus") + codeNote(clientCode);
+    return Error(gaveUp ? NoAnswer : clientCode,
+                 what + QStringLiteral(". Belum dapat dipastikan apakah perintah terakhir sudah dijalankan server; "
+                                       "periksa datanya sebelum mengulang."),
+                 QString(), statement);
+}
+
+Error Error::transactionLost(int clientCode, bool gaveUp, const QString &statement)
+{
+    const QString what = gaveUp ? QStringLiteral("Server database tidak menjawab dan program berhenti menunggu")
+                                : QStringLiteral("Koneksi ke server database terputus di tengah transaksi")
+                                      + codeNote(clientCode);
+    return Error(TransactionLost,
+                 what + QStringLiteral(". Transaksi dibatalkan, data belum tersimpan; simpan ulang data Anda."),
+                 QString(), statement);
 }
 
 } // namespace db

@@ -21,6 +21,7 @@ public:
         Overflow = 9004,         // an amount beyond what db::Currency holds
         CommitUnknown = 9005,    // the answer to COMMIT was lost: the transaction may or may not be stored
         TooLong = 9006,          // a text longer than its column, refused before it was sent (db::Table)
+        NoAnswer = 9007,         // the server did not answer a statement and the user stopped waiting
     };
 
     Error(int code, const QString &message, const QString &sqlState = {}, const QString &statement = {});
@@ -33,6 +34,20 @@ public:
     bool isConnectionLost() const;
 
     static Error usage(const QString &message) { return Error(Usage, message); }
+
+    // Connection failures in the program's words, saying what became of the
+    // work and what to do; the client library's number stays in code() and
+    // in the text, its English message is left out.
+    // The server could not be reached at all (`where`: host and port):
+    // nothing was sent.
+    static Error connectFailed(int clientCode, const QString &where, const QString &sqlState = {});
+    // The session was lost, or the user stopped waiting for it (NoAnswer),
+    // while a statement outside a transaction ran: it may have been carried
+    // out or not.
+    static Error connectionLost(int clientCode, bool gaveUp, const QString &statement);
+    // The session was lost inside a transaction (TransactionLost): nothing of
+    // it is stored.
+    static Error transactionLost(int clientCode, bool gaveUp, const QString &statement = {});
 
 private:
     int m_code;

@@ -269,7 +269,9 @@ void Query::open()
         } catch (const Error &e) {
             // A read is safe to send again when the session was lost outside
             // a transaction; inside one the error stands.
-            if (attempt > 0 || e.code() == Error::TransactionLost || !e.isConnectionLost())
+            // Nor when the user stopped waiting for it.
+            if (attempt > 0 || e.code() == Error::TransactionLost || e.code() == Error::NoAnswer
+                || !e.isConnectionLost())
                 throw;
         }
     }
@@ -278,19 +280,19 @@ void Query::open()
     MYSQL *m = m_connection.handle();
     MYSQL_RES *result = nullptr;
     for (;;) {
-        result = mysql_store_result(m);
+        result = m_connection.storeResult();
         if (!result && mysql_field_count(m) != 0)
             m_connection.raise(sql);
         m_connection.noteStatus();
         if (result)
             break;
-        const int more = mysql_next_result(m);
+        const int more = m_connection.nextResult();
         if (more > 0)
             m_connection.raise(sql);
         if (more < 0)
             throw Error::usage(QStringLiteral("The statement returned no rows to open"));
     }
-    const int more = mysql_next_result(m);
+    const int more = m_connection.nextResult();
     try {
         if (more > 0)
             m_connection.raise(sql);

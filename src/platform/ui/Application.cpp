@@ -2,6 +2,7 @@
 
 #include "platform/ui/Guard.h"
 #include "platform/ui/Language.h"
+#include "platform/ui/ServerWait.h"
 
 namespace ui {
 
@@ -14,6 +15,9 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     if (!qEnvironmentVariableIsSet("TZ"))
         qputenv("TZ", ":/etc/localtime");
     applyLanguage(*this);
+    // A statement of the screen's thread that the server leaves unanswered
+    // is told to the user, who may stop waiting.
+    installServerWait();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

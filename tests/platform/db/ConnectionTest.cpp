@@ -2,12 +2,17 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 
+#include "support/FaultProxy.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include <chrono>
 #include <functional>
 #include <limits>
+#include <thread>
 
 using db::Connection;
 using db::Error;
@@ -387,6 +392,231 @@ TEST_F(ConnectionTest, ServerErrorsCarryNumberAndText)
     } catch (const Error &e) {
         EXPECT_EQ(e.code(), 2002);
     }
+}
+
+// Links that misbehave, through a proxy between the connection and the
+// server.
+class ConnectionLinkTest : public ConnectionTest {
+protected:
+    // What the user was asked while a statement waited (seconds waited at
+    // each question), and how long until the first question.
+    struct Asked {
+        std::vector<int> seconds;
+        double firstAfter = -1;
+    };
+
+    // Answers every question with `goOn(question number)` and records it.
+    class Answering {
+    public:
+        Answering(Asked &asked, std::function<bool(int)> goOn)
+            : m_previous(Connection::setAnswerWait(
+                  [&asked, goOn = std::move(goOn), start = std::chrono::steady_clock::now()](
+                      int seconds, const std::function<bool()> &) {
+                      if (asked.seconds.empty())
+                          asked.firstAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                      asked.seconds.push_back(seconds);
+                      return goOn(int(asked.seconds.size()));
+                  }))
+        {
+        }
+        ~Answering() { Connection::setAnswerWait(std::move(m_previous)); }
+
+    private:
+        db::AnswerWait m_previous;
+    };
+
+    static db::ConnectionParams quick(db::ConnectionParams p)
+    {
+        p.answerPatienceSeconds = 1;
+        return p;
+    }
+
+    static bool inEnglish(const QString &message)
+    {
+        static const QRegularExpression client(QStringLiteral("connect to|Lost connection|gone away|server during"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        return message.contains(client);
+    }
+
+    testsupport::FaultProxy proxy{testsupport::paramsFor(database)};
+};
+
+// A firewall drops the link without a word: the statement's wait is told to
+// the user within 15 seconds (the program's own patience), the user may go
+// on waiting, and once the user stops, the statement fails in the program's
+// words. Nothing of an open transaction is stored.
+TEST_F(ConnectionLinkTest, ASilentlyDroppedLinkIsToldAndTheUserMayStopWaiting)
+{
+    Connection c(proxy.params());
+    c.connect();
+    {
+        Asked asked;
+        const Answering answering(asked, [](int) { return false; });
+        proxy.drop();
+        try {
+            c.exec(QStringLiteral("INSERT INTO t (id) VALUES (1)"));
+            FAIL() << "the statement cannot have its answer";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.code(), Error::NoAnswer);
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Server database tidak menjawab dan program berhenti "
+                                                              "menunggu. Belum dapat dipastikan")))
+                << e.message().toStdString();
+        }
+        ASSERT_EQ(asked.seconds.size(), 1u);
+        EXPECT_GE(asked.firstAfter, 9.0);
+        EXPECT_LE(asked.firstAfter, 15.0);
+    }
+    // What the dropped link held never reaches the server.
+    proxy.cut();
+
+    Connection q(quick(proxy.params()));
+    q.begin();
+    q.exec(QStringLiteral("INSERT INTO t (id) VALUES (2)"));
+    {
+        Asked asked;
+        const Answering answering(asked, [](int question) { return question < 3; });
+        proxy.drop();
+        try {
+            q.exec(QStringLiteral("INSERT INTO t (id) VALUES (3)"));
+            FAIL() << "the statement cannot have its answer";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.code(), Error::TransactionLost);
+            EXPECT_EQ(e.message(), QStringLiteral("Server database tidak menjawab dan program berhenti menunggu. "
+                                                  "Transaksi dibatalkan, data belum tersimpan; simpan ulang data Anda."));
+        }
+        // Asked again each time the wait grew by as long once more.
+        EXPECT_EQ(asked.seconds, (std::vector<int>{1, 2, 3}));
+        // Given up, the commit is refused too: nothing was stored.
+        EXPECT_THROW(q.commit(), Error);
+    }
+    proxy.cut();
+    q.rollback();
+    q.ping();
+    EXPECT_EQ(count(), 0);
+}
+
+// A long statement is no dropped link: the user who goes on waiting gets
+// its answer.
+TEST_F(ConnectionLinkTest, AUserWhoGoesOnWaitingGetsTheAnswer)
+{
+    Connection c(quick(proxy.params()));
+    Asked asked;
+    const Answering answering(asked, [](int) { return true; });
+    Query q(c, QStringLiteral("SELECT SLEEP(2.5) + 7 AS n"));
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("n")).asInteger(), 7);
+    EXPECT_EQ(asked.seconds.size(), 2u);
+}
+
+// The keep-alive of the main window runs on the screen's thread every 10
+// seconds: on a dropped link it never waits, and sends nothing more until
+// the link answers again.
+TEST_F(ConnectionLinkTest, TheKeepAliveNeverWaitsOnADroppedLink)
+{
+    Connection c(proxy.params());
+    c.connect();
+    c.keepAlive();
+    EXPECT_FALSE(c.linkInDoubt());
+
+    proxy.drop();
+    for (int i = 0; i < 3; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        c.keepAlive();
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5);
+        EXPECT_TRUE(c.linkInDoubt());
+    }
+    proxy.pass();
+    for (int i = 0; i < 50 && c.linkInDoubt(); ++i)
+        c.keepAlive();
+    EXPECT_FALSE(c.linkInDoubt());
+    EXPECT_TRUE(c.isConnected());
+    c.exec(QStringLiteral("INSERT INTO t (id) VALUES (1)"));
+    EXPECT_EQ(count(), 1);
+}
+
+// No orphan (a till whose link dropped inside a save) holds its rows for
+// long: the server ends a session idle inside a transaction within a minute.
+TEST_F(ConnectionLinkTest, TheServerEndsASessionIdleInsideATransactionWithinAMinute)
+{
+    Query q(conn, QStringLiteral("SELECT @@GLOBAL.idle_transaction_timeout AS s"));
+    q.open();
+    EXPECT_GT(q.field(QStringLiteral("s")).asInteger(), 0);
+    EXPECT_LE(q.field(QStringLiteral("s")).asInteger(), 60);
+}
+
+// Every failure of the link is told in the program's words, saying whether
+// anything was stored.
+TEST_F(ConnectionLinkTest, LinkFailuresAreToldInTheProgramsWords)
+{
+    const QString where = QStringLiteral("127.0.0.1:%1").arg(proxy.port());
+    // Refused.
+    proxy.refuse();
+    try {
+        Connection c(proxy.params());
+        c.connect();
+        FAIL() << "the proxy refuses";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.code(), 2002);
+        EXPECT_EQ(e.message(), QStringLiteral("Server database di %1 tidak dapat dihubungi (kode 2002). Tidak ada data "
+                                              "yang disimpan; periksa jaringan dan server database, lalu coba lagi.")
+                                   .arg(where));
+    }
+    proxy.pass();
+
+    // Cut while a statement runs: outside a transaction it may have run.
+    struct Case {
+        const char *what;
+        bool beforeAnswer; // the link drops first, then is cut
+        const char *sql;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"one statement", false, "INSERT INTO t (id) SELECT 1 + SLEEP(1)",
+         "Koneksi ke server database terputus (kode 2013). Belum dapat dipastikan apakah perintah terakhir sudah "
+         "dijalankan server; periksa datanya sebelum mengulang."},
+        // A save's script: its transaction was never committed.
+        {"a script before its first answer", true, "START TRANSACTION; INSERT INTO t (id) VALUES (2)",
+         "Koneksi ke server database terputus di tengah transaksi (kode 2013). Transaksi dibatalkan, data belum "
+         "tersimpan; simpan ulang data Anda."},
+        {"a script halfway", false, "SET autocommit=0; INSERT INTO t (id) VALUES (3); INSERT INTO t (id) SELECT 4 + SLEEP(1)",
+         "Koneksi ke server database terputus di tengah transaksi (kode 2013). Transaksi dibatalkan, data belum "
+         "tersimpan; simpan ulang data Anda."},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        Connection c(proxy.params());
+        c.connect();
+        if (k.beforeAnswer)
+            proxy.drop();
+        std::thread cutter([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            proxy.cut();
+        });
+        try {
+            c.exec(QString::fromLatin1(k.sql));
+            ADD_FAILURE() << "the link was cut";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(k.message));
+            EXPECT_FALSE(inEnglish(e.message()));
+        }
+        cutter.join();
+        c.rollback();
+    }
+    // The scripts stored nothing; the lone statement ran to its end.
+    for (int i = 0; i < 30 && count(QStringLiteral("id = 1")) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(count(QStringLiteral("id > 1")), 0);
+
+    // A session the server closed while idle (a restart): the next statement
+    // goes on a new one without a word.
+    Connection c(proxy.params());
+    c.connect();
+    const auto before = c.threadId();
+    proxy.cut();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    c.exec(QStringLiteral("INSERT INTO t (id) VALUES (9)"));
+    EXPECT_NE(c.threadId(), before);
+    EXPECT_EQ(count(QStringLiteral("id = 9")), 1);
 }
 
 } // namespace

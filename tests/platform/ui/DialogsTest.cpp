@@ -2,9 +2,12 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/MdiHost.h"
+#include "platform/ui/ServerWait.h"
 #include "support/FormTest.h"
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -361,6 +364,41 @@ TEST_F(DialogsTest, AfterAPickListAndTheRefusalOfItsChoiceTheFormKeepsTheFocus)
     group->closeForm();
     rakitan->closeForm();
     settle();
+}
+
+// A statement the server leaves unanswered: the dialog says how long the
+// program has waited, closes by itself once the answer comes, and lets the
+// user go on waiting or stop.
+TEST_F(DialogsTest, TheServerWaitClosesOnTheAnswerOrLetsTheUserStop)
+{
+    struct Case {
+        const char *what;
+        const char *button; // pressed by the user; none: the answer comes
+        bool goOn;
+    };
+    const Case cases[] = {
+        {"the answer comes", nullptr, true},
+        {"the user waits on", "btnTunggu", true},
+        {"the user stops", "btnBerhenti", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        bool arrived = false;
+        QString shown;
+        answerDialog([&](QDialog &d) {
+            shown = d.findChild<QLabel *>(QStringLiteral("lblServerWait"))->text();
+            if (c.button) {
+                QTest::mouseClick(d.findChild<QPushButton *>(QString::fromLatin1(c.button)), Qt::LeftButton);
+            } else {
+                arrived = true;
+                EXPECT_TRUE(QTest::qWaitFor([&d] { return !d.isVisible(); }, 2000));
+            }
+            return QDialog::Rejected; // a dialog closed meanwhile keeps its own result
+        });
+        EXPECT_EQ(ui::askServerWait(12, [&arrived] { return arrived; }), c.goOn);
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Server database belum menjawab (12 detik).")))
+            << shown.toStdString();
+    }
 }
 
 } // namespace
