@@ -266,8 +266,14 @@ void buildPaymentSave(app::DocumentScript &script, const PaymentSide &s, Payment
     if (editMode)
         script.cekTglPostingStored(s.headerTable, number);
     script.call(s.balance + u"Before"_s, {kind, n});
-    for (const QString &table : {s.allocationTable, s.meansTable, s.headerTable})
-        script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(table, s.numberField, n));
+    // Only a stored payment has rows to clear: a delete of a number not
+    // stored yet locks the gap after the latest payment, where every other
+    // desk's new payment goes, and two new payments saved at once would
+    // deadlock on it.
+    if (editMode) {
+        for (const QString &table : {s.allocationTable, s.meansTable, s.headerTable})
+            script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(table, s.numberField, n));
+    }
     script.add(s.header().insertSql(c, valuesOf(doc.header)) + u";"_s);
     // Each side's lines in one statement: a payment of many invoices would
     // otherwise spend most of its save parsing one INSERT per line.

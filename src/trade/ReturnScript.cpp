@@ -203,13 +203,13 @@ void addValueStatements(app::DocumentScript &script, const ReturnSide &s, const 
                u" WHERE a.%2=%3;"_s.arg(s.headerTable, s.numberField, number));
 }
 
-// The source's open amount and paid date after its returns changed.
+// The source's open amount and paid date after its returns changed, read
+// without locks (the source's partner is locked).
 void addSettlementStatements(app::DocumentScript &script, const ReturnSide &s, const QString &source)
 {
-    const QString where = u"%1=%2"_s.arg(s.sourceNumber, source);
-    script.add(openAmountStatement(s.settlement, where));
+    script.add(openAmountStatements(s.settlement, source));
     if (s.settlement.paidDate)
-        script.add(paidDateStatement(s.settlement, where));
+        script.add(paidDateStatements(s.settlement, source));
 }
 
 void callBoth(app::DocumentScript &script, const QString &routine, const ReturnSide &s, const QString &number)
@@ -398,8 +398,14 @@ void buildReturnSave(app::DocumentScript &script, const ReturnSide &s, const Ret
         script.cekTglPostingStored(s.headerTable, h.NoRetJ);
     callBoth(script, s.balance + u"Before"_s, s, number);
     callBoth(script, u"StockBefore"_s, s, number);
-    script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(s.lineTable, s.numberField, number));
-    script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(s.headerTable, s.numberField, number));
+    // Only a stored return has rows to clear: a delete of a number not
+    // stored yet locks the gap after the latest return, where every other
+    // desk's new return goes, and two new returns saved at once would
+    // deadlock on it.
+    if (editMode) {
+        script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(s.lineTable, s.numberField, number));
+        script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(s.headerTable, s.numberField, number));
+    }
     // A return is stored in rupiah, whatever the source's currency.
     script.add(s.header().insertSql(c, s.header().valuesOf(h, {{u"Valas"_s, u"IDR"_s}, {u"ExRate"_s, 1}})) + u";"_s);
     int item = 0;
@@ -412,11 +418,13 @@ void buildReturnSave(app::DocumentScript &script, const ReturnSide &s, const Ret
     addValueStatements(script, s, number);
     addSettlementStatements(script, s, source);
     // An invoice without payments counts their sum as 0, so it is guarded too.
+    // Read by a plain SELECT ... INTO, without locks, as the open amount is.
     const QString &d = s.settlement.documentTable;
-    script.showError(s.overReturnMessage,
-                     u"FLOOR((SELECT IFNULL(j.Nilai,0) - IFNULL((SELECT SUM(IFNULL(Nilai,0)) FROM %1 WHERE %2=j.%2),0)"
-                     u" - IFNULL((SELECT SUM(IFNULL(Nilai,0)) FROM %3 WHERE %2=j.%2),0) FROM %4 j WHERE j.%2=%5 LIMIT 1)) < 0"_s
-                         .arg(s.settlement.returnTable, s.sourceNumber, s.settlement.allocationTable, d, source));
+    script.add(u"SELECT FLOOR((SELECT IFNULL(j.Nilai,0) - IFNULL((SELECT SUM(IFNULL(Nilai,0)) FROM %1 WHERE %2=j.%2),0)"
+               u" - IFNULL((SELECT SUM(IFNULL(Nilai,0)) FROM %3 WHERE %2=j.%2),0) FROM %4 j WHERE j.%2=%5 LIMIT 1)) < 0"
+               u" INTO @retur_lebih;"_s.arg(s.settlement.returnTable, s.sourceNumber, s.settlement.allocationTable, d,
+                                            source));
+    script.showError(s.overReturnMessage, u"@retur_lebih"_s);
     callBoth(script, s.balance + u"After"_s, s, number);
     callBoth(script, u"StockAfter"_s, s, number);
     script.journal(s.journalWord, h.NoRetJ);

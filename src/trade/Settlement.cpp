@@ -66,4 +66,25 @@ QString paidDateStatement(const Settlement &s, const QString &where, const QStri
     return paidDateStatement(s, SettledDocuments{{}, where}, withoutPayment);
 }
 
+QStringList openAmountStatements(const Settlement &s, const QString &number)
+{
+    return {u"SELECT IFNULL(SUM(IFNULL(Nilai,0)),0) INTO @sisa_bayar FROM %1 WHERE %2=%3;"_s.arg(
+                s.allocationTable, s.documentNumber, number),
+            u"SELECT IFNULL(SUM(IFNULL(Nilai,0)),0) INTO @sisa_retur FROM %1 WHERE %2=%3;"_s.arg(
+                s.returnTable, s.documentNumber, number),
+            u"UPDATE %1 a SET a.Sisa=a.Nilai - @sisa_bayar - @sisa_retur WHERE a.%2=%3;"_s.arg(
+                s.documentTable, s.documentNumber, number)};
+}
+
+QStringList paidDateStatements(const Settlement &s, const QString &number)
+{
+    return {u"SELECT MAX(b.%1) INTO @lunas_bayar FROM %2 p JOIN %3 b ON b.%4=p.%4"
+            u" WHERE p.%5=%6 AND IFNULL(p.Nilai,0) <> 0;"_s.arg(s.paymentDate, s.allocationTable, s.paymentTable,
+                                                              s.paymentNumber, s.documentNumber, number),
+            u"SELECT MAX(r.%1) INTO @lunas_retur FROM %2 r WHERE r.%3=%4;"_s.arg(s.returnDate, s.returnTable,
+                                                                                s.documentNumber, number),
+            u"UPDATE %1 a SET a.TglLunas = IF(a.Sisa < 2, CAST(IFNULL(@lunas_bayar, @lunas_retur) AS DATETIME), NULL)"
+            u" WHERE a.%2=%3;"_s.arg(s.documentTable, s.documentNumber, number)};
+}
+
 } // namespace trade

@@ -12,6 +12,7 @@
 // 2 or more is open (no date).
 
 #include <QString>
+#include <QStringList>
 
 namespace trade {
 
@@ -58,5 +59,16 @@ QString openAmountStatement(const Settlement &s, const QString &where, const QSt
 // `withoutPayment` as for openAmountStatement.
 QString paidDateStatement(const Settlement &s, const SettledDocuments &documents, const QString &withoutPayment = {});
 QString paidDateStatement(const Settlement &s, const QString &where, const QString &withoutPayment = {});
+
+// The two statements for one document (`number`, a literal), its
+// allocations and returns read first by plain SELECT ... INTO, which takes
+// no lock: a subquery of an UPDATE locks the document's range of returns
+// and allocations and the gap after it, where another desk's new return or
+// payment of the next document goes, and the two saves would deadlock.
+// Every save that writes a document's allocations or returns takes the
+// document's partner first, before it reads anything, so what it reads is
+// current.
+QStringList openAmountStatements(const Settlement &s, const QString &number);
+QStringList paidDateStatements(const Settlement &s, const QString &number);
 
 } // namespace trade

@@ -7,15 +7,23 @@
 
 #include "BusyBranch.h"
 
+#include "app/DocumentScript.h"
+#include "db/StockChecks.h"
+#include "inventory/PindahGudangStore.h"
+#include "trade/ReturnScript.h"
+
 #include "app/Dmodul.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/Query.h"
 #include "support/AppSession.h"
 #include "support/TestDatabase.h"
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using bench::busy::Kind;
@@ -69,6 +77,133 @@ TEST_F(BusyBranchTest, SessionsSavingOnTheSameItemsAndCustomerAllSaveAndKeepTheI
     EXPECT_EQ(t.saves, sessions * saves);
     db::Connection c(testsupport::paramsFor(branch));
     EXPECT_EQ(bench::busy::invariantFaults(c).join(u"; "_s), QString());
+}
+
+// A new document of `kind` saved by desk `desk` (0 or 1) for the desk's own
+// customer and items; `invoice` is the desk's invoice, which a payment pays
+// and a return takes from.
+QString saveNew(db::Connection &c, const QString &kind, int desk, const QString &invoice)
+{
+    bench::busy::Goods g;
+    g.customer = desk == 0 ? u"BZC"_s : u"BZC2"_s;
+    g.items = desk == 0 ? QStringList{u"BZ01"_s, u"BZ02"_s} : QStringList{u"BZ04"_s, u"BZ05"_s};
+    const QDate today = QDate::currentDate();
+    if (kind == u"invoice")
+        return bench::busy::saveDocument(c, Kind::Invoice, u"GAP"_s, g);
+    if (kind == u"payment")
+        return bench::busy::saveDocument(c, Kind::Payment, u"GAP"_s, g, invoice);
+    if (kind == u"return") {
+        const trade::ReturnSide &side = trade::customerReturn();
+        const trade::ReturnSource from = trade::loadReturnSource(c, side, invoice);
+        trade::ReturnHeader h = from.header;
+        h.TransRetJ = u"RJ"_s;
+        h.NoRetJ = trade::drawReturnNumber(c, side, u"RJ"_s, today);
+        h.TglRetJ = QDateTime(today, QTime(0, 0));
+        std::vector<trade::ReturnLine> lines{from.lines.front()};
+        lines.front().Jml = 1;
+        trade::computeReturnTotals(side, h, lines, from);
+        app::ScriptEnvironment env;
+        env.UserId = u"GAP"_s;
+        env.KodeGD = u"GD"_s;
+        trade::writeReturn(c, env, side, h, lines, false);
+        return h.NoRetJ;
+    }
+    inventory::PindahGudangHeader h;
+    h.TglPindahGd = today;
+    h.KodeGDAsal = u"GD"_s;
+    h.KodeGDTujuan = u"GD2"_s;
+    std::vector<inventory::PindahGudangLine> lines;
+    for (const QString &code : g.items) {
+        inventory::PindahGudangLine l;
+        l.KodeBrg = code;
+        l.KodeGdAsal = u"GD"_s;
+        l.KodeGdTujuan = u"GD2"_s;
+        l.Jumlah = 1;
+        l.Satuan = u"PCS"_s;
+        l.HargaAVG = db::Currency::fromInteger(1000);
+        l.HargaJual = l.HargaAVG;
+        lines.push_back(l);
+    }
+    inventory::PindahGudangSettings settings;
+    settings.userId = u"GAP"_s;
+    const app::DocumentSaveResult r =
+        inventory::savePindahGudang(c, h, lines, settings, [](const QString &) { return true; });
+    if (r.outcome != app::DocumentSaveResult::Saved)
+        throw db::Error(0, r.message);
+    return r.number;
+}
+
+// Two desks saving a new document of one kind at once, each for a customer
+// and items of its own, so that only the numbers bring them together: a
+// third session holds every gap a new number can go into, so that both
+// saves write into it together; when it lets go, both store, and neither was
+// ended as a deadlock's victim (the server retries such a save without a
+// word, so the latest deadlock it reports is what tells).
+TEST_F(BusyBranchTest, TwoNewDocumentsOfOneKindSavedAtOnceMeetInNoDeadlock)
+{
+    db::Connection setup(testsupport::paramsFor(branch));
+    setup.exec(u"INSERT IGNORE INTO tm_customer (KodeCust, NamaCust, MJatuhTempo, Alamat, Kota, CustType, CreditLimit,"
+               " Aktif, KodeSales) SELECT 'BZC2', NamaCust, MJatuhTempo, Alamat, Kota, CustType, CreditLimit, Aktif,"
+               " KodeSales FROM tm_customer WHERE KodeCust = 'BZC'"_s);
+    const struct {
+        const char *kind;
+        const char *gap;    // a locking read of every gap a new number can go into
+        const char *stored; // how many are stored under :no
+    } cases[] = {
+        {"payment", "SELECT 1 FROM tr_bayarjual_m WHERE NoBayarJ >= '' FOR UPDATE",
+         "SELECT COUNT(*) FROM tr_bayarjual_m WHERE NoBayarJ = :no"},
+        {"invoice", "SELECT 1 FROM tr_jual_m WHERE TransJual = 'JT' FOR UPDATE",
+         "SELECT COUNT(*) FROM tr_jual_m WHERE NoJual = :no"},
+        {"return", "SELECT 1 FROM tr_retjual_m WHERE NoRetJ >= '' FOR UPDATE",
+         "SELECT COUNT(*) FROM tr_retjual_m WHERE NoRetJ = :no"},
+        {"transfer",
+         "SELECT 1 FROM tr_kartustock_new WHERE Sumber = 'tr_pindahgd_d' FOR UPDATE",
+         "SELECT COUNT(*) FROM tr_pindahgd_m WHERE NoPindahGd = :no"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.kind);
+        const QString kind = QString::fromLatin1(k.kind);
+        db::Connection desks[2] = {db::Connection(testsupport::paramsFor(branch)),
+                                   db::Connection(testsupport::paramsFor(branch))};
+        QString invoices[2];
+        for (int d = 0; d < 2; ++d)
+            invoices[d] = bench::busy::saveDocument(desks[d], Kind::Invoice, u"GAP"_s, {d == 0 ? u"BZC"_s : u"BZC2"_s,
+                                                    u"BZS"_s, {u"BZ0%1"_s.arg(3 * d + 1)}});
+        db::Connection holder(testsupport::paramsFor(branch));
+        holder.exec(u"START TRANSACTION; "_s + QString::fromLatin1(k.gap));
+        QString numbers[2], errors[2];
+        std::thread saves[2];
+        for (int d = 0; d < 2; ++d)
+            saves[d] = std::thread([&, d] {
+                try {
+                    numbers[d] = saveNew(desks[d], kind, d, invoices[d]);
+                } catch (const db::Error &e) {
+                    errors[d] = e.message();
+                }
+            });
+        db::Connection watcher(testsupport::paramsFor(branch));
+        for (const db::Connection &desk : desks)
+            EXPECT_TRUE(stockchecks::waitForLock(watcher, desk.threadId()));
+        holder.exec(u"ROLLBACK"_s);
+        for (std::thread &t : saves)
+            t.join();
+        for (int d = 0; d < 2; ++d) {
+            EXPECT_EQ(errors[d], QString());
+            db::Query q(setup, QString::fromLatin1(k.stored));
+            q.bind(u"no"_s, numbers[d]);
+            q.open();
+            EXPECT_EQ(q.field(0).asString(), u"1"_s) << numbers[d].toStdString();
+        }
+        db::Query status(setup, u"SHOW ENGINE INNODB STATUS"_s);
+        status.open();
+        const QString latest = status.field(u"Status"_s)
+                                   .asString()
+                                   .section(u"LATEST DETECTED DEADLOCK"_s, 1)
+                                   .section(u"\nTRANSACTIONS\n"_s, 0, 0);
+        for (const db::Connection &desk : desks)
+            EXPECT_FALSE(latest.contains(u"thread id %1,"_s.arg(desk.threadId()))) << latest.toStdString();
+    }
+    EXPECT_EQ(bench::busy::invariantFaults(setup).join(u"; "_s), QString());
 }
 
 // The session dropped at COMMIT after the server stored the document (only

@@ -371,11 +371,19 @@ TEST_F(ReturnPaymentScriptTest, ScriptTextsFollowTheDivisionRuleAndQuoteTheirTex
     trade::buildReturnSave(save, trade::customerReturn(), h, {l}, false);
     const QStringList s = testsupport::withoutSharedLocks(save.lines());
     ASSERT_GE(s.size(), 6);
-    EXPECT_EQ(s.mid(0, 6), (QStringList{u"START TRANSACTION;"_s, u"CALL CekTglPosting('2025-03-05');"_s,
+    // A new return has nothing stored to clear; an edited one clears its
+    // lines and header before it writes them again.
+    EXPECT_EQ(s.mid(0, 4), (QStringList{u"START TRANSACTION;"_s, u"CALL CekTglPosting('2025-03-05');"_s,
                                          u"CALL PiutangBefore('ReturJual', 'R0000001');"_s,
-                                         u"CALL StockBefore('ReturJual', 'R0000001');"_s,
-                                         u"DELETE FROM tr_retjual_d WHERE NoRetJ='R0000001';"_s,
-                                         u"DELETE FROM tr_retjual_m WHERE NoRetJ='R0000001';"_s}));
+                                         u"CALL StockBefore('ReturJual', 'R0000001');"_s}));
+    EXPECT_TRUE(s.at(4).startsWith(u"INSERT INTO tr_retjual_m"_s)) << s.at(4).toStdString();
+    EXPECT_TRUE(s.filter(u"DELETE FROM tr_retjual"_s).isEmpty());
+    app::DocumentScript edit(*c, u"x.sql"_s, environment());
+    trade::buildReturnSave(edit, trade::customerReturn(), h, {l}, true);
+    const QStringList e = testsupport::withoutSharedLocks(edit.lines());
+    EXPECT_EQ(e.filter(u"DELETE FROM tr_retjual"_s),
+              (QStringList{u"DELETE FROM tr_retjual_d WHERE NoRetJ='R0000001';"_s,
+                           u"DELETE FROM tr_retjual_m WHERE NoRetJ='R0000001';"_s}));
     EXPECT_TRUE(s.last().startsWith(u"INSERT INTO userlog VALUES (curdate(), curtime(), 'Velmora 1.0: Transaksi Buat Retur Jual,"
                                     u" No Retur: R0000001, Nilai: 0,00, NoJual: J0001, Cust: C1'"_s))
         << s.last().toStdString();

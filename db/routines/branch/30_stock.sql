@@ -17,13 +17,17 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 -- A cancelled document (stk_IsBatal of its TglBatal) keeps its rows and gets
 -- one reversal row each (Batal = 1), dated its cancellation.
 --
--- Locks: every read inside a trigger is a locking read. Reading a range, or
+-- Locks: a read inside a trigger (an IF EXISTS, a subquery, an INSERT ...
+-- SELECT) is a locking read. Reading a range, or
 -- looking for a row that is not there, locks the gap around it, and the gap
 -- after the latest document is where every other desk writes its next one.
 -- So a line's rows are found by their whole key (uk_kartustock_baris) and
 -- only when they exist (the caller knows from the line as it was and the
 -- header's cancellation), and a changed line's row is changed in place: a
 -- deleted and rewritten key would make the server lock its neighbours.
+-- Whether a document has rows at all is asked with a plain SELECT ... INTO
+-- (stk_AdaRincian), the one read here that takes no lock: a new document
+-- has none, and looks for none under a lock.
 --
 -- A source of movements has:
 --   - a procedure that writes one stored line through stk_TulisBaris (it
@@ -358,6 +362,27 @@ biaya: BEGIN
   END IF;
 END$$
 
+-- 1 when a document (pItem NULL) or one of its lines has ledger rows of
+-- pSumber (a NULL pTransID: whatever their code). A plain SELECT ... INTO,
+-- which reads without a lock: a locking look-up of a number with no rows
+-- yet locks the gap after the latest document, where every other desk's
+-- new document writes its rows too, and two such saves end in a deadlock.
+-- A document's rows are written only by the saves of that document, which
+-- take its partner and items first, so the rows a save has to take back are
+-- the ones it sees; the rows that exist are then taken back under locks.
+CREATE OR REPLACE FUNCTION stk_AdaRincian(pSumber VARCHAR(30), pTransID VARCHAR(2), pNo VARCHAR(20), pItem INT)
+RETURNS INT
+READS SQL DATA
+BEGIN
+  DECLARE vAda INT DEFAULT 0;
+  SELECT COUNT(*) INTO vAda FROM (
+    SELECT 1 FROM tr_kartustock_new
+     WHERE Sumber = pSumber AND NoTrans = IFNULL(pNo, '') AND (pTransID IS NULL OR TransID = pTransID)
+       AND (pItem IS NULL OR NoItemTrans = pItem)
+     LIMIT 1) x;
+  RETURN vAda;
+END$$
+
 -- Takes back the ledger rows of a document line (pItem) or of the whole
 -- document (pItem NULL), both sides and reversals: their stock and cost
 -- effect is reversed, then they go. A NULL pTransID takes the rows of the
@@ -366,7 +391,7 @@ END$$
 -- rows are found through ix_kartustock_dokumen.
 CREATE OR REPLACE PROCEDURE stk_HapusRincian(pSumber VARCHAR(30), pTransID VARCHAR(2), pNo VARCHAR(20), pItem INT)
 MODIFIES SQL DATA
-BEGIN
+hapus: BEGIN
   DECLARE vSelesai INT DEFAULT 0;
   DECLARE vKodeBrg VARCHAR(20);
   DECLARE vJumlah DECIMAL(19,4);
@@ -382,6 +407,9 @@ BEGIN
      GROUP BY KodeBrg ORDER BY KodeBrg;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
 
+  IF NOT stk_AdaRincian(pSumber, pTransID, pNo, pItem) THEN
+    LEAVE hapus;
+  END IF;
   OPEN cBiaya;
   biaya: LOOP
     FETCH cBiaya INTO vKodeBrg, vJumlah, vNilai, vProduksi;
@@ -417,7 +445,7 @@ MODIFIES SQL DATA
 BEGIN
   IF pTransID IS NULL OR pSumber <> 'tr_jualr_d' THEN
     CALL stk_HapusRincian(pSumber, pTransID, pNo, NULL);
-  ELSE
+  ELSEIF stk_AdaRincian(pSumber, pTransID, pNo, NULL) THEN
     -- Pairs in key order, so that documents lock their stock rows in one order.
     INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir)
     SELECT KodeBrg, KodeGD, -SUM(Debet - Kredit) FROM tr_kartustock_new

@@ -237,19 +237,28 @@ END$$
 -- 1 when a receivable document is not stored and no stored document of the
 -- receivable names it (a return or payment naming an invoice takes its
 -- division from it): its save changes its own customer's caches by its
--- own amounts only.
+-- own amounts only. Read with plain SELECT ... INTO, without locks: a
+-- locking look-up of a number not stored yet locks the gap after the latest
+-- document, where every other desk's new document of the kind goes, and two
+-- new documents saved at once would end in a deadlock. The documents that
+-- name it are its customer's, whose saves take the customer's row first.
 CREATE OR REPLACE FUNCTION mtr_PiutangBaru(pJenis VARCHAR(20), pNo VARCHAR(11)) RETURNS INT
 READS SQL DATA
 BEGIN
+  DECLARE vAda INT DEFAULT 0;
   CASE IFNULL(pJenis, '')
     WHEN 'Penjualan' THEN
-      RETURN NOT EXISTS (SELECT 1 FROM tr_jual_m WHERE NoJual = pNo)
-         AND NOT EXISTS (SELECT 1 FROM tr_retjual_m WHERE NoJual = pNo)
-         AND NOT EXISTS (SELECT 1 FROM tr_scrbayarjual WHERE NoJual = pNo);
-    WHEN 'ReturJual' THEN RETURN NOT EXISTS (SELECT 1 FROM tr_retjual_m WHERE NoRetJ = pNo);
-    WHEN 'Pembayaran' THEN RETURN NOT EXISTS (SELECT 1 FROM tr_bayarjual_m WHERE NoBayarJ = pNo);
+      SELECT (SELECT COUNT(*) FROM (SELECT 1 FROM tr_jual_m WHERE NoJual = pNo LIMIT 1) j)
+           + (SELECT COUNT(*) FROM (SELECT 1 FROM tr_retjual_m WHERE NoJual = pNo LIMIT 1) r)
+           + (SELECT COUNT(*) FROM (SELECT 1 FROM tr_scrbayarjual WHERE NoJual = pNo LIMIT 1) b)
+        INTO vAda;
+    WHEN 'ReturJual' THEN
+      SELECT COUNT(*) INTO vAda FROM (SELECT 1 FROM tr_retjual_m WHERE NoRetJ = pNo LIMIT 1) r;
+    WHEN 'Pembayaran' THEN
+      SELECT COUNT(*) INTO vAda FROM (SELECT 1 FROM tr_bayarjual_m WHERE NoBayarJ = pNo LIMIT 1) b;
     ELSE RETURN 0;
   END CASE;
+  RETURN vAda = 0;
 END$$
 
 -- Before a document of a customer is changed or deleted: its customer's

@@ -230,12 +230,31 @@ BEGIN
             1, 0);
 END$$
 
+-- 1 when the document has a journal, read with a plain SELECT ... INTO,
+-- without a lock: a locking look-up of a document with no journal yet locks
+-- the gap after its kind's latest journal, where every other desk's new
+-- document of the kind writes its journal too, and two such saves would end
+-- in a deadlock. A document's journal is written only by its own saves,
+-- which take its partner and items first; a journal that exists is then
+-- read and replaced under locks.
+CREATE OR REPLACE FUNCTION jrn_Ada(pKode VARCHAR(5), pNomor VARCHAR(25)) RETURNS INT
+NOT DETERMINISTIC READS SQL DATA
+BEGIN
+  DECLARE vAda INT DEFAULT 0;
+  SELECT COUNT(*) INTO vAda FROM (
+    SELECT 1 FROM tjurnal_m WHERE Sandi_Trans_Id = pKode AND Nobukti_Rtl = pNomor AND Jns_jurnal = 'JK' LIMIT 1) j;
+  RETURN vAda;
+END$$
+
 -- Raises the posted refusal when the document's journal is posted.
 -- "No <label> : <code>-<number>, di Jurnal Sudah Diposting, ..."
 CREATE OR REPLACE PROCEDURE jrn_CekPosting(pKode VARCHAR(5), pNomor VARCHAR(25), pLabel VARCHAR(60))
 NOT DETERMINISTIC READS SQL DATA
-BEGIN
+posting: BEGIN
   DECLARE vPesan VARCHAR(250);
+  IF NOT jrn_Ada(pKode, pNomor) THEN
+    LEAVE posting;
+  END IF;
   IF EXISTS (SELECT 1 FROM tjurnal_m WHERE Sandi_Trans_Id = pKode AND Nobukti_Rtl = pNomor
                 AND Jns_jurnal = 'JK' AND Pst = 1) THEN
     SET vPesan = LEFT(CONCAT('No ', pLabel, ' : ', pKode, '-', pNomor,
@@ -247,7 +266,10 @@ END$$
 -- Removes the document's journal (unposted: the posted test comes first).
 CREATE OR REPLACE PROCEDURE jrn_Hapus(pKode VARCHAR(5), pNomor VARCHAR(25), pLabel VARCHAR(60))
 NOT DETERMINISTIC MODIFIES SQL DATA
-BEGIN
+hapus: BEGIN
+  IF NOT jrn_Ada(pKode, pNomor) THEN
+    LEAVE hapus;
+  END IF;
   CALL jrn_CekPosting(pKode, pNomor, pLabel);
   DELETE d FROM tjurnal_d d
     JOIN tjurnal_m m ON m.Jns_jurnal = d.Jns_jurnal AND m.No_bukti = d.No_bukti AND m.Tgl_validasi = d.Tanggal
@@ -351,9 +373,11 @@ BEGIN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
   END IF;
 
-  SELECT No_bukti, Status_Val INTO vNo, vValid FROM tjurnal_m
-   WHERE Jns_jurnal = 'JK' AND Sandi_Trans_Id = pKode AND Nobukti_Rtl = pNomor
-   ORDER BY Status_Val DESC, Tgl_validasi, No_bukti LIMIT 1 FOR UPDATE;
+  IF jrn_Ada(pKode, pNomor) THEN
+    SELECT No_bukti, Status_Val INTO vNo, vValid FROM tjurnal_m
+     WHERE Jns_jurnal = 'JK' AND Sandi_Trans_Id = pKode AND Nobukti_Rtl = pNomor
+     ORDER BY Status_Val DESC, Tgl_validasi, No_bukti LIMIT 1 FOR UPDATE;
+  END IF;
   IF pDivisi IS NULL THEN
     SELECT d.Divisi INTO vDivisi FROM tjurnal_m m
       JOIN tjurnal_d d ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi

@@ -176,7 +176,7 @@ END$$
 
 CREATE OR REPLACE TRIGGER tr_buanggd_m_ai AFTER INSERT ON tr_buanggd_m FOR EACH ROW
 BEGIN
-  IF EXISTS (SELECT 1 FROM tr_kartustock_new WHERE Sumber = 'tr_buanggd_d' AND NoTrans = NEW.NoBuangGd) THEN
+  IF stk_AdaRincian('tr_buanggd_d', NULL, NEW.NoBuangGd, NULL) THEN
     CALL stk_SinkronDokumen('tr_buanggd_d', 'BR', NEW.NoBuangGd);
   END IF;
 END$$
@@ -224,7 +224,7 @@ END$$
 
 CREATE OR REPLACE TRIGGER tr_pindahgd_m_ai AFTER INSERT ON tr_pindahgd_m FOR EACH ROW
 BEGIN
-  IF EXISTS (SELECT 1 FROM tr_kartustock_new WHERE Sumber = 'tr_pindahgd_d' AND NoTrans = NEW.NoPindahGd) THEN
+  IF stk_AdaRincian('tr_pindahgd_d', NULL, NEW.NoPindahGd, NULL) THEN
     CALL stk_SinkronDokumen('tr_pindahgd_d', 'MG', NEW.NoPindahGd);
   END IF;
 END$$
@@ -273,7 +273,7 @@ CREATE OR REPLACE TRIGGER tr_hasilproduksi_m_ai AFTER INSERT ON tr_hasilproduksi
 BEGIN
   CALL stk_PeriksaBaris(NEW.NoProduksi, NEW.KodeProduk, NEW.JmlProduksi, NULL);
   CALL stk_SinkronDokumen('tr_hasilproduksi_m', NEW.TransProd, NEW.NoProduksi);
-  IF EXISTS (SELECT 1 FROM tr_kartustock_new WHERE Sumber = 'tr_hasilproduksi_d' AND NoTrans = NEW.NoProduksi) THEN
+  IF stk_AdaRincian('tr_hasilproduksi_d', NULL, NEW.NoProduksi, NULL) THEN
     CALL stk_SinkronDokumen('tr_hasilproduksi_d', NEW.TransProd, NEW.NoProduksi);
   END IF;
 END$$
@@ -330,7 +330,7 @@ END$$
 
 CREATE OR REPLACE TRIGGER tr_bbkeluar_m_ai AFTER INSERT ON tr_bbKeluar_m FOR EACH ROW
 BEGIN
-  IF EXISTS (SELECT 1 FROM tr_kartustock_new WHERE Sumber = 'tr_bbkeluar_d' AND NoTrans = NEW.Nobb) THEN
+  IF stk_AdaRincian('tr_bbkeluar_d', NULL, NEW.Nobb, NULL) THEN
     CALL stk_SinkronDokumen('tr_bbkeluar_d', NEW.Transbb, NEW.Nobb);
   END IF;
 END$$
@@ -376,7 +376,7 @@ END$$
 
 CREATE OR REPLACE TRIGGER tr_jualrakitan_m_ai AFTER INSERT ON tr_jualrakitan_m FOR EACH ROW
 BEGIN
-  IF EXISTS (SELECT 1 FROM tr_kartustock_new WHERE Sumber = 'tr_jualrakitan_d' AND NoTrans = NEW.NoJual) THEN
+  IF stk_AdaRincian('tr_jualrakitan_d', NULL, NEW.NoJual, NULL) THEN
     CALL stk_SinkronDokumen('tr_jualrakitan_d', NEW.TransJual, NEW.NoJual);
   END IF;
 END$$
@@ -424,7 +424,7 @@ END$$
 
 CREATE OR REPLACE TRIGGER tr_retjualrakitan_m_ai AFTER INSERT ON tr_retjualrakitan_m FOR EACH ROW
 BEGIN
-  IF EXISTS (SELECT 1 FROM tr_kartustock_new WHERE Sumber = 'tr_retjualrakitan_d' AND NoTrans = NEW.NoRetJ) THEN
+  IF stk_AdaRincian('tr_retjualrakitan_d', NULL, NEW.NoRetJ, NULL) THEN
     CALL stk_SinkronDokumen('tr_retjualrakitan_d', NEW.TransRetJ, NEW.NoRetJ);
   END IF;
 END$$
