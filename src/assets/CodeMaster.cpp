@@ -91,6 +91,8 @@ void CodeMaster::resetCode()
 void CodeMaster::btnSimpanClick()
 {
     m_binder.commitAll();
+    if (!ui::checkRequired(this))
+        return;
     const QString code = dbKode->text().trimmed().toUpper();
     if (codeHasForbiddenCharacters(code)) {
         ui::Dialogs::warning(u"Kode "_s + code + u" tidak boleh memuat tanda kutip atau % ..!"_s);

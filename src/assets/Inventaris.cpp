@@ -30,6 +30,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -42,6 +44,10 @@ db::Connection &connection()
 {
     return app::Dmodul->dbMydac;
 }
+
+// The line's price was typed by the user (not a receipt's): what no open
+// receipt covers is issued at it.
+const QString kPriceTyped = u"PriceTyped"_s;
 
 // The line fields as the grid holds them.
 const QStringList kTextFields{u"KodeBrg"_s,        u"NamaBrg"_s,           u"Kelompok"_s,       u"Satuan"_s,
@@ -70,12 +76,20 @@ TfInventaris::TfInventaris(QWidget *parent) : app::DocumentForm(parent)
     QDetail.addField(u"Jml"_s, db::FieldType::Float);
     QDetail.addField(u"Harga"_s, db::FieldType::Float);
     QDetail.addField(u"Total"_s, db::FieldType::Float);
+    QDetail.addField(kPriceTyped, db::FieldType::Boolean);
     QDetail.beforePost = [this](db::MemTable &) { beforePost(); };
+    QDetail.afterPost = [this](db::MemTable &) {
+        if (m_mode == kKeluar && !isFilling() && !isLoading())
+            showIssueLinesSoon();
+    };
     QDetail.onFieldChange = [this](db::MemTable &t, int field) {
         if (isFilling() || isLoading())
             return;
         const QString name = t.fieldName(field);
-        if (name == u"KodeBrg")
+        if (name == u"Harga") {
+            const auto filling = fillingLines();
+            QDetail.field(kPriceTyped).setValue(true);
+        } else if (name == u"KodeBrg")
             itemEntered();
         else if (name == u"NomorSuratLama")
             oldSerialChosen();
@@ -140,12 +154,18 @@ TfInventaris::TfInventaris(QWidget *parent) : app::DocumentForm(parent)
         dbTipeBrg->showPopup();
         return false;
     });
-    // In the grid: F1 the item list, F2 the vehicle list, Delete empties the vehicle.
-    keys().bind(Qt::Key_F2, [this] { dbKodeKendaraanCustomDlg(); }, GridDetail->view());
+    // In the grid: F1 the item list; F2 the list of the cell (the item code's,
+    // the vehicle code's); Delete empties the vehicle.
+    keys().bind(Qt::Key_F2, [this] {
+        const QString field = currentColumnField();
+        if (field == u"KodeBrg")
+            dbKodeBrgCustomDlg();
+        else if (field == u"KodeKendaraan")
+            dbKodeKendaraanCustomDlg();
+    }, GridDetail->view());
     keys().bind(Qt::Key_F1, [this] { dbKodeBrgCustomDlg(); }, GridDetail->view());
     keys().bind(Qt::Key_Delete, [this] {
-        if (QDetail.isEmpty() || GridDetail->columns().at(size_t(GridDetail->view()->currentIndex().column())).field
-                                     != u"KodeKendaraan")
+        if (QDetail.isEmpty() || currentColumnField() != u"KodeKendaraan")
             return;
         const auto filling = fillingLines();
         QDetail.edit();
@@ -157,6 +177,13 @@ TfInventaris::TfInventaris(QWidget *parent) : app::DocumentForm(parent)
 TfInventaris::~TfInventaris()
 {
     GridDetail->setDataset(nullptr);
+}
+
+QString TfInventaris::currentColumnField() const
+{
+    const int column = GridDetail->view()->currentIndex().column();
+    const auto &columns = GridDetail->columns();
+    return column >= 0 && size_t(column) < columns.size() ? columns[size_t(column)].field : QString();
 }
 
 QString TfInventaris::kind() const
@@ -360,6 +387,7 @@ void TfInventaris::itemEntered()
         QDetail.field(u"StdUmur"_s).setValue(q.field(u"StandarUmur"_s).asInteger());
         QDetail.field(u"Jml"_s).setValue(1.0);
         QDetail.field(u"Harga"_s).setValue(0.0);
+        QDetail.field(kPriceTyped).setValue(false);
     }
     if (m_mode == kKeluar)
         lookUpIssuePrice(false);
@@ -373,6 +401,66 @@ void TfInventaris::lookUpIssuePrice(bool zeroWhenNone)
         QDetail.field(u"Harga"_s).setValue(price->Harga);
     else if (zeroWhenNone)
         QDetail.field(u"Harga"_s).setValue(0.0);
+    if (price || zeroWhenNone)
+        QDetail.field(kPriceTyped).setValue(false);
+}
+
+void TfInventaris::showIssueLinesSoon()
+{
+    if (m_issueLinesPending)
+        return;
+    m_issueLinesPending = true;
+    // After the grid has finished writing the cell.
+    QMetaObject::invokeMethod(this, [this] {
+        m_issueLinesPending = false;
+        ui::runGuarded([this] { showIssueLines(); });
+    }, Qt::QueuedConnection);
+}
+
+// An issue's lines as the save will store them: each line taken from its
+// open receipts oldest first, one line per receipt at its price, what none
+// covers at the typed price or 0.
+void TfInventaris::showIssueLines()
+{
+    if (m_mode != kKeluar || QDetail.state() != db::Dataset::State::Browse || isFilling() || isLoading())
+        return;
+    std::vector<InventarisLine> coded, blank;
+    std::vector<int> codedRow(size_t(QDetail.recordCount()), -1);
+    for (int r = 0; r < QDetail.recordCount(); ++r) {
+        InventarisLine l = lineAt(r);
+        if (l.KodeBrg.isEmpty()) {
+            blank.push_back(l);
+        } else {
+            codedRow[size_t(r)] = int(coded.size());
+            coded.push_back(l);
+        }
+    }
+    std::vector<int> from;
+    std::vector<InventarisLine> shown = issueLines(connection(), coded, m_edit ? m_loaded : QString(), &from);
+    const auto same = [](const InventarisLine &a, const InventarisLine &b) {
+        return std::abs(a.Jml - b.Jml) < 1e-9 && a.Harga.has_value() == b.Harga.has_value()
+               && std::abs(a.Harga.value_or(0) - b.Harga.value_or(0)) < 1e-9;
+    };
+    if (shown.size() == coded.size() && std::equal(shown.begin(), shown.end(), coded.begin(), same))
+        return;
+    // The current line stays current (its first part).
+    const int row = QDetail.isEmpty() ? -1 : QDetail.recNo();
+    int target = row;
+    if (row >= 0 && codedRow[size_t(row)] >= 0)
+        target = int(std::find(from.begin(), from.end(), codedRow[size_t(row)]) - from.begin());
+    else if (row >= 0)
+        target = int(shown.size()) + int(std::count_if(codedRow.begin(), codedRow.begin() + row, [](int c) { return c < 0; }));
+    const int column = GridDetail->view()->currentIndex().column();
+    shown.insert(shown.end(), blank.begin(), blank.end());
+    int n = 0;
+    for (InventarisLine &l : shown)
+        l.NoItem = ++n;
+    showLines(shown);
+    if (target >= 0 && target < QDetail.recordCount()) {
+        QDetail.moveTo(target);
+        if (column >= 0)
+            GridDetail->view()->setCurrentIndex(GridDetail->model()->index(target, column));
+    }
 }
 
 void TfInventaris::oldSerialChosen()
@@ -398,12 +486,16 @@ void TfInventaris::oldSerialChosen()
 
 InventarisLine TfInventaris::lineAt(int row) const
 {
-    return lineFrom([&](const QString &f) { return QDetail.cell(row, QDetail.fieldIndex(f)); });
+    InventarisLine l = lineFrom([&](const QString &f) { return QDetail.cell(row, QDetail.fieldIndex(f)); });
+    l.priceTyped = QDetail.cell(row, QDetail.fieldIndex(kPriceTyped)).toBool();
+    return l;
 }
 
 InventarisLine TfInventaris::currentLine() const
 {
-    return lineFrom([&](const QString &f) { return current(QDetail, f); });
+    InventarisLine l = lineFrom([&](const QString &f) { return current(QDetail, f); });
+    l.priceTyped = current(QDetail, kPriceTyped).toBool();
+    return l;
 }
 
 void TfInventaris::beforePost()
@@ -455,6 +547,7 @@ void TfInventaris::showLines(const std::vector<InventarisLine> &lines)
         QDetail.field(u"Jml"_s).setValue(l.Jml);
         if (l.Harga)
             QDetail.field(u"Harga"_s).setValue(*l.Harga);
+        QDetail.field(kPriceTyped).setValue(l.priceTyped);
         QDetail.field(u"Total"_s).setValue(l.total());
         QDetail.post();
     }

@@ -63,6 +63,9 @@ private:
     void kindChanged();
     void itemEntered();
     void lookUpIssuePrice(bool zeroWhenNone);
+    void showIssueLinesSoon();
+    void showIssueLines();
+    QString currentColumnField() const;
     void oldSerialChosen();
     void beforePost();
     void showLines(const std::vector<InventarisLine> &lines);
@@ -81,6 +84,7 @@ private:
     QString m_loaded;   // the number last loaded (mode Edit)
     QString m_lastSaved;  // the number last saved (mode Buat), for the print
     std::map<QString, QDate> m_serialDates;
+    bool m_issueLinesPending = false;
 };
 
 } // namespace assets

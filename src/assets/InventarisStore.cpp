@@ -172,20 +172,29 @@ double InventarisLine::total() const
 
 namespace {
 
+// The open priced receipt lines of an item that an issue line's codes match,
+// oldest first. A code matches when the issue gives it and the receipt line
+// holds the same; an issue line with none of the three codes takes from any
+// receipt line of its item. What an issue document took before (:own, in
+// mode Edit) counts as open again, since its save gives it back first.
 const QString kPriceSql =
-    u"SELECT d.Harga, d.NoTransaksi, d.NoItem, m.TglTransaksi, m.Divisi, d.Keterangan, d.SisaFifo"
+    u"SELECT * FROM (SELECT d.Harga, d.NoTransaksi, d.NoItem, m.TglTransaksi, m.Divisi, d.Keterangan,"
+    " d.SisaFifo + IFNULL((SELECT SUM(a.Jml) FROM tb_fifo_ambil a WHERE a.KodeBrg = d.KodeBrg"
+    "   AND a.NoMasuk = d.NoTransaksi AND a.ItemMasuk = d.NoItem AND a.NoKeluar = :own), 0) AS SisaFifo"
     " FROM tr_inventaris_d d JOIN tr_inventaris_m m ON m.NoTransaksi = d.NoTransaksi AND m.Tipe = d.TipeTransaksi"
-    " WHERE d.TipeTransaksi = 'Masuk' AND d.KodeBrg = :brg AND IFNULL(d.Harga, 0) <> 0 AND d.SisaFifo > 0"
-    " AND (IFNULL(d.KodeKendaraan, '') = :kend OR IFNULL(d.NomorSurat, '') = :surat"
-    "      OR IFNULL(d.KodeInventaris, '') = :inv)"
-    " ORDER BY d.NoTransaksi, d.NoItem"_s;
+    " WHERE d.TipeTransaksi = 'Masuk' AND d.KodeBrg = :brg AND IFNULL(d.Harga, 0) <> 0"
+    " AND ((:kend = '' AND :surat = '' AND :inv = '')"
+    "      OR (:kend <> '' AND d.KodeKendaraan = :kend) OR (:surat <> '' AND d.NomorSurat = :surat)"
+    "      OR (:inv <> '' AND d.KodeInventaris = :inv))) r"
+    " WHERE r.SisaFifo > 0 ORDER BY r.NoTransaksi, r.NoItem"_s;
 
-void bindPiece(db::Query &q, const InventarisLine &line)
+void bindPiece(db::Query &q, const InventarisLine &line, const QString &own = {})
 {
     q.bind(u"brg"_s, line.KodeBrg);
-    q.bind(u"kend"_s, line.KodeKendaraan);
-    q.bind(u"surat"_s, line.NomorSurat);
-    q.bind(u"inv"_s, line.KodeInventaris);
+    q.bind(u"kend"_s, line.KodeKendaraan.trimmed());
+    q.bind(u"surat"_s, line.NomorSurat.trimmed());
+    q.bind(u"inv"_s, line.KodeInventaris.trimmed());
+    q.bind(u"own"_s, own);
 }
 
 QString nounOf(const QString &mode)
@@ -311,15 +320,15 @@ db::Table::ValueOf lineValues(const InventarisLine &l, const QString &number, co
 
 // An issue line as taken from the open receipts, oldest first, one part per
 // receipt at its price; `taken` carries what earlier lines of the document
-// took. Empty when the receipts hold less than the line's quantity. Only
-// the oldest receipts are read, more when they do not cover the line (an
-// item may have thousands open).
+// took. What the receipts do not cover is one more part at the price the
+// user typed, else 0. Only the oldest receipts are read, more when they do
+// not cover the line (an item may have thousands open).
 std::vector<InventarisLine> issueParts(db::Connection &connection, const InventarisLine &line,
-                                       std::map<QString, double> &taken)
+                                       std::map<QString, double> &taken, const QString &own)
 {
     for (qsizetype limit = 16 + qsizetype(taken.size());; limit *= 8) {
         db::Query q(connection, kPriceSql + u" LIMIT "_s + QString::number(limit));
-        bindPiece(q, line);
+        bindPiece(q, line, own);
         q.open();
         std::map<QString, double> takenNow = taken;
         std::vector<InventarisLine> parts;
@@ -335,23 +344,43 @@ std::vector<InventarisLine> issueParts(db::Connection &connection, const Inventa
             InventarisLine p = line;
             p.Jml = part;
             p.Harga = q.field(u"Harga"_s).asFloat();
+            p.priceTyped = false;
             parts.push_back(p);
         }
-        if (left <= 1e-9) {
-            taken = std::move(takenNow);
-            return parts;
+        if (left > 1e-9 && q.recordCount() >= limit)
+            continue;   // more receipts may be open
+        taken = std::move(takenNow);
+        if (left > 1e-9) {
+            InventarisLine rest = line;
+            rest.Jml = left;
+            if (!rest.priceTyped && rest.Harga)   // a line without any price stays without one
+                rest.Harga = 0.0;
+            parts.push_back(rest);
         }
-        if (q.recordCount() < limit)
-            return {};   // every open receipt read: too little
+        return parts;
     }
 }
 
 } // namespace
 
-std::optional<IssuePrice> issuePrice(db::Connection &connection, const InventarisLine &line)
+std::vector<InventarisLine> issueLines(db::Connection &connection, const std::vector<InventarisLine> &lines,
+                                       const QString &own, std::vector<int> *from)
+{
+    std::vector<InventarisLine> stored;
+    std::map<QString, double> taken;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::vector<InventarisLine> parts = issueParts(connection, lines[i], taken, own);
+        stored.insert(stored.end(), parts.begin(), parts.end());
+        if (from)
+            from->insert(from->end(), parts.size(), int(i));
+    }
+    return stored;
+}
+
+std::optional<IssuePrice> issuePrice(db::Connection &connection, const InventarisLine &line, const QString &own)
 {
     db::Query q(connection, kPriceSql + u" LIMIT 1"_s);
-    bindPiece(q, line);
+    bindPiece(q, line, own);
     q.open();
     if (q.isEmpty())
         return std::nullopt;
@@ -497,19 +526,7 @@ app::DocumentSaveResult saveInventaris(db::Connection &connection, InventarisHea
         if (mode == kKeluar) {
             // What the document held before is open again for its new lines.
             recount(connection, before);
-            std::map<QString, double> taken;
-            for (size_t i = 0; i < lines.size(); ++i) {
-                const std::vector<InventarisLine> parts = issueParts(connection, lines[i], taken);
-                if (parts.empty()) {
-                    result.outcome = app::DocumentSaveResult::Refused;
-                    result.message = u"Sisa penerimaan barang "_s + lines[i].KodeBrg
-                                     + u" tidak cukup untuk dikeluarkan ..!"_s;
-                    result.focus = Focus::Grid;
-                    result.line = int(i);
-                    return result;   // rolled back
-                }
-                stored.insert(stored.end(), parts.begin(), parts.end());
-            }
+            stored = issueLines(connection, lines);
         } else {
             stored = lines;
         }
@@ -584,6 +601,7 @@ bool loadInventaris(db::Connection &connection, const QString &number, const QSt
     d.open();
     for (d.first(); !d.eof(); d.next()) {
         InventarisLine l = lineFrom([&](const QString &f) { return d.field(f).value(); });
+        l.priceTyped = true;   // a stored price stands where no open receipt covers the line
         lines.push_back(l);
     }
     return true;

@@ -85,6 +85,7 @@ struct InventarisLine {
     QString PenanggungJawab, PemegangInventaris, Mengetahui, Lokasi, Posisi;
     double Jml = 0;
     std::optional<double> Harga;   // none: no price at all
+    bool priceTyped = false;       // Harga is the user's, not a receipt's
     QString Keterangan;
 
     // Harga x Jml, four decimals.
@@ -95,8 +96,11 @@ struct InventarisLine {
 InventarisLine lineFrom(const std::function<QVariant(const QString &)> &value);
 
 // The open receipt an issue line is priced from: the oldest receipt line of
-// the item with a price and an open remainder that shares the vehicle code,
-// the document number or the inventory code with the line.
+// the item with a price and an open remainder whose codes match the line's
+// (a code matches when the line gives it and the receipt holds the same; a
+// line with none of vehicle code, document number and inventory code takes
+// from any receipt of its item). `own`: the issue being edited, whose
+// takings count as open.
 struct IssuePrice {
     double Harga = 0;
     QString NoTransaksi;
@@ -104,7 +108,15 @@ struct IssuePrice {
     QString Divisi, Keterangan;
     double SisaFifo = 0;
 };
-std::optional<IssuePrice> issuePrice(db::Connection &connection, const InventarisLine &line);
+std::optional<IssuePrice> issuePrice(db::Connection &connection, const InventarisLine &line,
+                                     const QString &own = {});
+// The lines an issue stores for `lines`: each taken from its open receipts,
+// oldest first, one line per receipt at its price (what earlier lines took
+// is no longer open for later ones); what no open receipt covers is one
+// more line at the price the user typed (`priceTyped`), else at 0.
+// `from`, when given, gets the index in `lines` of each line given back.
+std::vector<InventarisLine> issueLines(db::Connection &connection, const std::vector<InventarisLine> &lines,
+                                       const QString &own = {}, std::vector<int> *from = nullptr);
 // The row the issue price drop-down shows: the price and the receipt it
 // comes from (number, date, division, note).
 QString issuePriceCaption(const IssuePrice &price);
@@ -139,14 +151,15 @@ struct InventarisSettings {
 
 // Saves the document in one transaction: the header checks, the posting
 // period of the new and the stored date, the number from NoBaru ("IM"/"IK")
-// for a new one, the header, the lines 1..n (an issue line taken from the
-// open receipts oldest first, one stored line per receipt at its price), and
+// for a new one, the header, the lines 1..n (an issue's as issueLines gives
+// them), and
 // the FIFO recount of every item it touched. Refusals leave everything as
 // it was.
 app::DocumentSaveResult saveInventaris(db::Connection &connection, InventarisHeader &header,
                                        std::vector<InventarisLine> lines, const InventarisSettings &settings);
 
-// The stored document of a mode; false when there is none.
+// The stored document of a mode; false when there is none. Its prices
+// count as typed (`priceTyped`).
 bool loadInventaris(db::Connection &connection, const QString &number, const QString &mode, InventarisHeader &header,
                     std::vector<InventarisLine> &lines);
 

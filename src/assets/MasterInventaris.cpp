@@ -47,7 +47,7 @@ TfMasterInventaris::TfMasterInventaris(QWidget *parent)
                  {u"FMasterInventaris"_s, u"Master Inventaris"_s, u"Kode Barang"_s, u"Proses simpan gagal!"_s,
                   [](const QString &code) { return u"Hapus Barang Inventaris Kode: "_s + code + u"?"_s; }})
 {
-    dbNamaBrg = rows().add<QLineEdit>(u"Nama Barang*"_s, u"dbNamaBrg"_s, {.field = u"NamaBrg"_s, .width = 40});
+    dbNamaBrg = rows().add<QLineEdit>(u"Nama Barang*"_s, u"dbNamaBrg"_s, {.field = u"NamaBrg"_s, .width = 40, .required = true});
     dbKelompok = storedValues(rows().add<QComboBox>(u"Jenis Barang"_s, u"dbKelompok"_s, {.field = u"Kelompok"_s, .width = 24}));
     dbSatuan = storedValues(rows().add<QComboBox>(u"Satuan"_s, u"dbSatuan"_s, {.field = u"Satuan"_s, .width = 12}));
     dbStandarUmur = rows().add<QLineEdit>(u"Standar Umur"_s, u"dbStandarUmur"_s,

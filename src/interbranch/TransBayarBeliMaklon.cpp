@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMetaObject>
 #include <QScopeGuard>
 #include <QPushButton>
@@ -202,6 +203,15 @@ TFTransBayarBeliMaklon::TFTransBayarBeliMaklon(QWidget *parent) : app::DocumentF
             dbKodeSuppCustomDlg();
     });
     keys().bind(Qt::Key_F3, [this] { pickReceipt(); });
+    keys().bind(Qt::Key_F4, [this] {
+        GridDetil->commitEdit();
+        if (dmdDetil.isEmpty()) {
+            dmdDetil.append();
+            dmdDetil.post();
+        }
+        GridDetil->dropDown(kKodeByr);
+    });
+    keys().bind(Qt::Key_F5, [this] { currencyDropDown(); });
     bindNumberBox(dbNoBayarB, true, [this] { loadDocument(); }, false);
     keys().keepEnter(GridScrBayarBeli);
     keys().keepEnter(GridDetil);
@@ -211,6 +221,21 @@ TFTransBayarBeliMaklon::~TFTransBayarBeliMaklon()
 {
     GridScrBayarBeli->setDataset(nullptr);
     GridDetil->setDataset(nullptr);
+}
+
+// The currencies of the settings, dropped down over the means grid; every
+// amount of a toll payment is in rupiah, so a choice changes nothing.
+void TFTransBayarBeliMaklon::currencyDropDown()
+{
+    if (!m_valas) {
+        m_valas = new QMenu(this);
+        m_valas->setObjectName(u"valasList"_s);
+    }
+    m_valas->clear();
+    for (const app::SetupTable::Row &r : app::SetupTable(connection()).groupRows(u"Valas"_s))
+        m_valas->addAction(r.text + u"  "_s + r.remark);
+    const QRect cell = GridDetil->view()->visualRect(GridDetil->view()->currentIndex());
+    m_valas->popup(GridDetil->view()->viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : QPoint()));
 }
 
 bool TFTransBayarBeliMaklon::editMode() const

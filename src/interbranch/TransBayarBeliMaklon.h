@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 
@@ -38,6 +39,7 @@ public:
     void dbKodeSuppCustomDlg();
     // F3: a receipt for the current settled row.
     void pickReceipt();
+    void currencyDropDown();   // F5
     void loadDocument();
     void reset();
 
@@ -73,6 +75,7 @@ private:
     app::DrawnNumber m_drawn;
     QString m_transCode;
     QStringList m_kodeBayar;
+    QMenu *m_valas = nullptr;
     QStringList m_accounts;
 };
 

@@ -47,6 +47,14 @@ void showCurrency(QComboBox *valas, QLineEdit *rate, const QString &code, db::Cu
     rate->setText(exRate.toDisplay(0));
 }
 
+QString homeCurrency()
+{
+    for (const app::SetupTable::Row &row : app::SetupTable(branchConnection()).groupRows(u"Valas"_s))
+        if (row.number == db::Currency::fromInteger(1))
+            return row.text;
+    return {};
+}
+
 db::Currency typedRate(const QLineEdit *rate)
 {
     return db::Currency::parseDisplay(rate->text().trimmed()).value_or(db::Currency::fromInteger(1));

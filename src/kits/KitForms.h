@@ -79,6 +79,9 @@ std::optional<std::vector<RecipeLine>> recipeOf(QLineEdit *entry, QString &nama)
 void currencyList(QComboBox *valas, QLineEdit *rate);
 // The currency and rate entries show a document's.
 void showCurrency(QComboBox *valas, QLineEdit *rate, const QString &code, db::Currency exRate);
+// The branch's own currency: the first row of settings group "Valas" whose
+// rate is 1; empty when there is none.
+QString homeCurrency();
 // The rate typed in `rate`; 1 when it holds none.
 db::Currency typedRate(const QLineEdit *rate);
 

@@ -239,6 +239,30 @@ bool loadKitSalesOrder(db::Connection &connection, const QString &noPo, KitSales
     return true;
 }
 
+namespace {
+
+// The first kit sale that delivered the order's line; empty when none did.
+QString deliveringSale(db::Connection &connection, const QString &noPo, int itemPo)
+{
+    db::Query q(connection, u"select NoJual from tr_jualrakitan_d where NoPO=:po and ItemPO=:item"
+                            u" order by NoJual limit 1"_s);
+    q.bind(u"po"_s, noPo);
+    q.bind(u"item"_s, itemPo);
+    q.open();
+    return q.isEmpty() ? QString() : q.field(u"NoJual"_s).asString();
+}
+
+DeleteResult deliveredRefusal(const QString &noPo, int itemPo, const QString &sale)
+{
+    DeleteResult r;
+    r.outcome = DeleteResult::Refused;
+    r.message = u"Detil salesorder No Sales Order : '"_s + noPo + u"', No Item : "_s + QString::number(itemPo)
+                + u" sudah dikirim oleh Penjualan Rakitan No : '"_s + sale + u"', tidak bisa dihapus ..!"_s;
+    return r;
+}
+
+} // namespace
+
 app::DocumentDeleteResult deleteKitOrderStored(db::Connection &connection, const QString &noPo, int itemPo,
                                                const Confirm &confirm)
 {
@@ -251,6 +275,10 @@ app::DocumentDeleteResult deleteKitOrderStored(db::Connection &connection, const
     const bool linesLeft = count.field(u"n"_s).asInteger() > 0;
     if (linesLeft && itemPo <= 0)
         return result;
+    if (linesLeft) {
+        if (const QString sale = deliveringSale(connection, noPo, itemPo); !sale.isEmpty())
+            return deliveredRefusal(noPo, itemPo, sale);
+    }
     const QString question = linesLeft ? u"Yakin Hapus Detil salesorder, No Sales Order : '"_s + noPo
                                              + u"', No Item : "_s + QString::number(itemPo) + u"..?"_s
                                        : u"Yakin Hapus Transaksi salesorder, No salesorder : '"_s + noPo + u"'..?"_s;
@@ -262,6 +290,19 @@ app::DocumentDeleteResult deleteKitOrderStored(db::Connection &connection, const
         if (!linesLeft) {
             PoJualRakitanM().remove(connection, {noPo});
             bracket.commit();
+            result.outcome = DeleteResult::Deleted;
+            result.headerDeleted = true;
+            return;
+        }
+        // The line held first: a kit sale drawing from it now waits, and one
+        // stored meanwhile is seen.
+        db::Query hold(connection, u"select ItemPo from tr_pojualrakitan_d where NoPo=:po and ItemPo=:item for update"_s);
+        hold.bind(u"po"_s, noPo);
+        hold.bind(u"item"_s, itemPo);
+        hold.open();
+        if (const QString sale = deliveringSale(connection, noPo, itemPo); !sale.isEmpty()) {
+            bracket.rollback();
+            result = deliveredRefusal(noPo, itemPo, sale);
             return;
         }
         PoJualRakitanD().remove(connection, {noPo, itemPo});
@@ -277,9 +318,8 @@ app::DocumentDeleteResult deleteKitOrderStored(db::Connection &connection, const
             upd.exec();
         }
         bracket.commit();
+        result.outcome = DeleteResult::Deleted;
     });
-    result.outcome = DeleteResult::Deleted;
-    result.headerDeleted = !linesLeft;
     return result;
 }
 

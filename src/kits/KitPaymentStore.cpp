@@ -461,7 +461,7 @@ SaveResult checkKitPayment(const KitPayment &p, bool editMode)
             return invalid(u"Nilai Bayar No Jual Rakitan : "_s + p.invoices[i].NoJual + u" Harus Lebih Dari 0 ..!"_s,
                            F::Grid, int(i));
     if (p.totalInvoices() != p.totalMeans())
-        return invalid(u"Jumlah Nota Pembelian Dengan Pembayaran Harus Sama ..!"_s, F::Grid);
+        return invalid(u"Jumlah Nota Penjualan Dengan Pembayaran Harus Sama ..!"_s, F::Grid);
     if (p.means.empty())
         return invalid(u"Rincian Pembayaran Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s, F::Field);
     for (const KitPaymentMeans &m : p.means)

@@ -129,6 +129,22 @@ void KitSale::expandOrder(const KitOrder &order, const QString &sales, const QSt
     recompute();
 }
 
+void KitSale::setSalesName(const QString &name)
+{
+    header.Sales = name;
+    for (KitSaleLine &l : m_lines)
+        if (!l.isService() && l.Teknisi.isEmpty())
+            l.Sales = name;
+}
+
+void KitSale::setTechnicianName(const QString &name)
+{
+    header.Teknisi = name;
+    for (KitSaleLine &l : m_lines)
+        if (l.isService())
+            l.Teknisi = name;
+}
+
 void KitSale::setKitCount(int count)
 {
     header.JmlRakitan = count == 0 ? 1 : count;

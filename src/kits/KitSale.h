@@ -126,6 +126,11 @@ public:
     // The kit count (0 becomes 1): each recipe line takes count x its recipe
     // quantity.
     void setKitCount(int count);
+    // The salesman's name in the header and on every line that carries a
+    // salesman (not a service line, none with a technician); the
+    // technician's in the header and on the service lines.
+    void setSalesName(const QString &name);
+    void setTechnicianName(const QString &name);
 
     // A line added, changed or removed; the line's discount follows its
     // price (DiscPersen from Disc, or Disc from DiscPersen rounded to a whole

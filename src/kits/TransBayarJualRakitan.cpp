@@ -52,6 +52,9 @@ const QString kTrans = u"Trans"_s;
 const QString kNoBukti = u"NoBukti"_s;
 const QString kTotal = u"Total"_s;
 const QString kStored = u"Stored"_s;
+// The invoice row (its ItemSBayarJ) whose automatic means row this is; null
+// for a means row the user entered or one loaded.
+const QString kAutoFor = u"AutoFor"_s;
 
 db::Connection &connection()
 {
@@ -86,7 +89,7 @@ TFTransBayarJualRakitan::TFTransBayarJualRakitan(QWidget *parent) : app::Documen
              {kNoBg, FieldType::String}, {kBank, FieldType::String}, {kTglJt, FieldType::Date},
              {kValas, FieldType::String}, {kValasX, FieldType::String}, {kExRate, FieldType::Currency},
              {kTrans, FieldType::String}, {kNoBukti, FieldType::String}, {kTotal, FieldType::Currency},
-             {kStored, FieldType::Integer}})
+             {kStored, FieldType::Integer}, {kAutoFor, FieldType::Integer}})
         dmdDetil.addField(name, type);
 
     dmdScrBayarJual.beforePost = [](db::MemTable &t) {
@@ -187,6 +190,9 @@ TFTransBayarJualRakitan::TFTransBayarJualRakitan(QWidget *parent) : app::Documen
     });
     keys().bind(Qt::Key_F2, [this] { dbKodeCustCustomDlg(); });
     keys().bind(Qt::Key_F3, [this] { pickSale(); });
+    // The current means row's payment codes and currencies.
+    keys().bind(Qt::Key_F4, [this] { meansDropDown(kKodeByr); });
+    keys().bind(Qt::Key_F5, [this] { meansDropDown(kValas); });
     keys().bind(Qt::Key_F8, [] {});
     bindNumberBox(dbNoBayarJ, true, [this] { EditNoBayarJ(); }, false);
     keys().keepEnter(GridScrBayarJual);
@@ -360,8 +366,22 @@ void TFTransBayarJualRakitan::invoicePosted()
     if (cbBayarOtomatis->isChecked()) {
         const KitPaymentMeans m = automaticMeans(posted, m_kodeBayar.value(0));
         const auto filling = fillingLines();
-        dmdDetil.append();
-        dmdDetil.field(kKodeByr).setValue(m.KodeByr);
+        // The invoice row's automatic means row follows its amount: one row
+        // an invoice, however often it is changed.
+        const int invoice = int(db::values::toInteger(current(dmdScrBayarJual, kItemS)));
+        int found = -1;
+        for (int r = 0; r < dmdDetil.recordCount() && found < 0; ++r)
+            if (!dmdDetil.cell(r, dmdDetil.fieldIndex(kAutoFor)).isNull()
+                && db::values::toInteger(dmdDetil.cell(r, dmdDetil.fieldIndex(kAutoFor))) == invoice)
+                found = r;
+        if (found >= 0) {
+            dmdDetil.moveTo(found);
+            dmdDetil.edit();
+        } else {
+            dmdDetil.append();
+            dmdDetil.field(kKodeByr).setValue(m.KodeByr);
+            dmdDetil.field(kAutoFor).setValue(invoice);
+        }
         dmdDetil.field(kNilai).setValue(cur(m.Nilai));
         dmdDetil.field(kValas).setValue(m.Valas);
         dmdDetil.field(kValasX).setValue(m.Valas);
@@ -372,6 +392,16 @@ void TFTransBayarJualRakitan::invoicePosted()
     collect();
     if (const QString warning = overPaymentWarning(posted); !warning.isEmpty())
         ui::Dialogs::warning(warning);
+}
+
+void TFTransBayarJualRakitan::meansDropDown(const QString &field)
+{
+    GridDetil->commitEdit();
+    if (dmdDetil.isEmpty()) {
+        dmdDetil.append();
+        dmdDetil.post();
+    }
+    GridDetil->dropDown(field);
 }
 
 void TFTransBayarJualRakitan::pickSale()
@@ -550,8 +580,16 @@ void TFTransBayarJualRakitan::HapusScrClick()
 void TFTransBayarJualRakitan::btnHapusAllClick()
 {
     if (!editMode()) {
-        Hapus();
-        HapusScrClick();
+        // Nothing is stored yet: each grid is emptied after its question.
+        if (!dmdDetil.isEmpty() && askOkCancel(u"Yakin Hapus Semua Input Detil Pembayaran Penjualan..?"_s)) {
+            dmdDetil.cancel();
+            dmdDetil.clear();
+        }
+        if (!dmdScrBayarJual.isEmpty() && askOkCancel(u"Yakin Hapus Semua Input Detil Nota Pembayaran..?"_s)) {
+            dmdScrBayarJual.cancel();
+            dmdScrBayarJual.clear();
+        }
+        collect();
         return;
     }
     const QString number = dbNoBayarJ->text().trimmed();

@@ -38,6 +38,7 @@ public:
     void dbNoBayarJCustomDlg();  // F1
     void dbKodeCustCustomDlg();  // F2
     void pickSale();             // F3
+    void meansDropDown(const QString &field);  // F4 the payment codes, F5 the currencies
 
     QLabel *lblTrans;
     QLineEdit *dbNoBayarJ;

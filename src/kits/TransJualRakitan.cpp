@@ -10,7 +10,9 @@
 #include "kits/ListSalesOrderRakitan.h"
 #include "masterdata/ListCustomerEdit.h"
 #include "masterdata/ListMasterRakitan.h"
+#include "masterdata/ListGudang.h"
 #include "masterdata/ListSales.h"
+#include "masterdata/ListTeknisi.h"
 #include "platform/db/Error.h"
 #include "output/DocumentPrinter.h"
 #include "platform/report/LayoutEditor.h"
@@ -94,28 +96,38 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     ui::FieldRows rows(this);
     ui::FieldGrid transaksi;
     rows.into(transaksi);
-    dbNoJual = rows.add<QLineEdit>(u"No. Penjualan*"_s, u"dbNoJual"_s, {.width = 12, .beside = {lblTransJual}});
+    dbNoJual = rows.add<QLineEdit>(u"No. Penjualan*"_s, u"dbNoJual"_s,
+                                   {.width = 12, .beside = {lblTransJual}, .at = {0, 0}});
     ui::limitLength(dbNoJual, 11);
-    dbTglJual = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglJual"_s);
-    dbKodeSales = rows.add<QLineEdit>(u"Kode Sales*"_s, u"dbKodeSales"_s, {.width = 10, .length = 10});
+    // Two columns of entries, so that the lines below keep the room.
+    dbTglJual = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglJual"_s, {.at = {1, 0}});
+    dbKodeSales = rows.add<QLineEdit>(
+        u"Kode Sales*"_s, u"dbKodeSales"_s,
+        {.width = 10, .capitals = true, .length = 10,
+         .pick = {.open = [this] { dbKodeSalesCustomDlg(); }, .button = u"btnKodeSales"_s, .buttonOnly = true},
+         .enter = [this] { kodeSalesEntered(); }, .at = {2, 0}});
     dbKodeSO = rows.add<QLineEdit>(u"No SO"_s, u"dbKodeSO"_s,
                                    {.width = 12, .length = 11,
                                     .pick = {.open = [this] { dbKodeSOCustomDlg(); }, .button = u"btnKodeSO"_s},
-                                    .captionFollows = true});
+                                    .captionFollows = true, .at = {3, 0}});
     readOnly(dbKodeSO);
     dbKodeRakitan = rows.add<QLineEdit>(
         u"Kode Rakitan"_s, u"dbKodeRakitan"_s,
         {.width = 15, .length = 20, .pick = {.open = [this] { dbKodeRakitanCustomDlg(); }, .button = u"btnKodeRakitan"_s},
-         .enter = [this] { expandKit(); }, .beside = {lblNamaRakitan}});
+         .enter = [this] { expandKit(); }, .beside = {lblNamaRakitan}, .at = {4, 0}});
     dbJmlRakitan = rows.add<QLineEdit>(u"Jumlah"_s, u"dbJmlRakitan"_s,
-                                       {.width = 6, .length = 6, .enter = [this] { kitCountEntered(); }});
+                                       {.width = 6, .length = 6, .enter = [this] { kitCountEntered(); }, .at = {0, 1}});
     dbSales = rows.add<QLineEdit>(u"Sales"_s, u"dbSales"_s,
                                   {.width = 20, .length = 20,
                                    .pick = {.open = [this] { dbSalesCustomDlg(); }, .button = u"btnSales"_s},
-                                   .enter = [this] { salesEntered(); }});
-    dbTeknisi = rows.add<QLineEdit>(u"Teknisi"_s, u"dbTeknisi"_s, {.width = 20, .length = 20});
-    dbKendaraan = rows.add<QLineEdit>(u"Kendaraan"_s, u"dbKendaraan"_s, {.width = 20, .length = 50});
-    dbNopol = rows.add<ui::MaskEdit>(u"No Pol ( XX9999)"_s, u"dbNopol"_s, {.width = 12, .length = 15});
+                                   .enter = [this] { salesEntered(); }, .at = {1, 1}});
+    dbTeknisi = rows.add<QLineEdit>(
+        u"Teknisi"_s, u"dbTeknisi"_s,
+        {.width = 20, .length = 20,
+         .pick = {.open = [this] { dbTeknisiCustomDlg(); }, .button = u"btnTeknisi"_s, .buttonOnly = true},
+         .enter = [this] { teknisiEntered(); }, .at = {2, 1}});
+    dbKendaraan = rows.add<QLineEdit>(u"Kendaraan"_s, u"dbKendaraan"_s, {.width = 20, .length = 50, .at = {3, 1}});
+    dbNopol = rows.add<ui::MaskEdit>(u"No Pol ( XX9999)"_s, u"dbNopol"_s, {.width = 12, .length = 15, .at = {4, 1}});
 
     ui::FieldGrid customer;
     rows.into(customer);
@@ -147,19 +159,22 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
 
     ui::FieldGrid footer;
     rows.into(footer);
-    dbValas = rows.add<QComboBox>(u"Mata Uang"_s, u"dbValas"_s, {.width = 10});
+    // Three columns: currency, due date and remark; the amounts; tax and totals.
+    dbValas = rows.add<QComboBox>(u"Mata Uang"_s, u"dbValas"_s, {.width = 10, .at = {0, 0}});
     dbRate = rows.add<QLineEdit>(u"Rate"_s, u"dbRate"_s, {.width = 10, .sameRow = true});
-    dbJatuhTempo = rows.add<ui::DateEdit>(u"Jatuh Tempo"_s, u"dbJatuhTempo"_s);
-    dbTotal = rows.add<QLineEdit>(u"Sub Total"_s, u"dbTotal"_s, {.width = 14});
-    dbDiskon = rows.add<QLineEdit>(u"Discount"_s, u"dbDiskon"_s, {.width = 14, .enter = [this] { headerAmountsEntered(); }});
-    dbTambahan =
-        rows.add<QLineEdit>(u"Tambahan"_s, u"dbTambahan"_s, {.width = 14, .enter = [this] { headerAmountsEntered(); }});
+    dbJatuhTempo = rows.add<ui::DateEdit>(u"Jatuh Tempo"_s, u"dbJatuhTempo"_s, {.at = {1, 0}});
+    dbTotal = rows.add<QLineEdit>(u"Sub Total"_s, u"dbTotal"_s, {.width = 14, .at = {0, 1}});
+    dbDiskon = rows.add<QLineEdit>(u"Discount"_s, u"dbDiskon"_s,
+                                   {.width = 14, .enter = [this] { headerAmountsEntered(); }, .at = {1, 1}});
+    dbTambahan = rows.add<QLineEdit>(u"Tambahan"_s, u"dbTambahan"_s,
+                                     {.width = 14, .enter = [this] { headerAmountsEntered(); }, .at = {2, 1}});
     dbPPNRp = ui::make<QLineEdit>(this, u"dbPPNRp"_s);
     dbPPN = rows.add<QLineEdit>(u"PPN"_s, u"dbPPN"_s,
-                                {.width = 5, .enter = [this] { headerAmountsEntered(); }, .beside = {dbPPNRp}});
-    dbGrandTotal = rows.add<QLineEdit>(u"Total"_s, u"dbGrandTotal"_s, {.width = 14});
-    dbSisa = rows.add<QLineEdit>(u"Sisa Bayar"_s, u"dbSisa"_s, {.width = 14});
-    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.width = 30, .length = 100});
+                                {.width = 5, .enter = [this] { headerAmountsEntered(); }, .beside = {dbPPNRp},
+                                 .at = {0, 2}});
+    dbGrandTotal = rows.add<QLineEdit>(u"Total"_s, u"dbGrandTotal"_s, {.width = 14, .at = {1, 2}});
+    dbSisa = rows.add<QLineEdit>(u"Sisa Bayar"_s, u"dbSisa"_s, {.width = 14, .at = {2, 2}});
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.width = 30, .length = 100, .at = {2, 0}});
     for (QLineEdit *shown : {dbTotal, dbPPNRp, dbGrandTotal, dbSisa})
         readOnly(shown);
 
@@ -210,6 +225,19 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     });
     bindLineKeys(GridDetil, dmdDetil, u"KodeBrg"_s);
     keys().keepEnter(GridDetil);
+    // The GUDANG cell's list: a double-click on it, or F2 in it.
+    connect(GridDetil, &ui::DbGrid::chosen, this, ui::guarded([this] {
+        const QModelIndex at = GridDetil->view()->currentIndex();
+        if (at.isValid() && GridDetil->columns()[size_t(at.column())].field == u"KodeGd")
+            dbGudangCustomDlg();
+    }));
+    keys().bind(Qt::Key_F2, [this] {
+        const QModelIndex at = GridDetil->view()->currentIndex();
+        if (at.isValid() && GridDetil->columns()[size_t(at.column())].field == u"KodeGd")
+            dbGudangCustomDlg();
+        else
+            dbSalesCustomDlg();
+    }, GridDetil->view());
 }
 
 TFTransJualRakitan::~TFTransJualRakitan()
@@ -380,7 +408,98 @@ void TFTransJualRakitan::dbSalesCustomDlg()
     if (list.NamaSales.isEmpty())
         return;
     dbSales->setText(list.NamaSales);
-    m_sale.header.Sales = list.NamaSales;
+    m_sale.setSalesName(list.NamaSales);
+    showLines();
+}
+
+void TFTransJualRakitan::salesChosen(const QString &kodeSales, const QString &namaSales)
+{
+    dbKodeSales->setText(kodeSales);
+    dbSales->setText(namaSales);
+    m_sale.header.KodeSales = kodeSales;
+    // The salesman's name goes on the lines that carry a salesman.
+    m_sale.setSalesName(namaSales);
+    showLines();
+}
+
+void TFTransJualRakitan::technicianChosen(const QString &name)
+{
+    dbTeknisi->setText(name);
+    m_sale.setTechnicianName(name);
+    showLines();
+}
+
+void TFTransJualRakitan::dbKodeSalesCustomDlg()
+{
+    masterdata::TFlistSales list(this);
+    list.AktifSaja = true;
+    list.showModal();
+    if (list.KodeSales.isEmpty())
+        return;
+    salesChosen(list.KodeSales, list.NamaSales);
+    dbKendaraan->setFocus();
+}
+
+void TFTransJualRakitan::kodeSalesEntered()
+{
+    const QString code = dbKodeSales->text().trimmed();
+    if (code.isEmpty())
+        return;
+    db::Query q(connection(), u"select KodeSales, NamaSales from tm_sales a where a.kodesales=:kode"_s);
+    q.bind(u"kode"_s, code);
+    q.open();
+    if (q.isEmpty()) {
+        ui::Dialogs::warning(u"Kode sales '"_s + code + u"' tidak ada di master sales ..!"_s);
+        keys().stayOnField();
+        return;
+    }
+    salesChosen(q.field(u"KodeSales"_s).asString(), q.field(u"NamaSales"_s).asString());
+}
+
+void TFTransJualRakitan::dbTeknisiCustomDlg()
+{
+    masterdata::TFlistTeknisi list(this);
+    list.showModal();
+    if (list.NamaTeknisi.isEmpty())
+        return;
+    technicianChosen(list.NamaTeknisi);
+}
+
+void TFTransJualRakitan::teknisiEntered()
+{
+    const QString text = dbTeknisi->text().trimmed();
+    if (text.isEmpty())
+        return;
+    // Technicians are the settings rows of group "Teknisi": the code first, then the name.
+    const app::SetupTable setup(connection());
+    if (const std::optional<app::SetupTable::Row> byCode = setup.find(u"Teknisi"_s, text)) {
+        technicianChosen(byCode->text);
+        return;
+    }
+    for (const app::SetupTable::Row &r : setup.groupRows(u"Teknisi"_s))
+        if (r.text.compare(text, Qt::CaseInsensitive) == 0) {
+            technicianChosen(r.text);
+            return;
+        }
+    ui::Dialogs::warning(u"Teknisi dengan kode / nama "_s + text + u" tidak ada!"_s);
+    dbTeknisi->clear();
+    keys().stayOnField();
+}
+
+void TFTransJualRakitan::dbGudangCustomDlg()
+{
+    if (dmdDetil.isEmpty() || current(dmdDetil, u"KodeBrg"_s).toString().trimmed().isEmpty())
+        return;
+    masterdata::TFlistGudang list(this);
+    list.AktifSaja = true;
+    list.showModal();
+    if (list.KodeGd.isEmpty())
+        return;
+    if (dmdDetil.state() == db::Dataset::State::Browse)
+        dmdDetil.edit();
+    dmdDetil.field(u"KodeGd"_s).setValue(list.KodeGd);
+    dmdDetil.post();
+    GridDetil->setFocus();
 }
 
 void TFTransJualRakitan::salesEntered()
@@ -394,7 +513,8 @@ void TFTransJualRakitan::salesEntered()
         q.open();
         if (!q.isEmpty()) {
             dbSales->setText(q.field(u"NamaSales"_s).asString());
-            m_sale.header.Sales = dbSales->text();
+            m_sale.setSalesName(dbSales->text());
+            showLines();
             return;
         }
     }
@@ -479,6 +599,7 @@ void TFTransJualRakitan::clearSale()
     m_sale.header.TglJual = app::workDate();
     m_sale.header.TglJt = m_sale.header.TglJual;
     m_sale.header.TglFPajak = QDate(1899, 12, 30);
+    m_sale.header.Valas = homeCurrency();
     for (QLineEdit *e : {dbKodeSales, dbSales, dbTeknisi, dbKodeRakitan, dbDiskon, dbTambahan, dbPPN, dbKeterangan,
                          dbKendaraan, static_cast<QLineEdit *>(dbNopol)})
         e->clear();

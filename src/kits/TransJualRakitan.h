@@ -59,6 +59,15 @@ public:
     // F2 and Enter in "Sales": the salesman by list, code or name.
     void dbSalesCustomDlg();
     void salesEntered();
+    // "Kode Sales*": its list, and the code checked on Enter; a salesman
+    // found gives the "Sales" field his name.
+    void dbKodeSalesCustomDlg();
+    void kodeSalesEntered();
+    // "Teknisi": its list, and the text looked up as a code, then as a name.
+    void dbTeknisiCustomDlg();
+    void teknisiEntered();
+    // The warehouse list for the current line's GUDANG.
+    void dbGudangCustomDlg();
     // F5: a customer from the customer list ("Master Customer" checked).
     void dbKodeCustCustomDlg();
     // "Master Customer" checked: the customer code is open and the
@@ -121,6 +130,8 @@ private:
     // line from the item, a new unit sets its price, factor and cost, and an
     // unknown item, unit or warehouse is refused with the entry kept.
     void lineBeforePost();
+    void salesChosen(const QString &kodeSales, const QString &namaSales);
+    void technicianChosen(const QString &name);
     void setGridColumns();
     KitSale emptySale() const;
 

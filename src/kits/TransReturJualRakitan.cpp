@@ -7,6 +7,8 @@
 #include "kits/KitForms.h"
 #include "kits/ListJualRakitan.h"
 #include "kits/ListReturJualRakitan.h"
+#include "masterdata/ListBarang.h"
+#include "masterdata/ListGudang.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -138,6 +140,8 @@ TFTransReturJualRakitan::TFTransReturJualRakitan(QWidget *parent) : app::Documen
             dbNoJualCustomDlg();
     });
     keys().bind(Qt::Key_F3, [this] { dbKodeCustCustomDlg(); });
+    keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
+    keys().bind(Qt::Key_F5, [this] { dbKodeGdCustomDlg(); });
     keys().keepEnter(GridDetil);
 }
 
@@ -255,6 +259,46 @@ bool TFTransReturJualRakitan::takeGridLines()
     // A new return leaves out a line above what may still come back.
     m_return.setLines(std::move(lines), !editMode());
     return numbered && m_return.lines().size() == count;
+}
+
+// The current line from a list's choice, then the figures again.
+void TFTransReturJualRakitan::setCurrentLine(const std::vector<std::pair<QString, QString>> &values)
+{
+    if (dmdDetil.isEmpty())
+        return;
+    {
+        const auto filling = fillingLines();
+        if (dmdDetil.state() == db::Dataset::State::Browse)
+            dmdDetil.edit();
+        for (const auto &[field, value] : values)
+            dmdDetil.field(field).setValue(value);
+        dmdDetil.post();
+    }
+    linesFromGrid();
+    GridDetil->setFocus();
+}
+
+void TFTransReturJualRakitan::dbKodeBrgCustomDlg()
+{
+    if (dmdDetil.isEmpty())
+        return;
+    masterdata::TFlistBarang list(this);
+    list.showModal();
+    if (list.KodeBrg.isEmpty())
+        return;
+    setCurrentLine({{u"KodeBrg"_s, list.KodeBrg}, {u"Satuan"_s, list.Satuan}, {u"KodeGd"_s, list.DefaultGdJual}});
+}
+
+void TFTransReturJualRakitan::dbKodeGdCustomDlg()
+{
+    if (dmdDetil.isEmpty())
+        return;
+    masterdata::TFlistGudang list(this);
+    list.AktifSaja = true;
+    list.showModal();
+    if (list.KodeGd.isEmpty())
+        return;
+    setCurrentLine({{u"KodeGd"_s, list.KodeGd}});
 }
 
 void TFTransReturJualRakitan::linesFromGrid()

@@ -11,6 +11,9 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -42,6 +45,8 @@ public:
     void pickReturn();
     // F3: a customer from the customer list.
     void dbKodeCustCustomDlg();
+    void dbKodeBrgCustomDlg();  // F4: the item list for the current line
+    void dbKodeGdCustomDlg();   // F5: the warehouse list for the current line
 
     const KitReturn &ret() const { return m_return; }
 
@@ -66,6 +71,7 @@ private:
     void showLines();
     void showTotals();
     void linesFromGrid();
+    void setCurrentLine(const std::vector<std::pair<QString, QString>> &values);
     // The grid's lines into the return; true when it took them as they are
     // (none left out, none numbered anew), so that the grid shows them still.
     bool takeGridLines();

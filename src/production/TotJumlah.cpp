@@ -36,7 +36,9 @@ const output::ReportFilter<TFTotJumlah, UsageFilter> &usageFilters()
 
 output::ReportConditions materialUsageStatement(const QDate &from, const QDate &to, const QString &orderBy)
 {
-    output::ReportConditions c = usageFilters().conditions({from, to});
+    // The period counts only with both dates; either empty, every line counts.
+    const bool both = from.isValid() && to.isValid();
+    output::ReportConditions c = usageFilters().conditions({both ? from : QDate(), both ? to : QDate()});
     c.sql = u"SELECT * FROM (SELECT d.KodeBrg AS kodebrg, d.NamaBrg AS namabrg, SUM(d.Jml) AS totaljml, "
             u"d.Harga AS harga, SUM(d.Total) AS TotHarga FROM tr_hasilproduksi_d d JOIN tr_hasilproduksi_m m"
             u" ON m.TransProd = d.TransProd AND m.NoProduksi = d.NoProduksi WHERE TRUE"_s

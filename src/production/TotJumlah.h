@@ -18,8 +18,8 @@ class DbGrid;
 namespace production {
 
 // Per item: kodebrg, namabrg and harga of one of its lines, totaljml and
-// TotHarga summed over the lines of the results of the period (the common
-// from/to rule on TglProduksi), ordered by `orderBy`.
+// TotHarga summed over the lines of the results from the first date to the
+// second on TglProduksi (either date empty: every line), ordered by `orderBy`.
 output::ReportConditions materialUsageStatement(const QDate &from, const QDate &to, const QString &orderBy);
 
 class TFTotJumlah : public output::ReportForm {

@@ -111,7 +111,16 @@ TEST_F(AssetFormsTest, TheItemMasterRefusesACodeWithQuotesOrPercent)
     }
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tm_inventaris WHERE NamaBrg = 'Baut'"_s), u"0"_s);
 
+    // the name is required: blank, nothing is stored and the focus is on it
     type(u"dbKode"_s, u"sp09"_s);
+    type(u"dbNamaBrg"_s, u"  "_s);
+    clearMessages();
+    press(Qt::Key_F9);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages().front().text, u"Nama Barang harus diisi!"_s);
+    EXPECT_EQ(focusedName(), u"dbNamaBrg"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tm_inventaris WHERE KodeBrg = 'SP09'"_s), u"0"_s);
+
     type(u"dbNamaBrg"_s, u"Baut"_s);
     form.dbKelompok->setCurrentText(u"SPAREPART"_s);
     press(Qt::Key_F9);

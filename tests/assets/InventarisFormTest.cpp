@@ -103,6 +103,16 @@ TEST_F(InventarisFormTest, ReceiptsAndAnIssueAtFifoPricesFromTheForm)
     EXPECT_FALSE(out.GridDetail->view()->isColumnHidden(out.GridDetail->model()->columnOf(u"NomorSuratLama"_s)));
     addLine(out, u"SP01"_s, {{u"Jml"_s, 3}});
     EXPECT_EQ(out.QDetail.field(u"Harga"_s).asFloat(), 100.0);   // the oldest open receipt's
+    // before the save the grid shows the lines the save stores, one per receipt at its price
+    settle();
+    ASSERT_EQ(out.QDetail.recordCount(), 2);
+    const auto shownLine = [&](int row) {
+        const auto cell = [&](const QString &f) { return QString::number(out.QDetail.cell(row, out.QDetail.fieldIndex(f)).toDouble()); };
+        return cell(u"Jml"_s) + u" x "_s + cell(u"Harga"_s);
+    };
+    EXPECT_EQ(shownLine(0), u"2 x 100"_s);
+    EXPECT_EQ(shownLine(1), u"1 x 120"_s);
+    EXPECT_EQ(out.GridDetail->footerText(u"Total"_s), u"320"_s);
     press(Qt::Key_F9);
     EXPECT_EQ(lines(), u"Masuk SP01 2@100 ; Masuk SP02 1@40 SN-9; Masuk SP01 5@120 ; Keluar SP01 2@100 ; Keluar SP01 1@120 "_s);
 
@@ -188,6 +198,51 @@ TEST_F(InventarisFormTest, AStoredReceiptIsChangedAndDeletedInModeEdit)
     click(u"btnHapus"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_inventaris_m"_s), u"0"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM userlog"_s), u"2"_s);
+}
+
+// What no open receipt covers shows and is stored at 0, or at the price the
+// user types on that line; F2 opens the list of the cell it is pressed in.
+TEST_F(InventarisFormTest, AnIssueBeyondItsReceiptsShowsTheUncoveredPartAndF2OpensTheCellsList)
+{
+    InventarisHeader h;
+    h.TglTransaksi = QDate(2025, 3, 14);
+    h.Divisi = u"WUJ"_s;
+    h.TipeBarang = u"SPAREPART"_s;
+    InventarisLine l;
+    l.KodeBrg = u"SP01"_s;
+    l.Jml = 2;
+    l.Harga = 100;
+    ASSERT_EQ(saveInventaris(conn(), h, {l}, {kMasuk, false}).outcome, app::DocumentSaveResult::Saved);
+
+    auto &out = openAs(kKeluar, u"Buat"_s);
+    header(out, u"SPAREPART"_s);
+    addLine(out, u"SP01"_s, {{u"Jml"_s, 3}});
+    settle();
+    ASSERT_EQ(out.QDetail.recordCount(), 2);
+    EXPECT_EQ(out.GridDetail->footerText(u"Total"_s), u"200"_s);
+    setCell(out.GridDetail, 1, u"Harga"_s, 90);
+    settle();
+    ASSERT_EQ(out.QDetail.recordCount(), 2);
+    EXPECT_EQ(out.GridDetail->footerText(u"Total"_s), u"290"_s);
+
+    const struct {
+        const char *field, *list;
+    } cells[] = {{"KodeBrg", "TfListBarangInventaris"}, {"KodeKendaraan", "TfListKendaraan"}};
+    for (const auto &c : cells) {
+        QTableView *view = out.GridDetail->view();
+        view->setFocus();
+        view->setCurrentIndex(out.GridDetail->model()->index(0, out.GridDetail->model()->columnOf(QString::fromLatin1(c.field))));
+        QString opened;
+        answerDialog([&](QDialog &d) {
+            opened = QString::fromLatin1(d.metaObject()->className()).section(u"::"_s, -1);
+            return int(QDialog::Rejected);
+        });
+        press(Qt::Key_F2);
+        EXPECT_EQ(opened, QString::fromLatin1(c.list)) << c.field;
+    }
+
+    press(Qt::Key_F9);
+    EXPECT_EQ(lines(), u"Masuk SP01 2@100 ; Keluar SP01 2@100 ; Keluar SP01 1@90 "_s);
 }
 
 // The editor of a line's cell, opened as a click on it opens it.

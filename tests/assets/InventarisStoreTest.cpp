@@ -223,9 +223,6 @@ TEST_F(InventarisStoreTest, RefusedSavesWriteNothing)
          "Departemen harus diisi!"},
         {"Masuk", header(u"DOKUMEN"_s), {document}, "Nomor Dokumen / Surat wajib diisi!"},
         {"Masuk", header(), {line(u"SP01"_s, 0, 10)}, "Jumlah Inventaris Masuk barang SP01 harus lebih dari 0 ..!"},
-        {"Keluar", header(), {line(u"SP01"_s, 1, 0)}, "Sisa penerimaan barang SP01 tidak cukup untuk dikeluarkan ..!"},
-        {"Keluar", header(), {line(u"SP02"_s, 1, 100), line(u"SP02"_s, 1, 100)},
-         "Sisa penerimaan barang SP02 tidak cukup untuk dikeluarkan ..!"},
         {"Masuk", header(), {line(u"SP'01%"_s, 1, std::nullopt)}, "Harga wajib diisi!"},
     };
     for (const auto &c : cases) {
@@ -237,6 +234,75 @@ TEST_F(InventarisStoreTest, RefusedSavesWriteNothing)
                   before)
             << c.message;
     }
+}
+
+// What no open priced receipt covers is issued all the same, at 0 or at
+// the price the user typed; a receipt at price 0 prices nothing.
+TEST_F(InventarisStoreTest, WhatNoReceiptCoversIsIssuedAtZeroOrTheTypedPrice)
+{
+    const QString free = saveNew(kMasuk, {line(u"SP02"_s, 3, 0)});
+    const QString priced = saveNew(kMasuk, {line(u"SP01"_s, 2, 100)});
+    InventarisLine typed = line(u"SP01"_s, 1, 75);
+    typed.priceTyped = true;
+    const struct {
+        const char *step;
+        std::vector<InventarisLine> lines;
+        const char *stored;   // the issue's lines: "<item> <Jml>@<Harga>"
+    } cases[] = {
+        {"a spare part received at 0", {line(u"SP02"_s, 1, 0)}, "SP02 1@0"},
+        {"more than the receipt holds", {line(u"SP01"_s, 3, 100)}, "SP01 2@100, SP01 1@0"},
+        {"nothing open, a price typed", {typed}, "SP01 1@75"},
+        {"nothing open, the looked-up price kept", {line(u"SP01"_s, 1, 100)}, "SP01 1@0"},
+    };
+    for (const auto &c : cases) {
+        const QString issue = saveNew(kKeluar, c.lines);
+        EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(KodeBrg, ' ', Jml, '@', Harga) ORDER BY NoItem SEPARATOR ', ')"
+                        " FROM tr_inventaris_d WHERE TipeTransaksi = 'Keluar' AND NoTransaksi = :n"_s,
+                        {{u"n"_s, issue}}),
+                  QString::fromLatin1(c.stored))
+            << c.step;
+    }
+    EXPECT_EQ(itemLines(u"SP02"_s, kMasuk), free + u"/1 3@0 F3"_s);
+    EXPECT_EQ(itemLines(u"SP01"_s, kMasuk), priced + u"/1 2@100 F0"_s);
+}
+
+// A code matches only when the issue gives it: chair KRS-B takes nothing
+// from chair KRS-A's receipt although both have no vehicle code; a line
+// with no code takes from every receipt of its item, oldest first; the
+// database's recount follows the same rule.
+TEST_F(InventarisStoreTest, ACodeMatchesOnlyWhenTheIssueGivesIt)
+{
+    const auto piece = [](const char *inventaris, const char *vehicle, double harga) {
+        InventarisLine l = line(u"IV01"_s, 1, harga);
+        l.KodeInventaris = QString::fromLatin1(inventaris);
+        l.KodeKendaraan = QString::fromLatin1(vehicle);
+        return l;
+    };
+    const QString a = saveNew(kMasuk, {piece("KRS-A", "", 500)}, u"INVENTARIS"_s);
+    const QString c = saveNew(kMasuk, {piece("KRS-C", "1000001", 700)}, u"INVENTARIS"_s);
+    const struct {
+        InventarisLine issue;
+        std::optional<double> price;
+    } lookups[] = {
+        {piece("KRS-B", "", 0), std::nullopt},
+        {piece("KRS-A", "", 0), 500},
+        {piece("", "1000001", 0), 700},
+        {piece("", "", 0), 500},
+    };
+    for (const auto &l : lookups) {
+        const auto p = issuePrice(conn(), l.issue);
+        EXPECT_EQ(p ? std::optional<double>(p->Harga) : std::nullopt, l.price)
+            << l.issue.KodeInventaris.toStdString() << '/' << l.issue.KodeKendaraan.toStdString();
+    }
+
+    const QString b = saveNew(kKeluar, {piece("KRS-B", "", 0)}, u"INVENTARIS"_s);
+    EXPECT_EQ(itemLines(u"IV01"_s, kKeluar), b + u"/1 1@0 F0"_s);
+    const QString any = saveNew(kKeluar, {piece("", "", 0)}, u"INVENTARIS"_s);
+    EXPECT_EQ(itemLines(u"IV01"_s, kKeluar), b + u"/1 1@0 F0; "_s + any + u"/1 1@500 F0"_s);
+    const QString expected = a + u"/1 1@500 F0; "_s + c + u"/1 1@700 F1"_s;
+    EXPECT_EQ(itemLines(u"IV01"_s, kMasuk), expected);
+    branch->exec(u"CALL HitungFifoInventarisUlang('IV01')"_s);
+    EXPECT_EQ(itemLines(u"IV01"_s, kMasuk), expected);
 }
 
 TEST_F(InventarisStoreTest, AClosedPeriodRefusesSaveAndDelete)

@@ -26,11 +26,13 @@
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -821,6 +823,33 @@ TEST_F(MaklonTest, ThePaymentFormSettlesAReceiptPickedFromTheList)
     // Ready for the next payment: the receipt stays with nothing left to pay.
     EXPECT_EQ(form.dmdScr.recordCount(), 1);
     EXPECT_EQ(form.dmdDetil.recordCount(), 0);
+}
+
+// The keys the payment form's hints show: F4 drops down the payment codes of
+// the current means row, F5 the currencies.
+TEST_F(MaklonTest, ThePaymentFormsF4AndF5DropDownCodesAndCurrencies)
+{
+    conn().exec(u"DELETE FROM tm_setupall WHERE Groups IN ('Kode Bayar Beli', 'Valas');"
+                u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar, NilaiNum, KetNilai, Visible) VALUES"
+                u" ('Kode Bayar Beli', '1', 'TUNAI', 0, '', 'Y'), ('Valas', '01', 'IDR', 1, 'Rupiah', 'Y')"_s);
+    fields().StatusForm = u"Buat"_s;
+    auto &form = open<TFTransBayarBeliMaklon>();
+    form.GridDetil->setFocus();
+    press(Qt::Key_F4);
+    QTableView *view = form.GridDetil->view();
+    EXPECT_EQ(view->currentIndex().column(), form.GridDetil->model()->columnOf(u"KodeByr"_s));
+    auto *codes = qobject_cast<QComboBox *>(view->indexWidget(view->currentIndex()));
+    ASSERT_NE(codes, nullptr);
+    EXPECT_EQ(codes->itemText(codes->findText(u"TUNAI"_s)), u"TUNAI"_s);
+    codes->hidePopup();
+    form.GridDetil->setFocus();
+    press(Qt::Key_F5);
+    auto *currencies = form.findChild<QMenu *>(u"valasList"_s);
+    ASSERT_NE(currencies, nullptr);
+    EXPECT_TRUE(currencies->isVisible());
+    ASSERT_FALSE(currencies->actions().isEmpty());
+    EXPECT_TRUE(currencies->actions().front()->text().startsWith(u"IDR"_s));
+    currencies->hide();
 }
 
 // The payment list reads its first 200 payments of the period until a title

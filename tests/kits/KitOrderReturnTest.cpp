@@ -338,6 +338,27 @@ TEST_F(KitOrderReturnTest, AnOrderIsDeletedLineByLineAndItsHeaderLast)
     EXPECT_EQ(autocommit(), u"1"_s);
 }
 
+// A line a kit sale delivered stays: its delete is refused naming the sale,
+// and nothing of the order goes.
+TEST_F(KitOrderReturnTest, AnOrderLineASaleDeliveredIsNotDeleted)
+{
+    KitSalesOrder o = order(2);
+    ASSERT_EQ(saveKitOrder(conn(), o, false, u"SR"_s, yes).outcome, SaveResult::Saved);
+    const QString no = o.header.NoPo;
+    const QString sold = sale(1, 0, 0, 0, 0, no);
+    bool asked = false;
+    const DeleteResult r = deleteKitOrderStored(conn(), no, 2, [&asked](const QString &) { return asked = true; });
+    EXPECT_EQ(r.outcome, DeleteResult::Refused);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(r.message, u"Detil salesorder No Sales Order : '%1', No Item : 2 sudah dikirim oleh Penjualan Rakitan"
+                         u" No : '%2', tidak bisa dihapus ..!"_s.arg(no, sold));
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(ItemPo ORDER BY ItemPo) FROM tr_pojualrakitan_d"_s), u"1,2,3"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jualrakitan_d d WHERE NOT EXISTS (SELECT 1 FROM tr_pojualrakitan_d p"
+                    u" WHERE p.NoPo = d.NoPO AND p.ItemPo = d.ItemPO)"_s),
+              u"0"_s);
+    EXPECT_EQ(autocommit(), u"1"_s);
+}
+
 // --- kit returns ----------------------------------------------------------
 
 // 3 kits sold and 1 returned: at most 2 come back; two returns entered from
@@ -699,6 +720,29 @@ TEST_F(KitOrderReturnTest, TheReturnFormTakesBackKitsOfASale)
     press(Qt::Key_Return);
     settle();
     EXPECT_EQ(widget<QLineEdit>(u"dbGrandTotal"_s)->text(), u"425.000"_s);
+
+    // F4 the item list and F5 the warehouse list for the current line: the
+    // wheels come back to the second warehouse
+    branch->exec(u"INSERT INTO tm_gudang (KodeGd, NamaGd, Aktif) VALUES ('GD2', 'Gudang Dua', 'Y')"_s);
+    form.dmdDetil.first();
+    form.GridDetil->setFocus();
+    QString opened;
+    answerDialog([&](QDialog &d) {
+        opened = QString::fromLatin1(d.metaObject()->className()).section(u"::"_s, -1);
+        return int(QDialog::Rejected);
+    });
+    press(Qt::Key_F4);
+    EXPECT_EQ(opened, u"TFlistBarang"_s);
+    answerDialog([&](QDialog &) {
+        press(Qt::Key_Return); // to the grid
+        press(Qt::Key_Down);
+        press(Qt::Key_Return); // chooses GD2
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F5);
+    settle();
+    ASSERT_FALSE(form.ret().lines().empty());
+    EXPECT_EQ(form.ret().lines().front().KodeGd, u"GD2"_s);
     answerYes(); // "Simpan Data Baru ..?"
     press(Qt::Key_F9);
     settle();
@@ -706,6 +750,10 @@ TEST_F(KitOrderReturnTest, TheReturnFormTakesBackKitsOfASale)
         << messageTexts().join(u" / "_s).toStdString();
     EXPECT_EQ(returned(no), u"RODA:4,RANGKA:2,RAKIT:2 | 2"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tjurnal_m WHERE Sandi_Trans_Id='RR'"_s), u"2"_s);
+    EXPECT_EQ(value(u"SELECT d.KodeGd FROM tr_retjualrakitan_d d JOIN tr_retjualrakitan_m m"
+                    u" ON m.TransRetJ = d.TransRetJ AND m.NoRetJ = d.NoRetJ"
+                    u" WHERE d.KodeBrg = 'RODA' ORDER BY m.NoRetJ DESC LIMIT 1"_s),
+              u"GD2"_s);
 }
 
 } // namespace

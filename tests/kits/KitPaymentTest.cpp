@@ -15,6 +15,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/report/Output.h"
 
@@ -24,7 +25,9 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QComboBox>
 #include <QLabel>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -258,7 +261,7 @@ TEST_F(KitPaymentTest, BadInputIsRefusedBeforeAnythingIsWritten)
         {"no invoice row", payment({}, {}), false, SaveResult::Invalid,
          u"Nota Penjualan Rakitan Yang Dibayar Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s},
         {"totals differ", payment({invoice(a, 100)}, {means(u"TUNAI"_s, 90)}), false, SaveResult::Invalid,
-         u"Jumlah Nota Pembelian Dengan Pembayaran Harus Sama ..!"_s},
+         u"Jumlah Nota Penjualan Dengan Pembayaran Harus Sama ..!"_s},
         {"no means row", payment({invoice(a, 0)}, {}), false, SaveResult::Invalid,
          u"Nilai Bayar No Jual Rakitan : "_s + a + u" Harus Lebih Dari 0 ..!"_s},
         {"a means row of 0", payment({invoice(a, 100)}, {means(u"TUNAI"_s, 100), means(u"TRANSFER"_s, 0)}), false,
@@ -519,31 +522,72 @@ TEST_F(KitPaymentTest, TheFormPaysOpenSalesWithAutomaticMeansRows)
     EXPECT_EQ(form.payment().means[0].KodeByr, u"TUNAI"_s);
     EXPECT_EQ(widget<QLabel>(u"lblSelisih"_s)->text(), u"0"_s);
 
-    // Each post of an invoice row appends another means row: the totals part.
-    form.dmdScrBayarJual.edit();
-    form.dmdScrBayarJual.field(u"Nilai"_s).setValue(QVariant::fromValue(rp(120000)));
-    form.dmdScrBayarJual.post();
-    settle();
+    // An amount over the open one is warned about and stays; the automatic
+    // means row follows the amount instead of adding one row a change.
+    const auto setInvoice = [&](double amount) {
+        form.dmdScrBayarJual.first();
+        form.dmdScrBayarJual.edit();
+        form.dmdScrBayarJual.field(u"Nilai"_s).setValue(QVariant::fromValue(rp(amount)));
+        form.dmdScrBayarJual.post();
+        settle();
+    };
+    setInvoice(120000);
     EXPECT_EQ(messages().last().text, u"Nilai tidak boleh lebih dari : 100.000 ..!"_s);
-    EXPECT_EQ(form.payment().means.size(), 2u);
-    EXPECT_EQ(widget<QLabel>(u"lblSelisih"_s)->text(), u"-100.000"_s);
-    press(Qt::Key_F9);
-    EXPECT_EQ(messages().last().text, u"Jumlah Nota Pembelian Dengan Pembayaran Harus Sama ..!"_s);
-    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_bayarjualrakitan_m"_s), u"0"_s);
+    ASSERT_EQ(form.payment().means.size(), 1u);
+    EXPECT_EQ(form.payment().means[0].Nilai, rp(120000));
+    setInvoice(90000);
+    ASSERT_EQ(form.payment().means.size(), 1u);
+    EXPECT_EQ(form.payment().means[0].Nilai, rp(90000));
+    EXPECT_EQ(widget<QLabel>(u"lblSelisih"_s)->text(), u"0"_s);
 
+    // means that do not add up: refused naming the sale's side
     form.dmdDetil.last();
     form.dmdDetil.edit();
     form.dmdDetil.field(u"Nilai"_s).setValue(QVariant::fromValue(rp(20000)));
     form.dmdDetil.post();
     settle();
-    EXPECT_EQ(widget<QLabel>(u"lblSelisih"_s)->text(), u"0"_s);
+    EXPECT_EQ(widget<QLabel>(u"lblSelisih"_s)->text(), u"70.000"_s);
+    press(Qt::Key_F9);
+    EXPECT_EQ(messages().last().text, u"Jumlah Nota Penjualan Dengan Pembayaran Harus Sama ..!"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_bayarjualrakitan_m"_s), u"0"_s);
+
+    // "Hapus Semua" empties both grids; the sale is picked again and paid
+    answerYes();
+    answerYes();
+    click(u"btnHapusAll"_s);
+    EXPECT_TRUE(form.dmdDetil.isEmpty());
+    EXPECT_TRUE(form.dmdScrBayarJual.isEmpty());
+    answerDialog([&](QDialog &) {
+        press(Qt::Key_Return);
+        press(Qt::Key_Return);
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F3);
+    settle();
+    ASSERT_EQ(form.payment().means.size(), 1u);
     answerYes();
     press(Qt::Key_F9);
     const QString number = value(u"SELECT NoBayarJ FROM tr_bayarjualrakitan_m"_s);
     EXPECT_EQ(messages().last().text, u"Simpan Data Baru No : "_s + number + u", Berhasil .."_s);
     EXPECT_EQ(sisa(a, a), u"0/0"_s);
-    EXPECT_EQ(value(u"SELECT ROUND(SUM(Nilai)) FROM tr_bayarjualrakitan_d"_s), u"120000"_s);
+    EXPECT_EQ(value(u"SELECT ROUND(SUM(Nilai)) FROM tr_bayarjualrakitan_d"_s), u"100000"_s);
     EXPECT_TRUE(form.payment().invoices.empty());
+
+    // F4 and F5 drop down the current means row's payment codes and currencies
+    const struct {
+        int key;
+        const char *field, *offered;
+    } drops[] = {{Qt::Key_F4, "KodeByr", "TUNAI"}, {Qt::Key_F5, "Valas", "IDR"}};
+    for (const auto &d : drops) {
+        form.GridDetil->setFocus();
+        press(d.key);
+        QTableView *view = form.GridDetil->view();
+        EXPECT_EQ(view->currentIndex().column(), form.GridDetil->model()->columnOf(QString::fromLatin1(d.field)));
+        auto *box = qobject_cast<QComboBox *>(view->indexWidget(view->currentIndex()));
+        ASSERT_NE(box, nullptr) << d.field;
+        EXPECT_GE(box->findText(QString::fromLatin1(d.offered)), 0) << d.field;
+        box->hidePopup();
+    }
 }
 
 TEST_F(KitPaymentTest, TheListChoosesAPaymentOfAKnownCustomer)

@@ -27,7 +27,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -420,6 +422,81 @@ TEST_F(KitSaleStoreTest, TheFormSellsKitsOfARecipe)
                     u" Nilai) FROM tr_jualrakitan_m"_s),
               u"SEPEDA|2|C001|TOKO MAJU|N|250000.0000"_s);
     EXPECT_TRUE(form.sale().lines().empty());
+}
+
+// At 1366x768 the form opens maximised with room for eight lines; the
+// currency starts at the branch's own; "Kode Sales*" is checked and gives
+// the salesman's name to the header and the lines, "Teknisi" is found by
+// code or name; the code, technician and warehouse lists open.
+TEST_F(KitSaleStoreTest, TheFormOpensWholeAndNamesItsSalesmanAndTechnician)
+{
+    branch->exec(u"DELETE FROM tm_sales; INSERT INTO tm_sales (KodeSales, NamaSales, Aktif) VALUES ('S01', 'BUDI', 'Y');"
+                 u"DELETE FROM tm_setupall WHERE Groups = 'Teknisi';"
+                 u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Teknisi', 'T01', 'TONO')"_s);
+    fields().StatusForm = u"Buat"_s;
+    fields().autojurnal = u"N"_s;
+    host().resize(1366, 640);   // the main window's work area at 1366x768
+    auto &form = open<TFTransJualRakitan>();
+    settle();
+    auto *frame = qobject_cast<QMdiSubWindow *>(form.parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isMaximized());
+    const int rowHeight = form.GridDetil->view()->verticalHeader()->defaultSectionSize();
+    EXPECT_GE(form.GridDetil->view()->viewport()->height(), 8 * rowHeight);
+    EXPECT_LE(form.btnSimpan->mapTo(&form, QPoint(0, form.btnSimpan->height())).y(), form.height());
+    EXPECT_EQ(form.dbValas->currentText(), u"IDR"_s);
+
+    const auto opens = [&](const std::function<void()> &act) {
+        QString opened;
+        answerDialog([&](QDialog &d) {
+            opened = QString::fromLatin1(d.metaObject()->className()).section(u"::"_s, -1);
+            return int(QDialog::Rejected);
+        });
+        act();
+        return opened;
+    };
+    EXPECT_EQ(opens([&] { click(u"btnKodeSales"_s); }), u"TFlistSales"_s);
+    EXPECT_EQ(opens([&] { click(u"btnTeknisi"_s); }), u"TFlistTeknisi"_s);
+
+    type(u"dbKodeSales"_s, u"S99"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(messageTexts().value(0), u"Kode sales 'S99' tidak ada di master sales ..!"_s);
+    EXPECT_EQ(focusedName(), u"dbKodeSales"_s);
+    clearMessages();
+    type(u"dbKodeSales"_s, u"s01"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(form.dbSales->text(), u"BUDI"_s);
+    type(u"dbTeknisi"_s, u"XX"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(messageTexts().value(0), u"Teknisi dengan kode / nama XX tidak ada!"_s);
+    EXPECT_TRUE(form.dbTeknisi->text().isEmpty());
+    EXPECT_EQ(focusedName(), u"dbTeknisi"_s);
+    clearMessages();
+    type(u"dbTeknisi"_s, u"T01"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(form.dbTeknisi->text(), u"TONO"_s);
+
+    type(u"dbKodeRakitan"_s, u"SEPEDA"_s);
+    press(Qt::Key_Return);
+    settle();
+    ASSERT_EQ(form.sale().lines().size(), 2u);
+    QTableView *view = form.GridDetil->view();
+    view->setFocus();
+    view->setCurrentIndex(form.GridDetil->model()->index(0, form.GridDetil->model()->columnOf(u"KodeGd"_s)));
+    EXPECT_EQ(opens([&] { press(Qt::Key_F2); }), u"TFlistGudang"_s);
+
+    click(u"cbMCustomer"_s);
+    type(u"dbKodeCust"_s, u"C001"_s);
+    press(Qt::Key_Return);
+    answerYes();
+    answerNo(); // "..., Berhasil .., Cetak..?"
+    press(Qt::Key_F9);
+    settle();
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', KodeSales, Sales, Teknisi, Valas) FROM tr_jualrakitan_m"_s),
+              u"S01|BUDI|TONO|IDR"_s);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(KodeBrg, ':', IFNULL(Sales, ''), '/', IFNULL(Teknisi, ''))"
+                    u" ORDER BY ItemJual) FROM tr_jualrakitan_d"_s),
+              u"RODA:BUDI/,RAKIT:/TONO"_s);
 }
 
 // The number list: the period, the returnable-only switch and the named

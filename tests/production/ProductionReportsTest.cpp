@@ -179,7 +179,7 @@ TEST_F(ProductionReportsTest, MaterialUsagePerItem)
     // Every kind of result counts (X1 of 1 March too).
     const Case cases[] = {
         {"the month", {2024, 3, 1}, {2024, 3, 31}, "M1|M2|P1", "12|1|1", "15700|4000|0"},
-        {"one date: that day", {2024, 3, 2}, {}, "M1", "3", "9000"},
+        {"the first alone: every date", {2024, 3, 2}, {}, "KA1|M1|M2|P1", "1|12|1|1", "2000|15700|4000|0"},
         {"the second alone: every date", {}, {2024, 3, 2}, "KA1|M1|M2|P1", "1|12|1|1", "2000|15700|4000|0"},
     };
     for (const Case &c : cases) {
@@ -298,7 +298,7 @@ TEST_F(ProductionReportsTest, UsageReportOneDateSortsAndSearches)
     form.dtAwal->setValue(QDate(2024, 3, 1));
     form.dtAkhir->clear();
     press(Qt::Key_F3);
-    ASSERT_EQ(form.QTotal.recordCount(), 3); // that day's M1, M2 and P1
+    ASSERT_EQ(form.QTotal.recordCount(), 4); // one date alone: every date's KA1, M1, M2 and P1
     QHeaderView *header = form.dbgTotal->view()->horizontalHeader();
     emit header->sectionClicked(3); // Total Nilai
     emit header->sectionClicked(3); // again: the largest first

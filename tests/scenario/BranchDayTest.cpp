@@ -478,8 +478,7 @@ protected:
         return enterKitSale(
             [] {},
             [this] {
-                focus(u"dbValas"_s);
-                press(Qt::Key_Down); // IDR
+                EXPECT_EQ(widget<QComboBox>(u"dbValas"_s)->currentText(), u"IDR"_s); // the branch's own
                 type(u"dbJatuhTempo"_s, QString());
                 press(Qt::Key_Delete); // blank, then typed afresh
                 QTest::keyClicks(QApplication::focusWidget(), app::workDate().addMonths(1).toString(u"ddMMyyyy"_s));

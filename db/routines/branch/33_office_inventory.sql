@@ -6,9 +6,9 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 -- SisaFifo of a receipt line is the part of its quantity that no issue has
 -- taken yet. The issues of an item, in date and number order, take from the
 -- receipts the entry form prices them from: receipt lines of the same item
--- with a price, sharing the vehicle code, the document number or the
--- inventory code with the issue line (a missing value counts as empty on
--- both sides), oldest receipt number first. An issue larger than what
+-- with a price whose vehicle code, document number or inventory code is one
+-- the issue line gives (an issue line giving none of the three takes from
+-- every receipt line of its item), oldest receipt number first. An issue larger than what
 -- those receipts hold leaves them at 0.
 --
 -- The recount writes the line table, which a trigger of that table cannot
@@ -79,7 +79,8 @@ BEGIN
   DECLARE vSisa DOUBLE;
   DECLARE vAmbil DOUBLE;
   DECLARE cKeluar CURSOR FOR
-    SELECT IFNULL(d.Jml, 0), IFNULL(d.KodeKendaraan, ''), IFNULL(d.NomorSurat, ''), IFNULL(d.KodeInventaris, ''),
+    SELECT IFNULL(d.Jml, 0), TRIM(IFNULL(d.KodeKendaraan, '')), TRIM(IFNULL(d.NomorSurat, '')),
+           TRIM(IFNULL(d.KodeInventaris, '')),
            d.NoTransaksi, d.NoItem, FifoPosisi(m.TglTransaksi, d.NoTransaksi, d.NoItem) AS Pos
       FROM tr_inventaris_d d LEFT JOIN tr_inventaris_m m ON m.NoTransaksi = d.NoTransaksi AND m.Tipe = d.TipeTransaksi
      WHERE d.KodeBrg = pKodeBrg AND d.TipeTransaksi = 'Keluar' AND IFNULL(d.Jml, 0) > 0
@@ -126,8 +127,9 @@ BEGIN
         SET vTrans = NULL;
         SELECT NoTransaksi, NoItem, SisaFifo INTO vTrans, vItem, vSisa FROM tr_inventaris_d
          WHERE KodeBrg = pKodeBrg AND TipeTransaksi = 'Masuk' AND IFNULL(Harga, 0) <> 0 AND SisaFifo > 0
-           AND (IFNULL(KodeKendaraan, '') = vKendaraan OR IFNULL(NomorSurat, '') = vSurat
-                OR IFNULL(KodeInventaris, '') = vInventaris)
+           AND ((vKendaraan = '' AND vSurat = '' AND vInventaris = '')
+                OR (vKendaraan <> '' AND KodeKendaraan = vKendaraan) OR (vSurat <> '' AND NomorSurat = vSurat)
+                OR (vInventaris <> '' AND KodeInventaris = vInventaris))
          ORDER BY NoTransaksi, NoItem LIMIT 1;
         IF vTrans IS NULL THEN
           SET vSelesai = 0;

@@ -1,6 +1,7 @@
 #include "platform/ui/FieldRows.h"
 
 #include "platform/Error.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
@@ -21,6 +22,9 @@ using namespace Qt::StringLiterals;
 namespace ui {
 
 namespace {
+
+// The property that marks a required entry; its value is the caption.
+constexpr const char *kRequiredCaption = "velmoraRequiredCaption";
 
 class CaptionFollower : public QObject {
 public:
@@ -110,6 +114,28 @@ QLabel *FieldRows::caption(const QWidget *entry) const
     return nullptr;
 }
 
+bool checkRequired(QWidget *form)
+{
+    for (QWidget *w : form->findChildren<QWidget *>()) {
+        const QVariant caption = w->property(kRequiredCaption);
+        if (!caption.isValid() || !w->isVisibleTo(form))
+            continue;
+        QString text;
+        if (auto *edit = qobject_cast<QLineEdit *>(w))
+            text = edit->text();
+        else if (auto *combo = qobject_cast<QComboBox *>(w))
+            text = combo->currentText();
+        else
+            continue;
+        if (!text.trimmed().isEmpty())
+            continue;
+        Dialogs::warning(caption.toString() + u" harus diisi!"_s);
+        w->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void FieldRows::declare(const QString &caption, QWidget *widget, const Entry &entry)
 {
     if (auto *combo = qobject_cast<QComboBox *>(widget); combo && !entry.items.isEmpty())
@@ -127,6 +153,12 @@ void FieldRows::declare(const QString &caption, QWidget *widget, const Entry &en
             limitLength(edit, entry.length);
         else if (auto *combo = qobject_cast<QComboBox *>(widget); combo && combo->lineEdit())
             limitLength(combo->lineEdit(), entry.length);
+    }
+    if (entry.required) {
+        QString name = caption.trimmed();
+        while (name.endsWith(u'*'))
+            name.chop(1);
+        widget->setProperty(kRequiredCaption, name.trimmed().isEmpty() ? widget->objectName() : name.trimmed());
     }
     bind(widget, entry);
     hook(widget, entry);

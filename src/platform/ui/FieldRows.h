@@ -118,7 +118,15 @@ struct Entry {
     Cell at{};                         // a cell of the grid instead of the next row
     bool sameRow = false;              // in the row of the entry declared before, after its widgets
     QWidget *after = nullptr;          // in the tab order after this one instead of last
+    bool required = false;             // may not be empty when the form saves (checkRequired)
 };
+
+// The form's required entries (Entry::required) in the order they were
+// declared: the first one left empty (a text or a combo's text, blanks
+// only) is refused with "<caption> harus diisi!" (the caption without its
+// "*") and takes the focus; true when none is empty. A hidden entry is not
+// asked for.
+bool checkRequired(QWidget *form);
 
 class FieldRows {
 public:

@@ -187,9 +187,17 @@ void KeyBindings::onEnter(QWidget *field, std::function<void()> handler)
     QPointer<KeyBindings> self(this);
     bind(Qt::Key_Return,
          [self, target, handler = std::move(handler)] {
+             if (self)
+                 self->m_stay = false;
              handler();
              // The handler may have refused the value and kept the focus
-             // elsewhere, or closed the form.
+             // there or elsewhere, or closed the form.
+             if (self && self->m_stay) {
+                 self->m_stay = false;
+                 if (target)
+                     target->setFocus();
+                 return;
+             }
              if (self && target && self->m_form->isVisible() && self->inside(QApplication::focusWidget(), target))
                  self->focusNext();
          },

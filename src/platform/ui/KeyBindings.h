@@ -48,6 +48,9 @@ public:
     // Enter in this widget runs the handler and then moves on to the next
     // field, unless the handler moved the focus itself or closed the form.
     void onEnter(QWidget *field, std::function<void()> handler);
+    // Called by such a handler that refused the value: the focus stays in
+    // the field (no move on), whatever a message box in between did to it.
+    void stayOnField() { m_stay = true; }
 
     // The widget (and its inner widgets) receives this key itself: a grid
     // where Enter chooses, a memo where Enter starts a new line.
@@ -99,6 +102,7 @@ private:
     std::vector<Kept> m_kept;
     bool m_captions = false;
     bool m_enterMoves = true;
+    bool m_stay = false;
     bool m_escapeMovesBack = true;
     bool m_escapeCloses = false;
 };
