@@ -5,6 +5,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/RecordBinder.h"
 #include "trade/CreditCard.h"
 
 #include <QLabel>
@@ -69,7 +70,9 @@ TFBayarJualRetail::TFBayarJualRetail(QWidget *parent) : ui::ModalForm(parent)
     dbBayarVoucher = amount(u"Voucher"_s, u"dbBayarVoucher"_s,
                             {.field = u"BayarVoucher"_s, .leave = [this] { hitungKembali(); }});
     dbCard = amount(u"Card"_s, u"dbCard"_s, {.field = u"BayarCard"_s, .readOnly = true, .leave = [this] { hitungKembali(); }});
-    dbKembali = amount(u"Kembali"_s, u"dbKembali"_s, {.field = u"Kembali"_s, .readOnly = true});
+    // The change, or what the customer still owes: an underpayment is no change.
+    dbKembali = amount(u"Kembali"_s, u"dbKembali"_s, {.readOnly = true});
+    lblKembali = rows.caption(dbKembali);
 
     btnApply = ui::button(this, u"F9 - Apply"_s, u"btnApply"_s, [this] { btnApplyClick(); });
     btnCancel = ui::button(this, u"F10 - Cancel"_s, u"btnCancel"_s, [this] { reject(); });
@@ -85,7 +88,17 @@ void TFBayarJualRetail::showEvent(QShowEvent *event)
 {
     ui::ModalForm::showEvent(event);
     m_binder.showAll();
+    showKembali();
     dbBayarTunai->setFocus();
+}
+
+void TFBayarJualRetail::showKembali()
+{
+    const db::Currency kembali = dmdData.field(u"Kembali"_s).asCurrency();
+    const bool kurang = kembali < db::Currency();
+    if (lblKembali)
+        lblKembali->setText(kurang ? u"Kurang"_s : u"Kembali"_s);
+    dbKembali->setText(ui::displayText(QVariant::fromValue(kurang ? -kembali : kembali), ui::Format::Money));
 }
 
 Pembayaran TFBayarJualRetail::pembayaran() const
@@ -113,6 +126,7 @@ void TFBayarJualRetail::hitungNilai()
 void TFBayarJualRetail::hitungKembali()
 {
     dmdData.field(u"Kembali"_s).setValue(pembayaran().kembali());
+    showKembali();
 }
 
 void TFBayarJualRetail::btnApplyClick()

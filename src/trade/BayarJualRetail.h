@@ -60,7 +60,10 @@ public:
     void btnCCardClick();
 
     QLineEdit *dbTotal, *dbDiscRp, *dbTambahan, *dbPpn, *dbPpnRps, *dbNilai;
+    // Shows the record's Kembali; an underpayment shows as "Kurang" and the
+    // amount still owed.
     QLineEdit *dbBayarTunai, *dbBayarVoucher, *dbCard, *dbKembali;
+    QLabel *lblKembali = nullptr;
     QPushButton *btnApply, *btnCancel, *btnCCard;
 
 protected:
@@ -68,6 +71,7 @@ protected:
 
 private:
     Pembayaran pembayaran() const;
+    void showKembali();
     ui::RecordBinder m_binder{dmdData, this};
 };
 

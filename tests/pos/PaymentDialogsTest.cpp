@@ -8,6 +8,7 @@
 #include "support/Money.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,16 @@ protected:
     }
 
     static Currency money(db::MemTable &t, const QString &field) { return t.field(field).asCurrency(); }
+    // The shown captions of the change and the cash.
+    static QStringList captions(QWidget &dialog)
+    {
+        QStringList texts;
+        for (const QLabel *label : dialog.findChildren<QLabel *>())
+            if (label->isVisible() && QStringList{u"Kembali"_s, u"Kurang"_s, u"Tunai"_s}.contains(label->text()))
+                texts << label->text();
+        texts.sort();
+        return texts;
+    }
 };
 
 TEST_F(PaymentDialogsTest, VatTakesEffectWithEnterAndApplyHandsBackTheChange)
@@ -115,6 +126,15 @@ TEST_F(PaymentDialogsTest, AnUnderpaidSaleIsAcceptedAndCancelHandsNothingBack)
         bayar.dmdData.field(u"SubTotal"_s).setValue(rp(95000));
         bayar.dmdData.field(u"Nilai"_s).setValue(rp(95000));
         run(bayar, [&] {
+            // What the customer still owes shows as such, never as change.
+            type(u"dbBayarTunai"_s, u"50000"_s);
+            press(Qt::Key_Return);
+            EXPECT_EQ(bayar.dbKembali->text(), u"45.000"_s);
+            EXPECT_EQ(captions(bayar), (QStringList{u"Kurang"_s, u"Tunai"_s}));
+            type(u"dbBayarTunai"_s, u"100000"_s);
+            press(Qt::Key_Return);
+            EXPECT_EQ(bayar.dbKembali->text(), u"5.000"_s);
+            EXPECT_EQ(captions(bayar), (QStringList{u"Kembali"_s, u"Tunai"_s}));
             type(u"dbBayarTunai"_s, u"50000"_s);
             press(Qt::Key_F9);
         });

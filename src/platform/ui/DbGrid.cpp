@@ -279,10 +279,60 @@ protected:
             emit m_grid->chosen(currentIndex().row());
             return;
         }
+        if (typesIntoACell(*event)) {
+            // An empty grid starts its first row as the form's Insert (or
+            // Down) key does, and the key is typed into it.
+            if (model() && model()->rowCount() == 0 && !startFirstRow()) {
+                QTableView::keyPressEvent(event);
+                return;
+            }
+            if (!currentIndex().isValid() && model() && model()->rowCount() > 0)
+                setCurrentIndex(firstEditable(0));
+            // A click on the current cell waits a double-click's time before
+            // it opens the cell, and the view drops a key typed meanwhile: the
+            // key opens the cell at once instead. Asking for the edit of a
+            // changed current cell, a trigger the grid does not use, ends
+            // that wait and opens nothing.
+            edit(currentIndex(), QAbstractItemView::CurrentChanged, nullptr);
+        }
         QTableView::keyPressEvent(event);
     }
 
 private:
+    // A key that types text into a cell of an editable grid.
+    bool typesIntoACell(const QKeyEvent &event) const
+    {
+        if (state() == EditingState || !(editTriggers() & QAbstractItemView::AnyKeyPressed))
+            return false;
+        if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        const QString text = event.text();
+        return !text.isEmpty() && text.front().isPrint() && !(text.front().isSpace() && text.size() == 1);
+    }
+
+    // The form's own key for a new row, Insert, else Down; true when a row is there now.
+    bool startFirstRow()
+    {
+        for (const Qt::Key key : {Qt::Key_Insert, Qt::Key_Down}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(this, &press);
+            if (model()->rowCount() > 0) {
+                if (!currentIndex().isValid())
+                    setCurrentIndex(firstEditable(0));
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QModelIndex firstEditable(int row) const
+    {
+        for (int c = 0; c < model()->columnCount(); ++c)
+            if (!isColumnHidden(c) && (model()->flags(model()->index(row, c)) & Qt::ItemIsEditable))
+                return model()->index(row, c);
+        return model()->index(row, 0);
+    }
+
     DbGrid *m_grid;
 };
 

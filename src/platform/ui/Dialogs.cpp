@@ -286,14 +286,43 @@ int DesktopDialogs::exec(QDialog &dialog)
     return dialog.exec();
 }
 
+std::unique_ptr<QFileDialog> fileDialog(QWidget *parent, FileChoice choice, const QString &caption,
+                                        const QString &dir, const QString &filter)
+{
+    const bool save = choice == FileChoice::Save;
+    auto dialog = std::make_unique<QFileDialog>(parent, caption, dir, filter);
+    // The program's own dialog, whose texts it can give in its language.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("Lihat di:"));
+    dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Nama file:"));
+    dialog->setLabelText(QFileDialog::FileType, QStringLiteral("Jenis file:"));
+    dialog->setLabelText(QFileDialog::Accept, save ? QStringLiteral("&Simpan") : QStringLiteral("&Buka"));
+    dialog->setLabelText(QFileDialog::Reject, QStringLiteral("Batal"));
+    return dialog;
+}
+
+namespace {
+
+QString chosenFile(FileChoice choice, const QString &caption, const QString &dir, const QString &filter)
+{
+    const std::unique_ptr<QFileDialog> dialog = fileDialog(ownerWindow(), choice, caption, dir, filter);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    return dialog->selectedFiles().constFirst();
+}
+
+} // namespace
+
 QString DesktopDialogs::openFileName(const QString &caption, const QString &dir, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(ownerWindow(), caption, dir, filter);
+    return chosenFile(FileChoice::Open, caption, dir, filter);
 }
 
 QString DesktopDialogs::saveFileName(const QString &caption, const QString &dir, const QString &filter)
 {
-    return QFileDialog::getSaveFileName(ownerWindow(), caption, dir, filter);
+    return chosenFile(FileChoice::Save, caption, dir, filter);
 }
 
 bool DesktopDialogs::openFile(const QString &path)

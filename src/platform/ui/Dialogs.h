@@ -5,6 +5,7 @@
 #include <memory>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 namespace ui {
@@ -75,5 +76,11 @@ public:
     QString saveFileName(const QString &caption, const QString &dir, const QString &filter) override;
     bool openFile(const QString &path) override;
 };
+
+// The file dialog the desktop backend shows to open or to save a file: the
+// program's own, in the program's language.
+enum class FileChoice { Open, Save };
+std::unique_ptr<QFileDialog> fileDialog(QWidget *parent, FileChoice choice, const QString &caption,
+                                        const QString &dir, const QString &filter);
 
 } // namespace ui

@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QValidator>
@@ -112,6 +114,7 @@ QDate DateEdit::value() const
 
 void DateEdit::setValue(const QDate &value)
 {
+    stopTyping();
     setDate(value.isValid() && value > emptyDate() && !db::values::isNoDate(value) ? value : emptyDate());
 }
 
@@ -122,14 +125,202 @@ bool DateEdit::isEmpty() const
 
 void DateEdit::clear()
 {
+    stopTyping();
     setDate(emptyDate());
+}
+
+bool DateEdit::typesWholeDates() const
+{
+    return displayFormat() == QStringLiteral("dd/MM/yyyy");
+}
+
+void DateEdit::stopTyping()
+{
+    m_typing = false;
+}
+
+void DateEdit::showHeldDate()
+{
+    lineEdit()->setText(isEmpty() ? specialValueText() : textFromDateTime(dateTime()));
+}
+
+QDate DateEdit::readTyped(const QString &typed, const QDate &shown, bool *blank)
+{
+    static const QRegularExpression separator(QStringLiteral("[/\\-. ]+"));
+    const QString text = typed.trimmed();
+    if (blank)
+        *blank = text.isEmpty();
+    if (text.isEmpty())
+        return {};
+    QStringList parts;
+    if (text.contains(separator)) {
+        parts = text.split(separator, Qt::SkipEmptyParts);
+        if (parts.isEmpty() || parts.size() > 3)
+            return {};
+        for (int i = 0; i < 2 && i < parts.size(); ++i)
+            if (parts[i].size() > 2)
+                return {};
+    } else {
+        // Digits only: the day, the day and month, then the year in two or four.
+        switch (text.size()) {
+        case 1:
+        case 2:
+            parts = {text};
+            break;
+        case 4:
+            parts = {text.left(2), text.mid(2)};
+            break;
+        case 6:
+        case 8:
+            parts = {text.left(2), text.mid(2, 2), text.mid(4)};
+            break;
+        default:
+            return {};
+        }
+    }
+    for (const QString &part : std::as_const(parts))
+        for (const QChar c : part)
+            if (c < u'0' || c > u'9')
+                return {};
+    const QDate base = shown.isValid() ? shown : Clock::today();
+    const int day = parts[0].toInt();
+    const int month = parts.size() > 1 ? parts[1].toInt() : base.month();
+    int year = base.year();
+    if (parts.size() > 2) {
+        const QString &y = parts[2];
+        if (y.size() == 4) {
+            year = y.toInt();
+        } else if (y.size() == 2) {
+            // A two-digit year is the one of this century, unless that lies
+            // more than twenty years ahead (a birth date).
+            year = 2000 + y.toInt();
+            if (year > Clock::today().year() + 20)
+                year -= 100;
+        } else {
+            return {};
+        }
+    }
+    const QDate date(year, month, day);
+    return date.isValid() && date > emptyDate() ? date : QDate();
+}
+
+QString entryCaption(const QWidget *entry)
+{
+    QString caption;
+    for (const QWidget *w = entry; w && caption.isEmpty(); w = qobject_cast<const QComboBox *>(w->parentWidget()))
+        caption = w->property("caption").toString();
+    caption.remove(u'&');
+    // A caption's mark of a required entry is no part of its name.
+    while (caption.endsWith(u'*'))
+        caption.chop(1);
+    return caption.trimmed();
+}
+
+QString DateEdit::refusal() const
+{
+    const QString caption = entryCaption(this);
+    return QStringLiteral("%1 \"%2\" Bukan Tanggal, Ketik Tanggal Seperti 01122026 atau 01/12/2026 ..!")
+        .arg(caption.isEmpty() ? QStringLiteral("Isian") : caption, lineEdit()->text().trimmed());
+}
+
+bool DateEdit::takeTyped(bool tell)
+{
+    if (!m_typing)
+        return true;
+    bool blank = false;
+    const QDate typed = readTyped(lineEdit()->text(), isEmpty() ? QDate() : date(), &blank);
+    if (!blank && !typed.isValid()) {
+        if (tell) {
+            Dialogs::warning(refusal());
+            setFocus();
+            const QSignalBlocker quiet(lineEdit());
+            lineEdit()->selectAll();
+        }
+        return false;
+    }
+    stopTyping();
+    const QDate taken = blank ? emptyDate() : typed;
+    if (taken == this->date())
+        showHeldDate();
+    else
+        setDate(taken);
+    return true;
+}
+
+QValidator::State DateEdit::validate(QString &input, int &pos) const
+{
+    // A date being typed is read when it is taken, not section by section.
+    if (m_typing)
+        return QValidator::Intermediate;
+    return QDateEdit::validate(input, pos);
+}
+
+void DateEdit::fixup(QString &input) const
+{
+    if (!m_typing)
+        QDateEdit::fixup(input);
 }
 
 void DateEdit::keyPressEvent(QKeyEvent *event)
 {
-    // Typing into a blank edit starts from today, rather than from the
+    const QString text = event->text();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool digit = plain && text.size() == 1 && text.front() >= u'0' && text.front() <= u'9';
+    if (typesWholeDates()) {
+        const bool separator = plain && text.size() == 1 && QStringLiteral("/-. ").contains(text.front());
+        if (digit || (m_typing && separator)) {
+            {
+                // The edit's own section handling stays out of a date being
+                // typed: it would put the shown date back as the cursor moves.
+                const QSignalBlocker quiet(lineEdit());
+                if (!m_typing) {
+                    // A new date, whatever was selected or where the cursor stood.
+                    m_typing = true;
+                    lineEdit()->setText(QString());
+                }
+                lineEdit()->insert(text);
+            }
+            // A whole date with its four-digit year is taken at once.
+            static const QRegularExpression whole(
+                QStringLiteral("^(\\d{8}|\\d{1,2}[/\\-. ]+\\d{1,2}[/\\-. ]+\\d{4})$"));
+            if (whole.match(lineEdit()->text().trimmed()).hasMatch())
+                takeTyped();
+            event->accept();
+            return;
+        }
+        if (m_typing) {
+            switch (event->key()) {
+            case Qt::Key_Backspace:
+            case Qt::Key_Delete:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Home:
+            case Qt::Key_End: {
+                const QSignalBlocker quiet(lineEdit());
+                lineEdit()->event(event);
+                return;
+            }
+            case Qt::Key_Escape:
+                // The entry is dropped; the date shown before comes back.
+                stopTyping();
+                showHeldDate();
+                event->accept();
+                return;
+            default:
+                if (!takeTyped()) {
+                    event->accept();
+                    return;
+                }
+                if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+                    event->accept();
+                    return;
+                }
+                break;
+            }
+        }
+    }
+    // Stepping a blank edit starts from today, rather than from the
     // placeholder year.
-    const bool digit = !event->text().isEmpty() && event->text().front().isDigit();
     if (isEmpty() && (digit || event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
         setDate(Clock::today());
         setSelectedSection(QDateTimeEdit::DaySection);
@@ -144,8 +335,52 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
     QDateEdit::keyPressEvent(event);
 }
 
+bool DateEdit::focusNextPrevChild(bool next)
+{
+    // Tab leaves a date being typed (once it is taken) rather than moving
+    // between the parts of the shown date.
+    if (m_typing) {
+        if (!takeTyped())
+            return true;
+        return QWidget::focusNextPrevChild(next);
+    }
+    return QDateEdit::focusNextPrevChild(next);
+}
+
+void DateEdit::focusOutEvent(QFocusEvent *event)
+{
+    if (m_typing && !takeTyped(false)) {
+        // Refused on the way out: the box shows its date again and the user
+        // is told, then comes back to the entry to correct it.
+        const QString typed = lineEdit()->text();
+        const QString message = refusal();
+        stopTyping();
+        QDateEdit::focusOutEvent(event);
+        QPointer<DateEdit> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self, typed, message] {
+                Dialogs::warning(message);
+                if (!self || !self->isVisible() || !self->isEnabled())
+                    return;
+                self->setFocus();
+                const QSignalBlocker quiet(self->lineEdit());
+                self->m_typing = true;
+                self->lineEdit()->setText(typed);
+                self->lineEdit()->selectAll();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    QDateEdit::focusOutEvent(event);
+}
+
 void DateEdit::mousePressEvent(QMouseEvent *event)
 {
+    if (m_typing && !takeTyped()) {
+        event->accept();
+        return;
+    }
     const bool blank = isEmpty();
     QDateEdit::mousePressEvent(event);
     if (blank && calendarWidget()) {
@@ -286,14 +521,7 @@ public:
 private:
     void tell()
     {
-        QString caption;
-        for (QWidget *w = m_edit; w && caption.isEmpty(); w = qobject_cast<QComboBox *>(w->parentWidget()))
-            caption = w->property("caption").toString();
-        caption.remove(u'&');
-        // A caption's mark of a required entry is no part of its name.
-        while (caption.endsWith(u'*'))
-            caption.chop(1);
-        caption = caption.trimmed();
+        const QString caption = entryCaption(m_edit);
         ui::Dialogs::warning((caption.isEmpty() ? QStringLiteral("Isian") : caption)
                              + QStringLiteral(" Terlalu Panjang, Maksimal %1 Karakter ..!").arg(m_size));
         m_told = false;

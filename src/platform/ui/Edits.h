@@ -45,6 +45,15 @@ private:
 
 // A date edit showing "dd/MM/yyyy" with a calendar popup, that can also hold
 // no date: the forms store "no date", which shows blank.
+//
+// A date is typed whole, wherever the cursor stands and whatever part is
+// selected: the first digit starts a new entry that shows as it is typed.
+// Eight digits ("01122026") or a day, month and four-digit year with
+// separators ("1/12/2026", "01-12-2026") are taken at once; a shorter entry
+// ("01-12-26", "011226", "0112" or "15": what is left out comes from the
+// date shown, or today) when the user leaves the box, presses Enter or a key
+// of the form. An entry that is not a date is refused with a message and
+// stays in the box for correction.
 class DateEdit : public QDateEdit {
     Q_OBJECT
 public:
@@ -61,10 +70,38 @@ public:
     // The value held for "no date", shown blank.
     static QDate emptyDate();
 
+    // True while the user is typing a date that is not yet taken.
+    bool isTyping() const { return m_typing; }
+    // Takes the date being typed (true; also when none is being typed). An
+    // entry that is not a date is refused: with `tell` the user is told,
+    // and the entry stays for correction.
+    bool takeTyped(bool tell = true);
+    // The date a typed entry means, the parts left out taken from `shown`;
+    // invalid when it means none. An empty entry means no date (a null date
+    // with `blank` set).
+    static QDate readTyped(const QString &typed, const QDate &shown, bool *blank = nullptr);
+    // The message refusing a typed entry that is not a date.
+    QString refusal() const;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    QValidator::State validate(QString &input, int &pos) const override;
+    void fixup(QString &input) const override;
+
+private:
+    bool typesWholeDates() const;
+    void stopTyping();
+    void showHeldDate();
+
+    bool m_typing = false;
 };
+
+// The caption an entry's FieldGrid row gave it, without the mark of a
+// required entry; empty without one.
+QString entryCaption(const QWidget *entry);
 
 // A check box with a third, unknown state, over the flag fields of the
 // tables: "Y"/"N" (or 1/0) checked/unchecked, null the third state.

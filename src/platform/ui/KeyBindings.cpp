@@ -1,5 +1,6 @@
 #include "platform/ui/KeyBindings.h"
 
+#include "platform/ui/Edits.h"
 #include "platform/ui/Guard.h"
 
 #include <QAbstractButton>
@@ -127,8 +128,16 @@ protected:
             inside->setFocus(Qt::OtherFocusReason);
         // Claiming the override keeps application shortcuts from taking the
         // key; the key press that follows runs the action, through the guard.
-        if (type == QEvent::KeyPress)
+        // A date being typed is taken first, so that the action sees it; one
+        // that is not a date is refused and the key goes no further.
+        if (type == QEvent::KeyPress) {
+            auto *date = qobject_cast<DateEdit *>(widget);
+            if (!date && widget->parentWidget())
+                date = qobject_cast<DateEdit *>(widget->parentWidget());
+            if (date && !date->takeTyped())
+                return true;
             runGuarded(action);
+        }
         return true;
     }
 };

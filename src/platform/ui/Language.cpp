@@ -65,6 +65,46 @@ public:
         add("QPrintPreviewDialog", "Page Setup", "Atur Halaman");
         add("QPrintPreviewDialog", "Close", "Tutup");
         add("QPrintPreviewDialog", "Export to PDF", "Simpan sebagai PDF");
+        // The file dialog: its buttons, its lists' titles and its menu.
+        add("QFileDialog", "Back", "Kembali");
+        add("QFileDialog", "Forward", "Maju");
+        add("QFileDialog", "Parent Directory", "Folder di Atasnya");
+        add("QFileDialog", "Create New Folder", "Buat Folder Baru");
+        add("QFileDialog", "List View", "Tampilan Daftar");
+        add("QFileDialog", "Detail View", "Tampilan Rinci");
+        add("QFileDialog", "&Rename", "&Ganti Nama");
+        add("QFileDialog", "&Delete", "&Hapus");
+        add("QFileDialog", "Show &hidden files", "Tampilkan file &tersembunyi");
+        add("QFileDialog", "&New Folder", "Folder &Baru");
+        add("QFileDialog", "New Folder", "Folder Baru");
+        add("QFileDialog", "All Files (*)", "Semua File (*)");
+        add("QFileDialog", "Open", "Buka");
+        add("QFileDialog", "Save As", "Simpan Sebagai");
+        add("QFileDialog", "Recent Places", "Tempat Terakhir");
+        add("QFileDialog", "Sidebar", "Panel Samping");
+        add("QFileDialog", "Files of type:", "Jenis file:");
+        add("QFileDialog", "Look in:", "Lihat di:");
+        add("QFileDialog", "File &name:", "&Nama file:");
+        add("QFileDialog", "&Open", "&Buka");
+        add("QFileDialog", "&Save", "&Simpan");
+        add("QFileDialog", "&Choose", "&Pilih");
+        add("QFileDialog", "Directory:", "Folder:");
+        add("QFileDialog", "%1 already exists.\nDo you want to replace it?",
+            "%1 sudah ada.\nGanti dengan yang baru?");
+        add("QFileDialog", "Are you sure you want to delete '%1'?", "Yakin hapus '%1'?");
+        for (const char *context : {"QFileSystemModel", "QFileDialog"}) {
+            add(context, "Name", "Nama");
+            add(context, "Size", "Ukuran");
+            add(context, "Type", "Jenis");
+            add(context, "Kind", "Jenis");
+            add(context, "Date Modified", "Tanggal Diubah");
+            add(context, "My Computer", "Komputer");
+            add(context, "Computer", "Komputer");
+            add(context, "Drive", "Drive");
+            add(context, "File Folder", "Folder");
+            add(context, "Folder", "Folder");
+            add(context, "Unknown", "Tidak Diketahui");
+        }
         // The right-click menu of entries.
         for (const char *context : {"QLineEdit", "QWidgetTextControl"}) {
             add(context, "&Undo", "&Batalkan");

@@ -2,10 +2,12 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/KeyBindings.h"
 #include "platform/ui/RowLeave.h"
 
 #include "support/TestDatabase.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QHeaderView>
@@ -14,6 +16,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,14 @@ using db::FieldType;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Keys as the user types them: each goes to the widget that has the focus then.
+void typeKeys(const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
 
 QStringList columnTexts(const ui::DbGrid &grid, int column)
 {
@@ -371,6 +382,53 @@ TEST_F(DbGridTableTest, EditedCellsWriteTheTable)
 // A drop-down of rows shows captions and writes values; a narrowing one
 // takes typed text, offers the captions containing it and writes the row
 // whose caption or value the text is.
+// Every key typed reaches the cell, however the cell was reached: a click on
+// the current cell (which opens it only after a double-click's time), a click
+// on another cell, the arrow keys.
+TEST_F(DbGridTableTest, EveryKeyTypedReachesTheCellHoweverItWasReached)
+{
+    enum class Reach { ClickTheCurrentCell, ClickAnotherCell, ArrowKey };
+    struct Case {
+        Reach reach;
+        int row;
+        const char *typed;
+        qint64 stored;
+    };
+    const Case cases[] = {
+        {Reach::ClickTheCurrentCell, 0, "1000000", 1000000},
+        {Reach::ClickAnotherCell, 2, "111001", 111001},
+        {Reach::ArrowKey, 1, "250", 250},
+        {Reach::ClickTheCurrentCell, 1, "75", 75},
+    };
+    QTableView *view = grid.view();
+    const auto at = [&](int row, int column) { return grid.model()->index(row, column); };
+    grid.activateWindow();
+    view->setFocus();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        switch (c.reach) {
+        case Reach::ClickTheCurrentCell:
+            view->setCurrentIndex(at(c.row, 2));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at(c.row, 2)).center());
+            break;
+        case Reach::ClickAnotherCell:
+            view->setCurrentIndex(at(0, 1));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at(c.row, 2)).center());
+            break;
+        case Reach::ArrowKey:
+            view->setCurrentIndex(at(c.row, 1));
+            QTest::keyClick(view, Qt::Key_Right);
+            break;
+        }
+        ASSERT_EQ(view->currentIndex(), at(c.row, 2));
+        typeKeys(QString::fromLatin1(c.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(lines.cell(c.row, 2).value<Currency>(), Currency::fromInteger(c.stored));
+    }
+}
+
 TEST_F(DbGridTableTest, AColumnEditableWhenItsRuleAllowsTheRow)
 {
     // The price is typed on item C's line only.
@@ -837,6 +895,43 @@ INSTANTIATE_TEST_SUITE_P(
 } // namespace
 
 namespace {
+
+// Typing into an empty editable grid starts its first row, as the form's own
+// key for a new row does, and the typed key is the cell's first character.
+TEST(DbGridTyping, TypingIntoAnEmptyEditableGridStartsItsFirstRow)
+{
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *grid = new ui::DbGrid;
+    layout->addWidget(grid);
+    db::MemTable lines;
+    lines.addField(QStringLiteral("KodeBrg"), FieldType::String);
+    lines.addField(QStringLiteral("Jml"), FieldType::Float);
+    grid->setDataset(&lines);
+    grid->setColumns({ui::Column("KodeBrg", "KODE", 10).editable(), ui::Column("Jml", "JUMLAH", 8, "#,##0.00").editable()});
+    auto *keys = new ui::KeyBindings(&form);
+    keys->bind(
+        Qt::Key_Insert,
+        [&] {
+            lines.append();
+            lines.post();
+            grid->view()->setCurrentIndex(grid->model()->index(lines.recNo(), 0));
+        },
+        grid->view());
+    form.resize(500, 300);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    grid->view()->setFocus();
+    ASSERT_EQ(grid->model()->rowCount(), 0);
+
+    typeKeys(QStringLiteral("SP-FLT01"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(lines.recordCount(), 1);
+    EXPECT_EQ(lines.cell(0, 0).toString(), QStringLiteral("SP-FLT01"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // A form's queries are destroyed before Qt deletes its child widgets.
 TEST(DbGridLifetime, ADatasetDestroyedBeforeItsGridLeavesTheGridEmpty)

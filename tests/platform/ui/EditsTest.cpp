@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
 
 #include "support/TestDatabase.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,7 @@ TEST(DateEdit, TypingChangesTheDayMonthAndYear)
     edit.setFocus();
     edit.setSelectedSection(QDateTimeEdit::DaySection);
     QTest::keyClicks(&edit, QStringLiteral("15"));
+    QTest::keyClick(&edit, Qt::Key_Return);
     EXPECT_EQ(edit.value(), QDate(2024, 1, 15));
     edit.setSelectedSection(QDateTimeEdit::DaySection);
     QTest::keyClick(&edit, Qt::Key_Up);
@@ -56,8 +59,121 @@ TEST(DateEdit, TypingChangesTheDayMonthAndYear)
     ui::Clock::setToday(QDate(2024, 3, 10));
     edit.clear();
     QTest::keyClicks(&edit, QStringLiteral("02"));
+    QTest::keyClick(&edit, Qt::Key_Return);
     ui::Clock::reset();
     EXPECT_EQ(edit.value(), QDate(2024, 3, 2));
+}
+
+// A date is typed whole, however the box was reached and whatever part of
+// it is selected; what is not a date is refused and stays for correction.
+TEST(DateEdit, TakesADateTypedWholeFromWhereverTheCursorStands)
+{
+    ui::Clock::setToday(QDate(2026, 12, 16));
+    QStringList told;
+    struct Told : ui::DialogBackend {
+        explicit Told(QStringList &t) : texts(t) {}
+        void message(ui::MessageKind, const QString &, const QString &text) override { texts << text; }
+        ui::Answer ask(const QString &, const QString &, ui::Buttons) override { return ui::Answer::No; }
+        int exec(QDialog &) override { return 0; }
+        QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+        QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+        bool openFile(const QString &) override { return false; }
+        QStringList &texts;
+    };
+    auto previous = ui::Dialogs::setBackend(std::make_unique<Told>(told));
+
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *before = new QLineEdit;
+    auto *edit = new ui::DateEdit;
+    auto *after = new QLineEdit;
+    edit->setProperty("caption", QStringLiteral("Tanggal"));
+    layout->addWidget(before);
+    layout->addWidget(edit);
+    layout->addWidget(after);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    auto *entry = edit->findChild<QLineEdit *>();
+    ASSERT_NE(entry, nullptr);
+
+    enum class Reach { BackFromNext, Home, SelectAll, ClickInTheDay, Tab };
+    struct Case {
+        Reach reach;
+        const char *typed;
+        bool thenLeave; // Tab on to the next box
+        QDate taken;    // invalid: refused
+    };
+    const QDate shown(2025, 3, 16);
+    const Case cases[] = {
+        {Reach::BackFromNext, "01122026", false, QDate(2026, 12, 1)},
+        {Reach::Home, "01122026", false, QDate(2026, 12, 1)},
+        {Reach::SelectAll, "31/01/2026", false, QDate(2026, 1, 31)},
+        {Reach::ClickInTheDay, "01-12-26", true, QDate(2026, 12, 1)},
+        {Reach::ClickInTheDay, "2011", true, QDate(2025, 11, 20)},
+        {Reach::Tab, "1.2.2027", false, QDate(2027, 2, 1)},
+        {Reach::Tab, "311226", true, QDate(2026, 12, 31)},
+        {Reach::Tab, "31022026", false, QDate()},
+        {Reach::BackFromNext, "3102", true, QDate()},
+        {Reach::Tab, "12/13/2026", false, QDate()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        told.clear();
+        edit->setValue(shown);
+        switch (c.reach) {
+        case Reach::BackFromNext:
+            after->setFocus();
+            QTest::keyClick(after, Qt::Key_Tab, Qt::ShiftModifier);
+            break;
+        case Reach::Home:
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_Home);
+            break;
+        case Reach::SelectAll:
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            break;
+        case Reach::ClickInTheDay:
+            before->setFocus();
+            QTest::mouseClick(entry, Qt::LeftButton, {}, QPoint(6, entry->height() / 2));
+            entry->setCursorPosition(1);
+            break;
+        case Reach::Tab:
+            before->setFocus();
+            QTest::keyClick(before, Qt::Key_Tab);
+            break;
+        }
+        ASSERT_TRUE(edit->hasFocus());
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        if (c.thenLeave)
+            QTest::keyClick(edit, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        if (c.taken.isValid()) {
+            EXPECT_EQ(edit->value(), c.taken);
+            EXPECT_EQ(edit->text(), c.taken.toString(QStringLiteral("dd/MM/yyyy")));
+            EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+        } else {
+            EXPECT_EQ(edit->value(), shown);
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_EQ(told.front(), QStringLiteral("Tanggal \"%1\" Bukan Tanggal, Ketik Tanggal Seperti 01122026 atau "
+                                                   "01/12/2026 ..!")
+                                        .arg(QString::fromLatin1(c.typed)));
+            // The entry stays for correction.
+            EXPECT_TRUE(edit->hasFocus());
+            EXPECT_EQ(entry->text(), QString::fromLatin1(c.typed));
+            QTest::keyClicks(edit, QStringLiteral("01012027"));
+            EXPECT_EQ(edit->value(), QDate(2027, 1, 1));
+        }
+    }
+    // Emptied, the box holds no date.
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("1"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_TRUE(edit->isEmpty());
+    ui::Dialogs::setBackend(std::move(previous));
+    ui::Clock::reset();
 }
 
 TEST(TriStateCheck, MapsFlagValues)

@@ -18,8 +18,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -27,6 +30,8 @@
 #include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -205,6 +210,50 @@ TEST_F(ScreenTest, DesktopBoxesShowTheirKindsIconAndIndonesianButtons)
     QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Close);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text(), u"Simpan");
     EXPECT_EQ(buttons.button(QDialogButtonBox::Close)->text(), u"Tutup");
+}
+
+// The file dialog to open or to save a file speaks the program's language:
+// its captions, buttons, tool tips and list titles.
+TEST_F(ScreenTest, TheFileDialogSpeaksIndonesian)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(u"Laporan.xlsx"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QStringList english{u"Look in:"_s, u"File name:"_s, u"File &name:"_s, u"Files of type:"_s, u"Save"_s,
+                              u"&Save"_s, u"Open"_s, u"&Open"_s, u"Cancel"_s, u"Name"_s, u"Size"_s, u"Type"_s,
+                              u"Date Modified"_s, u"Back"_s, u"Forward"_s, u"Parent Directory"_s,
+                              u"Create New Folder"_s, u"List View"_s, u"Detail View"_s};
+    ui::DesktopDialogs desktop;
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        QStringList texts;
+        bool shown = false;
+        QTimer::singleShot(100, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = true;
+            for (const QLabel *label : dialog->findChildren<QLabel *>())
+                texts << label->text();
+            for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+                texts << button->text() << button->toolTip();
+            for (const QHeaderView *header : dialog->findChildren<QHeaderView *>())
+                for (int i = 0; header->model() && i < header->model()->columnCount(); ++i)
+                    texts << header->model()->headerData(i, Qt::Horizontal).toString();
+            dialog->reject();
+        });
+        const QString chosen = save ? desktop.saveFileName(u"Export Excel"_s, dir.path(), u"Excel (*.xlsx)"_s)
+                                    : desktop.openFileName(u"Import Excel"_s, dir.path(), u"Excel (*.xlsx)"_s);
+        EXPECT_EQ(chosen, QString());
+        ASSERT_TRUE(shown);
+        for (const QString &word : english)
+            EXPECT_FALSE(texts.contains(word)) << word.toStdString() << " in " << texts.join(u" | "_s).toStdString();
+        for (const QString &word : {u"Lihat di:"_s, u"Nama file:"_s, u"Jenis file:"_s, u"Batal"_s, u"Nama"_s,
+                                    save ? u"&Simpan"_s : u"&Buka"_s})
+            EXPECT_TRUE(texts.contains(word)) << word.toStdString() << " not in " << texts.join(u" | "_s).toStdString();
+    }
 }
 
 // A report's grid of many columns.
