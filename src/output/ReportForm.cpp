@@ -398,6 +398,7 @@ void ReportFrame::finishLayout(QLayout *filters, const std::vector<QWidget *> &g
     bar->addStretch(1);
     m_buttonBar = bar;
 
+    m_grids = grids;
     auto *layout = new QVBoxLayout(&m_window);
     layout->addWidget(Panel1);
     layout->addLayout(bar);
@@ -587,12 +588,48 @@ void ReportFrame::exportReport(int report)
     db::Dataset *dataset = r.exportData;
     if (!shown || !dataset)
         return;
-    exportRows(*dataset);
+    const ui::DbGrid *grid = r.shownIn;
+    for (QWidget *w : m_grids)
+        if (auto *g = qobject_cast<const ui::DbGrid *>(w); !grid && g && g->dataset() == dataset)
+            grid = g;
+    exportRows(*dataset, grid);
 }
 
-void ReportFrame::exportRows(db::Dataset &rows)
+void ReportFrame::exportRows(db::Dataset &rows, const ui::DbGrid *shown)
 {
-    auto exporter = TZoralExport::Create(rows);
+    // The columns as the screen shows them: the grid's visible columns
+    // that the rows hold, in its order, under its titles.
+    QStringList fields;
+    QStringList titles;
+    if (shown) {
+        const std::vector<ui::Column> &columns = shown->columns();
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (shown->view()->isColumnHidden(int(c)))
+                continue;
+            int field = rows.fieldIndex(columns[c].field);
+            // The same column under a name spelt without its "_" ("TotJumlah").
+            const QString plain = QString(columns[c].field).remove(u'_');
+            for (int f = 0; field < 0 && f < rows.fieldCount(); ++f)
+                if (QString(rows.fieldName(f)).remove(u'_').compare(plain, Qt::CaseInsensitive) == 0)
+                    field = f;
+            if (field < 0)
+                continue;
+            fields << rows.fieldName(field);
+            titles << columns[c].title.split(u'\n').join(u' ').simplified();
+        }
+    }
+    std::unique_ptr<TZoralExport> exporter;
+    if (fields.isEmpty()) {
+        exporter = TZoralExport::Create(rows);
+    } else {
+        QStringList quoted;
+        for (const QString &f : fields)
+            quoted << u'"' + f + u'"';
+        exporter = TZoralExport::CreateFields(rows, u',', quoted.join(u','));
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            if (!titles[i].isEmpty())
+                exporter->setDisplayLabel(fields[i], titles[i]);
+    }
     exporter->AutoFitColumns = true;
     exporter->FreezeHeader = true;
     exporter->Execute();

@@ -197,6 +197,10 @@ public:
         // of the display into the report's own dataset, run before each
         // print, design and export (after the display).
         std::function<void()> readAll{};
+        // The grid that shows what exportData holds (the same rows in
+        // another dataset): the workbook takes its visible columns and
+        // their titles. Null: the form's grid over exportData, if any.
+        const ui::DbGrid *shownIn = nullptr;
     };
 
     virtual ~ReportFrame();
@@ -336,8 +340,10 @@ protected:
     // `exporter` under the guard once a display was made (nothing before).
     void addGridExport(ui::DbGrid *grid, const QString &caption, const QString &objectName,
                        std::function<void()> exporter);
-    // The workbook of a dataset's rows, all fields (the right click's export).
-    static void exportRows(db::Dataset &rows);
+    // The workbook of a dataset's rows (the right click's export): the
+    // columns `shown` shows, under the titles it gives them, where it has
+    // columns; else all fields under their names.
+    static void exportRows(db::Dataset &rows, const ui::DbGrid *shown = nullptr);
 
 private:
     void fillData(int report, report::Data &data) const;
@@ -354,6 +360,7 @@ private:
     std::vector<QPushButton *> m_printButtons;
     QHBoxLayout *m_buttonBar = nullptr;
     std::vector<QPushButton *> m_designButtons;
+    std::vector<QWidget *> m_grids; // as finishLayout() placed them
     bool m_displayed = false;
     bool m_stopped = false; // openResults() was stopped by the user
     bool m_refused = false; // openResults() refused its input

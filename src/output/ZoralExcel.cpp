@@ -357,11 +357,8 @@ void TZoralExcel::ExecuteEx(bool makeVisible, const QString &fileName)
     }
     if (!makeVisible)
         return;
-    if (!ui::Dialogs::openFile(path)) {
-        ui::Dialogs::warning(QStringLiteral("Could not make Excel visible: no program of this desktop opens ")
-                             + path);
+    if (!ui::Dialogs::showFile(path, QStringLiteral("File Excel"), QStringLiteral("Excel 2007 Files (*.xlsx)")))
         return;
-    }
     if (ShowFinishedMessage && !failed)
         ui::Dialogs::information(FinishedText);
 }

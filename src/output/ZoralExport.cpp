@@ -489,10 +489,7 @@ void TZoralExport::Execute()
     }
 
     setWrittenFile(path);
-    if (!ui::Dialogs::openFile(path))
-        ui::Dialogs::warning(QStringLiteral("File Excel tersimpan di \"%1\", tetapi tidak ada program yang "
-                                            "dapat membukanya.")
-                                 .arg(path));
+    ui::Dialogs::showFile(path, QStringLiteral("File Excel"), QStringLiteral("Excel 2007 Files (*.xlsx)"));
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -307,6 +307,8 @@ TFPrintBukuBesarFilter::TFPrintBukuBesarFilter(QWidget *parent)
     btnCetak = addPrintButton(u"F9 - Cetak"_s, u"btnCetak"_s, m_report);
     btnExport = addButton(u"Export Excel"_s, u"btnExport"_s, [this] { btnExportClick(); });
     addDesignButton(u"&Design"_s, u"btnDesign"_s, m_report);
+    // "Display" takes no Alt key: Alt+D is "&Design"'s.
+    keluarButtons();
     grid = ui::make<ui::DbGrid>(this, u"grid"_s);
     grid->setDataset(&QMaster);
     const QString amount = u"#,##0.00;(#,##0.00)"_s;

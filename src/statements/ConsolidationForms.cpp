@@ -249,6 +249,7 @@ TFPrintRinRugiLabaKonsolidasi::TFPrintRinRugiLabaKonsolidasi(QWidget *parent)
     : ConsolidatedForm(parent, u"FPrintRinRugiLabaKonsolidasi"_s, u"Cetak Rincian Rugi Laba "_s,
                        u"LapRincianRugiLaba"_s, false)
 {
+    addExportButton(u"&Export To Excel"_s);
     finishGroup(detailColumns());
 }
 

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 
 #include <algorithm>
 #include <memory>
@@ -118,6 +119,7 @@ TFPrintRekapBukuBesar::TFPrintRekapBukuBesar(QWidget *parent)
                     Export::Printed)
 {
     setPajakLock(kPajakRefusal);
+    btnCetak->setText(u"F8  - &Cetak"_s); // two blanks, as this window always had
     filters().create(*this);
     ui::FieldGrid rows;
     filters().place(*this, rows);

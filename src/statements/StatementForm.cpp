@@ -29,21 +29,29 @@ StatementForm::StatementForm(QWidget *parent, const QString &objectName, const Q
         dtAkhir->hide();
         lblSd->hide();
     }
+    grid = ui::make<ui::DbGrid>(this, u"grid"_s);
+    grid->setDataset(&print);
     Report r;
     r.layout = layout;
     r.exportData = rows == Export::Printed ? &print : &exported;
+    r.shownIn = grid; // the workbook's columns are titled as the lines on screen
     r.programReportFolder = true;
     r.displayOnPrint = true;
     report = addReport(r);
     btnCetak = addPrintButton(u"F8 - &Cetak"_s, u"btnCetak"_s, report);
+    // The statements close with "F10 - &Keluar"; "Display" takes no Alt key.
+    keluarButtons();
     addDesignButton(u"Design"_s, u"btnDesign"_s, report);
-    grid = ui::make<ui::DbGrid>(this, u"grid"_s);
-    grid->setDataset(&print);
 }
 
 StatementForm::~StatementForm()
 {
     grid->setDataset(nullptr);
+}
+
+QPushButton *StatementForm::addExportButton(const QString &caption)
+{
+    return addButton(caption, u"XPButton1"_s, [this] { exportReport(report); });
 }
 
 void StatementForm::finish(const std::vector<ui::Column> &columns, QLayout *moreFilters)

@@ -46,6 +46,9 @@ protected:
     // `layout` is the built-in layout's name; `period` shows both dates.
     StatementForm(QWidget *parent, const QString &objectName, const QString &caption, const QString &layout,
                   bool period, Export rows = Export::Own);
+    // A button after "F8 - &Cetak" ("Export To Excel", `XPButton1`) that
+    // builds and exports as the right click on it does; before finish().
+    QPushButton *addExportButton(const QString &caption);
     // Lays the form out with the member's own filter rows after the dates.
     void finish(const std::vector<ui::Column> &columns, QLayout *moreFilters = nullptr);
     // A refused build: the message, and nothing displayed or printed.

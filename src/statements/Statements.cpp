@@ -163,6 +163,7 @@ void TFFormatRugiLaba::btnSimpanClick()
 TFPrintRincianNeraca::TFPrintRincianNeraca(QWidget *parent)
     : StatementForm(parent, u"FPrintRincianNeraca"_s, u"Cetak Rincian Neraca"_s, u"LapRincianNeraca"_s, false)
 {
+    addExportButton(u"Export To Excel"_s);
     finish(detailColumns());
 }
 
@@ -200,6 +201,7 @@ void setProfitFooter(const DetailedProfitRun &run, const std::function<void(cons
 TFPrintRinRugiLaba::TFPrintRinRugiLaba(QWidget *parent)
     : StatementForm(parent, u"FPrintRinRugiLaba"_s, u"Cetak Rincian Rugi Laba "_s, u"LapRincianRugiLaba"_s, false)
 {
+    addExportButton(u"&Export To Excel"_s);
     finish(detailColumns());
 }
 

@@ -1434,7 +1434,8 @@ protected:
             ASSERT_NE(form, nullptr);
             choose(form->dbJenis, u"BKM"_s);
         });
-        out.receipts = QStringList{texts(report::BandKind::GroupHeader, {u"No_bukti"_s}).join(u','),
+        // The journals' headings (the column titles' band above them has none).
+        out.receipts = QStringList{texts(report::BandKind::GroupHeader, {u"No_bukti"_s}).filter(u"BKM"_s).join(u','),
                                    texts(report::BandKind::Summary, {u"JumlahDebet"_s, u"JumlahKredit"_s, u"lblBalance"_s})
                                        .join(u';')}
                            .join(u'|');

@@ -9,6 +9,8 @@
 
 #include <QComboBox>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -84,12 +86,42 @@ TEST_F(JournalReportTest, ListsWholeJournalsOfAKindOrOfAnAccount)
         }
         ASSERT_EQ(recorder.jobs().size(), 1u) << messageTexts().join(u'|').toStdString();
         const report::OutputJob &job = recorder.jobs().back();
-        EXPECT_EQ(printed(job.document, report::BandKind::GroupHeader, {u"Keterangan"_s}), c.journals);
+        // A heading per journal (the column titles' band above them has none).
+        QStringList headings = printed(job.document, report::BandKind::GroupHeader, {u"Keterangan"_s});
+        headings.removeAll(QString());
+        EXPECT_EQ(headings, c.journals);
         EXPECT_EQ(printed(job.document, report::BandKind::Detail, {u"Kode_perk"_s}), c.accounts);
         EXPECT_EQ(printed(job.document, report::BandKind::Detail, {u"pst"_s}), c.posted);
         EXPECT_EQ(printed(job.document, report::BandKind::Title, {u"lblKategori"_s}), QStringList{c.kategori});
         EXPECT_EQ(printed(job.document, report::BandKind::Summary, {u"lblBalance"_s}), QStringList{u"[ Balance ]"_s});
     }
+}
+
+// The page opens with the company's heading, then the report's title and
+// period, then the column titles over the journals.
+TEST_F(JournalReportTest, TheCompanyHeadsThePageAboveTheTitleAndTheColumns)
+{
+    auto &form = open<TFPrintJurnal>();
+    form.dtAwal->setValue(QDate(2026, 2, 1));
+    form.dtAkhir->setValue(QDate(2026, 2, 28));
+    press(Qt::Key_F8);
+    ASSERT_EQ(recorder.jobs().size(), 1u) << messageTexts().join(u'|').toStdString();
+    const report::Page &page = recorder.jobs().back().document.pages.front();
+    const auto top = [&](const std::function<bool(const report::PlacedItem &)> &is) {
+        for (const report::PlacedBand &band : page.bands)
+            for (const report::PlacedItem &item : band.items)
+                if (is(item))
+                    return item.rect.top();
+        ADD_FAILURE() << "not on the page";
+        return -1.0;
+    };
+    const double company = top([](const report::PlacedItem &i) { return i.name == u"lblNamaPT"; });
+    const double title = top([](const report::PlacedItem &i) { return i.name == u"lblJudul"; });
+    const double columns = top([](const report::PlacedItem &i) { return i.text == u"TANGGAL"; });
+    const double first = top([](const report::PlacedItem &i) { return i.name == u"No_bukti"; });
+    EXPECT_LT(company, title);
+    EXPECT_LT(title, columns);
+    EXPECT_LT(columns, first);
 }
 
 TEST_F(JournalReportTest, AmountsPrintWithoutDecimalsAndTheBalanceLabelComparesToTheCent)

@@ -7,10 +7,20 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/Form.h"
 #include "platform/xlsx/Reader.h"
+#include "statements/BukuBesarFilter.h"
+#include "statements/ConsolidationForms.h"
+#include "statements/PrintJurnal.h"
+#include "statements/RekapBukuBesar.h"
 #include "statements/Statements.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -81,6 +91,47 @@ void rightClick(QPushButton *button)
     QApplication::sendEvent(button, &event);
 }
 
+// The first row of a workbook: its column titles.
+QStringList titlesOf(const QString &workbook)
+{
+    const xlsx::SheetData sheet = xlsx::Reader(workbook).sheet(0);
+    QStringList titles;
+    for (int c = sheet.firstColumn; c <= sheet.lastColumn(); ++c)
+        titles << sheet.cell(sheet.firstRow, c).value.toString();
+    return titles;
+}
+
+// The captions of the buttons a window shows, in their order on screen.
+QStringList buttonCaptions(QWidget &form)
+{
+    QList<QPushButton *> buttons;
+    for (QPushButton *b : form.findChildren<QPushButton *>())
+        if (b->isVisibleTo(&form))
+            buttons << b;
+    std::stable_sort(buttons.begin(), buttons.end(), [&](QPushButton *a, QPushButton *b) {
+        const QPoint pa = a->mapTo(&form, QPoint()), pb = b->mapTo(&form, QPoint());
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    QStringList captions;
+    for (QPushButton *b : buttons)
+        captions << b->text();
+    return captions;
+}
+
+// The Alt keys of the captions ("&Keluar" is Alt+K) that more than one caption takes.
+QStringList sharedAltKeys(const QStringList &captions)
+{
+    QStringList keys, shared;
+    for (const QString &caption : captions) {
+        const qsizetype amp = caption.indexOf(u'&');
+        if (amp < 0 || amp + 1 >= caption.size())
+            continue;
+        const QString key = caption.mid(amp + 1, 1).toUpper();
+        (keys.contains(key) ? shared : keys) << key;
+    }
+    return shared;
+}
+
 class StatementFormsTest : public StatementTest {
 protected:
     void SetUp() override
@@ -121,7 +172,108 @@ TEST_F(StatementFormsTest, TheBalanceSheetPrintsBothColumnsAndTheirTotalsAndExpo
     ASSERT_EQ(openedFiles().size(), 1);
     const xlsx::SheetData sheet = xlsx::Reader(openedFiles().last()).sheet(0);
     EXPECT_EQ(sheet.rowCount, form.print.recordCount() + 2); // the titles and the totals
+    // The columns as the screen titles them, not as the statement names its fields.
+    EXPECT_EQ(titlesOf(openedFiles().last()),
+              (QStringList{u"NO"_s, u"NAMA PERKIRAAN"_s, u"KODE"_s, u"JUMLAH"_s, u"NO"_s, u"NAMA PERKIRAAN"_s,
+                           u"KODE"_s, u"JUMLAH"_s}));
     QFile::remove(openedFiles().last());
+}
+
+// A workbook that no program of the desktop opens: the user hears where it
+// is and may keep a copy where they choose.
+TEST_F(StatementFormsTest, AnExportThatNoProgramOpensSaysWhereItIsAndIsSavedWhereTheUserChooses)
+{
+    auto &form = open<TFPrintRincianNeraca>();
+    form.dtAwal->setValue(QDate(2026, 12, 31));
+    noProgramOpensFiles();
+    const QString chosen = folder.filePath(u"rincian-neraca"_s);
+    answerYes();
+    chooseSaveFile(chosen);
+    click(u"XPButton1"_s);
+    ASSERT_EQ(openedFiles().size(), 1);
+    const QString written = openedFiles().last();
+    ASSERT_GE(messageTexts().size(), 2);
+    EXPECT_EQ(messageTexts().first(),
+              u"File Excel tersimpan di \"%1\", tetapi tidak ada program yang membukanya.\n"
+              u"Simpan salinannya di tempat lain ..?"_s.arg(QDir::toNativeSeparators(written)));
+    EXPECT_TRUE(QFile::exists(chosen + u".xlsx"_s));
+    EXPECT_EQ(titlesOf(chosen + u".xlsx"_s), (QStringList{u"KODE PERK."_s, u"NAMA PERKIRAAN"_s, u"SALDO"_s, u"TOTAL"_s}));
+    EXPECT_EQ(messageTexts().last(),
+              u"File Excel tersimpan di \"%1\"."_s.arg(QDir::toNativeSeparators(chosen + u".xlsx"_s)));
+    QFile::remove(written);
+}
+
+// A report window the menu shows modally, on a laptop's screen: after a
+// display of journals with long descriptions, its lines show whole without
+// the horizontal scroll bar, the window stays on the screen, and the user
+// may still resize it.
+TEST_F(StatementFormsTest, AReportWindowGrowsToItsLinesWithinTheScreen)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_EQ(screen->size(), QSize(1366, 768));
+    branch->exec(u"UPDATE tjurnal_m SET Keterangan = 'Penjualan tunai toko pusat bulan Maret 2026 nota 0001 s/d 0045'"
+                 u" WHERE No_bukti = 'J1'"_s);
+    ui::MdiFormDialog dialog(nullptr, new TFPrintJurnal);
+    auto &form = dialog.form<TFPrintJurnal>();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 2000));
+    form.dtAwal->setValue(QDate(2026, 1, 1));
+    form.dtAkhir->setValue(QDate(2026, 12, 31));
+    form.btnDisplay->click();
+    settle();
+    ASSERT_GT(form.print.recordCount(), 0) << messageTexts().join(u'|').toStdString();
+    const QRect room = screen->availableGeometry();
+    EXPECT_EQ(form.grid->view()->horizontalScrollBar()->maximum(), 0)
+        << dialog.width() << " x " << dialog.height() << " px";
+    EXPECT_TRUE(room.contains(dialog.frameGeometry())) << dialog.frameGeometry().width();
+    EXPECT_LT(dialog.minimumWidth(), dialog.width());
+    // A size the user gives stays, also through the next display.
+    const QSize smaller = dialog.size() - QSize(100, 50);
+    dialog.resize(smaller);
+    form.btnDisplay->click();
+    settle();
+    EXPECT_EQ(dialog.size(), smaller);
+    form.closeForm();
+}
+
+// The statement windows caption their buttons as the ledger's windows do:
+// "F10 - &Keluar" closes, the detailed statements export from a button of
+// their own, and no two buttons share an Alt key.
+TEST_F(StatementFormsTest, EachWindowCaptionsItsButtonsAndNoTwoShareAnAltKey)
+{
+    dm().SuperUser = u"Y"_s;
+    const QString keluar = u"F10 - &Keluar"_s;
+    struct Case {
+        const char *name;
+        std::function<QWidget &()> open;
+        QStringList captions; // the bar's, from the print on
+    };
+    const Case cases[] = {
+        {"neraca", [&]() -> QWidget & { return open<TFPrintNeraca>(); }, {u"F8 - &Cetak"_s, keluar}},
+        {"rugi laba", [&]() -> QWidget & { return open<TFPrintRugiLaba>(); }, {u"F8 - &Cetak"_s, keluar}},
+        {"rincian neraca", [&]() -> QWidget & { return open<TFPrintRincianNeraca>(); },
+         {u"F8 - &Cetak"_s, u"Export To Excel"_s, keluar}},
+        {"rincian rugi laba", [&]() -> QWidget & { return open<TFPrintRinRugiLaba>(); },
+         {u"F8 - &Cetak"_s, u"&Export To Excel"_s, keluar}},
+        {"rugi laba periode", [&]() -> QWidget & { return open<TFPrintRinRugiLabaBulanan>(); }, {u"F8 - &Cetak"_s, keluar}},
+        {"buku besar", [&]() -> QWidget & { return open<TFPrintRekapBukuBesar>(); }, {u"F8  - &Cetak"_s, keluar}},
+        {"jurnal", [&]() -> QWidget & { return open<TFPrintJurnal>(); }, {u"F8 - &Cetak"_s, keluar}},
+        {"rugi laba konsolidasi", [&]() -> QWidget & { return open<TFPrintRinRugiLabaKonsolidasi>(); },
+         {u"F8 - &Cetak"_s, u"&Export To Excel"_s, keluar}},
+        {"buku besar pembantu", [&]() -> QWidget & { return open<TFPrintBukuBesarFilter>(); },
+         {u"F9 - Cetak"_s, u"Export Excel"_s, keluar}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget &form = c.open();
+        const QStringList captions = buttonCaptions(form);
+        const qsizetype first = captions.indexOf(c.captions.first());
+        ASSERT_GE(first, 0) << captions.join(u" | "_s).toStdString();
+        EXPECT_EQ(captions.mid(first, c.captions.size()), c.captions) << captions.join(u" | "_s).toStdString();
+        EXPECT_TRUE(sharedAltKeys(captions).isEmpty()) << captions.join(u" | "_s).toStdString();
+        static_cast<ui::MdiForm &>(form).closeForm();
+        settle();
+    }
 }
 
 TEST_F(StatementFormsTest, ARefusedOrFailedBuildShowsWhyAndPrintsNothing)

@@ -141,7 +141,7 @@ public:
     bool openFile(const QString &path) override
     {
         opened << path;
-        return true;
+        return programOpens;
     }
 
     QString nextFile(std::deque<QString> &queue, const char *what, const QString &caption)
@@ -168,6 +168,7 @@ public:
     std::deque<QString> openFiles;
     std::deque<QString> saveFiles;
     QStringList opened;
+    bool programOpens = true;
 };
 
 FormTest::FormTest() = default;
@@ -470,6 +471,11 @@ void FormTest::clearMessages()
 const QStringList &FormTest::openedFiles() const
 {
     return m_dialogs->opened;
+}
+
+void FormTest::noProgramOpensFiles()
+{
+    m_dialogs->programOpens = false;
 }
 
 void FormTest::setToday(const QDate &day)

@@ -149,6 +149,9 @@ protected:
     void clearMessages();
     // Files the program asked the desktop to open.
     const QStringList &openedFiles() const;
+    // From now on the desktop has no program that opens a file (each is
+    // still recorded as asked for).
+    void noProgramOpensFiles();
 
     // --- clock ---------------------------------------------------------
     void setToday(const QDate &day);

@@ -8,6 +8,7 @@
 #include "platform/ui/KeyBindings.h"
 #include "platform/xlsx/Error.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -84,8 +85,10 @@ bool ExportDialog::exportTo()
     if (!written)
         return false;
     m_writtenFile = path;
-    if (!asCsv)
-        ui::Dialogs::openFile(path);
+    if (!asCsv && !ui::Dialogs::openFile(path))
+        ui::Dialogs::information(QStringLiteral("File Excel tersimpan di \"%1\", tetapi tidak ada program yang "
+                                                "membukanya.")
+                                     .arg(QDir::toNativeSeparators(path)));
     return true;
 }
 

@@ -1162,4 +1162,10 @@ double Engine::textHeight(const Font &font, const QString &text, double widthMm)
     return std::max(bounds.height(), metrics.height()) / measureDpi * mmPerInch;
 }
 
+double Engine::textWidth(const Font &font, const QString &text)
+{
+    const QFontMetricsF metrics(toQFont(font), &measureDevice());
+    return metrics.horizontalAdvance(text) / measureDpi * mmPerInch;
+}
+
 } // namespace report

@@ -168,6 +168,9 @@ public:
     // The height of a text word-wrapped in `widthMm`, in millimetres, as the
     // renderer will draw it.
     static double textHeight(const Font &font, const QString &text, double widthMm);
+    // The width of a text on one line, in millimetres, as the renderer
+    // will draw it.
+    static double textWidth(const Font &font, const QString &text);
 };
 
 QFont toQFont(const Font &font);

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -99,9 +100,18 @@ PreviewDialog::PreviewDialog(Pages &pages, const QString &title, QWidget *parent
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    m_first = action(QStringLiteral("Halaman pertama"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { showPage(0); });
-    m_previous = action(QStringLiteral("Halaman sebelumnya"), QKeySequence(Qt::Key_PageUp),
-                        [this] { showPage(m_current - 1); });
+    // The page buttons show arrows (their names as tips), so that the bar
+    // fits the main window's width on a laptop's screen.
+    const auto arrow = [this](QAction *a, QStyle::StandardPixmap icon) {
+        a->setIcon(style()->standardIcon(icon));
+        a->setToolTip(a->text());
+        return a;
+    };
+    m_first = arrow(action(QStringLiteral("Halaman pertama"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { showPage(0); }),
+                    QStyle::SP_MediaSkipBackward);
+    m_previous = arrow(action(QStringLiteral("Halaman sebelumnya"), QKeySequence(Qt::Key_PageUp),
+                              [this] { showPage(m_current - 1); }),
+                       QStyle::SP_MediaSeekBackward);
     m_pageBox = new QSpinBox(bar);
     m_pageBox->setRange(1, std::max(1, m_pages.count()));
     m_pageBox->setKeyboardTracking(false);
@@ -109,10 +119,12 @@ PreviewDialog::PreviewDialog(Pages &pages, const QString &title, QWidget *parent
     m_countLabel = new QLabel(QStringLiteral(" dari %1 ").arg(m_pages.count()), bar);
     bar->addWidget(m_countLabel);
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int page) { showPage(page - 1); });
-    m_next = action(QStringLiteral("Halaman berikutnya"), QKeySequence(Qt::Key_PageDown),
-                    [this] { showPage(m_current + 1); });
-    m_last = action(QStringLiteral("Halaman terakhir"), QKeySequence(Qt::CTRL | Qt::Key_End),
-                    [this] { showPage(m_pages.count() - 1); });
+    m_next = arrow(action(QStringLiteral("Halaman berikutnya"), QKeySequence(Qt::Key_PageDown),
+                          [this] { showPage(m_current + 1); }),
+                   QStyle::SP_MediaSeekForward);
+    m_last = arrow(action(QStringLiteral("Halaman terakhir"), QKeySequence(Qt::CTRL | Qt::Key_End),
+                          [this] { showPage(m_pages.count() - 1); }),
+                   QStyle::SP_MediaSkipForward);
     // Home and End alone too, when no entry takes them.
     auto *home = new QAction(this);
     home->setShortcut(QKeySequence(Qt::Key_Home));

@@ -847,8 +847,11 @@ void DbGrid::widenToValues(int first, int count)
             widened = true;
         }
     }
-    if (widened)
+    if (widened) {
         updateFrozenView();
+        // The window that holds the grid may give it the room it now asks.
+        updateGeometry();
+    }
 }
 
 void DbGrid::setFrozenColumns(int count)

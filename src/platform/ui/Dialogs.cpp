@@ -1,10 +1,15 @@
 #include "platform/ui/Dialogs.h"
 
+#include "platform/ui/DesktopApps.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QEvent>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QList>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -227,6 +232,34 @@ bool Dialogs::openFile(const QString &path)
     return backend().openFile(path);
 }
 
+bool Dialogs::showFile(const QString &path, const QString &kind, const QString &filter)
+{
+    if (openFile(path))
+        return true;
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!confirm(QStringLiteral("%1 tersimpan di \"%2\", tetapi tidak ada program yang membukanya.\n"
+                                "Simpan salinannya di tempat lain ..?")
+                     .arg(kind, shown)))
+        return false;
+    QString target = saveFileName(QStringLiteral("Simpan ") + kind, QDir::homePath() + u'/' + QFileInfo(path).fileName(),
+                                  filter);
+    if (target.isEmpty())
+        return false;
+    const QString suffix = QFileInfo(path).suffix();
+    if (!suffix.isEmpty() && QFileInfo(target).suffix().compare(suffix, Qt::CaseInsensitive) != 0)
+        target += u'.' + suffix;
+    // The save dialog asked before replacing a file of that name.
+    if (QFileInfo(target).absoluteFilePath() != QFileInfo(path).absoluteFilePath()) {
+        QFile::remove(target);
+        if (!QFile::copy(path, target)) {
+            error(QStringLiteral("%1 tidak bisa disimpan di \"%2\" ..!").arg(kind, QDir::toNativeSeparators(target)));
+            return false;
+        }
+    }
+    information(QStringLiteral("%1 tersimpan di \"%2\".").arg(kind, QDir::toNativeSeparators(target)));
+    return false;
+}
+
 DialogBackend &Dialogs::backend()
 {
     static DesktopDialogs desktop;
@@ -327,6 +360,10 @@ QString DesktopDialogs::saveFileName(const QString &caption, const QString &dir,
 
 bool DesktopDialogs::openFile(const QString &path)
 {
+    // The desktop's opener reports success whenever it starts, also when it
+    // finds no program for the type (or hands the file to a web browser).
+    if (applicationsFor(path).isEmpty())
+        return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 

@@ -33,7 +33,8 @@ public:
     // An empty path means the user cancelled.
     virtual QString openFileName(const QString &caption, const QString &dir, const QString &filter) = 0;
     virtual QString saveFileName(const QString &caption, const QString &dir, const QString &filter) = 0;
-    // Opens a file in the desktop's default program for its type.
+    // Opens a file in the desktop's default program for its type; false
+    // when no program of the desktop opens files of its type.
     virtual bool openFile(const QString &path) = 0;
 };
 
@@ -59,6 +60,12 @@ public:
     static QString saveFileName(const QString &caption = {}, const QString &dir = {},
                                 const QString &filter = {});
     static bool openFile(const QString &path);
+    // Opens a file the program wrote for the user (a workbook) in the
+    // desktop's program for its type. Where none opens it, says where the
+    // file is ("File Excel" for `kind`) and offers to save a copy where the
+    // user chooses (`filter` of the save dialog). False when no program
+    // opened it.
+    static bool showFile(const QString &path, const QString &kind, const QString &filter);
 
     static DialogBackend &backend();
     // Replaces the backend and returns the previous one (null for the
@@ -66,7 +73,8 @@ public:
     static std::unique_ptr<DialogBackend> setBackend(std::unique_ptr<DialogBackend> backend);
 };
 
-// The desktop backend: QMessageBox, QFileDialog, QDesktopServices.
+// The desktop backend: QMessageBox, QFileDialog, QDesktopServices (a file
+// opens only where the desktop has a program for its type, applicationsFor).
 class DesktopDialogs : public DialogBackend {
 public:
     void message(MessageKind kind, const QString &title, const QString &text) override;

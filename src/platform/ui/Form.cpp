@@ -14,6 +14,8 @@
 #include <QStyleFactory>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -164,6 +166,29 @@ MdiFormDialog::MdiFormDialog(QWidget *parent, MdiForm *form) : ModalForm(parent)
     if (const QScreen *s = screen())
         least = least.boundedTo(s->availableGeometry().size());
     resize(size().expandedTo(least));
+    m_fittedSize = size();
+}
+
+void MdiFormDialog::growToForm()
+{
+    const QScreen *s = screen();
+    if (!s || size() != m_fittedSize || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect room = s->availableGeometry();
+    if (QLayout *l = layout())
+        l->activate();
+    // Room for the frame the window manager puts around it, as fitToScreen leaves.
+    const QSize wanted = sizeHint().expandedTo(size()).boundedTo(room.size() - QSize(16, 40));
+    if (wanted == size())
+        return;
+    resize(wanted);
+    m_fittedSize = size();
+    // Kept on the screen as it grows.
+    QPoint at = pos();
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - frameGeometry().width())));
+    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - frameGeometry().height())));
+    if (at != pos())
+        move(at);
 }
 
 MdiFormDialog::~MdiFormDialog()
@@ -173,6 +198,14 @@ MdiFormDialog::~MdiFormDialog()
 
 bool MdiFormDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    // A card its caller displayed before showing it opens as large as its rows ask.
+    if (watched == m_form && event->type() == QEvent::Show && !event->spontaneous())
+        growToForm();
+    if (watched == m_form && event->type() == QEvent::LayoutRequest && isVisible()) {
+        const bool handled = ModalForm::eventFilter(watched, event);
+        growToForm();
+        return handled;
+    }
     if (watched == m_form && event->type() == QEvent::Close) {
         event->accept();
         reject();

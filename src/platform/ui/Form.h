@@ -115,7 +115,13 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // A report's grid that widened its columns to the rows of a display
+    // asks for more room: the window grows to it within the screen, as long
+    // as the user left its size as it opened.
+    void growToForm();
+
     MdiForm *m_form;
+    QSize m_fittedSize; // the size this window last gave itself
 };
 
 } // namespace ui

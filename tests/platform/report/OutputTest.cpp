@@ -3,7 +3,9 @@
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 
+#include <QAction>
 #include <QFile>
+#include <QToolBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -161,6 +163,32 @@ TEST_F(OutputTest, ThePreviewShowsThePagesTheKeysGoTo)
         EXPECT_TRUE(*preview.shownPage() == whole.pages[size_t(page)]) << "page " << page + 1;
     }
     EXPECT_LT(pages.laidOut(), 40);
+}
+
+// The preview's tool bar shows all its buttons in a window of 1229 pixels
+// (the main window's area on a 1366 x 768 screen): none hides behind the
+// bar's overflow arrow, whatever the page count.
+TEST_F(OutputTest, ThePreviewsToolBarFitsAWindowOf1229Pixels)
+{
+    for (int i = 7; i <= 4000; ++i) {
+        m_rows.append();
+        m_rows.field(QStringLiteral("Kode")).setValue(QStringLiteral("A%1").arg(i));
+        m_rows.post();
+    }
+    LazyPages pages(m_layout, m_data);
+    PreviewDialog preview(pages, QStringLiteral("Daftar Kode"));
+    QToolBar *bar = preview.findChild<QToolBar *>();
+    ASSERT_NE(bar, nullptr);
+    preview.resize(1229, 700);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview, 2000));
+    EXPECT_LE(bar->sizeHint().width(), 1229);
+    for (QAction *action : bar->actions()) {
+        QWidget *button = bar->widgetForAction(action);
+        if (button && !action->isSeparator()) {
+            EXPECT_TRUE(button->isVisible()) << action->text().toStdString();
+        }
+    }
 }
 
 TEST_F(OutputTest, ThePrinterBackendRefusesAPrinterThatIsNotThere)

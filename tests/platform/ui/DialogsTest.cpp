@@ -1,3 +1,4 @@
+#include "platform/ui/DesktopApps.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/KeyBindings.h"
@@ -6,12 +7,18 @@
 #include "support/FormTest.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
-#include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest-spi.h>
@@ -122,6 +129,92 @@ TEST_F(DialogsTest, FileChoicesAndOpenedFilesGoThroughTheScript)
     QString path = QStringLiteral("unchanged");
     EXPECT_NONFATAL_FAILURE(path = Dialogs::openFileName(QStringLiteral("Restore")), "Restore");
     EXPECT_TRUE(path.isEmpty());
+}
+
+// A desktop's programs for a workbook, by the freedesktop.org rules: none
+// in an empty desktop (the desktop's opener would start and open nothing,
+// so the file is not handed to it), a desktop entry that declares the type,
+// a default given in mimeapps.list, and an association removed there.
+TEST(DesktopApps, AWorkbookOpensOnlyWhereADesktopProgramTakesItsType)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray names[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"};
+    QList<QByteArray> kept;
+    for (const QByteArray &n : names)
+        kept << qgetenv(n.constData());
+    const auto restore = qScopeGuard([&] {
+        for (int i = 0; i < 4; ++i)
+            qputenv(names[i].constData(), kept[i]);
+    });
+    // The desktop's types of files come along; its programs stay behind.
+    const QString types = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                 QStringLiteral("mime/packages/freedesktop.org.xml"));
+    ASSERT_FALSE(types.isEmpty()) << "the freedesktop.org types of files are not installed";
+    QDir().mkpath(home.path() + QStringLiteral("/system/mime/packages"));
+    ASSERT_TRUE(QFile::copy(types, home.path() + QStringLiteral("/system/mime/packages/freedesktop.org.xml")));
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", (home.path() + QStringLiteral("/system")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_CONFIG_DIRS", (home.path() + QStringLiteral("/etc")).toLocal8Bit());
+    const auto write = [&](const QString &relative, const QByteArray &text) {
+        const QString path = home.path() + u'/' + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    const QString workbook = home.path() + QStringLiteral("/Laporan.xlsx");
+    write(QStringLiteral("Laporan.xlsx"), "PK");
+
+    EXPECT_TRUE(ui::applicationsFor(workbook).isEmpty());
+    EXPECT_FALSE(ui::DesktopDialogs().openFile(workbook)) << "an empty desktop opens nothing";
+
+    write(QStringLiteral("system/applications/calc.desktop"),
+          "[Desktop Entry]\nType=Application\nName=Calc\nExec=calc %f\n"
+          "MimeType=application/vnd.ms-excel;application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;\n");
+    write(QStringLiteral("system/applications/viewer.desktop"),
+          "[Desktop Entry]\nType=Application\nName=Viewer\nExec=viewer %f\nMimeType=text/plain;\n");
+    EXPECT_EQ(ui::applicationsFor(workbook), QStringList{QStringLiteral("calc.desktop")});
+    EXPECT_TRUE(ui::applicationsFor(home.path() + QStringLiteral("/Laporan.pdf")).isEmpty());
+
+    write(QStringLiteral("config/mimeapps.list"),
+          "[Removed Associations]\napplication/vnd.openxmlformats-officedocument.spreadsheetml.sheet=calc.desktop;\n");
+    EXPECT_TRUE(ui::applicationsFor(workbook).isEmpty()) << "an association the user removed";
+
+    write(QStringLiteral("config/mimeapps.list"),
+          "[Default Applications]\napplication/vnd.openxmlformats-officedocument.spreadsheetml.sheet=viewer.desktop;\n");
+    EXPECT_EQ(ui::applicationsFor(workbook), (QStringList{QStringLiteral("viewer.desktop"), QStringLiteral("calc.desktop")}));
+}
+
+// A workbook that no program opens: where it is, and a copy kept where the
+// user chooses; "No" keeps only the file written.
+TEST_F(DialogsTest, AFileThatNoProgramOpensIsSavedWhereTheUserChooses)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString written = folder.filePath(QStringLiteral("Velmora-abc.xlsx"));
+    QFile f(written);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PK");
+    f.close();
+    EXPECT_TRUE(Dialogs::showFile(written, QStringLiteral("File Excel"), QStringLiteral("Excel 2007 Files (*.xlsx)")));
+    EXPECT_TRUE(messages().isEmpty());
+
+    noProgramOpensFiles();
+    answerNo();
+    EXPECT_FALSE(Dialogs::showFile(written, QStringLiteral("File Excel"), QStringLiteral("Excel 2007 Files (*.xlsx)")));
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts().first().startsWith(
+        QStringLiteral("File Excel tersimpan di \"%1\", tetapi tidak ada program yang membukanya.").arg(
+            QDir::toNativeSeparators(written))));
+
+    clearMessages();
+    answerYes();
+    chooseSaveFile(folder.filePath(QStringLiteral("Neraca Desember")));
+    Dialogs::showFile(written, QStringLiteral("File Excel"), QStringLiteral("Excel 2007 Files (*.xlsx)"));
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Neraca Desember.xlsx"))));
+    EXPECT_TRUE(QFile::exists(written));
 }
 
 // A pick list in the program's shape: the caller fills `cari`, shows it
