@@ -497,11 +497,11 @@ struct Unreachable {
     const char *clientSays;
 };
 
-TEST_F(BackupRestoreTest, AnUnreachableServerOrARefusedLoginIsReportedWithTheClientsMessage)
+TEST_F(BackupRestoreTest, AnUnreachableServerOrARefusedLoginIsReportedInTheProgramsWords)
 {
     const Unreachable cases[] = {
-        {"no server on that port", true, "Can't connect"},
-        {"wrong password", false, "Access denied"},
+        {"no server on that port", true, "tidak dapat dihubungi (kode 2002)"},
+        {"wrong password", false, "menolak login akun"},
     };
     for (const Unreachable &c : cases) {
         SCOPED_TRACE(c.what);

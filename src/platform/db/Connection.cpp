@@ -28,6 +28,7 @@ namespace db {
 namespace {
 
 constexpr int kNoSuchTable = 1146;
+constexpr int kAccessDenied = 1045;
 
 // The session's mode (kSessionSqlMode) whatever the server's global mode is.
 const QByteArray kSessionSetup = QByteArrayLiteral("SET SESSION sql_mode='") + kSessionSqlMode + "'";
@@ -284,14 +285,17 @@ void Connection::open()
                             password.constData(), database.isEmpty() ? nullptr : database.constData(),
                             unsigned(m_params.port), socket.isEmpty() ? nullptr : socket.constData(), flags)) {
         const int code = int(mysql_errno(m));
-        // The client's own errors (2000-2999) are the link's; the server's
-        // (a refused login, an unknown database) are told as it words them.
+        // The client's own errors (2000-2999) are the link's; a refused
+        // login names the account; the server's others (an unknown
+        // database) are told as it words them.
+        const QString sqlState = QString::fromLatin1(mysql_sqlstate(m));
         Error e = code >= 2000 && code < 3000
                       ? Error::connectFailed(code,
                                              socket.isEmpty() ? QStringLiteral("di %1:%2").arg(m_params.host).arg(m_params.port)
                                                               : QStringLiteral("di komputer ini"),
-                                             QString::fromLatin1(mysql_sqlstate(m)))
-                      : Error(code, QString::fromUtf8(mysql_error(m)), QString::fromLatin1(mysql_sqlstate(m)));
+                                             sqlState)
+                  : code == kAccessDenied ? Error::loginRefused(code, m_params.user, sqlState)
+                                          : Error(code, QString::fromUtf8(mysql_error(m)), sqlState);
         mysql_close(m);
         throw e;
     }

@@ -45,6 +45,15 @@ Error Error::connectFailed(int clientCode, const QString &where, const QString &
                  sqlState);
 }
 
+Error Error::loginRefused(int serverCode, const QString &user, const QString &sqlState)
+{
+    return Error(serverCode,
+                 QStringLiteral("Server database menolak login akun %1%2: password salah atau akun tidak diizinkan "
+                                "masuk dari komputer ini. Tidak ada data yang disimpan.")
+                     .arg(user, codeNote(serverCode)),
+                 sqlState);
+}
+
 Error Error::connectionLost(int clientCode, bool gaveUp, const QString &statement)
 {
     const QString what = gaveUp ? QStringLiteral("Server database tidak menjawab dan program berhenti menunggu")

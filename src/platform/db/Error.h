@@ -41,6 +41,9 @@ public:
     // The server could not be reached at all (`where`: host and port):
     // nothing was sent.
     static Error connectFailed(int clientCode, const QString &where, const QString &sqlState = {});
+    // The server refused the login of `user` (a wrong password, or an
+    // account not allowed from this PC): nothing was sent.
+    static Error loginRefused(int serverCode, const QString &user, const QString &sqlState = {});
     // The session was lost, or the user stopped waiting for it (NoAnswer),
     // while a statement outside a transaction ran: it may have been carried
     // out or not.
