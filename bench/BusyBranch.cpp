@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "pos/SaleStore.h"
 #include "purchasing/PurchaseScript.h"
 #include "wholesale/InvoiceScript.h"
@@ -326,14 +327,19 @@ Tally runSessions(const QString &program, const QStringList &arguments, const QS
 
 QStringList invariantFaults(db::Connection &c)
 {
-    db::Query q(c, u"CALL CekKonsistensi()"_s);
-    q.open();
-    QStringList faults;
-    for (q.first(); !q.eof(); q.next()) {
-        const auto cell = [&q](int i) { return q.field(i).isNull() ? u"none"_s : q.field(i).asString(); };
-        faults << u"%1 %2 %3: recorded %4, recounted %5"_s.arg(cell(0), cell(1), cell(2), cell(3), cell(4));
-    }
-    return faults;
+    // As scripts/db-check runs it: the branch's events (the stock queue,
+    // the office-inventory recount) still run once the sessions are done.
+    c.exec(u"SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"_s);
+    return db::retryDeadlocks([&c] {
+        db::Query q(c, u"CALL CekKonsistensi()"_s);
+        q.open();
+        QStringList faults;
+        for (q.first(); !q.eof(); q.next()) {
+            const auto cell = [&q](int i) { return q.field(i).isNull() ? u"none"_s : q.field(i).asString(); };
+            faults << u"%1 %2 %3: recorded %4, recounted %5"_s.arg(cell(0), cell(1), cell(2), cell(3), cell(4));
+        }
+        return faults;
+    });
 }
 
 } // namespace bench::busy
