@@ -327,10 +327,11 @@ Tally runSessions(const QString &program, const QStringList &arguments, const QS
 
 QStringList invariantFaults(db::Connection &c)
 {
-    // As scripts/db-check runs it: the branch's events (the stock queue,
-    // the office-inventory recount) still run once the sessions are done.
-    c.exec(u"SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"_s);
+    // As scripts/db-check runs it, in read-committed (for this call only)
+    // and again after a deadlock: the branch's events (the stock queue, the
+    // office-inventory recount) still run once the sessions are done.
     return db::retryDeadlocks([&c] {
+        c.exec(u"SET TRANSACTION ISOLATION LEVEL READ COMMITTED"_s);
         db::Query q(c, u"CALL CekKonsistensi()"_s);
         q.open();
         QStringList faults;
