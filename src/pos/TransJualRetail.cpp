@@ -601,8 +601,11 @@ void TFTransJualRetail::afterLinesChanged()
 
 void TFTransJualRetail::showChange(db::Currency change)
 {
-    FgNilai->setTitle(u"Kembali"_s);
-    dmdMaster.field(u"GrandTotal"_s).setValue(change);
+    // An underpaid sale is stored as it is; the box shows what is still owed,
+    // never a negative change.
+    const bool kurang = change < db::Currency();
+    FgNilai->setTitle(kurang ? u"Kurang"_s : u"Kembali"_s);
+    dmdMaster.field(u"GrandTotal"_s).setValue(kurang ? -change : change);
     btnCetak->setVisible(true);
 }
 

@@ -312,6 +312,27 @@ TEST_F(TransJualRetailTest, ACardPaymentIsStoredWithTheSaleAndTheHeldSaleItTookO
     EXPECT_EQ(f.FgNilai->title(), u"Total"_s);
 }
 
+TEST_F(TransJualRetailTest, AnUnderpaidSaleShowsWhatIsOwedAndIsStoredAsPaid)
+{
+    TFTransJualRetail &f = open();
+    addLine(f, u"BRG0002"_s);
+    answerDialog([](QDialog &d) {
+        auto &bayar = static_cast<trade::TFBayarJualRetail &>(d);
+        bayar.dmdData.field(u"BayarTunai"_s).setValue(db::Currency::fromInteger(3000));
+        bayar.btnApplyClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F7);
+    EXPECT_EQ(f.FgNilai->title(), u"Kurang"_s);
+    EXPECT_EQ(f.dbTotal->text(), u"2.000"_s);
+
+    answerYes();
+    answerNo();
+    press(Qt::Key_F9);
+    EXPECT_EQ(problems().toStdString(), "");
+    EXPECT_EQ(value(u"SELECT CONCAT(ROUND(Nilai), '|', ROUND(BayarTunai)) FROM tr_jualr_m"_s), u"5000|3000"_s);
+}
+
 TEST_F(TransJualRetailTest, AHeldSaleLoadedIntoTypedLinesIsStoredWholeAndNumberedInOrder)
 {
     fields().PeringatanStock = u"N"_s;
