@@ -388,18 +388,12 @@ bool TFUtama::event(QEvent *event)
 void TFUtama::FormActivate()
 {
     db::Connection &connection = m_dmodul->dbMydac;
-    const db::ConnectionParams &params = connection.params();
     // The warning's own box gives the window back its activation: repeating
     // it for the same outage would never let the user past it.
     const bool reportLoss = !m_lossReported;
-    if (!connection.isConnected()) {
-        if (reportLoss)
-            ui::Dialogs::warning(QStringLiteral("Koneksi ke Database terputus ! Hubungi Administrator."));
-        m_panels[0]->setText(QStringLiteral("~ Not Connected :( ~"));
-    } else {
-        const QString server = !isOn(m_dmodul->DevMode) ? m_secrets.HostedServer1 : params.host;
-        m_panels[0]->setText(QStringLiteral("~ Connected :: %1:%2.%3 ~").arg(server).arg(params.port).arg(params.database));
-    }
+    if (!connection.isConnected() && reportLoss)
+        ui::Dialogs::warning(QStringLiteral("Koneksi ke Database terputus ! Hubungi Administrator."));
+    showConnectionState();
     m_QCabang->close();
     try {
         m_QCabang->open();
@@ -411,6 +405,18 @@ void TFUtama::FormActivate()
     }
     if (!connection.isConnected())
         m_lossReported = true;
+}
+
+void TFUtama::showConnectionState()
+{
+    const db::Connection &connection = m_dmodul->dbMydac;
+    const db::ConnectionParams &params = connection.params();
+    if (!connection.isConnected()) {
+        m_panels[0]->setText(QStringLiteral("~ Not Connected :( ~"));
+    } else {
+        const QString server = !isOn(m_dmodul->DevMode) ? m_secrets.HostedServer1 : params.host;
+        m_panels[0]->setText(QStringLiteral("~ Connected :: %1:%2.%3 ~").arg(server).arg(params.port).arg(params.database));
+    }
 }
 
 void TFUtama::openQuery(db::Query &query)
@@ -677,6 +683,10 @@ void TFUtama::Timer1Timer()
                 ui::Dialogs::error(ui::errorText(e));
         }
     }
+    // A link that came back (a later statement opened it again) or went
+    // away shows in the status bar without waiting for the window to be
+    // activated again.
+    showConnectionState();
 }
 
 void TFUtama::tmrValidasiJurnalTimer()

@@ -219,6 +219,7 @@ private:
     void FormCreate();
     void FormShow();
     void FormActivate();
+    void showConnectionState();
     void buildWindow();
     void applyMainBranding(const QString &company);
     void setColor(ColorCode color);

@@ -1341,6 +1341,33 @@ TEST_F(UtamaTimersTest, KeepAliveReopensALostSessionButNotInsideATransaction)
     EXPECT_TRUE(branch.isConnected());
 }
 
+TEST_F(UtamaTimersTest, TheStatusBarFollowsTheLinkWhenItComesBack)
+{
+    db::Connection &killer = branchDatabase(QStringLiteral("utama"));
+    TFUtama &w = startWithKey();
+    db::Connection &branch = w.dataModule()->dbMydac;
+    const QString connected = panel(0);
+    ASSERT_TRUE(connected.startsWith(u"~ Connected ::"_s)) << connected.toStdString();
+
+    // The server goes away: the next statement cannot reach it.
+    const db::ConnectionParams reachable = branch.params();
+    db::ConnectionParams away = reachable;
+    away.port = 1;
+    branch.setParams(away);
+    killer.exec(QStringLiteral("KILL %1").arg(branch.threadId()));
+    EXPECT_THROW(branch.exec(QStringLiteral("SELECT 1")), db::Error);
+    w.Timer1Timer();
+    EXPECT_EQ(panel(0), u"~ Not Connected :( ~");
+
+    // It is back, and a save's statement reached it: the bar says so at
+    // the next tick, not only when the window is activated again.
+    branch.setParams(reachable);
+    branch.exec(QStringLiteral("SELECT 1"));
+    clearMessages();
+    w.Timer1Timer();
+    EXPECT_EQ(panel(0), connected);
+}
+
 TEST_F(UtamaTimersTest, OneTimePasswordsAreShownWithTheirAccounts)
 {
     TFUtama &w = startWithKey();
