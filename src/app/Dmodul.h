@@ -57,8 +57,9 @@ public:
     // A table of the shared database for a statement: `name`.table.
     QString sharedTable(const QString &table) const;
     static void setDefaultSharedDatabase(const QString &name);
-    // The branch's table of commit marks (db::Connection::setCommitMark),
-    // which the branch connection writes.
+    // The table of commit marks (db::Connection::setCommitMark) that the
+    // branch connection writes in the branch and the shared connection in the
+    // shared database.
     static QString commitMarkTable() { return QStringLiteral("tb_tandasimpan"); }
     static QString defaultSharedDatabase();
 
