@@ -19,6 +19,7 @@
 #include "masterdata/ListCustomerEdit.h"
 #include "masterdata/ListSales.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Values.h"
 #include "platform/ui/FieldRows.h"
@@ -329,16 +330,8 @@ void TFTransJualGrosir::FormShow()
         q.open();
         m_soMenuActive = !q.isEmpty() && q.field(u"status_aktive"_s).asString() == u"1";
     }
-    QPecahDivisi.setSql(u"SELECT * FROM %1 WHERE PecahDivisi='Ya' AND DatabaseName=DATABASE() ORDER BY UrutDivisi ASC"_s.arg(
-        app::Dmodul->sharedTable(u"tm_cabang"_s)));
-    QPecahDivisi.open();
-    dbDivisiJual->clear();
-    for (QPecahDivisi.first(); !QPecahDivisi.eof(); QPecahDivisi.next())
-        dbDivisiJual->addItem(QPecahDivisi.field(u"Cabang"_s).asString());
-    dbDivisiJual->setCurrentIndex(-1);
-    const bool divisions = !QPecahDivisi.isEmpty();
-    dbDivisiJual->setVisible(divisions);
-    lblDivisiJual->setVisible(divisions);
+    if (!readDivisions())
+        ui::Dialogs::error(sharedUnreadMessage(u"faktur belum dapat disimpan sampai database itu dapat dibaca"_s));
 
     const bool edit = app::isEditMode();
     dbKodeSO->setEnabled(!edit);
@@ -354,6 +347,40 @@ void TFTransJualGrosir::FormShow()
     m_diskonPersen = app::isOn(mainFields().DiskonPersen);
     newInvoice();
     (edit ? static_cast<QWidget *>(dbNoJual) : static_cast<QWidget *>(dbTglJual))->setFocus();
+}
+
+bool TFTransJualGrosir::readDivisions()
+{
+    QPecahDivisi.setSql(u"SELECT * FROM %1 WHERE PecahDivisi='Ya' AND DatabaseName=DATABASE() ORDER BY UrutDivisi ASC"_s.arg(
+        app::Dmodul->sharedTable(u"tm_cabang"_s)));
+    try {
+        QPecahDivisi.open();
+        m_sharedUnread.clear();
+    } catch (const db::Error &e) {
+        QPecahDivisi.close();
+        m_sharedUnread = e.message();
+    }
+    dbDivisiJual->clear();
+    for (QPecahDivisi.first(); !QPecahDivisi.eof(); QPecahDivisi.next())
+        dbDivisiJual->addItem(QPecahDivisi.field(u"Cabang"_s).asString());
+    // A box filled again (the shared database read after all) shows the
+    // invoice's division, and the invoice takes its order.
+    const int current =
+        dmdMaster.recordCount() > 0 ? dbDivisiJual->findText(dmdMaster.field(u"DivisiJual"_s).asString()) : -1;
+    dbDivisiJual->setCurrentIndex(current);
+    if (current >= 0 && QPecahDivisi.moveTo(current))
+        dmdMaster.field(u"UrutDivisi"_s).setValue(QPecahDivisi.field(u"UrutDivisi"_s).asInteger());
+    const bool divisions = !QPecahDivisi.isEmpty();
+    dbDivisiJual->setVisible(divisions);
+    lblDivisiJual->setVisible(divisions);
+    return m_sharedUnread.isEmpty();
+}
+
+QString TFTransJualGrosir::sharedUnreadMessage(const QString &consequence) const
+{
+    return u"Data divisi di database bersama %1 tidak dapat dibaca, %2 ..!\n"_s.arg(app::Dmodul->sharedDatabase,
+                                                                                   consequence)
+        + m_sharedUnread;
 }
 
 void TFTransJualGrosir::newInvoice()
@@ -1328,6 +1355,12 @@ void TFTransJualGrosir::btnSimpanClick()
     m_binder.commitAll();
     postPendingLine(dmdDetil, u"KodeBrg"_s);
     std::vector<InvoiceLine> lines = gridLines();
+    // The division and its prices come from the shared database: no invoice
+    // is stored while it cannot be read.
+    if (!m_sharedUnread.isEmpty() && !readDivisions()) {
+        ui::Dialogs::error(sharedUnreadMessage(u"faktur tidak disimpan"_s));
+        return;
+    }
     using Focus = app::DocumentSaveResult::Focus;
     if (!showOutcome(checkInvoiceEntries(lines, !QPecahDivisi.isEmpty() && dbDivisiJual->currentText().isEmpty(),
                                          dmdMaster.field(u"TglJual"_s).asDate(), dmdMaster.field(u"TglJT"_s).asDate()),
