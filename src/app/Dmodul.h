@@ -57,9 +57,8 @@ public:
     // A table of the shared database for a statement: `name`.table.
     QString sharedTable(const QString &table) const;
     static void setDefaultSharedDatabase(const QString &name);
-    // The table of commit marks (db::Connection::setCommitMark) that the
-    // branch connection writes in the branch and the shared connection in the
-    // shared database.
+    // The branch's table of commit marks (db::Connection::setCommitMark),
+    // which the branch connection writes.
     static QString commitMarkTable() { return QStringLiteral("tb_tandasimpan"); }
     static QString defaultSharedDatabase();
 
