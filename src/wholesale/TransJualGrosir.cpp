@@ -30,6 +30,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
+#include "wholesale/Divisions.h"
 #include "wholesale/InvoiceScript.h"
 #include "wholesale/ListJualGrosir.h"
 #include "wholesale/ListSalesOrder.h"
@@ -331,7 +332,7 @@ void TFTransJualGrosir::FormShow()
         m_soMenuActive = !q.isEmpty() && q.field(u"status_aktive"_s).asString() == u"1";
     }
     if (!readDivisions())
-        ui::Dialogs::error(sharedUnreadMessage(u"faktur belum dapat disimpan sampai database itu dapat dibaca"_s));
+        ui::Dialogs::error(divisionsUnreadMessage(u"faktur belum dapat disimpan sampai database itu dapat dibaca"_s, m_sharedUnread));
 
     const bool edit = app::isEditMode();
     dbKodeSO->setEnabled(!edit);
@@ -351,36 +352,24 @@ void TFTransJualGrosir::FormShow()
 
 bool TFTransJualGrosir::readDivisions()
 {
-    QPecahDivisi.setSql(u"SELECT * FROM %1 WHERE PecahDivisi='Ya' AND DatabaseName=DATABASE() ORDER BY UrutDivisi ASC"_s.arg(
-        app::Dmodul->sharedTable(u"tm_cabang"_s)));
+    QPecahDivisi.setSql(divisionsSql(u"*"_s));
+    QStringList names;
     try {
         QPecahDivisi.open();
         m_sharedUnread.clear();
+        for (QPecahDivisi.first(); !QPecahDivisi.eof(); QPecahDivisi.next())
+            names << QPecahDivisi.field(u"Cabang"_s).asString();
     } catch (const db::Error &e) {
         QPecahDivisi.close();
         m_sharedUnread = e.message();
     }
-    dbDivisiJual->clear();
-    for (QPecahDivisi.first(); !QPecahDivisi.eof(); QPecahDivisi.next())
-        dbDivisiJual->addItem(QPecahDivisi.field(u"Cabang"_s).asString());
     // A box filled again (the shared database read after all) shows the
-    // invoice's division, and the invoice takes its order.
-    const int current =
-        dmdMaster.recordCount() > 0 ? dbDivisiJual->findText(dmdMaster.field(u"DivisiJual"_s).asString()) : -1;
-    dbDivisiJual->setCurrentIndex(current);
+    // invoice's division, and the invoice takes that division's order number.
+    const int current = showDivisions(*dbDivisiJual, *lblDivisiJual, names,
+                                      dmdMaster.recordCount() > 0 ? dmdMaster.field(u"DivisiJual"_s).asString() : QString());
     if (current >= 0 && QPecahDivisi.moveTo(current))
         dmdMaster.field(u"UrutDivisi"_s).setValue(QPecahDivisi.field(u"UrutDivisi"_s).asInteger());
-    const bool divisions = !QPecahDivisi.isEmpty();
-    dbDivisiJual->setVisible(divisions);
-    lblDivisiJual->setVisible(divisions);
     return m_sharedUnread.isEmpty();
-}
-
-QString TFTransJualGrosir::sharedUnreadMessage(const QString &consequence) const
-{
-    return u"Data divisi di database bersama %1 tidak dapat dibaca, %2 ..!\n"_s.arg(app::Dmodul->sharedDatabase,
-                                                                                   consequence)
-        + m_sharedUnread;
 }
 
 void TFTransJualGrosir::newInvoice()
@@ -1358,7 +1347,7 @@ void TFTransJualGrosir::btnSimpanClick()
     // The division and its prices come from the shared database: no invoice
     // is stored while it cannot be read.
     if (!m_sharedUnread.isEmpty() && !readDivisions()) {
-        ui::Dialogs::error(sharedUnreadMessage(u"faktur tidak disimpan"_s));
+        ui::Dialogs::error(divisionsUnreadMessage(u"faktur tidak disimpan"_s, m_sharedUnread));
         return;
     }
     using Focus = app::DocumentSaveResult::Focus;

@@ -159,8 +159,6 @@ private:
     // The branch's divisions from the shared database into the division box;
     // false when they cannot be read (m_sharedUnread says why).
     bool readDivisions();
-    // The refusal while the shared database cannot be read, ending in `consequence`.
-    QString sharedUnreadMessage(const QString &consequence) const;
     std::optional<double> stockOf(const QString &kodeBrg);
     bool reprintControl();
     InvoiceRows rowsToPrint();
