@@ -304,6 +304,21 @@ TEST_F(MutasiLamaTest, ASendWhoseSharedCommitIsLostMarksTheInvoiceSentOnlyWhenTh
     const QString uid = value(u"SELECT UID FROM tr_jual_m WHERE NoJual = 'J1'"_s);
     EXPECT_EQ(shared1(u"SELECT GROUP_CONCAT(UID) FROM `%1`.tr_mutasi_m"_s), uid);
     EXPECT_EQ(transferLines(uid), u"1:ML1:2:52000:104000,2:ML2:10:1100:10000"_s);
+
+    // The copy stored, the branch's "Dikirim" lost: said as it is.
+    conn().exec(u"UPDATE tr_jual_m SET StatusMutasi = NULL WHERE NoJual = 'J1'"_s);
+    db::Connection branchKiller(conn().params());
+    branchKiller.connect();
+    testsupport::CommitDrop branchDrop(conn(), branchKiller);
+    branchDrop.atNextCommit(false);
+    const QStringList told = sendJ1(true);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.front().startsWith(u"Proses transfer mutasi error, mohon ulang pengiriman sekali lagi\nMutasi sudah"
+                                        u" tersimpan di database bersama, tetapi status faktur belum dapat diubah menjadi"
+                                        u" Dikirim; kirim ulang fakturnya.\n"_s))
+        << told.front().toStdString();
+    EXPECT_EQ(value(status), u"<null>"_s);
+    EXPECT_EQ(shared1(u"SELECT COUNT(*) FROM `%1`.tr_mutasi_m"_s), u"1"_s);
 }
 
 // --- the report's delete ------------------------------------------------------------------
