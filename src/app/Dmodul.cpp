@@ -84,8 +84,10 @@ TDmodul::TDmodul(MainFields &main, Secrets secrets)
     , m_main(main)
     , m_secrets(std::move(secrets))
 {
-    // A save whose answer to COMMIT is lost is looked up by its mark.
+    // A save whose answer to COMMIT is lost is looked up by its mark; the
+    // shared database keeps a table of marks of its own.
     dbMydac.setCommitMark(commitMarkTable());
+    dbServer.setCommitMark(commitMarkTable());
 }
 
 TDmodul::~TDmodul()

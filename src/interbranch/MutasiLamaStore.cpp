@@ -2,6 +2,7 @@
 
 #include "app/SetupTable.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
@@ -152,15 +153,31 @@ KirimResult kirimMutasi(db::Connection &branch, db::Connection &shared, const st
     }
     if (!shared.isConnected())
         shared.connect();
-    db::Transaction tx(shared);
-    shared.exec((script.header + script.lines + script.items).join(u'\n'));
-    for (const KirimRow &row : rows) {
-        db::Query s(branch, u"UPDATE tr_jual_m SET StatusMutasi = :Status WHERE NoJual = :No"_s);
-        s.bind(u"Status"_s, kDikirim);
-        s.bind(u"No"_s, row.NoJual);
-        s.exec();
+    {
+        db::Transaction tx(shared);
+        shared.exec((script.header + script.lines + script.items).join(u'\n'));
+        // Returns only once the copy is known stored (the shared connection's
+        // commit mark answers for a lost answer); throws when it is not, or
+        // when that cannot be known.
+        tx.commit();
     }
-    tx.commit();
+    // The invoices count as sent only now, together.
+    try {
+        db::Transaction tx(branch);
+        for (const KirimRow &row : rows) {
+            db::Query s(branch, u"UPDATE tr_jual_m SET StatusMutasi = :Status WHERE NoJual = :No"_s);
+            s.bind(u"Status"_s, kDikirim);
+            s.bind(u"No"_s, row.NoJual);
+            s.exec();
+        }
+        tx.commit();
+    } catch (const db::Error &e) {
+        throw db::Error(e.code(),
+                        u"Mutasi sudah tersimpan di database bersama, tetapi status faktur belum dapat diubah menjadi"
+                        u" Dikirim; kirim ulang fakturnya.\n"_s
+                            + e.message(),
+                        e.sqlState(), e.statement());
+    }
     return {false, {}, int(rows.size())};
 }
 

@@ -6,8 +6,9 @@
 // the list of invoices to send, the report's statements and the delete of
 // one transfer. The send writes over two connections without a common
 // transaction: the invoice's UID and branches on the branch connection
-// first, then one script on the shared connection; sending again is safe,
-// since every send deletes the transfer's lines and updates its header.
+// first, then one script on the shared connection, and only once that is
+// known stored the invoices' "Dikirim"; sending again is safe, since every
+// send deletes the transfer's lines and updates its header.
 
 #include "output/ReportFilter.h"
 

@@ -9,6 +9,7 @@
 #include "app/FormRegistry.h"
 #include "app/MainFields.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Values.h"
 #include "platform/ui/DbGrid.h"
@@ -210,7 +211,25 @@ void JournalForm::drawNumber()
     dbNoBukti->setText(drawJournalNumber(connection(), m_voucher, currentDivision(), dbTanggal->value()));
     dbNoBukti->setModified(false);
     m_shownDate = dbTanggal->value();
+    m_numberOwed = false;
     dbNoBukti->setFocus();
+}
+
+bool JournalForm::drawNextNumber()
+{
+    try {
+        drawNumber();
+        return true;
+    } catch (const db::Error &) {
+        // The server cannot give one now: the box stays empty, and the next
+        // entry (the date left, or the next save) draws it.
+        dbNoBukti->clear();
+        dbNoBukti->setModified(false);
+        m_shownDate = QDate();
+        m_numberOwed = true;
+        dbNoBukti->setFocus();
+        return false;
+    }
 }
 
 void JournalForm::dateLeft()
@@ -227,7 +246,7 @@ void JournalForm::clearLines()
     showTotals();
 }
 
-void JournalForm::resetAfterSave()
+bool JournalForm::resetAfterSave()
 {
     dbNoBukti->setFocus();
     clearLines();
@@ -239,7 +258,7 @@ void JournalForm::resetAfterSave()
         cbDivisi->setCurrentKey(m_division.current);
     if (m_voucher)
         dbTanggal->setValue(app::workDate());
-    drawNumber();
+    return drawNextNumber();
 }
 
 std::vector<JournalLine> JournalForm::gridLines() const
@@ -450,6 +469,9 @@ void JournalForm::btnSimpanClick()
     GridJurnal->commitEdit();
     dmdJurnal.post();
     dropFaultyLines(true);
+    // The number the last save could not draw, drawn for this one.
+    if (m_numberOwed && dbNoBukti->text().trimmed().isEmpty() && dbTanggal->value().isValid())
+        drawNumber();
     JournalHeader header;
     header.date = dbTanggal->value();
     header.number = dbNoBukti->text().trimmed();
@@ -478,8 +500,17 @@ void JournalForm::btnSimpanClick()
         GridJurnal->setFocus();
         return;
     }
-    // A save or a "No": the entries emptied and a new number.
-    resetAfterSave();
+    // A save or a "No": the entries emptied and a new number. The save's
+    // outcome stands whether or not the server gives the next number.
+    if (!resetAfterSave()) {
+        const QString noNumber = u"Nomor bukti berikutnya belum dapat diambil dari server database; nomor itu"
+                                 u" diambil saat jurnal berikutnya disimpan."_s;
+        if (result.outcome == app::DocumentSaveResult::Saved)
+            ui::Dialogs::warning(u"Jurnal %1 sudah tersimpan.\n"_s.arg(result.number) + noNumber);
+        else
+            ui::Dialogs::warning(u"Jurnal %1 tidak disimpan.\n"_s.arg(result.number) + noNumber);
+        return;
+    }
     if (m_voucher && result.outcome == app::DocumentSaveResult::Saved && !lines.empty()
         && ui::Dialogs::confirm(u"Cetak Bukti ..?"_s)) {
         VoucherPrint print(connection(), *m_voucher);
@@ -506,7 +537,9 @@ void JournalForm::btnHapusClick()
     m_loaded = false;
     lblPosting->clear();
     btnHapus->setEnabled(false);
-    drawNumber();
+    if (!drawNextNumber())
+        ui::Dialogs::warning(u"Jurnal %1 sudah dihapus.\nNomor bukti berikutnya belum dapat diambil dari server"
+                             u" database; nomor itu diambil saat jurnal berikutnya disimpan."_s.arg(number));
 }
 
 void JournalForm::btnBatalClick()

@@ -84,10 +84,14 @@ private:
     void readDivisions();
     const Division *currentDivision() const;
     void drawNumber();
+    // drawNumber() after a save or delete, which has its outcome already:
+    // false when the server gave no number (the box is left empty and the
+    // number owed to the next entry).
+    bool drawNextNumber();
     void dateLeft();
-    // After every save attempt and delete: the entries emptied, the date
-    // back to the work date for a voucher, a new number.
-    void resetAfterSave();
+    // After every answered save: the entries emptied, the date back to the
+    // work date for a voucher, a new number (drawNextNumber()'s answer).
+    bool resetAfterSave();
     void clearLines();
     std::vector<JournalLine> gridLines() const;
     void showTotals();
@@ -110,6 +114,7 @@ private:
     QDate m_loadedDate;
     QString m_loadedNumber;
     QDate m_shownDate;           // the date the number was drawn for
+    bool m_numberOwed = false;   // the last draw failed: the next entry draws
     app::ScopedFlag m_dropping;  // a line is being dropped by its rules
 };
 

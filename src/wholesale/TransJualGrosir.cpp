@@ -19,6 +19,7 @@
 #include "masterdata/ListCustomerEdit.h"
 #include "masterdata/ListSales.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Values.h"
 #include "platform/ui/FieldRows.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
+#include "wholesale/Divisions.h"
 #include "wholesale/InvoiceScript.h"
 #include "wholesale/ListJualGrosir.h"
 #include "wholesale/ListSalesOrder.h"
@@ -329,16 +331,8 @@ void TFTransJualGrosir::FormShow()
         q.open();
         m_soMenuActive = !q.isEmpty() && q.field(u"status_aktive"_s).asString() == u"1";
     }
-    QPecahDivisi.setSql(u"SELECT * FROM %1 WHERE PecahDivisi='Ya' AND DatabaseName=DATABASE() ORDER BY UrutDivisi ASC"_s.arg(
-        app::Dmodul->sharedTable(u"tm_cabang"_s)));
-    QPecahDivisi.open();
-    dbDivisiJual->clear();
-    for (QPecahDivisi.first(); !QPecahDivisi.eof(); QPecahDivisi.next())
-        dbDivisiJual->addItem(QPecahDivisi.field(u"Cabang"_s).asString());
-    dbDivisiJual->setCurrentIndex(-1);
-    const bool divisions = !QPecahDivisi.isEmpty();
-    dbDivisiJual->setVisible(divisions);
-    lblDivisiJual->setVisible(divisions);
+    if (!readDivisions())
+        ui::Dialogs::error(divisionsUnreadMessage(u"faktur belum dapat disimpan sampai database itu dapat dibaca"_s, m_sharedUnread));
 
     const bool edit = app::isEditMode();
     dbKodeSO->setEnabled(!edit);
@@ -354,6 +348,28 @@ void TFTransJualGrosir::FormShow()
     m_diskonPersen = app::isOn(mainFields().DiskonPersen);
     newInvoice();
     (edit ? static_cast<QWidget *>(dbNoJual) : static_cast<QWidget *>(dbTglJual))->setFocus();
+}
+
+bool TFTransJualGrosir::readDivisions()
+{
+    QPecahDivisi.setSql(divisionsSql(u"*"_s));
+    QStringList names;
+    try {
+        QPecahDivisi.open();
+        m_sharedUnread.clear();
+        for (QPecahDivisi.first(); !QPecahDivisi.eof(); QPecahDivisi.next())
+            names << QPecahDivisi.field(u"Cabang"_s).asString();
+    } catch (const db::Error &e) {
+        QPecahDivisi.close();
+        m_sharedUnread = e.message();
+    }
+    // A box filled again (the shared database read after all) shows the
+    // invoice's division, and the invoice takes that division's order number.
+    const int current = showDivisions(*dbDivisiJual, *lblDivisiJual, names,
+                                      dmdMaster.recordCount() > 0 ? dmdMaster.field(u"DivisiJual"_s).asString() : QString());
+    if (current >= 0 && QPecahDivisi.moveTo(current))
+        dmdMaster.field(u"UrutDivisi"_s).setValue(QPecahDivisi.field(u"UrutDivisi"_s).asInteger());
+    return m_sharedUnread.isEmpty();
 }
 
 void TFTransJualGrosir::newInvoice()
@@ -1328,6 +1344,12 @@ void TFTransJualGrosir::btnSimpanClick()
     m_binder.commitAll();
     postPendingLine(dmdDetil, u"KodeBrg"_s);
     std::vector<InvoiceLine> lines = gridLines();
+    // The division and its prices come from the shared database: no invoice
+    // is stored while it cannot be read.
+    if (!m_sharedUnread.isEmpty() && !readDivisions()) {
+        ui::Dialogs::error(divisionsUnreadMessage(u"faktur tidak disimpan"_s, m_sharedUnread));
+        return;
+    }
     using Focus = app::DocumentSaveResult::Focus;
     if (!showOutcome(checkInvoiceEntries(lines, !QPecahDivisi.isEmpty() && dbDivisiJual->currentText().isEmpty(),
                                          dmdMaster.field(u"TglJual"_s).asDate(), dmdMaster.field(u"TglJT"_s).asDate()),

@@ -156,6 +156,9 @@ private:
     void deleteInvoice();
     bool level99() const;
     int divisionOrder() const;
+    // The branch's divisions from the shared database into the division box;
+    // false when they cannot be read (m_sharedUnread says why).
+    bool readDivisions();
     std::optional<double> stockOf(const QString &kodeBrg);
     bool reprintControl();
     InvoiceRows rowsToPrint();
@@ -168,6 +171,7 @@ private:
     db::Query QPecahDivisi;
     db::Query QHarga; // the item price query over the codes entered
     QStringList m_kodeList;
+    QString m_sharedUnread; // the server's message while the divisions cannot be read
     int m_counter = 0;
     bool m_minGpm = false;
     bool m_diskonPersen = false;

@@ -9,6 +9,7 @@
 #include "masterdata/ListCustomerEdit.h"
 #include "masterdata/ListSales.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Values.h"
 #include "platform/report/Engine.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 #include "output/CetakSalesOrder.h"
+#include "wholesale/Divisions.h"
 #include "wholesale/ListSalesOrder.h"
 
 #include <QComboBox>
@@ -320,22 +322,8 @@ void TFTransSalesOrder::FormShow()
     m_discOn = false;
     setGridColumns();
 
-    m_divisions.clear();
-    dbDivisiJual->clear();
-    db::Query divisions(connection(), u"SELECT Cabang, UrutDivisi FROM %1 WHERE PecahDivisi='Ya' AND DatabaseName=DATABASE()"
-                                      " ORDER BY UrutDivisi ASC"_s.arg(app::Dmodul->sharedTable(u"tm_cabang"_s)));
-    divisions.open();
-    for (divisions.first(); !divisions.eof(); divisions.next()) {
-        m_divisions.append();
-        m_divisions.field(u"Cabang"_s).setValue(divisions.field(u"Cabang"_s).value());
-        m_divisions.field(u"UrutDivisi"_s).setValue(divisions.field(u"UrutDivisi"_s).value());
-        m_divisions.post();
-        dbDivisiJual->addItem(divisions.field(u"Cabang"_s).asString());
-    }
-    dbDivisiJual->setCurrentIndex(-1);
-    m_hasDivisions = !m_divisions.isEmpty();
-    dbDivisiJual->setVisible(m_hasDivisions);
-    lblDivisiJual->setVisible(m_hasDivisions);
+    if (!readDivisions())
+        ui::Dialogs::error(divisionsUnreadMessage(u"sales order belum dapat disimpan sampai database itu dapat dibaca"_s, m_sharedUnread));
 
     const bool edit = editMode();
     showInEditMode({dbNoPo, lblNoPo}, edit);
@@ -345,6 +333,34 @@ void TFTransSalesOrder::FormShow()
     m_enteredCodes.clear();
     m_marginControl = app::SetupTable(connection()).text(u"Approval"_s, u"MinGPM"_s) == u"Y";
     (edit ? static_cast<QWidget *>(dbNoPo) : static_cast<QWidget *>(dbTglPo))->setFocus();
+}
+
+bool TFTransSalesOrder::readDivisions()
+{
+    m_divisions.clear();
+    db::Query divisions(connection(), divisionsSql(u"Cabang, UrutDivisi"_s));
+    QStringList names;
+    try {
+        divisions.open();
+        m_sharedUnread.clear();
+        for (divisions.first(); !divisions.eof(); divisions.next()) {
+            m_divisions.append();
+            m_divisions.field(u"Cabang"_s).setValue(divisions.field(u"Cabang"_s).value());
+            m_divisions.field(u"UrutDivisi"_s).setValue(divisions.field(u"UrutDivisi"_s).value());
+            m_divisions.post();
+            names << divisions.field(u"Cabang"_s).asString();
+        }
+    } catch (const db::Error &e) {
+        m_sharedUnread = e.message();
+    }
+    // A box filled again (the shared database read after all) shows the
+    // order's division, and the order takes that division's order number.
+    const int current = showDivisions(*dbDivisiJual, *lblDivisiJual, names,
+                                      dmdMaster.recordCount() > 0 ? dmdMaster.field(u"DivisiJual"_s).asString() : QString());
+    if (current >= 0 && m_divisions.moveTo(current))
+        dmdMaster.field(u"UrutDivisi"_s).setValue(m_divisions.field(u"UrutDivisi"_s).value());
+    m_hasDivisions = !m_divisions.isEmpty();
+    return m_sharedUnread.isEmpty();
 }
 
 void TFTransSalesOrder::newHeader()
@@ -884,6 +900,19 @@ void TFTransSalesOrder::btnSimpanClick()
 {
     GridDetil->commitEdit();
     postPendingLine(dmdDetil, kKodeBrg);
+    // The division and its prices come from the shared database: no order
+    // is stored while it cannot be read.
+    if (!m_sharedUnread.isEmpty()) {
+        if (!readDivisions()) {
+            ui::Dialogs::error(divisionsUnreadMessage(u"sales order tidak disimpan"_s, m_sharedUnread));
+            return;
+        }
+        // Read only now: what was entered had no division to go by.
+        if (m_hasDivisions && dbDivisiJual->currentIndex() < 0) {
+            ui::Dialogs::error(u"Mohon pilih divisi terlebih dahulu!"_s);
+            return;
+        }
+    }
     const bool edit = editMode();
     SalesOrderHeader h = header();
     if (!edit && !dmdMaster.field(u"CreditLimit"_s).value().isNull()

@@ -120,6 +120,9 @@ private:
     void refreshWeightFooter();
     QStringList unitsOfCurrentItem();
     void unitChosen();
+    // The branch's divisions from the shared database into the division box;
+    // false when they cannot be read (m_sharedUnread says why).
+    bool readDivisions();
 
     QString m_printMode;
     QString m_transCode;
@@ -132,6 +135,7 @@ private:
     QStringList m_enteredCodes;
     salesorder::RunningSubtotal m_subtotal;
     db::MemTable m_divisions; // Cabang, UrutDivisi
+    QString m_sharedUnread;   // the server's message while the divisions cannot be read
     ui::RecordBinder m_binder{dmdMaster, this};
 };
 

@@ -272,6 +272,55 @@ TEST_F(MutasiLamaTest, TheSendFormListsBranchCustomersInvoicesAndSendsTheTickedO
     EXPECT_EQ(shared1(u"SELECT GROUP_CONCAT(NoTrans) FROM `%1`.tr_mutasi_m"_s), u"J1"_s);
 }
 
+// The answer to the shared database's COMMIT lost on the way: the invoice is
+// "Dikirim" only when the copy was stored, the user is told which, and the
+// send that follows a lost copy stores the transfer once.
+TEST_F(MutasiLamaTest, ASendWhoseSharedCommitIsLostMarksTheInvoiceSentOnlyWhenTheCopyIsStored)
+{
+    auto *f = &open<TFKirimMutasiCabang>();
+    db::Connection killer(sharedConn().params());
+    killer.connect();
+    testsupport::CommitDrop drop(sharedConn(), killer);
+    const auto sendJ1 = [&](bool storedFirst) {
+        press(Qt::Key_F3);
+        EXPECT_TRUE(interbranchtest::setCell(f->dbgMaster, u"CabangTujuan"_s, kThere));
+        EXPECT_TRUE(interbranchtest::setCell(f->dbgMaster, u"Kirim"_s, Qt::Checked, Qt::CheckStateRole));
+        drop.atNextCommit(storedFirst);
+        clearMessages();
+        answerYes(); // "Kirim Mutasi Barang ..?"
+        press(Qt::Key_F7);
+        return messageTexts().mid(1);
+    };
+    const QString status = u"SELECT IFNULL(StatusMutasi, '<null>') FROM tr_jual_m WHERE NoJual = 'J1'"_s;
+
+    EXPECT_EQ(sendJ1(false), QStringList{u"Proses transfer mutasi error, mohon ulang pengiriman sekali lagi\n"
+                                         u"Koneksi ke server database terputus di tengah transaksi. Transaksi"
+                                         u" dibatalkan, data belum tersimpan; simpan ulang data Anda."_s});
+    EXPECT_EQ(value(status), u"<null>"_s);
+    EXPECT_EQ(shared1(u"SELECT COUNT(*) FROM `%1`.tr_mutasi_m"_s), u"0"_s);
+
+    EXPECT_EQ(sendJ1(true), QStringList{u"Kirim Mutasi Sudah Selesai...."_s});
+    EXPECT_EQ(value(status), u"Dikirim"_s);
+    const QString uid = value(u"SELECT UID FROM tr_jual_m WHERE NoJual = 'J1'"_s);
+    EXPECT_EQ(shared1(u"SELECT GROUP_CONCAT(UID) FROM `%1`.tr_mutasi_m"_s), uid);
+    EXPECT_EQ(transferLines(uid), u"1:ML1:2:52000:104000,2:ML2:10:1100:10000"_s);
+
+    // The copy stored, the branch's "Dikirim" lost: said as it is.
+    conn().exec(u"UPDATE tr_jual_m SET StatusMutasi = NULL WHERE NoJual = 'J1'"_s);
+    db::Connection branchKiller(conn().params());
+    branchKiller.connect();
+    testsupport::CommitDrop branchDrop(conn(), branchKiller);
+    branchDrop.atNextCommit(false);
+    const QStringList told = sendJ1(true);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.front().startsWith(u"Proses transfer mutasi error, mohon ulang pengiriman sekali lagi\nMutasi sudah"
+                                        u" tersimpan di database bersama, tetapi status faktur belum dapat diubah menjadi"
+                                        u" Dikirim; kirim ulang fakturnya.\n"_s))
+        << told.front().toStdString();
+    EXPECT_EQ(value(status), u"<null>"_s);
+    EXPECT_EQ(shared1(u"SELECT COUNT(*) FROM `%1`.tr_mutasi_m"_s), u"1"_s);
+}
+
 // --- the report's delete ------------------------------------------------------------------
 
 TEST_F(MutasiLamaTest, TheDeleteAsksThePasswordOnceAndWritesItsAuditRowOnlyAfterTheDelete)

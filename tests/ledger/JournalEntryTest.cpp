@@ -10,6 +10,8 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 
+#include "support/FaultProxy.h"
+
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
@@ -435,6 +437,66 @@ TEST_F(JournalFormTest, EveryAnsweredSaveDrawsANewNumberAndARefusalKeepsTheGrid)
     saveYes();
     EXPECT_EQ(stored(second), u"1:611001:10:0,2:111001:0:10"_s);
     EXPECT_EQ(form.dbNoBukti->text(), second.left(8) + u"%1"_s.arg(second.mid(8).toInt() + 1, 3, 10, QChar(u'0')));
+}
+
+// The link fails right after a journal's COMMIT: the user is told that it
+// was stored, the number box waits for the next entry, a save while the
+// server stays away keeps its lines, and once it answers the next journal
+// gets the next number.
+TEST_F(JournalFormTest, AJournalStoredBeforeTheLinkFailsIsToldStoredAndTheNextOneDrawsItsNumber)
+{
+    const db::ConnectionParams direct = conn().params();
+    testsupport::FaultProxy proxy(direct);
+    conn().disconnect();
+    conn().setParams(proxy.params());
+    conn().connect();
+    auto &form = open<TFJurnalUmumEdit>();
+    const QString first = form.dbNoBukti->text();
+    const auto following = [&](int step) {
+        return first.left(8) + u"%1"_s.arg(first.mid(8).toInt() + step, 3, 10, QChar(u'0'));
+    };
+    enterLine(form, u"611001"_s, u"10"_s, u""_s);
+    enterLine(form, u"111001"_s, u""_s, u"10"_s);
+    // The first statement after the COMMIT meets a cut link and a server that refuses new ones.
+    bool committed = false, failed = false;
+    conn().setStatementHook([&](const QString &sql) {
+        if (committed && !failed) {
+            failed = true;
+            proxy.refuse();
+            proxy.cut();
+        }
+        committed = committed || sql.endsWith(u"COMMIT"_s);
+    });
+    clearMessages();
+    saveYes();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(messageTexts().mid(1),
+              QStringList{u"Jurnal %1 sudah tersimpan.\nNomor bukti berikutnya belum dapat diambil dari server"
+                          u" database; nomor itu diambil saat jurnal berikutnya disimpan."_s.arg(first)});
+    EXPECT_EQ(stored(first), u"1:611001:10:0,2:111001:0:10"_s);
+    EXPECT_EQ(form.dmdJurnal.recordCount(), 0);
+    EXPECT_EQ(form.dbNoBukti->text(), QString());
+
+    // The server still away: the save fails and keeps what was typed.
+    form.dbKeterangan->setText(u"Beban air"_s);
+    enterLine(form, u"611002"_s, u"20"_s, u""_s);
+    enterLine(form, u"111001"_s, u""_s, u"20"_s);
+    clearMessages();
+    press(Qt::Key_F9);
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts().front().contains(u"tidak dapat dihubungi"_s)) << messageTexts().front().toStdString();
+    EXPECT_EQ(form.dmdJurnal.recordCount(), 2);
+    EXPECT_EQ(form.dbKeterangan->text(), u"Beban air"_s);
+
+    // It answers again: the next number, then the one after it for the entry after.
+    proxy.pass();
+    saveYes();
+    EXPECT_EQ(stored(following(1)), u"1:611002:20:0,2:111001:0:20"_s);
+    EXPECT_EQ(form.dbNoBukti->text(), following(2));
+
+    conn().setStatementHook({});
+    conn().disconnect();
+    conn().setParams(direct);
 }
 
 TEST_F(JournalFormTest, TheDivisionIsThePCsUnlessTheUserIsAdmin)

@@ -1048,6 +1048,42 @@ TEST_F(TransJualGrosirTest, RefusesASaveWithoutLines)
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m"_s), u"0"_s);
 }
 
+// The shared database cannot be read (the data module names one the server
+// does not hold): the form says so when it opens, and F9 refuses naming it
+// and stores nothing, the lines kept; once it reads again, the division is
+// asked for before anything is stored.
+TEST_F(TransJualGrosirTest, WhileTheSharedDatabaseCannotBeReadNoInvoiceIsStored)
+{
+    branch->exec(u"INSERT INTO `%1`.tm_cabang (Cabang, DatabaseName, PecahDivisi, UrutDivisi, NamaPerusahaan) VALUES"
+                 " ('DIVA', DATABASE(), 'Ya', 1, 'PT DIVISI A'), ('DIVB', DATABASE(), 'Ya', 2, 'PT DIVISI B');"
+                 "UPDATE tr_pojual_m SET DivisiJual='DIVB' WHERE NoPO='SO1'"_s.arg(testsupport::sharedDatabase()));
+    const QString lost = testsupport::sharedDatabaseName() + u"_hilang"_s;
+    dm().sharedDatabase = lost;
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts().front().startsWith(u"Data divisi di database bersama %1 tidak dapat dibaca, faktur belum"
+                                                  u" dapat disimpan sampai database itu dapat dibaca ..!\n"_s.arg(lost)))
+        << messageTexts().front().toStdString();
+    type(u"dbKodeSO"_s, u"SO1"_s);
+    press(Qt::Key_Return);
+    ASSERT_EQ(form.dmdDetil.recordCount(), 2);
+    clearMessages();
+    press(Qt::Key_F9);
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts().front().startsWith(
+        u"Data divisi di database bersama %1 tidak dapat dibaca, faktur tidak disimpan ..!\n"_s.arg(lost)))
+        << messageTexts().front().toStdString();
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m"_s), u"0"_s);
+    EXPECT_EQ(form.dmdDetil.recordCount(), 2);
+
+    dm().sharedDatabase = testsupport::sharedDatabaseName();
+    clearMessages();
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts(), QStringList{u"Mohon pilih divisi terlebih dahulu!"_s});
+    EXPECT_EQ(form.dbDivisiJual->count(), 2);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_m"_s), u"0"_s);
+}
+
 TEST_F(TransJualGrosirTest, AnInvoiceOfAnotherWarehouseStaysClosed)
 {
     branch->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust) VALUES ('JT','J7','2024-03-01','C1');"

@@ -474,6 +474,45 @@ TEST_F(TransSalesOrderTest, ABranchOfDivisionsAsksForTheDivisionFirst)
     branch->exec(u"DELETE FROM %1 WHERE DatabaseName = DATABASE()"_s.arg(cabang));
 }
 
+// The shared database cannot be read (the data module names one the server
+// does not hold): the form says so, naming it, when it opens, and F9 refuses
+// and stores nothing; read again at F9, the division is asked for first.
+TEST_F(TransSalesOrderTest, WhileTheSharedDatabaseCannotBeReadNoOrderIsStored)
+{
+    branch->exec(u"DELETE FROM `%1`.tm_cabang WHERE DatabaseName = DATABASE();"
+                 "INSERT INTO `%1`.tm_cabang (Cabang, DatabaseName, PecahDivisi, UrutDivisi) VALUES"
+                 " ('SMG-GALV', DATABASE(), 'Ya', 1), ('SMG-NON', DATABASE(), 'Ya', 2)"_s.arg(testsupport::sharedDatabase()));
+    const QString lost = testsupport::sharedDatabaseName() + u"_hilang"_s;
+    dm().sharedDatabase = lost;
+    auto &f = open<TFTransSalesOrder>();
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts().front().startsWith(u"Data divisi di database bersama %1 tidak dapat dibaca, sales order"
+                                                  u" belum dapat disimpan sampai database itu dapat dibaca ..!\n"_s.arg(lost)))
+        << messageTexts().front().toStdString();
+    answerDialog([](QDialog &d) {
+        dynamic_cast<masterdata::TFlistCustomerEdit &>(d).GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F3);
+    addLine(f, u"B3"_s, 1);
+    clearMessages();
+    press(Qt::Key_F9);
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts().front().startsWith(
+        u"Data divisi di database bersama %1 tidak dapat dibaca, sales order tidak disimpan ..!\n"_s.arg(lost)))
+        << messageTexts().front().toStdString();
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_pojual_m"_s), u"0"_s);
+    EXPECT_EQ(f.dmdDetil.recordCount(), 1);
+
+    dm().sharedDatabase = testsupport::sharedDatabaseName();
+    clearMessages();
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts(), QStringList{u"Mohon pilih divisi terlebih dahulu!"_s});
+    EXPECT_TRUE(f.dbDivisiJual->isVisible());
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_pojual_m"_s), u"0"_s);
+    branch->exec(u"DELETE FROM `%1`.tm_cabang WHERE DatabaseName = DATABASE()"_s.arg(testsupport::sharedDatabase()));
+}
+
 // The customer warnings on leaving the customer box, none of them blocking:
 // an invoice open over 45 days, invoices over 30 days without a payment in
 // the last 30 days; an unknown salesman is refused.
