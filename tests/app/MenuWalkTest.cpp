@@ -12,6 +12,7 @@
 #include "app/Utama.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Edits.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Language.h"
 #include "platform/ui/MdiHost.h"
@@ -174,6 +175,7 @@ protected:
                           report->Panel1->width() - 3);
                 ++brandedReports;
             }
+            typeDates(*form);
             QPointer<ui::MdiForm> guard(form);
             form->closeForm();
             settle();
@@ -234,7 +236,24 @@ protected:
         EXPECT_TRUE(w.mdiArea()->forms().isEmpty());
     }
 
+    // Each date box the form shows takes a date typed whole, reached as a
+    // user reaches it backwards (the box then selects its year).
+    void typeDates(QWidget &form)
+    {
+        for (ui::DateEdit *date : form.findChildren<ui::DateEdit *>()) {
+            if (!date->isVisible() || !date->isEnabled() || date->isReadOnly())
+                continue;
+            SCOPED_TRACE(date->objectName().toStdString());
+            date->setFocus(Qt::BacktabFocusReason);
+            QTest::keyClicks(date, QStringLiteral("01122026"));
+            settle();
+            EXPECT_EQ(date->value(), QDate(2026, 12, 1));
+            ++datesTyped;
+        }
+    }
+
     QString previousFolder;
+    int datesTyped = 0;
     QTemporaryDir folder;        // the current folder at start-up: PathAplikasi
     QTemporaryDir programFolder; // the folder of the program file
     std::unique_ptr<TFUtama> main;
@@ -266,6 +285,7 @@ TEST_F(MenuWalkTest, EveryEnabledItemOpensAndClosesForALevel01User)
     }
     EXPECT_GT(walked, 3);
     EXPECT_GT(brandedReports, 3);
+    EXPECT_GT(datesTyped, 3);
 }
 
 TEST_F(MenuWalkTest, EveryEnabledLauncherButtonOpensAndClosesForALevel01User)
