@@ -253,10 +253,12 @@ protected:
             if (!date->isVisible() || !date->isEnabled() || date->isReadOnly())
                 continue;
             SCOPED_TRACE(date->objectName().toStdString());
+            // A date other than the one it shows, so that the box must take it.
+            const bool first = date->value() == QDate(2026, 12, 1);
             date->setFocus(Qt::BacktabFocusReason);
-            QTest::keyClicks(date, QStringLiteral("01122026"));
+            QTest::keyClicks(date, first ? QStringLiteral("02122026") : QStringLiteral("01122026"));
             settle();
-            EXPECT_EQ(date->value(), QDate(2026, 12, 1));
+            EXPECT_EQ(date->value(), QDate(2026, 12, first ? 2 : 1));
             ++datesTyped;
         }
     }
@@ -462,6 +464,32 @@ TEST_F(LaptopScreenTest, EveryRegisteredFormShowsItsEntriesGridsButtonsAndPagesI
             continue;
         QAction *action = m.action(name);
         check(s(item.form), menu::captionPath(item), [action] { action->trigger(); });
+    }
+    // The windows the menu shows modally lie inside the screen, and what they
+    // show inside them.
+    const QRect room = screen->availableGeometry();
+    for (const menu::Item &item : menu::items()) {
+        const QString name = s(item.name);
+        if (item.kind != menu::Kind::Modal || !m.isShown(name) || !m.isEnabled(name))
+            continue;
+        SCOPED_TRACE((s(item.form) + QStringLiteral(" by ") + menu::captionPath(item)).toStdString());
+        clearMessages();
+        bool shown = false;
+        answerDialog([&](QDialog &dialog) {
+            shown = true;
+            settle();
+            EXPECT_TRUE(room.contains(dialog.geometry())) << "the window spans x " << dialog.geometry().left()
+                                                          << ".." << dialog.geometry().right() << ", y "
+                                                          << dialog.geometry().top() << ".."
+                                                          << dialog.geometry().bottom();
+            const QStringList out = outOfSight(dialog, dialog);
+            EXPECT_TRUE(out.isEmpty()) << out.join('\n').toStdString();
+            return QDialog::Rejected;
+        });
+        m.action(name)->trigger();
+        settle();
+        EXPECT_TRUE(shown);
+        clearMessages();
     }
     // The forms that other forms or the main window open.
     for (const QString &formClass : app::FormRegistry::formClasses()) {
