@@ -421,10 +421,6 @@ protected:
         }
         return out;
     }
-
-    // The forms the program does not yet show whole at this size. A form
-    // that comes to fit is taken off this list, so that it only shrinks.
-    const QSet<QString> notYetFitting{};
 };
 
 TEST_F(LaptopScreenTest, EveryRegisteredFormShowsItsEntriesGridsButtonsAndPagesInsideTheMainWindow)
@@ -437,8 +433,6 @@ TEST_F(LaptopScreenTest, EveryRegisteredFormShowsItsEntriesGridsButtonsAndPagesI
     QWidget &viewport = *w.mdiArea()->viewport();
 
     QSet<QString> opened;
-    QSet<QString> fitting;
-    QSet<QString> notFitting;
     const auto check = [&](const QString &formClass, const QString &how, const std::function<void()> &open) {
         SCOPED_TRACE((formClass + QStringLiteral(" by ") + how).toStdString());
         clearMessages();
@@ -448,11 +442,8 @@ TEST_F(LaptopScreenTest, EveryRegisteredFormShowsItsEntriesGridsButtonsAndPagesI
         ASSERT_EQ(forms.size(), 1) << messageTexts().join('\n').toStdString();
         opened << formClass;
         const QStringList out = checkChild(*forms.front(), viewport);
-        (out.isEmpty() ? fitting : notFitting) << formClass;
-        if (!notYetFitting.contains(formClass)) {
-            EXPECT_TRUE(out.isEmpty()) << "the area is " << viewport.width() << " x " << viewport.height() << ":\n"
-                                       << out.join('\n').toStdString();
-        }
+        EXPECT_TRUE(out.isEmpty()) << "the area is " << viewport.width() << " x " << viewport.height() << ":\n"
+                                   << out.join('\n').toStdString();
         forms.front()->closeForm();
         settle();
         clearMessages();
@@ -498,9 +489,6 @@ TEST_F(LaptopScreenTest, EveryRegisteredFormShowsItsEntriesGridsButtonsAndPagesI
         check(formClass, QStringLiteral("the registry"),
               [&] { app::FormRegistry::openChild(formClass, *w.mdiArea()); });
     }
-    for (const QString &formClass : notYetFitting)
-        EXPECT_FALSE(fitting.contains(formClass) && !notFitting.contains(formClass))
-            << formClass.toStdString() << " fits now: take it off the list";
     EXPECT_TRUE(opened.contains(QStringLiteral("TFMasterCustomer")));
 }
 
