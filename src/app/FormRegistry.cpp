@@ -64,6 +64,13 @@ std::optional<FormRegistry::Kind> FormRegistry::kind(const QString &formClass)
     return it->kind;
 }
 
+QStringList FormRegistry::formClasses()
+{
+    QStringList names = entries().keys();
+    names.sort();
+    return names;
+}
+
 ui::MdiForm *FormRegistry::openChild(const QString &formClass, ui::MdiHost &host)
 {
     const auto it = entries().constFind(formClass);

@@ -17,6 +17,7 @@
 #include "platform/ui/MdiHost.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -69,6 +70,8 @@ public:
     static Action action(const QString &handlerName);
 
     static std::optional<Kind> kind(const QString &formClass);
+    // The registered form classes, sorted.
+    static QStringList formClasses();
     static bool isChild(const QString &formClass) { return kind(formClass) == Kind::Child; }
     static bool isModal(const QString &formClass) { return kind(formClass) == Kind::Modal; }
 

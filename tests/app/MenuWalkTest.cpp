@@ -4,6 +4,7 @@
 // the program.
 
 #include "app/Branding.h"
+#include "app/FormRegistry.h"
 #include "app/Menu.h"
 #include "app/MenuTable.h"
 #include "main/ProgramForms.h"
@@ -12,6 +13,7 @@
 #include "app/Utama.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Edits.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Language.h"
 #include "platform/ui/MdiHost.h"
@@ -20,8 +22,12 @@
 #include "support/TestDatabase.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -30,6 +36,10 @@
 #include <QMap>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
+#include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -174,6 +184,7 @@ protected:
                           report->Panel1->width() - 3);
                 ++brandedReports;
             }
+            typeDates(*form);
             QPointer<ui::MdiForm> guard(form);
             form->closeForm();
             settle();
@@ -234,7 +245,26 @@ protected:
         EXPECT_TRUE(w.mdiArea()->forms().isEmpty());
     }
 
+    // Each date box the form shows takes a date typed whole, reached as a
+    // user reaches it backwards (the box then selects its year).
+    void typeDates(QWidget &form)
+    {
+        for (ui::DateEdit *date : form.findChildren<ui::DateEdit *>()) {
+            if (!date->isVisible() || !date->isEnabled() || date->isReadOnly())
+                continue;
+            SCOPED_TRACE(date->objectName().toStdString());
+            // A date other than the one it shows, so that the box must take it.
+            const bool first = date->value() == QDate(2026, 12, 1);
+            date->setFocus(Qt::BacktabFocusReason);
+            QTest::keyClicks(date, first ? QStringLiteral("02122026") : QStringLiteral("01122026"));
+            settle();
+            EXPECT_EQ(date->value(), QDate(2026, 12, first ? 2 : 1));
+            ++datesTyped;
+        }
+    }
+
     QString previousFolder;
+    int datesTyped = 0;
     QTemporaryDir folder;        // the current folder at start-up: PathAplikasi
     QTemporaryDir programFolder; // the folder of the program file
     std::unique_ptr<TFUtama> main;
@@ -266,6 +296,7 @@ TEST_F(MenuWalkTest, EveryEnabledItemOpensAndClosesForALevel01User)
     }
     EXPECT_GT(walked, 3);
     EXPECT_GT(brandedReports, 3);
+    EXPECT_GT(datesTyped, 3);
 }
 
 TEST_F(MenuWalkTest, EveryEnabledLauncherButtonOpensAndClosesForALevel01User)
@@ -289,6 +320,176 @@ TEST_F(MenuWalkTest, EveryEnabledLauncherButtonOpensAndClosesForALevel01User)
         ++walked;
     }
     EXPECT_GT(walked, 3);
+}
+
+// What of a window a user reads or works with: an entry, a grid, a button,
+// a tab page. Parts of such a widget (a combo box's entry, a grid's cells and
+// scroll bars, a tab bar's arrows) go with it, and what lies in a scrolling
+// area may be scrolled into view.
+bool worksWith(const QWidget *w, const QWidget *window)
+{
+    const bool kind = qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w)
+                      || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QAbstractButton *>(w)
+                      || qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QTabWidget *>(w)
+                      || (w->parentWidget() && qobject_cast<const QTabWidget *>(w->parentWidget()->parentWidget()));
+    if (!kind)
+        return false;
+    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p)
+            || qobject_cast<const QAbstractScrollArea *>(p) || qobject_cast<const QTabBar *>(p)
+            || qobject_cast<const QCalendarWidget *>(p))
+            return false;
+    return true;
+}
+
+QString describe(const QWidget *w)
+{
+    QString name = w->objectName();
+    const auto *button = qobject_cast<const QAbstractButton *>(w);
+    if (name.isEmpty() && button)
+        name = u'"' + button->text() + u'"';
+    if (name.isEmpty())
+        name = w->property("caption").toString();
+    return QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()), name);
+}
+
+// The widgets of `window` a user works with that lie wholly or partly outside
+// what `clip` shows (the MDI area's viewport, a dialog), or outside a widget
+// around them (a group box, a tab page, the form in its frame), each with
+// where it lies and the room it had.
+QStringList outOfSight(QWidget &window, QWidget &clip)
+{
+    QStringList out;
+    for (QWidget *w : window.findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->size().isEmpty() || !worksWith(w, &window))
+            continue;
+        for (QWidget *around = w->parentWidget(); around; around = around->parentWidget()) {
+            const QRect at(w->mapTo(around, QPoint(0, 0)), w->size());
+            if (!around->rect().contains(at)) {
+                out << QStringLiteral("%1 at x %2..%3, y %4..%5 in %6 of %7 x %8")
+                           .arg(describe(w))
+                           .arg(at.left())
+                           .arg(at.right())
+                           .arg(at.top())
+                           .arg(at.bottom())
+                           .arg(describe(around))
+                           .arg(around->width())
+                           .arg(around->height());
+                break;
+            }
+            if (around == &clip)
+                break;
+        }
+    }
+    return out;
+}
+
+// Every form the program registers, opened as the menu opens it in the main
+// window on a laptop's screen of 1366 x 768 (the program's own size there),
+// shows whatever a user works with inside the main window's area, on each
+// of its tab pages: no entry, grid, button or page runs past the window.
+class LaptopScreenTest : public MenuWalkTest {
+protected:
+    void SetUp() override
+    {
+        // The look of the program, as main() sets it: widths follow its style.
+        ui::applyStyle(*qApp);
+        ui::applyLanguage(*qApp);
+        startSize = QSize();
+        MenuWalkTest::SetUp();
+    }
+
+    // What of the form lies outside the area, on each tab page of the form.
+    QStringList checkChild(ui::MdiForm &form, QWidget &viewport)
+    {
+        QStringList out = outOfSight(form, viewport);
+        for (QTabWidget *tabs : form.findChildren<QTabWidget *>()) {
+            if (!tabs->isVisible())
+                continue;
+            const int shown = tabs->currentIndex();
+            for (int page = 0; page < tabs->count(); ++page) {
+                if (!tabs->isTabVisible(page) || !tabs->isTabEnabled(page) || page == shown)
+                    continue;
+                tabs->tabBar()->setCurrentIndex(page);
+                settle();
+                for (const QString &o : outOfSight(form, viewport))
+                    if (!out.contains(o))
+                        out << QStringLiteral("page \"%1\": %2").arg(tabs->tabText(page), o);
+            }
+            tabs->tabBar()->setCurrentIndex(shown);
+            settle();
+        }
+        return out;
+    }
+};
+
+TEST_F(LaptopScreenTest, EveryRegisteredFormShowsItsEntriesGridsButtonsAndPagesInsideTheMainWindow)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_EQ(screen->availableGeometry().size(), QSize(1366, 768)) << "the program runs on a laptop's screen";
+    TFUtama &w = startAndLogIn();
+    ASSERT_TRUE(w.LoginSukses);
+    app::MainMenu &m = *w.mainMenu();
+    QWidget &viewport = *w.mdiArea()->viewport();
+
+    QSet<QString> opened;
+    const auto check = [&](const QString &formClass, const QString &how, const std::function<void()> &open) {
+        SCOPED_TRACE((formClass + QStringLiteral(" by ") + how).toStdString());
+        clearMessages();
+        open();
+        settle();
+        const QList<ui::MdiForm *> forms = w.mdiArea()->forms();
+        ASSERT_EQ(forms.size(), 1) << messageTexts().join('\n').toStdString();
+        opened << formClass;
+        const QStringList out = checkChild(*forms.front(), viewport);
+        EXPECT_TRUE(out.isEmpty()) << "the area is " << viewport.width() << " x " << viewport.height() << ":\n"
+                                   << out.join('\n').toStdString();
+        forms.front()->closeForm();
+        settle();
+        clearMessages();
+    };
+
+    for (const menu::Item &item : menu::items()) {
+        const QString name = s(item.name);
+        if (item.kind != menu::Kind::Child || !m.isShown(name) || !m.isEnabled(name))
+            continue;
+        QAction *action = m.action(name);
+        check(s(item.form), menu::captionPath(item), [action] { action->trigger(); });
+    }
+    // The windows the menu shows modally lie inside the screen, and what they
+    // show inside them.
+    const QRect room = screen->availableGeometry();
+    for (const menu::Item &item : menu::items()) {
+        const QString name = s(item.name);
+        if (item.kind != menu::Kind::Modal || !m.isShown(name) || !m.isEnabled(name))
+            continue;
+        SCOPED_TRACE((s(item.form) + QStringLiteral(" by ") + menu::captionPath(item)).toStdString());
+        clearMessages();
+        bool shown = false;
+        answerDialog([&](QDialog &dialog) {
+            shown = true;
+            settle();
+            EXPECT_TRUE(room.contains(dialog.geometry())) << "the window spans x " << dialog.geometry().left()
+                                                          << ".." << dialog.geometry().right() << ", y "
+                                                          << dialog.geometry().top() << ".."
+                                                          << dialog.geometry().bottom();
+            const QStringList out = outOfSight(dialog, dialog);
+            EXPECT_TRUE(out.isEmpty()) << out.join('\n').toStdString();
+            return QDialog::Rejected;
+        });
+        m.action(name)->trigger();
+        settle();
+        EXPECT_TRUE(shown);
+        clearMessages();
+    }
+    // The forms that other forms or the main window open.
+    for (const QString &formClass : app::FormRegistry::formClasses()) {
+        if (!app::FormRegistry::isChild(formClass) || opened.contains(formClass))
+            continue;
+        check(formClass, QStringLiteral("the registry"),
+              [&] { app::FormRegistry::openChild(formClass, *w.mdiArea()); });
+    }
+    EXPECT_TRUE(opened.contains(QStringLiteral("TFMasterCustomer")));
 }
 
 // Not a check but a tool for looking at the program: with VELMORA_SHOTS

@@ -18,6 +18,8 @@ namespace ui {
 namespace {
 
 constexpr char kFitted[] = "velmoraFitted";
+// The characters a line edit was fitted to by what it takes (fitToContent).
+constexpr char kContentWidth[] = "velmoraContentWidth";
 // Room for an unlimited line edit.
 constexpr int kUnlimitedLength = 32767;
 // The widest a combo box grows to show its longest item.
@@ -39,6 +41,38 @@ int widthFor(QWidget *widget, int characters)
         frame += widget->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
     return text + frame;
 }
+
+// A long entry in a row of fields: as wide as what it takes where its row has
+// the room, narrower (down to kSharedLeast characters) where it has not, so
+// that a form with long entries side by side still fits a laptop's window.
+class GivingEntry : public QWidgetItem {
+public:
+    using QWidgetItem::QWidgetItem;
+
+    QSize sizeHint() const override
+    {
+        const QSize hint = QWidgetItem::sizeHint();
+        return isEmpty() ? hint : QSize(widget()->maximumWidth(), hint.height());
+    }
+};
+
+// The widgets of one cell of a FieldGrid, from the left.
+class FieldBox : public QHBoxLayout {
+public:
+    void insertEntry(int index, QWidget *w)
+    {
+        auto *edit = qobject_cast<QLineEdit *>(w);
+        const int characters = edit ? edit->property(kContentWidth).toInt() : 0;
+        if (characters <= kSharedLeast) {
+            insertWidget(index, w);
+            return;
+        }
+        edit->setMinimumWidth(widthFor(edit, kSharedLeast));
+        edit->setMaximumWidth(widthFor(edit, characters));
+        addChildWidget(edit);
+        insertItem(index, new GivingEntry(edit));
+    }
+};
 
 // Refits the font of a shrinking display when its text or its size changes.
 class FontFitter : public QObject {
@@ -101,6 +135,7 @@ void fitWidth(QWidget *widget, int characters)
     else
         widget->setFixedWidth(widthFor(widget, characters));
     widget->setProperty(kFitted, true);
+    widget->setProperty(kContentWidth, QVariant());
 }
 
 void fitToItems(QComboBox *combo, int least)
@@ -117,7 +152,9 @@ void fitToContent(QLineEdit *edit, int least, int most)
 {
     const int limit = lengthLimit(edit);
     const int length = limit >= kUnlimitedLength ? most : limit;
-    fitWidth(edit, std::clamp(length, least, most));
+    const int characters = std::clamp(length, least, most);
+    fitWidth(edit, characters);
+    edit->setProperty(kContentWidth, characters);
 }
 
 FieldGrid::FieldGrid() : m_grid(new QGridLayout)
@@ -127,7 +164,7 @@ FieldGrid::FieldGrid() : m_grid(new QGridLayout)
 
 QHBoxLayout *FieldGrid::widgetsBox(const std::vector<QWidget *> &widgets)
 {
-    auto *box = new QHBoxLayout;
+    auto *box = new FieldBox;
     box->setContentsMargins(0, 0, 0, 0);
     // Long entries side by side share the width one of them would take.
     int toFit = 0;
@@ -137,7 +174,7 @@ QHBoxLayout *FieldGrid::widgetsBox(const std::vector<QWidget *> &widgets)
     const int most = toFit > 1 ? std::max(kSharedLeast, kEntryMostCharacters / toFit) : kEntryMostCharacters;
     for (QWidget *w : widgets) {
         fitEntry(w, most);
-        box->addWidget(w);
+        box->insertEntry(-1, w);
     }
     box->addStretch(1);
     return box;
@@ -183,7 +220,11 @@ FieldGrid &FieldGrid::append(int row, int column, QWidget *widget)
     if (!box)
         return at(row, column, QString(), {widget});
     fitEntry(widget);
-    box->insertWidget(box->count() - 1, widget); // before the stretch
+    // Before the stretch.
+    if (auto *fields = dynamic_cast<FieldBox *>(box))
+        fields->insertEntry(box->count() - 1, widget);
+    else
+        box->insertWidget(box->count() - 1, widget);
     return *this;
 }
 

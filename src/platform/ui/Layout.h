@@ -11,7 +11,8 @@
 //   layout->addLayout(ui::buttonBar({btnSimpan, btnHapus, btnKeluar}));
 //
 // An entry is as wide as what it holds (its column's characters, a code's
-// mask), not stretched across the window.
+// mask), not stretched across the window; a long one gives way to the room
+// its row has in a smaller window.
 
 #include <QString>
 
@@ -60,7 +61,9 @@ class FieldGrid {
 public:
     FieldGrid();
     // Line edits that have not been given a width get one from their length,
-    // and so do combo boxes whose typing is limited.
+    // and so do combo boxes whose typing is limited. A line edit fitted to a
+    // length of more than 20 characters is narrower, down to 20, where the
+    // window leaves its row less room.
     FieldGrid &row(const QString &caption, QWidget *widget);
     FieldGrid &row(const QString &caption, std::initializer_list<QWidget *> widgets);
     // A row without a caption (a check box under the entries).

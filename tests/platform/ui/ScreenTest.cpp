@@ -121,6 +121,13 @@ TEST_F(ScreenTest, EntriesThatTakeTypingAreAsWideAsWhatTheyTake)
     EXPECT_GE(order->width(), order->fontMetrics().horizontalAdvance(u"SO250100001"_s));
     EXPECT_LE(npwpName->geometry().left(), armada->geometry().left());
     EXPECT_LE(npwpAddress->geometry().right(), armada->geometry().right() + 12);
+
+    // A smaller window: the long entries give way, and the row stays inside it.
+    window.resize(480, 100);
+    settle();
+    EXPECT_LE(npwpAddress->geometry().right(), window.width());
+    EXPECT_GE(npwpAddress->width(), npwpAddress->fontMetrics().horizontalAdvance(QString(20, u'0')));
+    EXPECT_EQ(order->width(), order->minimumWidth()); // a code keeps its width
 }
 
 TEST_F(ScreenTest, TheNoDateShowsEmptyAndMonthsAreIndonesian)
