@@ -402,4 +402,31 @@ TEST_F(InventarisFormTest, ALineDeletedWhileItsCellIsOpenLeavesTheSaveWhole)
     EXPECT_TRUE(f.QDetail.isEmpty());
 }
 
+// F1 in the empty line grid: the item chosen from the list starts the
+// first line, with its issue price.
+TEST_F(InventarisFormTest, AnItemChosenWithF1StartsTheFirstLine)
+{
+    receiveTwoFilters();
+
+    for (const QString &mode : {kMasuk, kKeluar}) {
+        SCOPED_TRACE(mode.toStdString());
+        auto &f = openAs(mode, u"Buat"_s);
+        header(f, u"SPAREPART"_s);
+        f.GridDetail->view()->setFocus();
+        answerDialog([this](QDialog &) {
+            type(u"dbcari"_s, u"Filter"_s);
+            press(Qt::Key_Return);
+            press(Qt::Key_Return);
+            return int(QDialog::Accepted);
+        });
+        press(Qt::Key_F1);
+        settle();
+        ASSERT_EQ(f.GridDetail->model()->rowCount(), 1);
+        EXPECT_EQ(f.QDetail.cell(0, f.QDetail.fieldIndex(u"KodeBrg"_s)).toString(), u"SP01"_s);
+        EXPECT_EQ(f.QDetail.cell(0, f.QDetail.fieldIndex(u"Harga"_s)).toDouble(), mode == kKeluar ? 100.0 : 0.0);
+        f.close();
+        settle();
+    }
+}
+
 } // namespace
