@@ -754,8 +754,9 @@ protected:
     }
 
     // Lain-Lain > Inventaris Keluar > Buat: the filters left on the first
-    // receipt and taken from the second, and a drill that only a receipt at
-    // price 0 brought in. The grid shows, before the save, the lines and
+    // receipt and taken from the second, a drill that only a receipt at
+    // price 0 brought in, and the brake pad the demo's vehicle issue left
+    // of its second receipt. The grid shows, before the save, the lines and
     // prices the save stores ("item quantity x price" per row); the issue's
     // number.
     QString officeInventoryIssueAcrossReceipts(QStringList &shown)
@@ -772,6 +773,9 @@ protected:
         typeInCell(grid, u"Jml"_s, u"6"_s);
         newLine(grid);
         typeInCell(grid, u"KodeBrg"_s, u"PR-BOR01"_s);
+        typeInCell(grid, u"Jml"_s, u"1"_s);
+        newLine(grid);
+        typeInCell(grid, u"KodeBrg"_s, u"SP-KMP01"_s);
         typeInCell(grid, u"Jml"_s, u"1"_s);
         press(Qt::Key_Up);
         settle();
@@ -1942,11 +1946,12 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
 
     // Two more filters at a higher price and a drill given at price 0
     // arrive; six filters leave, the four left of the first receipt at its
-    // price, then two of the second at theirs, and the drill at 0, which no
-    // priced receipt covers. The screen shows those lines before the save,
-    // the stored lines and the receipts' remainders follow (a receipt at
-    // price 0 keeps its own), and the issue register shows the issue at
-    // that value.
+    // price, then two of the second at theirs, the drill at 0, which no
+    // priced receipt covers, and a brake pad at the price of the demo's
+    // second receipt (its first went to the demo's issue). The screen shows
+    // those lines before the save, the stored lines and the receipts'
+    // remainders follow (a receipt at price 0 keeps its own), and the issue
+    // register shows the issue at that value.
     {
         const QString second = officeInventoryReceipt({{u"SP-FLT01"_s, u"2"_s, u"50000"_s},
                                                        {u"PR-BOR01"_s, u"1"_s, u"0"_s}},
@@ -1954,16 +1959,17 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
         QStringList shown;
         const QString across = officeInventoryIssueAcrossReceipts(shown);
         EXPECT_EQ(shown, (QStringList{u"SP-FLT01 4 x 45000"_s, u"SP-FLT01 2 x 50000"_s, u"PR-BOR01 1 x 0"_s,
-                                      u"280.000"_s}));
+                                      u"SP-KMP01 1 x 120000"_s, u"400.000"_s}));
         EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(KodeBrg, ' ', 0e0 + Kredit, ' x ', 0e0 + Harga) ORDER BY NoItem"
                         u" SEPARATOR ', ') FROM tr_inventaris_d WHERE NoTransaksi = :n AND TipeTransaksi = 'Keluar'"_s,
                         {{u"n"_s, across}}),
-                  u"SP-FLT01 4 x 45000, SP-FLT01 2 x 50000, PR-BOR01 1 x 0"_s);
+                  u"SP-FLT01 4 x 45000, SP-FLT01 2 x 50000, PR-BOR01 1 x 0, SP-KMP01 1 x 120000"_s);
         EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(NoTransaksi, ' ', KodeBrg, ' ', 0e0 + SisaFifo) ORDER BY NoTransaksi, NoItem"
                         u" SEPARATOR ', ') FROM tr_inventaris_d WHERE NoTransaksi IN (:a, :b) AND TipeTransaksi = 'Masuk'"_s,
                         {{u"a"_s, inventaris}, {u"b"_s, second}}),
                   inventaris + u" SP-FLT01 0, "_s + second + u" SP-FLT01 0, "_s + second + u" PR-BOR01 1"_s);
-        EXPECT_EQ(issueRegister(across), (QStringList{u"PR-BOR01 1 0"_s, u"SP-FLT01 6 280000"_s}));
+        EXPECT_EQ(issueRegister(across),
+                  (QStringList{u"PR-BOR01 1 0"_s, u"SP-FLT01 6 280000"_s, u"SP-KMP01 1 120000"_s}));
     }
 
     // A vehicle entered into the asset register and locked; its BPKB
