@@ -2021,6 +2021,11 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
                         u" ROUND(Diretur)) ORDER BY ItemJual) FROM tr_jualrakitan_d d WHERE d.TransJual = m.TransJual"
                         u" AND d.NoJual = m.NoJual)) FROM tr_jualrakitan_m m WHERE NoJual = :n"_s, {{u"n"_s, kits.sale}}),
                   kits.order + u"|2|1|SPD-RANGKA:1,SPD-RODA:2,SPD-SADEL:1,SPD-RAKIT:1"_s);
+        // Orders, the demo's and the day's, are in the branch's currency, and
+        // so is the sale drawn from one.
+        EXPECT_EQ(value(u"SELECT CONCAT_WS('|', (SELECT GROUP_CONCAT(DISTINCT Valas) FROM tr_pojualrakitan_m),"
+                        u" (SELECT Valas FROM tr_jualrakitan_m WHERE NoJual = :n))"_s, {{u"n"_s, kits.sale}}),
+                  u"IDR|IDR"_s);
         EXPECT_EQ(value(kitStock), u"SPD-RANGKA/GD=4/4,SPD-RANGKA/GD2=4/4,SPD-RODA/GD=18/18,SPD-RODA/GD2=8/8,"
                                    u"SPD-SADEL/GD=3/3,SPD-SADEL/GD2=3/3"_s);
         EXPECT_EQ(value(u"SELECT CONCAT_WS('|', JmlRakitan, Nilai, Sisa) FROM tr_retjualrakitan_m WHERE NoRetJ = :n"_s,
