@@ -54,9 +54,11 @@ VALUES ('PA00000001', 1, DATE_SUB(CURDATE(), INTERVAL 90 DAY), 'Kendaraan', '100
         'Karyawan', 'K0001', 'Budi Santoso', 'Karyawan', 'K0002', 'Sri Wahyuni', 'Karyawan', 'K0003',
         'Agus Pratama', 'Kantor Cabang', 'Aktif', 'Lunas', NULL, DATE_SUB(NOW(), INTERVAL 20 DAY));
 
--- Brake pads: received at 100,000 (2) and 120,000 (2), three issued (two at
--- 100,000, one at 120,000). The triggers keep the lines' own columns; the
--- FIFO remainders are recounted below.
+-- Brake pads for the pick-up 1000001: received at 100,000 (2) and 120,000
+-- (2), three issued to it (two at 100,000, one at 120,000). An issue takes
+-- from the receipts of the vehicle it names, so the receipts name it too.
+-- The triggers keep the lines' own columns; the FIFO remainders are
+-- recounted below.
 INSERT IGNORE INTO tr_inventaris_m (NoTransaksi, Tipe, TglTransaksi, Divisi, TipeBarang, Keterangan, TglEntry)
 VALUES ('IMDEMO0001', 'Masuk', DATE_SUB(CURDATE(), INTERVAL 62 DAY), 'WUJ', 'SPAREPART', 'Demo',
         DATE_SUB(NOW(), INTERVAL 62 DAY)),
@@ -67,10 +69,10 @@ VALUES ('IMDEMO0001', 'Masuk', DATE_SUB(CURDATE(), INTERVAL 62 DAY), 'WUJ', 'SPA
 INSERT IGNORE INTO tr_inventaris_d (TipeTransaksi, NoTransaksi, NoItem, KodeBrg, NamaBrg, Kelompok, Satuan, StdUmur,
                                     KodeKendaraan, NomorSurat, PenanggungJawab, PemegangInventaris, Lokasi, Jml,
                                     Harga, Total)
-VALUES ('Masuk', 'IMDEMO0001', 1, 'SP-KMP01', 'Kampas Rem Depan', 'SPAREPART', 'SET', 180, '', '', 'Budi Santoso',
-        'Agus Pratama', 'Gudang', 2, 100000, 200000),
-       ('Masuk', 'IMDEMO0002', 1, 'SP-KMP01', 'Kampas Rem Depan', 'SPAREPART', 'SET', 180, '', '', 'Budi Santoso',
-        'Agus Pratama', 'Gudang', 2, 120000, 240000),
+VALUES ('Masuk', 'IMDEMO0001', 1, 'SP-KMP01', 'Kampas Rem Depan', 'SPAREPART', 'SET', 180, '1000001', '',
+        'Budi Santoso', 'Agus Pratama', 'Gudang', 2, 100000, 200000),
+       ('Masuk', 'IMDEMO0002', 1, 'SP-KMP01', 'Kampas Rem Depan', 'SPAREPART', 'SET', 180, '1000001', '',
+        'Budi Santoso', 'Agus Pratama', 'Gudang', 2, 120000, 240000),
        ('Keluar', 'IKDEMO0001', 1, 'SP-KMP01', 'Kampas Rem Depan', 'SPAREPART', 'SET', 180, '1000001', '',
         'Agus Pratama', 'Sri Wahyuni', 'Bengkel', 2, 100000, 200000),
        ('Keluar', 'IKDEMO0001', 2, 'SP-KMP01', 'Kampas Rem Depan', 'SPAREPART', 'SET', 180, '1000001', '',

@@ -24,8 +24,8 @@ WHERE NOT EXISTS (SELECT 1 FROM tm_setupall t WHERE t.Groups = v.g AND t.SubGrou
 INSERT IGNORE INTO tr_pojualrakitan_m (NoPo, TglPo, TglBatal, KodeCust, KodeRakitan, JmlRakitan, Valas, ExRate,
                                        Keterangan, DiscRp, Tambahan, KetTambahan, PPN, PPNRps, Nilai, SyaratByr,
                                        KetSyaratByr, SdhTerima)
-VALUES ('D43000001', CURDATE(), '1899-12-30', 'C0001', 'SPD-ANAK', 5, '', 1, 'Sepeda anak untuk toko', 0, 0, '', 0,
-        0, 3425000, 0, '', 0);
+VALUES ('D43000001', CURDATE(), '1899-12-30', 'C0001', 'SPD-ANAK', 5, 'IDR', 1, 'Sepeda anak untuk toko', 0, 0, '',
+        0, 0, 3425000, 0, '', 0);
 INSERT IGNORE INTO tr_pojualrakitan_d (NoPo, ItemPo, KodeBrg, Keterangan, Harga, Disc, Jml, Satuan, SdhTerima,
                                        TglFinish, Konv)
 VALUES ('D43000001', 1, 'SPD-RANGKA', '', 450000, 0, 5, 'PCS', 0, '1899-12-30', 1),

@@ -568,6 +568,8 @@ void TfInventaris::dbKodeBrgCustomDlg()
         QDetail.field(u"KodeBrg"_s).setValue(list.KodeBrg);
     }
     itemEntered();
+    // The grid shows the line once it is stored, as a code typed into the cell is.
+    QDetail.post();
 }
 
 void TfInventaris::dbKodeKendaraanCustomDlg()

@@ -49,6 +49,9 @@ const QString kBank = u"Bank"_s;
 const QString kTglJT = u"TglJT"_s;
 const QString kTotal = u"Total"_s;
 const QString kSaved = u"SavedNilai"_s;
+// The settled row (its ItemSBayarB) whose automatic means row this is; null
+// for a row the user entered or that was stored.
+const QString kAutoFor = u"AutoFor"_s;
 
 db::Connection &connection()
 {
@@ -75,7 +78,7 @@ TFTransBayarBeliMaklon::TFTransBayarBeliMaklon(QWidget *parent) : app::DocumentF
     for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
              {kItemD, FieldType::Integer}, {kKodeByr, FieldType::String}, {kNilai, FieldType::Currency},
              {kNoBG, FieldType::String}, {kBank, FieldType::String}, {kTglJT, FieldType::Date},
-             {kTotal, FieldType::Currency}, {kSaved, FieldType::Integer}})
+             {kTotal, FieldType::Currency}, {kSaved, FieldType::Integer}, {kAutoFor, FieldType::Integer}})
         dmdDetil.addField(name, type);
     // A settled row is checked against the receipt's open amount as it is posted.
     dmdScr.beforePost = [this](db::MemTable &t) {
@@ -373,7 +376,8 @@ void TFTransBayarBeliMaklon::showTotals()
 }
 
 // A settled row posted: the automatic means row of its amount while the
-// payment does not balance.
+// payment does not balance. The row follows the settled row's amount: one
+// automatic row a settled row, however often its amount is changed.
 void TFTransBayarBeliMaklon::notaPosted()
 {
     collect();
@@ -388,10 +392,16 @@ void TFTransBayarBeliMaklon::notaPosted()
         return;
     {
         const auto filling = fillingLines();
-        dmdDetil.append();
-        dmdDetil.field(kKodeByr).setValue(c->KodeByr);
+        const qint64 nota = db::values::toInteger(current(dmdScr, kItemS));
+        if (dmdDetil.locate(kAutoFor, nota)) {
+            dmdDetil.edit();
+        } else {
+            dmdDetil.append();
+            dmdDetil.field(kKodeByr).setValue(c->KodeByr);
+            dmdDetil.field(kBank).setValue(m_accounts.value(0));
+            dmdDetil.field(kAutoFor).setValue(nota);
+        }
         dmdDetil.field(kNilai).setValue(QVariant::fromValue(c->Nilai));
-        dmdDetil.field(kBank).setValue(m_accounts.value(0));
         dmdDetil.post();
     }
     collect();

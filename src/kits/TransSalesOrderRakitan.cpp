@@ -212,11 +212,11 @@ void TFTransSalesOrderRakitan::clearOrder()
 {
     m_order = KitSalesOrder();
     m_order.header.TglPo = app::workDate();
+    m_order.header.Valas = homeCurrency();   // as a new kit sale starts
     for (QLineEdit *e : {dbKodeCust, dbKodeRakitan, dbPPN, dbKeterangan, dbRate})
         e->clear();
     for (QLabel *l : {lNamaCust, lAlamat, lKota, lblNamaRakitan})
         l->clear();
-    dbValas->setCurrentIndex(-1);
     showHeader();
     showLines();
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QTest>
@@ -60,6 +61,20 @@ protected:
     {
         f.dbTipeBrg->setCurrentText(kind);
         f.dbDivisi->setCurrentText(division);
+    }
+
+    // A receipt of two SP01 at 100, saved through the store.
+    void receiveTwoFilters()
+    {
+        InventarisHeader h;
+        h.TglTransaksi = QDate(2025, 3, 14);
+        h.Divisi = u"WUJ"_s;
+        h.TipeBarang = u"SPAREPART"_s;
+        InventarisLine l;
+        l.KodeBrg = u"SP01"_s;
+        l.Jml = 2;
+        l.Harga = 100;
+        ASSERT_EQ(saveInventaris(conn(), h, {l}, {kMasuk, false}).outcome, app::DocumentSaveResult::Saved);
     }
 
     QString lines()
@@ -204,15 +219,7 @@ TEST_F(InventarisFormTest, AStoredReceiptIsChangedAndDeletedInModeEdit)
 // user types on that line; F2 opens the list of the cell it is pressed in.
 TEST_F(InventarisFormTest, AnIssueBeyondItsReceiptsShowsTheUncoveredPartAndF2OpensTheCellsList)
 {
-    InventarisHeader h;
-    h.TglTransaksi = QDate(2025, 3, 14);
-    h.Divisi = u"WUJ"_s;
-    h.TipeBarang = u"SPAREPART"_s;
-    InventarisLine l;
-    l.KodeBrg = u"SP01"_s;
-    l.Jml = 2;
-    l.Harga = 100;
-    ASSERT_EQ(saveInventaris(conn(), h, {l}, {kMasuk, false}).outcome, app::DocumentSaveResult::Saved);
+    receiveTwoFilters();
 
     auto &out = openAs(kKeluar, u"Buat"_s);
     header(out, u"SPAREPART"_s);
@@ -367,6 +374,56 @@ TEST_F(InventarisFormTest, TheQ7VBranchPresetsItsDivision)
         press(Qt::Key_F9);
         EXPECT_TRUE(messageTexts().last().startsWith(u"Proses simpan berhasil"_s));
         EXPECT_EQ(f.dbDivisi->currentText(), QString::fromLatin1(c.division));
+        f.close();
+        settle();
+    }
+}
+
+// A line deleted with "Hapus" while its cell is still open in the editor:
+// the save that follows stores the other lines, and the form goes on.
+TEST_F(InventarisFormTest, ALineDeletedWhileItsCellIsOpenLeavesTheSaveWhole)
+{
+    auto &f = openAs(kMasuk, u"Buat"_s);
+    header(f, u"SPAREPART"_s);
+    addLine(f, u"SP01"_s, {{u"Jml"_s, 2}, {u"Harga"_s, 100}});
+    addLine(f, u"SP02"_s, {{u"Jml"_s, 1}, {u"Harga"_s, 40}});
+    QTableView *view = f.GridDetail->view();
+    view->setFocus();
+    const QModelIndex cell = f.GridDetail->model()->index(1, f.GridDetail->model()->columnOf(u"KodeBrg"_s));
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    settle();
+    QTest::keyClicks(QApplication::focusWidget(), u"XX"_s);
+    answerYes();   // "Hapus item ini"
+    click(u"btnHapus"_s);
+    EXPECT_EQ(f.QDetail.recordCount(), 1);
+    press(Qt::Key_F9);
+    EXPECT_EQ(lines(), u"Masuk SP01 2@100 "_s);
+    EXPECT_TRUE(f.QDetail.isEmpty());
+}
+
+// F1 in the empty line grid: the item chosen from the list starts the
+// first line, with its issue price.
+TEST_F(InventarisFormTest, AnItemChosenWithF1StartsTheFirstLine)
+{
+    receiveTwoFilters();
+
+    for (const QString &mode : {kMasuk, kKeluar}) {
+        SCOPED_TRACE(mode.toStdString());
+        auto &f = openAs(mode, u"Buat"_s);
+        header(f, u"SPAREPART"_s);
+        f.GridDetail->view()->setFocus();
+        answerDialog([this](QDialog &) {
+            type(u"dbcari"_s, u"Filter"_s);
+            press(Qt::Key_Return);
+            press(Qt::Key_Return);
+            return int(QDialog::Accepted);
+        });
+        press(Qt::Key_F1);
+        settle();
+        ASSERT_EQ(f.GridDetail->model()->rowCount(), 1);
+        EXPECT_EQ(f.QDetail.cell(0, f.QDetail.fieldIndex(u"KodeBrg"_s)).toString(), u"SP01"_s);
+        EXPECT_EQ(f.QDetail.cell(0, f.QDetail.fieldIndex(u"Harga"_s)).toDouble(), mode == kKeluar ? 100.0 : 0.0);
         f.close();
         settle();
     }

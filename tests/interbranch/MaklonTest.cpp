@@ -815,6 +815,16 @@ TEST_F(MaklonTest, ThePaymentFormSettlesAReceiptPickedFromTheList)
     settle();
     ASSERT_EQ(form.dmdDetil.recordCount(), 1);
     EXPECT_EQ(form.payment().selisih(), db::Currency());
+    // The amount changed and changed back: the automatic means row follows
+    // it, no second row is added.
+    for (const QString &amount : {u"10000"_s, u"15000"_s}) {
+        ASSERT_TRUE(setCell(form.GridScrBayarBeli, u"Nilai"_s, amount));
+        settle();
+        ASSERT_EQ(form.dmdDetil.recordCount(), 1) << amount.toStdString();
+        EXPECT_EQ(form.dmdDetil.cell(0, form.dmdDetil.fieldIndex(u"Nilai"_s)).value<db::Currency>(),
+                  db::Currency::parseDisplay(amount).value());
+        EXPECT_EQ(form.payment().selisih(), db::Currency());
+    }
     answerYes(); // "Simpan Data Baru..?"
     form.btnSimpanClick();
     EXPECT_EQ(q(u"SELECT CONCAT(Sisa, '/', IFNULL(TglLunas, '-')) FROM `%1`.tr_belimaklon_m WHERE NoBeliMaklon = '"_s

@@ -23,6 +23,7 @@
 #include "support/Money.h"
 #include "support/TestDatabase.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -62,7 +63,9 @@ protected:
             u"DELETE FROM tb_saldoawal; DELETE FROM tm_stockbrg; DELETE FROM tm_barang; DELETE FROM tm_customer;"
             u"DELETE FROM mperkiraan WHERE Tahun = 2025; DELETE FROM tb_nomor; DELETE FROM mkonfigurasi;"
             u"DELETE FROM tm_setupall WHERE Groups IN ('AutoJurnal', 'Trans Jual Rakitan', 'Trans SO Rakitan',"
-            u" 'Trans Retur Jual Rkt', 'Sales Order Rakitan');"
+            u" 'Trans Retur Jual Rkt', 'Sales Order Rakitan', 'Valas');"
+            u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiNum, NilaiChar) VALUES ('Valas', '01', 1, 'IDR'),"
+            u" ('Valas', '02', 15500, 'USD');"
             u"INSERT INTO mkonfigurasi (idKonfigurasi, PanjangKodePerk, PanjangSubKodePerk) VALUES (1, 3, 6);"
             u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AutoJurnal', 'MasterCustomer', '112'),"
             u" ('AutoJurnal', 'Hpp', '511001'), ('AutoJurnal', 'Kas', '111001'),"
@@ -232,6 +235,8 @@ TEST_F(KitOrderReturnTest, TheOrderFormExpandsTheKitAndSavesOrderAfterOrder)
     fields().StatusForm = u"Buat"_s;
     auto &form = open<TFTransSalesOrderRakitan>();
     EXPECT_EQ(widget<QPushButton>(u"btnCetak"_s)->text(), u"F8 - &Lihat"_s);
+    // a new order starts at the branch's currency, as a new kit sale does
+    EXPECT_EQ(form.dbValas->currentText() + u' ' + form.dbRate->text(), u"IDR 1"_s);
     press(Qt::Key_F8);
     EXPECT_EQ(messageTexts().value(0), u"Nomor Sales Order Tidak Boleh Blank* ..!"_s);
     clearMessages();
@@ -279,6 +284,7 @@ TEST_F(KitOrderReturnTest, TheOrderFormExpandsTheKitAndSavesOrderAfterOrder)
                     u" KodeCust, ':', Nilai, ':', TglBatal, ':', (SELECT COUNT(*) FROM tr_pojualrakitan_d d"
                     u" WHERE d.NoPo=m.NoPo)))) FROM tr_pojualrakitan_m m"_s),
               u"2|3:C001:1275000.0000:1899-12-30:3"_s);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(Valas, ':', 0e0 + ExRate)) FROM tr_pojualrakitan_m"_s), u"IDR:1,IDR:1"_s);
 }
 
 // The delivered quantities are the sums over the kit sales drawn from the

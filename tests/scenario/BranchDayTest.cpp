@@ -387,7 +387,10 @@ protected:
         closeForm(form);
     }
 
-    QString officeInventoryReceipt()
+    // Each line as item code, quantity and price typed into its cells; the
+    // receipt's journal made when `validate` says so.
+    QString officeInventoryReceipt(const QList<QStringList> &lines = {{u"SP-FLT01"_s, u"6"_s, u"45000"_s}},
+                                   bool validate = true)
     {
         SCOPED_TRACE("office inventory receipt");
         const QString keys = u"SELECT NoTransaksi FROM tr_inventaris_m WHERE Tipe = 'Masuk'"_s;
@@ -396,15 +399,19 @@ protected:
         widget<QComboBox>(u"dbTipeBrg"_s)->setCurrentText(u"SPAREPART"_s);
         widget<QComboBox>(u"dbDivisi"_s)->setCurrentText(u"DREVANHOLT"_s);
         auto *grid = widget<ui::DbGrid>(u"GridDetail"_s);
-        newLine(grid);
-        typeInCell(grid, u"KodeBrg"_s, u"SP-FLT01"_s);
-        typeInCell(grid, u"Jml"_s, u"6"_s);
-        typeInCell(grid, u"Harga"_s, u"45000"_s);
+        for (const QStringList &line : lines) {
+            newLine(grid);
+            typeInCell(grid, u"KodeBrg"_s, line.at(0));
+            typeInCell(grid, u"Jml"_s, line.at(1));
+            typeInCell(grid, u"Harga"_s, line.at(2));
+        }
         clearMessages();
         press(Qt::Key_F9);
         const QString no = added(before, keys);
         EXPECT_EQ(messageTexts(), QStringList{u"Proses simpan berhasil. No Transaksi : "_s + no});
         closeForm(form);
+        if (!validate)
+            return no;
 
         ui::MdiForm &validation = openFromMenu(u"ValidasiJurnalInventaris1"_s);
         click(u"btnDisplay"_s);
@@ -744,6 +751,67 @@ protected:
                   u"4/180000"_s);
         closeForm(position);
         return no;
+    }
+
+    // Lain-Lain > Inventaris Keluar > Buat: the filters left on the first
+    // receipt and taken from the second, a drill that only a receipt at
+    // price 0 brought in, and the brake pad the demo's vehicle issue left
+    // of its second receipt. The grid shows, before the save, the lines and
+    // prices the save stores ("item quantity x price" per row); the issue's
+    // number.
+    QString officeInventoryIssueAcrossReceipts(QStringList &shown)
+    {
+        SCOPED_TRACE("office inventory issue across receipts");
+        const QString keys = u"SELECT NoTransaksi FROM tr_inventaris_m WHERE Tipe = 'Keluar'"_s;
+        const QStringList before = column(keys);
+        ui::MdiForm &form = openFromMenu(u"InventarisKeluarBuat1"_s);
+        widget<QComboBox>(u"dbTipeBrg"_s)->setCurrentText(u"SPAREPART"_s);
+        widget<QComboBox>(u"dbDivisi"_s)->setCurrentText(u"DREVANHOLT"_s);
+        auto *grid = widget<ui::DbGrid>(u"GridDetail"_s);
+        newLine(grid);
+        typeInCell(grid, u"KodeBrg"_s, u"SP-FLT01"_s);
+        typeInCell(grid, u"Jml"_s, u"6"_s);
+        newLine(grid);
+        typeInCell(grid, u"KodeBrg"_s, u"PR-BOR01"_s);
+        typeInCell(grid, u"Jml"_s, u"1"_s);
+        newLine(grid);
+        typeInCell(grid, u"KodeBrg"_s, u"SP-KMP01"_s);
+        typeInCell(grid, u"Jml"_s, u"1"_s);
+        press(Qt::Key_Up);
+        settle();
+        const db::Dataset *rows = grid->dataset();
+        shown.clear();
+        for (int r = 0; r < rows->recordCount(); ++r)
+            shown << rows->cell(r, rows->fieldIndex(u"KodeBrg"_s)).toString() + u' '
+                         + QString::number(rows->cell(r, rows->fieldIndex(u"Jml"_s)).toDouble()) + u" x "_s
+                         + QString::number(rows->cell(r, rows->fieldIndex(u"Harga"_s)).toDouble());
+        shown << grid->footerText(u"Total"_s);
+        clearMessages();
+        press(Qt::Key_F9);
+        const QString no = added(before, keys);
+        EXPECT_EQ(messageTexts(), QStringList{u"Proses simpan berhasil. No Transaksi : "_s + no});
+        closeForm(form);
+        return no;
+    }
+
+    // Laporan > Inventaris > Laporan Inventaris Keluar of the work date: the
+    // rows of one issue as "item quantity value".
+    QStringList issueRegister(const QString &issue)
+    {
+        SCOPED_TRACE("office inventory issue register");
+        ui::MdiForm &form = openFromMenu(u"LaporanPengeluaranBarang1"_s);
+        click(u"btnDisplay"_s);
+        const db::Dataset *rows = widget<ui::DbGrid>(u"GridLap"_s)->dataset();
+        QStringList out;
+        for (int r = 0; r < rows->recordCount(); ++r) {
+            if (rows->cell(r, rows->fieldIndex(u"NoTransaksi"_s)).toString() != issue)
+                continue;
+            out << rows->cell(r, rows->fieldIndex(u"KodeBrg"_s)).toString() + u' '
+                       + QString::number(rows->cell(r, rows->fieldIndex(u"Stock"_s)).toDouble()) + u' '
+                       + QString::number(rows->cell(r, rows->fieldIndex(u"Nilai"_s)).toDouble());
+        }
+        closeForm(form);
+        return out;
     }
 
     // Lain-Lain > Aset > Kendaraan: a vehicle typed into the register as a
@@ -1876,6 +1944,34 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
                     {{u"n"_s, issued}}),
               u"0"_s);
 
+    // Two more filters at a higher price and a drill given at price 0
+    // arrive; six filters leave, the four left of the first receipt at its
+    // price, then two of the second at theirs, the drill at 0, which no
+    // priced receipt covers, and a brake pad at the price of the demo's
+    // second receipt (its first went to the demo's issue). The screen shows
+    // those lines before the save, the stored lines and the receipts'
+    // remainders follow (a receipt at price 0 keeps its own), and the issue
+    // register shows the issue at that value.
+    {
+        const QString second = officeInventoryReceipt({{u"SP-FLT01"_s, u"2"_s, u"50000"_s},
+                                                       {u"PR-BOR01"_s, u"1"_s, u"0"_s}},
+                                                      false);
+        QStringList shown;
+        const QString across = officeInventoryIssueAcrossReceipts(shown);
+        EXPECT_EQ(shown, (QStringList{u"SP-FLT01 4 x 45000"_s, u"SP-FLT01 2 x 50000"_s, u"PR-BOR01 1 x 0"_s,
+                                      u"SP-KMP01 1 x 120000"_s, u"400.000"_s}));
+        EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(KodeBrg, ' ', 0e0 + Kredit, ' x ', 0e0 + Harga) ORDER BY NoItem"
+                        u" SEPARATOR ', ') FROM tr_inventaris_d WHERE NoTransaksi = :n AND TipeTransaksi = 'Keluar'"_s,
+                        {{u"n"_s, across}}),
+                  u"SP-FLT01 4 x 45000, SP-FLT01 2 x 50000, PR-BOR01 1 x 0, SP-KMP01 1 x 120000"_s);
+        EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(NoTransaksi, ' ', KodeBrg, ' ', 0e0 + SisaFifo) ORDER BY NoTransaksi, NoItem"
+                        u" SEPARATOR ', ') FROM tr_inventaris_d WHERE NoTransaksi IN (:a, :b) AND TipeTransaksi = 'Masuk'"_s,
+                        {{u"a"_s, inventaris}, {u"b"_s, second}}),
+                  inventaris + u" SP-FLT01 0, "_s + second + u" SP-FLT01 0, "_s + second + u" PR-BOR01 1"_s);
+        EXPECT_EQ(issueRegister(across),
+                  (QStringList{u"PR-BOR01 1 0"_s, u"SP-FLT01 6 280000"_s, u"SP-KMP01 1 120000"_s}));
+    }
+
     // A vehicle entered into the asset register and locked; its BPKB
     // handover printed from its history.
     EXPECT_EQ(vehicleRegisterAndHandover(), QStringList{u"KND-HARI BPKB-HARI"_s});
@@ -1925,6 +2021,11 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
                         u" ROUND(Diretur)) ORDER BY ItemJual) FROM tr_jualrakitan_d d WHERE d.TransJual = m.TransJual"
                         u" AND d.NoJual = m.NoJual)) FROM tr_jualrakitan_m m WHERE NoJual = :n"_s, {{u"n"_s, kits.sale}}),
                   kits.order + u"|2|1|SPD-RANGKA:1,SPD-RODA:2,SPD-SADEL:1,SPD-RAKIT:1"_s);
+        // Orders, the demo's and the day's, are in the branch's currency, and
+        // so is the sale drawn from one.
+        EXPECT_EQ(value(u"SELECT CONCAT_WS('|', (SELECT GROUP_CONCAT(DISTINCT Valas) FROM tr_pojualrakitan_m),"
+                        u" (SELECT Valas FROM tr_jualrakitan_m WHERE NoJual = :n))"_s, {{u"n"_s, kits.sale}}),
+                  u"IDR|IDR"_s);
         EXPECT_EQ(value(kitStock), u"SPD-RANGKA/GD=4/4,SPD-RANGKA/GD2=4/4,SPD-RODA/GD=18/18,SPD-RODA/GD2=8/8,"
                                    u"SPD-SADEL/GD=3/3,SPD-SADEL/GD2=3/3"_s);
         EXPECT_EQ(value(u"SELECT CONCAT_WS('|', JmlRakitan, Nilai, Sisa) FROM tr_retjualrakitan_m WHERE NoRetJ = :n"_s,

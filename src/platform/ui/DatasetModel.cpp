@@ -4,6 +4,7 @@
 #include "platform/ui/Language.h"
 
 #include <QFont>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <iterator>
@@ -497,7 +498,10 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
 
 bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!isWritable(index))
+    // A view commits the open editor of a row being removed as it moves its
+    // current cell away; the dataset's rows have moved up already, so the
+    // text would land on another row, or on none.
+    if (m_removing || !isWritable(index) || index.row() >= m_dataset->recordCount())
         return false;
     const Column &c = m_columns[size_t(index.column())];
     const int field = fieldOf(index.column());
@@ -591,6 +595,7 @@ void DatasetModel::rowInserted(int row)
 
 void DatasetModel::rowRemoved(int row)
 {
+    const QScopedValueRollback removing(m_removing, true);
     beginRemoveRows({}, row, row);
     --m_rowCount;
     endRemoveRows();

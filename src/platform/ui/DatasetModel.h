@@ -225,6 +225,9 @@ private:
 
     db::Dataset *m_dataset = nullptr;
     int m_rowCount = 0; // as the views last heard it
+    // The dataset has taken rows away and the views are being told: a cell
+    // editor they close meanwhile belongs to a row that is gone.
+    bool m_removing = false;
     std::vector<Column> m_columns;
     std::vector<int> m_fields; // dataset field of each shown column
     std::vector<CellFormat> m_formats; // of each shown column
