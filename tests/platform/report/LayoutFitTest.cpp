@@ -172,20 +172,12 @@ QStringList layoutFiles()
 const QStringList &stillToLayOutAgain()
 {
     static const QStringList names{
-        u"Barcode"_s, u"CetakPOBeli"_s, u"LapAnalisaPenjualan"_s, u"LapAnalisaPenjualanDetail"_s, u"LapAnalisaPenjualanSummary"_s,
-        u"LapAnalisaProduksiDetail"_s, u"LapAnalisaProduksiSummary"_s, u"LapApprovalPiutang"_s, u"LapAsetKendaraan"_s,
-        u"LapCustomer"_s, u"LapDOMuat"_s, u"LapHasilProduksiDetail"_s, u"LapHasilProduksiSummary"_s,
-        u"LapInventarisKeluar"_s, u"LapInventarisMasuk"_s, u"LapInventarisSparepart"_s, u"LapInvoiceBB"_s, u"LapInvoiceGrosir"_s,
-        u"LapInvoiceGrosirVA"_s, u"LapInvoiceHasilProduksi"_s, u"LapInvoiceRakitan"_s, u"LapInvoiceSO"_s,
-        u"LapKartuHutang"_s, u"LapKartuPiutang"_s, u"LapKartuStock"_s, u"LapKartuStockAVG"_s, u"LapKartuStockInventaris"_s,
-        u"LapKoreksi"_s, u"LapMinMaxStock"_s, u"LapMutasiGDDetail"_s, u"LapPOBeliDetail"_s, u"LapPOBeliItemDetail"_s,
-        u"LapPembelianDetail"_s, u"LapPenjualanGrosirDetail"_s, u"LapPenjualanRakitanDetail"_s, u"LapPenjualanRetailDetail"_s,
-        u"LapPerubahanInventaris"_s, u"LapPosisiPiutangPeriode"_s, u"LapPosisiStock"_s, u"LapPosisiStockInventarisNilai"_s,
-        u"LapPosisiStockNilai"_s, u"LapReturPembelianDetail"_s, u"LapReturPenjualanGrosirDetail"_s, u"LapReturPenjualanRakitanDetail"_s,
-        u"LapReturPenjualanRakitanSummary"_s, u"LapReturPenjualanRetailDetail"_s, u"LapSODetail"_s, u"LapStockMinim"_s,
-        u"LapSuratJalan"_s, u"LapUmurBarang"_s, u"LapUmurBarangDetail"_s, u"LapUmurHutang"_s, u"LapUmurPiutang"_s,
-        u"LapUmurPiutang2"_s, u"MasterBarang"_s, u"MasterBarangPersen"_s, u"OpnameAwal"_s, u"PenerimaanBarang"_s,
-        u"PersediaanAwal"_s};
+        u"LapAnalisaPenjualan"_s, u"LapApprovalPiutang"_s, u"LapInventarisKeluar"_s, u"LapInventarisMasuk"_s,
+        u"LapInvoiceGrosir"_s, u"LapInvoiceGrosirVA"_s, u"LapInvoiceSO"_s, u"LapKartuStockAVG"_s,
+        u"LapMutasiGDDetail"_s, u"LapPOBeliDetail"_s, u"LapPenjualanRetailDetail"_s, u"LapPosisiStock"_s,
+        u"LapPosisiStockInventarisNilai"_s, u"LapPosisiStockNilai"_s, u"LapReturPembelianDetail"_s,
+        u"LapReturPenjualanGrosirDetail"_s, u"LapReturPenjualanRakitanDetail"_s, u"LapReturPenjualanRetailDetail"_s,
+        u"LapUmurBarangDetail"_s, u"LapUmurPiutang"_s, u"MasterBarangPersen"_s, u"PersediaanAwal"_s};
     return names;
 }
 
