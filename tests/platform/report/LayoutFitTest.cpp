@@ -172,12 +172,9 @@ QStringList layoutFiles()
 const QStringList &stillToLayOutAgain()
 {
     static const QStringList names{
-        u"LapAnalisaPenjualan"_s, u"LapApprovalPiutang"_s, u"LapInventarisKeluar"_s, u"LapInventarisMasuk"_s,
-        u"LapInvoiceGrosir"_s, u"LapInvoiceGrosirVA"_s, u"LapInvoiceSO"_s, u"LapKartuStockAVG"_s,
-        u"LapMutasiGDDetail"_s, u"LapPOBeliDetail"_s, u"LapPenjualanRetailDetail"_s, u"LapPosisiStock"_s,
-        u"LapPosisiStockInventarisNilai"_s, u"LapPosisiStockNilai"_s, u"LapReturPembelianDetail"_s,
-        u"LapReturPenjualanGrosirDetail"_s, u"LapReturPenjualanRakitanDetail"_s, u"LapReturPenjualanRetailDetail"_s,
-        u"LapUmurBarangDetail"_s, u"LapUmurPiutang"_s, u"MasterBarangPersen"_s, u"PersediaanAwal"_s};
+        u"LapApprovalPiutang"_s, u"LapMutasiGDDetail"_s, u"LapPOBeliDetail"_s, u"LapPenjualanRetailDetail"_s,
+        u"LapReturPembelianDetail"_s, u"LapReturPenjualanGrosirDetail"_s, u"LapReturPenjualanRakitanDetail"_s,
+        u"LapReturPenjualanRetailDetail"_s, u"LapUmurPiutang"_s, u"MasterBarangPersen"_s, u"PersediaanAwal"_s};
     return names;
 }
 
