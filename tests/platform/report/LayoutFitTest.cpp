@@ -172,9 +172,7 @@ QStringList layoutFiles()
 const QStringList &stillToLayOutAgain()
 {
     static const QStringList names{
-        u"LapApprovalPiutang"_s, u"LapMutasiGDDetail"_s, u"LapPOBeliDetail"_s, u"LapPenjualanRetailDetail"_s,
-        u"LapReturPembelianDetail"_s, u"LapReturPenjualanGrosirDetail"_s, u"LapReturPenjualanRakitanDetail"_s,
-        u"LapReturPenjualanRetailDetail"_s, u"LapUmurPiutang"_s, u"MasterBarangPersen"_s, u"PersediaanAwal"_s};
+        u"LapApprovalPiutang"_s, u"LapUmurPiutang"_s, u"MasterBarangPersen"_s, u"PersediaanAwal"_s};
     return names;
 }
 
