@@ -166,16 +166,6 @@ QStringList layoutFiles()
     return files;
 }
 
-// The layouts whose columns still have to be laid out again for amounts of
-// that size (many columns of amounts on a portrait page). A layout leaves
-// the list once it fits; none may join it.
-const QStringList &stillToLayOutAgain()
-{
-    static const QStringList names{
-        u"LapApprovalPiutang"_s, u"LapUmurPiutang"_s, u"MasterBarangPersen"_s, u"PersediaanAwal"_s};
-    return names;
-}
-
 TEST(LayoutFit, EveryTextOfEveryLayoutFitsItsBox)
 {
     const QStringList files = layoutFiles();
@@ -190,11 +180,7 @@ TEST(LayoutFit, EveryTextOfEveryLayoutFitsItsBox)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << file.toStdString();
         const report::Layout layout =
             report::parseLayout(QString::fromUtf8(f.readAll()), QFileInfo(file).fileName(), QFileInfo(file).path());
-        const QStringList found = faultsOf(layout);
-        if (!stillToLayOutAgain().contains(layout.name))
-            faults << found;
-        else if (found.isEmpty())
-            faults << layout.name + u" fits now: take it off the list"_s;
+        faults << faultsOf(layout);
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
