@@ -285,7 +285,7 @@ ReportFrame::ReportFrame(QWidget &window, ui::KeyBindings &keys, PeriodRule rule
     dtAkhir = ui::make<ui::DateEdit>(&window, u"dtAkhir"_s);
     lblSd = new QLabel(u"s/d"_s, &window);
     btnDisplay = ui::button(&window, u"&Display"_s, u"btnDisplay"_s, [this] { btnDisplayClick(); });
-    btnClose = ui::button(&window, u"F10 - &Close"_s, u"btnClose"_s, [this] { btnCloseClick(); });
+    btnClose = ui::button(&window, u"F10 - Cl&ose"_s, u"btnClose"_s, [this] { btnCloseClick(); });
     keys.bind(Qt::Key_F3, btnDisplay);
 
     Panel1 = ui::make<QWidget>(&window, u"Panel1"_s);

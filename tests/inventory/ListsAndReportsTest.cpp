@@ -6,6 +6,7 @@
 
 #include "inventory/BrowseMutasiGD.h"
 #include "inventory/LapKoreksi.h"
+#include "inventory/PrintPosisiStock.h"
 #include "inventory/StockDocumentLists.h"
 
 #include "InventoryFixture.h"
@@ -28,6 +29,8 @@
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace inventory;
@@ -275,22 +278,46 @@ TEST_F(ListsAndReportsTest, TheReportFormsDisplayAndRefuseABackwardPeriod)
     EXPECT_EQ(mutasi.QDetail.recordCount(), 1);
 }
 
-// The correction report's buttons say their keys: Alt+D displays, Alt+C
-// prints, Alt+K closes, each the letter of one button only (F3, F8 and F10
-// as their captions show).
-TEST_F(ListsAndReportsTest, TheCorrectionReportAnswersToItsButtonsLetters)
+// A report's buttons say their keys, each the letter of one button only:
+// the correction report's Alt+D displays, Alt+C prints, Alt+K closes (F3,
+// F8 and F10 as their captions show); a report that keeps the base's close
+// button ("F10 - Cl&ose") beside its print buttons ("F8 - &Cetak Nilai")
+// shares no letter with them.
+TEST_F(ListsAndReportsTest, AReportsButtonsLettersAreEachOneButtons)
 {
+    struct Case {
+        const char *name;
+        std::function<QWidget &()> open;
+        QStringList captions; // display, print buttons, close, in their order on screen
+        QStringList letters;
+    };
+    const Case cases[] = {
+        {"koreksi", [&]() -> QWidget & { return open<TfLapKoreksi>(); },
+         {u"F3 - &Display"_s, u"F8 - &Cetak"_s, u"F10 - &Keluar"_s}, {u"Alt+C"_s, u"Alt+D"_s, u"Alt+K"_s}},
+        {"posisi stock", [&]() -> QWidget & { return open<TFPrintPosisiStock>(); },
+         {u"&Display"_s, u"F7 - &Posisi"_s, u"F8 - &Cetak Nilai"_s, u"F9 - &Min Max"_s, u"F10 - Cl&ose"_s},
+         {u"Alt+C"_s, u"Alt+D"_s, u"Alt+M"_s, u"Alt+O"_s, u"Alt+P"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget &form = c.open();
+        QStringList captions, letters;
+        for (const QPushButton *b : form.findChildren<QPushButton *>()) {
+            if (!b->isVisible() || QKeySequence::mnemonic(b->text()).isEmpty())
+                continue;
+            captions << b->text();
+            letters << QKeySequence::mnemonic(b->text()).toString();
+        }
+        for (const QString &caption : c.captions)
+            EXPECT_TRUE(captions.contains(caption)) << caption.toStdString() << " in " << captions.join(u" | "_s).toStdString();
+        letters.sort();
+        EXPECT_EQ(letters, c.letters) << captions.join(u" | "_s).toStdString();
+        static_cast<ui::MdiForm &>(form).closeForm();
+        settle();
+    }
     auto &lap = open<TfLapKoreksi>();
     EXPECT_EQ(lap.windowTitle(), u"Laporan Koreksi"_s);
     EXPECT_EQ(lap.lblHeading->text(), u"Laporan Koreksi Barang"_s);
-    EXPECT_EQ((QStringList{lap.btnDisplay->text(), lap.btnCetak->text(), lap.btnClose->text()}),
-              (QStringList{u"F3 - &Display"_s, u"F8 - &Cetak"_s, u"F10 - &Keluar"_s}));
-    QStringList letters;
-    for (const QPushButton *b : lap.findChildren<QPushButton *>())
-        if (b->isVisible() && !QKeySequence::mnemonic(b->text()).isEmpty())
-            letters << QKeySequence::mnemonic(b->text()).toString();
-    letters.sort();
-    EXPECT_EQ(letters, (QStringList{u"Alt+C"_s, u"Alt+D"_s, u"Alt+K"_s}));
     press(Qt::Key_F3);
     EXPECT_EQ(lap.QLap.recordCount(), 3);
 }

@@ -246,7 +246,7 @@ TEST_F(BarcodeTest, ALabelHoldsTheCode128OfTheItemCodeItsNameAndPrice)
     EXPECT_EQ(label.text(QStringLiteral("HargaRetail")), "12.500");
     const report::PlacedItem *price = label.item(QStringLiteral("HargaRetail"));
     ASSERT_NE(price, nullptr);
-    EXPECT_NEAR(price->rect.x(), 2.499 + 12.435, 1e-6);
+    EXPECT_NEAR(price->rect.x(), 2.499 + 8.4, 1e-6);
     EXPECT_NEAR(price->rect.y(), 6.35 + 13.494, 1e-6);
 }
 

@@ -166,29 +166,6 @@ QStringList layoutFiles()
     return files;
 }
 
-// The layouts whose columns still have to be laid out again for amounts of
-// that size (many columns of amounts on a portrait page). A layout leaves
-// the list once it fits; none may join it.
-const QStringList &stillToLayOutAgain()
-{
-    static const QStringList names{
-        u"Barcode"_s, u"CetakPOBeli"_s, u"LapAnalisaPenjualan"_s, u"LapAnalisaPenjualanDetail"_s, u"LapAnalisaPenjualanSummary"_s,
-        u"LapAnalisaProduksiDetail"_s, u"LapAnalisaProduksiSummary"_s, u"LapApprovalPiutang"_s, u"LapAsetKendaraan"_s,
-        u"LapCustomer"_s, u"LapDOMuat"_s, u"LapHasilProduksiDetail"_s, u"LapHasilProduksiSummary"_s,
-        u"LapInventarisKeluar"_s, u"LapInventarisMasuk"_s, u"LapInventarisSparepart"_s, u"LapInvoiceBB"_s, u"LapInvoiceGrosir"_s,
-        u"LapInvoiceGrosirVA"_s, u"LapInvoiceHasilProduksi"_s, u"LapInvoiceRakitan"_s, u"LapInvoiceSO"_s,
-        u"LapKartuHutang"_s, u"LapKartuPiutang"_s, u"LapKartuStock"_s, u"LapKartuStockAVG"_s, u"LapKartuStockInventaris"_s,
-        u"LapKoreksi"_s, u"LapMinMaxStock"_s, u"LapMutasiGDDetail"_s, u"LapPOBeliDetail"_s, u"LapPOBeliItemDetail"_s,
-        u"LapPembelianDetail"_s, u"LapPenjualanGrosirDetail"_s, u"LapPenjualanRakitanDetail"_s, u"LapPenjualanRetailDetail"_s,
-        u"LapPerubahanInventaris"_s, u"LapPosisiPiutangPeriode"_s, u"LapPosisiStock"_s, u"LapPosisiStockInventarisNilai"_s,
-        u"LapPosisiStockNilai"_s, u"LapReturPembelianDetail"_s, u"LapReturPenjualanGrosirDetail"_s, u"LapReturPenjualanRakitanDetail"_s,
-        u"LapReturPenjualanRakitanSummary"_s, u"LapReturPenjualanRetailDetail"_s, u"LapSODetail"_s, u"LapStockMinim"_s,
-        u"LapSuratJalan"_s, u"LapUmurBarang"_s, u"LapUmurBarangDetail"_s, u"LapUmurHutang"_s, u"LapUmurPiutang"_s,
-        u"LapUmurPiutang2"_s, u"MasterBarang"_s, u"MasterBarangPersen"_s, u"OpnameAwal"_s, u"PenerimaanBarang"_s,
-        u"PersediaanAwal"_s};
-    return names;
-}
-
 TEST(LayoutFit, EveryTextOfEveryLayoutFitsItsBox)
 {
     const QStringList files = layoutFiles();
@@ -203,11 +180,7 @@ TEST(LayoutFit, EveryTextOfEveryLayoutFitsItsBox)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << file.toStdString();
         const report::Layout layout =
             report::parseLayout(QString::fromUtf8(f.readAll()), QFileInfo(file).fileName(), QFileInfo(file).path());
-        const QStringList found = faultsOf(layout);
-        if (!stillToLayOutAgain().contains(layout.name))
-            faults << found;
-        else if (found.isEmpty())
-            faults << layout.name + u" fits now: take it off the list"_s;
+        faults << faultsOf(layout);
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
