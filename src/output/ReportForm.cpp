@@ -409,11 +409,14 @@ void ReportFrame::finishLayout(QLayout *filters, const std::vector<QWidget *> &g
     // Enter and Tab go as the form stands on the screen: through the
     // filters, then the bar's buttons, then the grids. The period boxes and
     // the buttons were made here before the member made its filters, so the
-    // buttons would otherwise come straight after the period.
+    // buttons would otherwise come straight after the period (and a member's
+    // "Design", made before its filters, between them).
     std::vector<QWidget *> after{btnDisplay};
     after.insert(after.end(), m_printButtons.begin(), m_printButtons.end());
     after.push_back(btnClose);
     after.insert(after.end(), grids.begin(), grids.end());
+    // "Design" beside the filters is no filter: Enter never lands on it.
+    after.insert(after.end(), m_designButtons.begin(), m_designButtons.end());
     // A filter is an entry above the bar, or one a grid's area holds beside
     // its grid (a search box above the lines).
     const auto isFilter = [this, &grids](QWidget *w) {

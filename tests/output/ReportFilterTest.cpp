@@ -358,7 +358,8 @@ TEST_F(ReportFilterFormTest, EnterTakesThePeriodInItsTurn)
 }
 
 // A report whose filters come after the period of the base, above the bar
-// and a grid, as the statements and ledgers stand.
+// and a grid, with "Design" made before them, as the statements and ledgers
+// stand.
 class EarlyPeriodReport;
 const output::ReportFilter<EarlyPeriodReport, LaterPeriodFilter> &earlyPeriodFilters();
 
@@ -368,6 +369,7 @@ public:
         : ReportForm(parent, u"FEarlyPeriod"_s, u"Periode Dahulu"_s, output::PeriodRule::Open)
     {
         auto *grid = ui::make<ui::DbGrid>(this, u"grid"_s);
+        addDesignButton(u"Design"_s, u"btnDesign"_s, 0);
         ui::FieldGrid filters;
         filters.row(u"Tanggal"_s, {dtAwal, lblSd, dtAkhir});
         earlyPeriodFilters().build(*this, filters);
@@ -395,6 +397,7 @@ const output::ReportFilter<EarlyPeriodReport, LaterPeriodFilter> &earlyPeriodFil
 
 TEST_F(ReportFilterFormTest, EnterGoesThroughTheFiltersBelowThePeriodBeforeTheButtons)
 {
+    dm().SuperUser = u"Y"_s; // who sees "Design"
     open<EarlyPeriodReport>();
     focus(u"dtAwal"_s);
     QStringList walked{focusedName()};
