@@ -182,32 +182,16 @@ void levelTwoBalances(int year, const QString &window, const QString &onDate)
 void threeLevelBalances(const QDate &date, const QDate &from, const QString &division)
 {
     const int year = date.year();
-    const QString y = QString::number(year);
-    const QString l1 = QString::number(readCodeLengths({QStringLiteral("PanjangKodePerk")}).at(0));
+    const int mainLength = readCodeLengths({QStringLiteral("PanjangKodePerk")}).at(0);
 
     ExecSQL(QStringLiteral("DELETE FROM neracaawal"));
     ExecSQL(QStringLiteral("DELETE FROM bukubesarawal"));
-    copyChartToLedgerTable(y);
+    copyChartToLedgerTable(QString::number(year));
     const QString to = quotedDate(date);
     levelTwoBalances(year, movementsOf({quotedDate(from), to, true, division}),
                      movementsOf({to, to, from <= date, division}));
 
-    // A main account is the sum of the sub-accounts that start with its code;
-    // every account without such sub-accounts is left empty for the next step.
-    ExecSQL(QStringLiteral("UPDATE mperkiraan m LEFT JOIN (SELECT LEFT(kode_perk, %2) AS kode, SUM(saldo_hariini) AS saldo "
-                           "FROM neracaawal WHERE neraca = 2 GROUP BY LEFT(kode_perk, %2)) n ON n.kode = m.Kode_perk "
-                           "SET m.Saldo = n.saldo WHERE m.Tahun = %1")
-                .arg(y, l1));
-    ExecSQL(QStringLiteral("UPDATE mperkiraan m LEFT JOIN neracaawal a ON a.kode_perk = m.Kode_perk "
-                           "SET m.Saldo = IFNULL(a.saldo_hariini, 0) WHERE m.Tahun = %1 AND m.Saldo IS NULL")
-                .arg(y));
-    ExecSQL(QStringLiteral("UPDATE neracaawal a LEFT JOIN mperkiraan m ON m.Tahun = %1 AND m.Kode_perk = a.kode_perk "
-                           "SET a.saldo1 = IFNULL(m.Saldo, 0)")
-                .arg(y));
-    ExecSQL(QStringLiteral("UPDATE mperkiraan m LEFT JOIN (SELECT LEFT(kode_perk, 1) AS kelas, SUM(saldo1) AS saldo "
-                           "FROM neracaawal WHERE neraca = 1 GROUP BY LEFT(kode_perk, 1)) n "
-                           "ON n.kelas = LEFT(m.Kode_perk, 1) SET m.Saldo = n.saldo WHERE m.Tahun = %1 AND m.Neraca = 0")
-                .arg(y));
+    rollUpBalances(year, mainLength);
 }
 
 QDate firstOfYear(const QDate &date)
@@ -256,6 +240,46 @@ void ledgerOpeningBalances(const QDate &date, const QString &from, const QString
 }
 
 } // namespace
+
+void rollUpBalances(int year, int mainLength)
+{
+    const QString y = QString::number(year);
+    const QString l1 = QString::number(mainLength);
+    // A main account is the sum of the sub-accounts that start with its code,
+    // each counted for or against it by its side; every account without such
+    // sub-accounts is left empty for the next step.
+    ExecSQL(QStringLiteral("UPDATE mperkiraan m LEFT JOIN (SELECT LEFT(a.kode_perk, %2) AS kode, "
+                           "SUM(IF(s.DK = 'K', -a.saldo_hariini, a.saldo_hariini)) AS saldo "
+                           "FROM neracaawal a JOIN mperkiraan s ON s.Tahun = %1 AND s.Kode_perk = a.kode_perk "
+                           "WHERE a.neraca = 2 GROUP BY LEFT(a.kode_perk, %2)) n ON n.kode = m.Kode_perk "
+                           "SET m.Saldo = IF(m.DK = 'K', -n.saldo, n.saldo) WHERE m.Tahun = %1")
+                .arg(y, l1));
+    ExecSQL(QStringLiteral("UPDATE mperkiraan m LEFT JOIN neracaawal a ON a.kode_perk = m.Kode_perk "
+                           "SET m.Saldo = IFNULL(a.saldo_hariini, 0) WHERE m.Tahun = %1 AND m.Saldo IS NULL")
+                .arg(y));
+    ExecSQL(QStringLiteral("UPDATE neracaawal a LEFT JOIN mperkiraan m ON m.Tahun = %1 AND m.Kode_perk = a.kode_perk "
+                           "SET a.saldo1 = IFNULL(m.Saldo, 0)")
+                .arg(y));
+    ExecSQL(QStringLiteral("UPDATE mperkiraan m LEFT JOIN (SELECT LEFT(a.kode_perk, 1) AS kelas, "
+                           "SUM(IF(s.DK = 'K', -a.saldo1, a.saldo1)) AS saldo "
+                           "FROM neracaawal a JOIN mperkiraan s ON s.Tahun = %1 AND s.Kode_perk = a.kode_perk "
+                           "WHERE a.neraca = 1 GROUP BY LEFT(a.kode_perk, 1)) n ON n.kelas = LEFT(m.Kode_perk, 1) "
+                           "SET m.Saldo = IF(m.DK = 'K', -n.saldo, n.saldo) WHERE m.Tahun = %1 AND m.Neraca = 0")
+                .arg(y));
+}
+
+db::Currency yearResult(int year, bool class6Detail)
+{
+    db::Query q(Dmodul->dbMydac,
+                QStringLiteral("SELECT IFNULL(SUM(IF(m.DK = 'K', a.saldo_hariini, -a.saldo_hariini)), 0) "
+                               "FROM neracaawal a JOIN mperkiraan m ON m.Tahun = :y AND m.Kode_perk = a.kode_perk "
+                               "WHERE LEFT(a.kode_perk, 1) IN ('4', '5', '6') "
+                               "AND NOT (:detail AND LEFT(a.kode_perk, 1) = '6' AND CHAR_LENGTH(a.kode_perk) <= 3)"));
+    q.bind(QStringLiteral("y"), year);
+    q.bind(QStringLiteral("detail"), class6Detail ? 1 : 0);
+    q.open();
+    return q.field(0).asCurrency();
+}
 
 void HitungSaldoAwal(const QString &tanggal)
 {

@@ -81,6 +81,20 @@ bool GetLocalHostAndIP(QString &hostName, QString &ip, QString &error, const db:
 
 // A three-level chart: balances before and at `tanggal`, rolled up.
 void HitungSaldoAwal(const QString &tanggal);
+// The rolling up of a three-level run, which the year-end closing repeats
+// after it has moved the year's result: a main account (a code of
+// `mainLength` characters) is the sum of the sub-accounts its code begins, a
+// class heading the sum of its class's main accounts, each account counted
+// for or against the sum by its side (DK), as the balance sheet counts it
+// (accumulated depreciation under the fixed assets, a sales discount under
+// the sales); an account without sub-accounts is its own balance.
+void rollUpBalances(int year, int mainLength);
+// The year's result on the credit side from the balances of a three-level
+// run in `neracaawal`: class 4 less classes 5 and 6, each account counted by
+// its side in the chart of `year` (a sales discount kept on the debit side
+// lowers the income). `class6Detail` leaves out the class-6 accounts of up
+// to three characters, as the detailed statement of a period does.
+db::Currency yearResult(int year, bool class6Detail = false);
 // The same with the journals counted from `tanggalAwal` and, when `divisi`
 // is not empty, only those of that division.
 void HitungSaldoAwalDivisi(const QString &tanggal, const QString &tanggalAwal, const QString &divisi);

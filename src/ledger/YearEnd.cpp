@@ -52,19 +52,6 @@ int count(db::Connection &connection, const QString &sql, const QVariantMap &bou
     return int(q.cell(0, 0).toLongLong());
 }
 
-// The year's result on the credit side, from the balances of the last day
-// in the work table: class 4 less classes 5 and 6, each account by its own
-// side.
-db::Currency yearResult(db::Connection &connection, int year)
-{
-    db::Query q(connection, u"SELECT IFNULL(SUM(IF(m.DK = 'K', a.saldo_hariini, -a.saldo_hariini)), 0)"
-                            u" FROM neracaawal a JOIN mperkiraan m ON m.Tahun = :y AND m.Kode_perk = a.kode_perk"
-                            u" WHERE LEFT(a.kode_perk, 1) IN ('4', '5', '6')"_s);
-    q.bind(u"y"_s, year);
-    q.open();
-    return q.field(0).asCurrency();
-}
-
 } // namespace
 
 YearEndCheck checkYearEnd(db::Connection &connection, int year)
@@ -111,7 +98,6 @@ void closeYear(int year)
     const Company company = readCompany(c);
     const QString y = QString::number(year);
     const QString next = QString::number(year + 1);
-    const QString l = QString::number(company.mainLength);
 
     // The balances of every account on the last day of the year.
     app::HitungSaldoAwal(y + u"-12-31"_s);
@@ -121,31 +107,15 @@ void closeYear(int year)
     // income), is booked once, onto the retained-earnings account on top of
     // its own balance of the last day; every other account of the "321"
     // group keeps its own balance.
-    const db::Currency result = yearResult(c, year);
+    const db::Currency result = app::yearResult(year);
     c.exec(u"UPDATE neracaawal a JOIN mperkiraan m ON m.Tahun = %1 AND m.Kode_perk = a.kode_perk"
            u" SET a.saldo_hariini = IFNULL(a.saldo_hariini, 0) + IF(m.DK = 'K', 1, -1) * %2"
            u" WHERE a.kode_perk = %3"_s.arg(y, result.toSql(), c.quote(company.retained)));
     // Income and expenses start the next year from nothing.
     c.exec(u"UPDATE neracaawal SET saldo_kemarin = 0, saldo_hariini = 0 WHERE LEFT(kode_perk, 1) IN ('4', '5', '6')"_s);
-    // The closing balances rolled up again: main accounts from their
-    // sub-accounts, the others their own, the class headings from the mains.
-    // An account kept on the other side than the one it rolls up into (the
-    // accumulated depreciation under the fixed assets) counts against it, as
-    // on the balance sheet.
-    c.exec(u"UPDATE mperkiraan m LEFT JOIN (SELECT LEFT(a.kode_perk, %2) AS kode,"
-           u" SUM(IF(s.DK = 'K', -a.saldo_hariini, a.saldo_hariini)) AS saldo"
-           u" FROM neracaawal a JOIN mperkiraan s ON s.Tahun = %1 AND s.Kode_perk = a.kode_perk"
-           u" WHERE a.neraca = 2 GROUP BY LEFT(a.kode_perk, %2)) n ON n.kode = m.Kode_perk"
-           u" SET m.Saldo = IF(m.DK = 'K', -n.saldo, n.saldo) WHERE m.Tahun = %1"_s.arg(y, l));
-    c.exec(u"UPDATE mperkiraan m LEFT JOIN neracaawal a ON a.kode_perk = m.Kode_perk"
-           u" SET m.Saldo = IFNULL(a.saldo_hariini, 0) WHERE m.Tahun = %1 AND m.Saldo IS NULL"_s.arg(y));
-    c.exec(u"UPDATE neracaawal a LEFT JOIN mperkiraan m ON m.Tahun = %1 AND m.Kode_perk = a.kode_perk"
-           u" SET a.saldo1 = IFNULL(m.Saldo, 0)"_s.arg(y));
-    c.exec(u"UPDATE mperkiraan m LEFT JOIN (SELECT LEFT(a.kode_perk, 1) AS kelas,"
-           u" SUM(IF(s.DK = 'K', -a.saldo1, a.saldo1)) AS saldo"
-           u" FROM neracaawal a JOIN mperkiraan s ON s.Tahun = %1 AND s.Kode_perk = a.kode_perk"
-           u" WHERE a.neraca = 1 GROUP BY LEFT(a.kode_perk, 1)) n ON n.kelas = LEFT(m.Kode_perk, 1)"
-           u" SET m.Saldo = IFNULL(IF(m.DK = 'K', -n.saldo, n.saldo), 0) WHERE m.Tahun = %1 AND m.Neraca = 0"_s.arg(y));
+    // The closing balances rolled up again, each account for or against its
+    // main account and class by its side, as the balance sheet counts them.
+    app::rollUpBalances(year, company.mainLength);
     // The class headings carry their rolled-up sums into the next year too.
     c.exec(u"UPDATE neracaawal a JOIN mperkiraan m ON m.Tahun = %1 AND m.Kode_perk = a.kode_perk"
            u" SET a.saldo1 = m.Saldo WHERE a.neraca = 0"_s.arg(y));

@@ -23,6 +23,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Progress.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -404,6 +405,50 @@ void ReportFrame::finishLayout(QLayout *filters, const std::vector<QWidget *> &g
     layout->addLayout(bar);
     for (size_t i = 0; i < grids.size(); ++i)
         layout->addWidget(grids[i], i + 1 == grids.size() ? 2 : 1);
+
+    // Enter and Tab go as the form stands on the screen: through the
+    // filters, then the bar's buttons, then the grids. The period boxes and
+    // the buttons were made here before the member made its filters, so the
+    // buttons would otherwise come straight after the period (and a member's
+    // "Design", made before its filters, between them).
+    std::vector<QWidget *> after{btnDisplay};
+    after.insert(after.end(), m_printButtons.begin(), m_printButtons.end());
+    after.push_back(btnClose);
+    after.insert(after.end(), grids.begin(), grids.end());
+    // "Design" beside the filters is no filter: Enter never lands on it.
+    after.insert(after.end(), m_designButtons.begin(), m_designButtons.end());
+    // A filter is an entry above the bar, or one a grid's area holds beside
+    // its grid (a search box above the lines).
+    const auto isFilter = [this, &grids](QWidget *w) {
+        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || gbDesign->isAncestorOf(w))
+            return false;
+        if (Panel1->isAncestorOf(w))
+            return true;
+        for (QWidget *p = w; p; p = p->parentWidget())
+            if (qobject_cast<QAbstractItemView *>(p))
+                return false;
+        return std::any_of(grids.begin(), grids.end(), [w](QWidget *g) { return g->isAncestorOf(w); });
+    };
+    QWidget *lastFilter = nullptr;
+    for (QWidget *w = m_window.nextInFocusChain(); w && w != &m_window; w = w->nextInFocusChain())
+        if (isFilter(w))
+            lastFilter = w;
+    if (lastFilter) {
+        // Qt leaves a widget where it is when the ring already leads to it
+        // from the one before, round through the window after the last
+        // widget made; a placeholder at the end of the ring keeps it from
+        // leading round while the buttons move.
+        QWidget end(&m_window);
+        end.setFocusPolicy(Qt::StrongFocus);
+        QWidget *previous = lastFilter;
+        for (QWidget *w : after) {
+            // A grid takes the focus through the view it wraps.
+            while (w->focusPolicy() == Qt::NoFocus && w->focusProxy())
+                w = w->focusProxy();
+            QWidget::setTabOrder(previous, w);
+            previous = w;
+        }
+    }
     m_keys.bindButtons();
 }
 

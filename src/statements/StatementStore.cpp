@@ -103,18 +103,6 @@ std::vector<ChartRow> chartOf(db::Connection &c, int year, const QString &condit
     return rows;
 }
 
-// The current year's result from the balances of the run: class 4 less
-// classes 5 and 6 (class 6 only below its heading when `class6Detail`).
-db::Currency currentResult(db::Connection &c, bool class6Detail)
-{
-    db::Query q(c, u"SELECT IFNULL(SUM(CASE LEFT(kode_perk, 1) WHEN '4' THEN saldo_hariini WHEN '5' THEN -saldo_hariini "
-                   u"WHEN '6' THEN IF(:Detail AND CHAR_LENGTH(kode_perk) <= 3, 0, -saldo_hariini) END), 0) "
-                   u"FROM neracaawal"_s);
-    q.bind(u"Detail"_s, class6Detail ? 1 : 0);
-    q.open();
-    return q.field(0).asCurrency();
-}
-
 QString missingSetting(const QString &caption)
 {
     return u"%1 belum diisi di Konfigurasi ..!"_s.arg(caption);
@@ -207,7 +195,7 @@ BalanceSheetRun runBalanceSheet(const QDate &date, db::MemTable &print, db::MemT
 
     db::Transaction tx(c);
     app::HitungSaldoAwal(isoDate(date));
-    run.sheet = buildBalanceSheet(chartOf(c, date.year()), {s.retainedEarnings, s.mainLength}, currentResult(c, false));
+    run.sheet = buildBalanceSheet(chartOf(c, date.year()), {s.retainedEarnings, s.mainLength}, app::yearResult(date.year()));
     storeBalanceSheet(c, run.sheet, print, exported);
     tx.commit();
     return run;
@@ -320,7 +308,7 @@ DetailedSheetRun runDetailedBalanceSheet(const QDate &date, db::MemTable &print,
 
     db::Transaction tx(c);
     app::HitungSaldoAwal(isoDate(date));
-    const db::Currency result = currentResult(c, false);
+    const db::Currency result = app::yearResult(date.year());
     c.exec(u"DELETE FROM laprincianneraca"_s);
     // An asset kept on the credit side counts against the assets, as in
     // the balance sheet. The order key K: the side's letter and the code padded with "0" (an
@@ -399,7 +387,7 @@ DetailedProfitRun runDetailedProfit(const DetailedProfitRequest &request, db::Me
         app::HitungSaldoAwalDivisi(isoDate(request.date), isoDate(request.from), request.division);
     else
         app::HitungSaldoAwal(isoDate(request.date));
-    run.result = currentResult(c, period);
+    run.result = app::yearResult(year, period);
     const std::vector<ChartRow> source =
         chartOf(c, year, u" AND LEFT(Kode_perk, 1) > '3' AND LEFT(Kode_perk, 1) < '6'"_s
                              + (request.nonZeroOnly ? u" AND IFNULL(Saldo, 0) <> 0"_s : QString()));

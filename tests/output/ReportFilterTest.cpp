@@ -357,6 +357,63 @@ TEST_F(ReportFilterFormTest, EnterTakesThePeriodInItsTurn)
     EXPECT_EQ(walked.join(u' '), u"dbKode dtAwal dtAkhir dbNama"_s);
 }
 
+// A report whose filters come after the period of the base, above the bar
+// and a grid, with "Design" made before them, as the statements and ledgers
+// stand.
+class EarlyPeriodReport;
+const output::ReportFilter<EarlyPeriodReport, LaterPeriodFilter> &earlyPeriodFilters();
+
+class EarlyPeriodReport : public output::ReportForm {
+public:
+    explicit EarlyPeriodReport(QWidget *parent = nullptr)
+        : ReportForm(parent, u"FEarlyPeriod"_s, u"Periode Dahulu"_s, output::PeriodRule::Open)
+    {
+        auto *grid = ui::make<ui::DbGrid>(this, u"grid"_s);
+        addDesignButton(u"Design"_s, u"btnDesign"_s, 0);
+        ui::FieldGrid filters;
+        filters.row(u"Tanggal"_s, {dtAwal, lblSd, dtAkhir});
+        earlyPeriodFilters().build(*this, filters);
+        auto *box = new QVBoxLayout;
+        box->addLayout(filters.layout());
+        addPrintButton(u"F8 - &Cetak"_s, u"btnCetak"_s, 0);
+        finishLayout(box, {grid});
+    }
+    void openResults() override {}
+    void closeResults() override {}
+    void fillReportData(int, report::Data &) const override {}
+
+    QLineEdit *dbKode, *dbNama;
+};
+
+const output::ReportFilter<EarlyPeriodReport, LaterPeriodFilter> &earlyPeriodFilters()
+{
+    using W = EarlyPeriodReport;
+    using F = LaterPeriodFilter;
+    static const output::ReportFilter<W, F> d = output::ReportFilter<W, F>()
+                                                    .text(u"Kode"_s, u"dbKode"_s, 10, &W::dbKode, &F::kode)
+                                                    .text(u"Nama"_s, u"dbNama"_s, 20, &W::dbNama, &F::nama);
+    return d;
+}
+
+TEST_F(ReportFilterFormTest, EnterGoesThroughTheFiltersBelowThePeriodBeforeTheButtons)
+{
+    dm().SuperUser = u"Y"_s; // who sees "Design"
+    open<EarlyPeriodReport>();
+    focus(u"dtAwal"_s);
+    QStringList walked{focusedName()};
+    for (int i = 0; i < 4; ++i) {
+        press(Qt::Key_Return);
+        walked << focusedName();
+    }
+    EXPECT_EQ(walked.join(u' '), u"dtAwal dtAkhir dbKode dbNama btnDisplay"_s);
+    // Tab goes on past the bar's buttons into the grid.
+    for (int i = 0; i < 3; ++i) {
+        press(Qt::Key_Tab);
+        walked << focusedName();
+    }
+    EXPECT_EQ(walked.join(u' '), u"dtAwal dtAkhir dbKode dbNama btnDisplay btnCetak btnClose grid"_s);
+}
+
 // A form of two sides without the period boxes: each side builds its own
 // description; the values are a comparison of numbers, one of dates, an
 // enum of radio buttons, a period chosen by radio buttons with date boxes

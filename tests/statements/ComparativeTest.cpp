@@ -1,10 +1,15 @@
 #include "LedgerFixture.h"
 
+#include "ledger/YearEnd.h"
+#include "platform/db/MemTable.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Edits.h"
 #include "statements/LapKomparatif.h"
+#include "statements/StatementStore.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -121,6 +126,54 @@ TEST_F(ComparativeTest, ThePeriodTextsOfBothReports)
         ASSERT_TRUE(expenses) << messageTexts().join(u'|').toStdString();
         EXPECT_EQ(printed(*expenses, report::BandKind::Title, {u"Periode"_s}), QStringList{c.expenses});
     }
+}
+
+TEST_F(ComparativeTest, AnIncomeAccountOfTheDebitSideCountsAgainstTheIncomeOnEverySheetAsInTheClosing)
+{
+    // A sales discount kept on the debit side: the year's result is 500 - 50
+    // - 150 = 300, the cash 1.300, both sides 1.500.
+    branch->exec(u"UPDATE mKonfigurasi SET PanjangKodePerk = 3, PanjangSubKodePerk = 6 WHERE idKonfigurasi = 1;"
+                 u"INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Saldo_awal, Sub_perk, Neraca, DK, Sub) VALUES"
+                 u" (2026, '410002', 'Potongan Penjualan', 0, 'True', 2, 'D', '')"_s);
+    journal(QDate(2026, 12, 5), u"J04"_s, u"budi"_s, {{"410002", 50, 0}, {"111001", 0, 50}});
+    const QDate yearEnd(2026, 12, 31);
+
+    db::MemTable sheetPrint, sheetExport;
+    const statements::BalanceSheetRun sheet = statements::runBalanceSheet(yearEnd, sheetPrint, sheetExport);
+    ASSERT_TRUE(sheet.refusal.isEmpty()) << sheet.refusal.toStdString();
+    EXPECT_TRUE(sheet.sheet.balanced());
+    EXPECT_EQ(sheet.sheet.assets.back().jumlah, u"1.500,00"_s);
+    EXPECT_EQ(sheet.sheet.liabilities.back().jumlah, u"1.500,00"_s);
+    // The balance routine's main accounts and class headings, each account
+    // counted by its side.
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(Kode_perk, '=', ROUND(Saldo)) ORDER BY Kode_perk) FROM mperkiraan"
+                    u" WHERE Tahun = 2026 AND Kode_perk IN ('100', '120', '300', '400', '410')"_s),
+              u"100=1500,120=200,300=1000,400=450,410=450"_s);
+
+    // The comparative sheet: the month before has the discount not yet.
+    const report::Document *doc = print<TFLapNeracaKomp>(yearEnd);
+    ASSERT_TRUE(doc) << messageTexts().join(u'|').toStdString();
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(u'|').toStdString();
+    const QStringList lines = printed(*doc, report::BandKind::Detail,
+                                      {u"Kode_perk"_s, u"Nama_perk"_s, u"JumlahBlnIni"_s, u"JumlahBlnLalu"_s,
+                                       u"Nama_perkTotal"_s, u"JumlahBlnIniTotal"_s, u"JumlahBlnLaluTotal"_s});
+    EXPECT_TRUE(lines.contains(u"330001|Laba Rugi Tahun Berjalan|300,00|350,00|||"_s)) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(u"||||TOTAL AKTIVA|1.500,00|1.550,00"_s)) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(u"||||TOTAL PASIVA|1.500,00|1.550,00"_s)) << lines.join(u'\n').toStdString();
+
+    // The closing opens 2027 with the same figures: the result in the
+    // retained earnings.
+    clearMessages();
+    auto closing = std::make_unique<ledger::TFProsesAkhirtahun>();
+    showWindow(closing.get());
+    closing->dbTanggal->setValue(yearEnd);
+    closing->dbTanggal->setFocus();
+    answerYes();
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts(), (QStringList{u"Proses Akhir Tahun 2026 ..?"_s, u"Proses sudah selesai"_s}));
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(Kode_perk, '=', ROUND(Saldo_awal)) ORDER BY Kode_perk) FROM mperkiraan"
+                    u" WHERE Tahun = 2027 AND Kode_perk IN ('100', '120', '200', '300', '320001', '400', '410002')"_s),
+              u"100=1500,120=200,200=200,300=1300,320001=300,400=0,410002=0"_s);
 }
 
 TEST_F(ComparativeTest, AYearWithoutAChartIsRefused)

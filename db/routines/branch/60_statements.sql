@@ -111,7 +111,7 @@ END$$
 -- "2" account opens PASIVA with a heading, the level-0 "3" account closes it
 -- with the total of liabilities, equity and the current result (the two
 -- total lines carry no account code: they total a side, not an account); the
--- current-year result R (4 - 5 - 6 at D, RL at P) sits on
+-- current-year result R (4 - 5 - 6 at D, RL at P, each account by its side) sits on
 -- PerkiraanSHUThnBerjalan, last year's on PerkiraanSHUThnLalu, lines of
 -- "312" are left out. Writes nothing else (the chart's balances stay).
 CREATE OR REPLACE PROCEDURE NeracaKomparatif(pTanggal VARCHAR(40))
@@ -145,9 +145,13 @@ BEGIN
 
   CALL lap_Gerak(MAKEDATE(vY, 1), vD, MAKEDATE(vY, 1), vP);
   CALL lap_Saldo(vY, 1);
-  SELECT IFNULL(SUM(CASE LEFT(Kode_perk, 1) WHEN '4' THEN B WHEN '5' THEN -B WHEN '6' THEN -B ELSE 0 END), 0),
-         IFNULL(SUM(CASE LEFT(Kode_perk, 1) WHEN '4' THEN BL WHEN '5' THEN -BL WHEN '6' THEN -BL ELSE 0 END), 0)
-    INTO vR, vRL FROM tmp_lap_saldo;
+  -- The result on the credit side, each account by its side (a sales
+  -- discount kept on the debit side lowers the income), as the balance sheet
+  -- and the year-end closing count it.
+  SELECT IFNULL(SUM(IF(IFNULL(p.DK, 'D') = 'K', s.B, -s.B)), 0), IFNULL(SUM(IF(IFNULL(p.DK, 'D') = 'K', s.BL, -s.BL)), 0)
+    INTO vR, vRL
+    FROM tmp_lap_saldo s JOIN mperkiraan p ON p.Tahun = vY AND p.Kode_perk = s.Kode_perk
+   WHERE LEFT(s.Kode_perk, 1) IN ('4', '5', '6');
   SELECT IFNULL(SUM(B), 0) INTO vU FROM tmp_lap_saldo WHERE Kode_perk = vRE;
 
   DELETE FROM LapNeracaKomperatif;
