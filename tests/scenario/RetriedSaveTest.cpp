@@ -1,14 +1,16 @@
 // A save whose answer to COMMIT is lost on the way, with the server out of
 // reach to be asked, ends with its outcome unknown; the user presses F9
 // again once the link is back. Whichever document it was (a cash-desk sale,
-// a kit sale, a branch transfer, a toll dispatch), the save again keeps the
-// document's number and stores one document: it finds the one stored before
-// and says so, or stores the one that was not, under the number it drew.
+// a checkout sale, a kit sale, a branch transfer, a toll dispatch), the save
+// again keeps the document's number and stores one document: it finds the
+// one stored before and says so, or stores the one that was not, under the
+// number it drew.
 
 #include "interbranch/MaklonStore.h"
 #include "interbranch/MutasiCabangStore.h"
 #include "kits/KitSaleStore.h"
 #include "pos/SaleStore.h"
+#include "pos/SwalayanStore.h"
 
 #include "app/Dmodul.h"
 #include "app/DocumentStore.h"
@@ -33,12 +35,13 @@ namespace {
 const QString kOwn = u"RS-A"_s;
 const QString kOther = u"RS-B"_s;
 
-enum class Kind { CashDesk, KitSale, BranchTransfer, TollDispatch };
+enum class Kind { CashDesk, Checkout, KitSale, BranchTransfer, TollDispatch };
 
 const char *nameOf(Kind kind)
 {
     switch (kind) {
     case Kind::CashDesk: return "cash-desk sale";
+    case Kind::Checkout: return "checkout sale";
     case Kind::KitSale: return "kit sale";
     case Kind::BranchTransfer: return "branch transfer";
     case Kind::TollDispatch: return "toll dispatch";
@@ -151,6 +154,26 @@ protected:
                 s.userName = u"Admin"_s;
                 return pos::saveSale(conn(), h, {l}, s, yes, &drawn);
             }
+            case Kind::Checkout: {
+                pos::SaleLine l;
+                l.ItemJual = 1;
+                l.KodeBrg = u"RS1"_s;
+                l.KodeGd = u"GD"_s;
+                l.NamaBrg = u"Sabun"_s;
+                l.Harga = rp(1000);
+                l.Jml = 2;
+                l.Satuan = u"PCS"_s;
+                l.HargaAvg = rp(1000);
+                l.Total = rp(2000);
+                pos::SaleHeader h;
+                h.TransRetail = u"JR"_s;
+                h.TglJual = QDate(2025, 3, 14);
+                h.BayarTunai = l.Total;
+                pos::Swalayan::Settings s;
+                s.userId = u"ADMIN"_s;
+                s.userName = u"Admin"_s;
+                return pos::Swalayan::ApplyData(conn(), h, {l}, s, &drawn);
+            }
             case Kind::KitSale: {
                 kits::KitSaleLine l;
                 l.KodeBrg = u"RS1"_s;
@@ -214,6 +237,7 @@ protected:
         const QString s = testsupport::sharedDatabase();
         switch (kind) {
         case Kind::CashDesk:
+        case Kind::Checkout:
             return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_jualr_m), '/', (SELECT COUNT(*) FROM tr_jualr_d))"_s);
         case Kind::KitSale:
             return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_jualrakitan_m), '/',"
@@ -239,7 +263,8 @@ private:
 
 TEST_F(RetriedSaveTest, F9AgainAfterALostCommitStoresOneDocument)
 {
-    for (const Kind kind : {Kind::CashDesk, Kind::KitSale, Kind::BranchTransfer, Kind::TollDispatch}) {
+    for (const Kind kind :
+         {Kind::CashDesk, Kind::Checkout, Kind::KitSale, Kind::BranchTransfer, Kind::TollDispatch}) {
         for (const bool storedFirst : {true, false}) {
             SCOPED_TRACE(testing::Message() << nameOf(kind) << (storedFirst ? ", stored" : ", not stored")
                                             << " before the link went");
