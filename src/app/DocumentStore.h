@@ -138,9 +138,10 @@ private:
 // earlier save of the same entry drew and did not see stored (an unknown
 // outcome, or a refusal): `isStored(number)` asks whether that document is
 // stored. When it is, the earlier save got through: the answer is that
-// document (Saved, `storedBefore`, the message naming it as `label`
-// words it), nothing is written again and `drawn` is forgotten. None when
-// there is no such number or it is not stored: the save goes on with it.
+// document (Saved, `storedBefore`, a message naming the document as
+// `label(number)` names it), nothing is written again and `drawn` is
+// forgotten. None when there is no such number or it is not stored: the
+// save goes on with it.
 std::optional<DocumentSaveResult> savedBefore(DrawnNumber &drawn, const std::function<bool(const QString &)> &isStored,
                                               const std::function<QString(const QString &)> &label);
 // What the user is told then: `document` (its kind and number, as the
