@@ -110,14 +110,7 @@ protected:
         settle();
     }
     // The texts of the boxes of a kind that were shown (questions are recorded too).
-    QStringList shown(ui::MessageKind kind)
-    {
-        QStringList texts;
-        for (const auto &m : messages())
-            if (m.kind == kind)
-                texts << m.text;
-        return texts;
-    }
+    QStringList shown(ui::MessageKind kind) { return messageTexts(kind); }
     QString problems()
     {
         return (shown(ui::MessageKind::Warning) + shown(ui::MessageKind::Error) + shown(ui::MessageKind::Plain))
@@ -228,24 +221,15 @@ TEST_F(TransJualRetailTest, F9SavesANewSaleShowsTheMinimumWarningAfterTheCommitA
 TEST_F(TransJualRetailTest, F9AgainAfterALostCommitStoresTheSaleOnce)
 {
     // The cash desk reaches its server over the branch's network.
-    testsupport::FaultProxy proxy(dm().dbMydac.params());
-    dm().dbMydac.disconnect();
-    dm().dbMydac.setParams(proxy.params());
+    testsupport::LostCommit link(dm().dbMydac);
     TFTransJualRetail &f = open();
     for (const bool storedFirst : {true, false}) {
         SCOPED_TRACE(storedFirst ? "stored before the link went" : "not stored before the link went");
         layOutBranch();
         clearMessages();
         QString drawn;
-        bool armed = true;
-        dm().dbMydac.setBeforeCommitHook([&] {
-            if (!std::exchange(armed, false))
-                return;
+        link.atNextCommit(storedFirst, [&] {
             drawn = testsupport::scalar(dm().dbMydac, u"SELECT MAX(NoJualR) FROM tr_jualr_m"_s);
-            if (storedFirst)
-                dm().dbMydac.exec(dm().dbMydac.commitText());
-            proxy.cut();
-            proxy.refuse();
         });
         addLine(f, u"BRG0002"_s);
         answerYes(); // "Simpan Data Baru ..?"
@@ -256,7 +240,7 @@ TEST_F(TransJualRetailTest, F9AgainAfterALostCommitStoresTheSaleOnce)
         EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jualr_m"_s), storedFirst ? u"1"_s : u"0"_s);
         EXPECT_EQ(f.dmdDetil.recordCount(), 1);
 
-        proxy.pass();
+        link.pass();
         clearMessages();
         if (!storedFirst)
             answerYes(); // "Simpan Data Baru ..?"
@@ -275,7 +259,6 @@ TEST_F(TransJualRetailTest, F9AgainAfterALostCommitStoresTheSaleOnce)
         }
         EXPECT_EQ(problems().toStdString(), "");
         EXPECT_TRUE(f.dmdDetil.isEmpty());
-        dm().dbMydac.setBeforeCommitHook({});
     }
 }
 

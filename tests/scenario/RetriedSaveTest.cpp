@@ -92,40 +92,17 @@ protected:
         fields().NamaCabang = kOwn;
         fields().KodeGD = u"GD"_s;
         setNow(QDateTime(QDate(2025, 3, 14), QTime(10, 0)));
-        // The branch connection reaches its server through the proxy, as a
-        // cash desk reaches it over the branch's network.
-        proxy = std::make_unique<testsupport::FaultProxy>(conn().params());
-        conn().disconnect();
-        conn().setParams(proxy->params());
-        conn().connect();
-        conn().setBeforeCommitHook([this] {
-            if (!std::exchange(m_armed, false))
-                return;
-            if (m_storedFirst)
-                conn().exec(conn().commitText());
-            // The link goes at the COMMIT, and the server stays out of reach
-            // for the look-up of the commit's mark.
-            proxy->cut();
-            proxy->refuse();
-        });
+        // The branch connection reaches its server over the branch's network.
+        link = std::make_unique<testsupport::LostCommit>(conn());
     }
 
     void TearDown() override
     {
-        conn().setBeforeCommitHook({});
-        proxy->pass();
+        link.reset();
         MasterFormTest::TearDown();
     }
 
     db::Connection &conn() { return dm().dbMydac; }
-
-    // The next COMMIT's answer is lost: after the server stored the
-    // transaction (`storedFirst`) or before it got the COMMIT.
-    void loseNextCommit(bool storedFirst)
-    {
-        m_armed = true;
-        m_storedFirst = storedFirst;
-    }
 
     // One save of an entry of `kind` as its form sends it on F9, with the
     // identity the form keeps for the entry; the message of an error as
@@ -254,11 +231,7 @@ protected:
         return {};
     }
 
-    std::unique_ptr<testsupport::FaultProxy> proxy;
-
-private:
-    bool m_armed = false;
-    bool m_storedFirst = false;
+    std::unique_ptr<testsupport::LostCommit> link;
 };
 
 TEST_F(RetriedSaveTest, F9AgainAfterALostCommitStoresOneDocument)
@@ -270,7 +243,7 @@ TEST_F(RetriedSaveTest, F9AgainAfterALostCommitStoresOneDocument)
                                             << " before the link went");
             layOutBranch();
             app::DrawnNumber drawn; // the form's, for the entry on its screen
-            loseNextCommit(storedFirst);
+            link->atNextCommit(storedFirst);
             const app::DocumentSaveResult lost = save(kind, drawn);
             EXPECT_NE(lost.outcome, app::DocumentSaveResult::Saved);
             EXPECT_TRUE(lost.message.contains(u"belum dapat dipastikan"_s)) << lost.message.toStdString();
@@ -279,7 +252,7 @@ TEST_F(RetriedSaveTest, F9AgainAfterALostCommitStoresOneDocument)
             EXPECT_FALSE(number.isEmpty());
 
             // The link is back; the entries are still on the screen.
-            proxy->pass();
+            link->pass();
             const app::DocumentSaveResult again = save(kind, drawn);
             ASSERT_EQ(again.outcome, app::DocumentSaveResult::Saved) << again.message.toStdString();
             EXPECT_EQ(again.number, number);
