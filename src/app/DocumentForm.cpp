@@ -129,6 +129,10 @@ bool DocumentForm::showOutcome(const DocumentSaveResult &result, const OutcomeEn
     case DocumentSaveResult::Declined:
         return false;
     case DocumentSaveResult::Saved:
+        // Found stored by the save before, whose outcome the user was not
+        // told: said now, and the form goes on as after its own save.
+        if (result.storedBefore)
+            ui::Dialogs::information(result.message);
         break;
     }
     return true;

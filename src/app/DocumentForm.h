@@ -105,7 +105,8 @@ public:
 
     // Shows a refused or invalid save and moves the focus to the entry it
     // names (`number`, `grid`, `warehouse`, `partner`, each may be null);
-    // true when the document was saved.
+    // true when the document was saved (by this save, or by the save before:
+    // DocumentSaveResult::storedBefore, told to the user here).
     static bool showOutcome(const DocumentSaveResult &result, QWidget *number, QWidget *grid,
                             QWidget *warehouse = nullptr, QWidget *partner = nullptr);
     // The same for a form whose entries are named by focus (an entry not

@@ -30,6 +30,30 @@ DocumentSaveResult saveDrawingNumber(bool drawsNumber, const std::function<Docum
     }
 }
 
+std::optional<DocumentSaveResult> savedBefore(DrawnNumber &drawn, const std::function<bool(const QString &)> &isStored,
+                                              const std::function<QString(const QString &)> &label)
+{
+    if (drawn.isEmpty())
+        return std::nullopt;
+    const QString number = drawn.number();
+    // A server out of reach throws here, as the save itself would: the
+    // entry keeps its number for the next try.
+    if (!isStored(number))
+        return std::nullopt;
+    drawn.forget();
+    DocumentSaveResult r = DocumentSaveResult::saved(number, true);
+    r.storedBefore = true;
+    r.message = storedBeforeMessage(label(number));
+    return r;
+}
+
+QString storedBeforeMessage(const QString &document)
+{
+    return QStringLiteral("%1 sudah tersimpan pada simpan sebelumnya, saat jawaban server database terputus; "
+                          "data tidak disimpan dua kali.")
+        .arg(document);
+}
+
 std::optional<QString> nextDayNumber(db::Connection &connection, const QString &table, const QString &column,
                                      const QDate &date, int digits, const QString &condition, const QVariantMap &values)
 {

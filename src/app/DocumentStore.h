@@ -53,6 +53,10 @@ struct DocumentSaveResult {
     bool isNew = false;
     // Warnings found inside the transaction, shown after the commit.
     QStringList warnings;
+    // Saved by an earlier save of the same entry, whose outcome was not
+    // known then (its answer to COMMIT lost): this save wrote nothing, and
+    // `message` tells the user so (see savedBefore).
+    bool storedBefore = false;
 
     // The outcomes as a store answers them.
     static DocumentSaveResult invalid(const QString &message, Focus focus, int line = -1)
@@ -92,9 +96,17 @@ struct DocumentDeleteResult {
     bool headerDeleted = false;
 };
 
-// The number of a new document across the runs of one save: drawn on the
-// first run, the same on every run db::retryDeadlocks makes after a deadlock
-// (a number drawn again would leave a gap, or take the next document's).
+// The identity of a new document across the runs of one save and across
+// the user's saves of one entry: its number, and with it the save token a
+// save writes with the document where it has one. Drawn on the first run;
+// the same on every run db::retryDeadlocks makes after a deadlock (a number
+// drawn again would leave a gap, or take the next document's), and on every
+// save again of the same entry until it is known stored. A form keeps one
+// for the entry on its screen and forgets it when it starts another; the
+// store forgets it once the document is stored. So a save whose answer to
+// COMMIT was lost, with the server out of reach to be asked, leaves the
+// identity with the entry, and F9 again finds out first whether that
+// document is stored (savedBefore) instead of storing a second one.
 class DrawnNumber {
 public:
     // The number drawn before, or draw()'s answer, kept.
@@ -104,13 +116,37 @@ public:
             m_number = draw();
         return m_number;
     }
-    // Keeps a number a run drew itself (a header written with a retry of its own).
-    void keep(const QString &number) { m_number = number; }
+    // Keeps a number a run drew itself (a header written with a retry of
+    // its own), with the token drawn with it.
+    void keep(const QString &number, const QString &token = {})
+    {
+        m_number = number;
+        m_token = token;
+    }
     const QString &number() const { return m_number; }
+    const QString &token() const { return m_token; }
+    bool isEmpty() const { return m_number.isEmpty(); }
+    // A new entry, a document stored, or a number found taken.
+    void forget() { keep({}); }
 
 private:
     QString m_number;
+    QString m_token;
 };
+
+// The first step of a new document's save when `drawn` holds the number an
+// earlier save of the same entry drew and did not see stored (an unknown
+// outcome, or a refusal): `isStored(number)` asks whether that document is
+// stored. When it is, the earlier save got through: the answer is that
+// document (Saved, `storedBefore`, a message naming the document as
+// `label(number)` names it), nothing is written again and `drawn` is
+// forgotten. None when there is no such number or it is not stored: the
+// save goes on with it.
+std::optional<DocumentSaveResult> savedBefore(DrawnNumber &drawn, const std::function<bool(const QString &)> &isStored,
+                                              const std::function<QString(const QString &)> &label);
+// What the user is told then: `document` (its kind and number, as the
+// document's own messages name it) was stored by the save before.
+QString storedBeforeMessage(const QString &document);
 
 // The save of a document whose new number is drawn inside the save: a run
 // that meets the document's key (a number stored meanwhile that the counter

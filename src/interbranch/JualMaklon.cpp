@@ -97,6 +97,7 @@ void TfJualMaklon::reset()
 {
     m_loaded.clear();
     m_uid.clear();
+    m_drawn.forget();
     m_entered = {};
     dbNoJual->clear();
     dbNoJual->setModified(false);
@@ -195,14 +196,14 @@ app::DocumentSaveResult TfJualMaklon::save()
 {
     JualMaklon d = document();
     return saveJualMaklon(connection(), d, tollBranch(), editMode(), app::ScriptEnvironment::current(),
-                          app::isOn(app::mainFields().JualStockMinus));
+                          app::isOn(app::mainFields().JualStockMinus), &m_drawn);
 }
 
 void TfJualMaklon::saved(const app::DocumentSaveResult &result)
 {
     if (!result.isNew)
         MaklonForm::saved(result);
-    else if (ui::Dialogs::confirm(result.message))
+    else if (ui::Dialogs::confirm(result.storedBefore ? u"Cetak Surat Jalan?"_s : result.message))
         printNote(result.number);
 }
 

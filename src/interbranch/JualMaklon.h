@@ -44,6 +44,7 @@ private:
     void printNote(const QString &number, bool design = false);
 
     QString m_uid;
+    app::DrawnNumber m_drawn; // the number and UID of the new dispatch on the screen, until it is stored
     QDateTime m_entered;
 };
 

@@ -423,7 +423,8 @@ app::DocumentScript jualMaklonScript(db::Connection &connection, const JualMaklo
 }
 
 app::DocumentSaveResult saveJualMaklon(db::Connection &connection, JualMaklon &doc, const QString &namaCabang,
-                                       bool editMode, const app::ScriptEnvironment &environment, bool stockMinus)
+                                       bool editMode, const app::ScriptEnvironment &environment, bool stockMinus,
+                                       app::DrawnNumber *kept)
 {
     if (!doc.TglJualMaklon.isValid())
         return invalid(u"Tgl Jual harus diisi!"_s, Save::Focus::Date);
@@ -446,18 +447,44 @@ app::DocumentSaveResult saveJualMaklon(db::Connection &connection, JualMaklon &d
         seen.insert(l.KodeBrg.toUpper());
     }
 
+    app::DrawnNumber local;
+    app::DrawnNumber &drawn = kept ? *kept : local;
+    if (!editMode) {
+        if (auto before = app::savedBefore(
+                drawn,
+                [&](const QString &n) {
+                    db::Query q(connection, u"SELECT 1 FROM %1 WHERE NoJualMaklon = :No AND UID = :UID"_s.arg(
+                                                shared(u"tr_jualmaklon_m"_s)));
+                    q.bind(u"No"_s, n);
+                    q.bind(u"UID"_s, drawn.token());
+                    q.open();
+                    return !q.isEmpty();
+                },
+                [](const QString &n) { return u"No Jual Maklon "_s + tollNumber(u"JM"_s, n); })) {
+            doc.NoJualMaklon = before->number;
+            return *before;
+        }
+    }
+
     Save result;
     JualMaklon written = doc;
     if (!editMode) {
-        // Drawn before the script: a failed save leaves the number unused.
-        written.UID = drawUid(connection);
-        written.NoJualMaklon =
-            drawSharedNumber(connection, u"JM"_s, doc.TglJualMaklon, u"No Jual Maklon dari cabang"_s, written.UID);
+        // Drawn before the script, once for the dispatch on the screen: a
+        // failed save leaves the number unused, and a save again finds by
+        // the number and its token whether the one before was stored.
+        if (drawn.isEmpty()) {
+            const QString uid = drawUid(connection);
+            drawn.keep(drawSharedNumber(connection, u"JM"_s, doc.TglJualMaklon, u"No Jual Maklon dari cabang"_s, uid),
+                       uid);
+        }
+        written.UID = drawn.token();
+        written.NoJualMaklon = drawn.number();
         written.TglEntry = {};
     }
     app::DocumentScript s = jualMaklonScript(connection, written, namaCabang, environment, stockMinus);
     if (!runScript(s, result, kSaveError))
         return result;
+    drawn.forget();
     doc = written;
     result.outcome = Save::Saved;
     result.number = doc.NoJualMaklon;

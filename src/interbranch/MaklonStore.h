@@ -85,9 +85,14 @@ app::DocumentScript jualMaklonScript(db::Connection &connection, const JualMaklo
                                      const app::ScriptEnvironment &environment, bool stockMinus = false);
 // Checks, number (drawn before the script; a failed save loses it) and
 // script. On success `doc` carries its number and UID.
+// A new dispatch's number and UID are drawn once and kept in `drawn` (the
+// form's, for the dispatch on its screen; none: the save's own) until it is
+// stored: a save again of a dispatch whose first save's outcome was not
+// known finds it stored and says so (app::savedBefore), or stores it with
+// that number.
 app::DocumentSaveResult saveJualMaklon(db::Connection &connection, JualMaklon &doc, const QString &namaCabang,
                                        bool editMode, const app::ScriptEnvironment &environment,
-                                       bool stockMinus = false);
+                                       bool stockMinus = false, app::DrawnNumber *drawn = nullptr);
 // The whole dispatch, or one stored line of it (its totals and journal
 // rewritten). A dispatch the unit received is refused.
 app::DocumentDeleteResult deleteJualMaklon(db::Connection &connection, const QString &number,

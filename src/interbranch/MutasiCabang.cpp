@@ -256,6 +256,7 @@ void MutasiCabangForm::setColumns()
 void MutasiCabangForm::NewData()
 {
     m_loaded.clear();
+    m_drawn.forget();
     m_status.clear();
     m_sender.reset();
     dbNoMutasi->clear();
@@ -539,7 +540,7 @@ void MutasiCabangForm::btnSimpanClick()
     btnSimpan->setEnabled(false);
     const auto enable = qScopeGuard([this] { btnSimpan->setEnabled(true); });
     // A refused or failed save keeps what was entered.
-    const app::DocumentSaveResult result = saveMutasi(connection(), header, gridLines(), context);
+    const app::DocumentSaveResult result = saveMutasi(connection(), header, gridLines(), context, &m_drawn);
     OutcomeEntries entries;
     entries.number = dbNoMutasi;
     entries.grid = GridDetil;
@@ -554,7 +555,8 @@ void MutasiCabangForm::btnSimpanClick()
             NewData();
         return;
     }
-    ui::Dialogs::information(result.message);
+    if (!result.storedBefore)
+        ui::Dialogs::information(result.message);
     if (result.isNew) {
         afterNewSave(result.number);
         NewData();

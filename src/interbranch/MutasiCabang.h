@@ -84,6 +84,7 @@ private:
     Side m_side;
     mutable QString m_cabang;  // this branch in the shared branch table
     QString m_loaded;     // the number shown
+    app::DrawnNumber m_drawn; // the number of the new transfer on the screen, until it is stored
     QString m_status;     // its stored state
     QString m_sourceBox;  // the box before a load that was cancelled
     std::optional<Branch> m_sender;  // the sending branch of a loaded transfer

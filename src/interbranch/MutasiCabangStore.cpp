@@ -374,12 +374,19 @@ void writeLine(db::Query &q, const QString &number, const MutasiLine &l)
 } // namespace
 
 app::DocumentSaveResult saveMutasi(db::Connection &connection, MutasiHeader header, std::vector<MutasiLine> lines,
-                                   const SaveContext &context)
+                                   const SaveContext &context, app::DrawnNumber *kept)
 {
     using Focus = app::DocumentSaveResult::Focus;
     const bool sender = context.side == Side::Sender;
     std::optional<MutasiHeader> stored;
-    if (!context.isNew) {
+    app::DrawnNumber local;
+    app::DrawnNumber &drawn = kept ? *kept : local;
+    if (context.isNew) {
+        if (auto before = app::savedBefore(
+                drawn, [&](const QString &n) { return loadHeader(connection, n).has_value(); },
+                [](const QString &n) { return u"Mutasi "_s + shownNumber(n); }))
+            return *before;
+    } else {
         header.NoMutasi = header.NoMutasi.trimmed();
         if (header.NoMutasi.isEmpty())
             return invalid(u"Nomor mutasi tidak valid"_s, Focus::Number);
@@ -448,7 +455,6 @@ app::DocumentSaveResult saveMutasi(db::Connection &connection, MutasiHeader head
             app::cekTglPosting(connection, before);
     }
 
-    app::DrawnNumber drawn;
     const QString upsert = lineUpsert();
     QString beyondLimits;
     db::retryDeadlocks([&] {
@@ -481,6 +487,7 @@ app::DocumentSaveResult saveMutasi(db::Connection &connection, MutasiHeader head
         r.focus = Focus::Grid;
         return r;
     }
+    drawn.forget();
     app::DocumentSaveResult r;
     r.outcome = app::DocumentSaveResult::Saved;
     r.number = header.NoMutasi;

@@ -141,9 +141,13 @@ struct SaveContext {
 // every line by the upsert and the lines numbered beyond the grid removed,
 // and the engine's limits checked on the lines as stored
 // (stk_PeriksaMutasiCabang). Saved with the number; Invalid or Refused with
-// the message, nothing written.
+// the message, nothing written. A new transfer's number is drawn once and
+// kept in `drawn` (the form's, for the transfer on its screen; none: the
+// save's own) until it is stored: a save again of a transfer whose first
+// save's outcome was not known finds it stored and says so
+// (app::savedBefore), or stores it with that number.
 app::DocumentSaveResult saveMutasi(db::Connection &connection, MutasiHeader header, std::vector<MutasiLine> lines,
-                                   const SaveContext &context);
+                                   const SaveContext &context, app::DrawnNumber *drawn = nullptr);
 
 // After a save: true when the stored transfer is not locked and every
 // line is approved.

@@ -465,7 +465,8 @@ SaveResult checkSale(const KitSale &sale, bool editMode)
     return ok;
 }
 
-SaveResult saveKitSale(db::Connection &connection, KitSale &sale, const SaveSettings &settings, const Confirm &confirm)
+SaveResult saveKitSale(db::Connection &connection, KitSale &sale, const SaveSettings &settings, const Confirm &confirm,
+                       app::DrawnNumber *kept)
 {
     const SaveResult checked = checkSale(sale, settings.editMode);
     if (checked.outcome != SaveResult::Saved)
@@ -479,6 +480,16 @@ SaveResult saveKitSale(db::Connection &connection, KitSale &sale, const SaveSett
     if (SaveResult known = checkMasterData(connection, sale); known.outcome != SaveResult::Saved)
         return known;
     const QString code = h.TransJual;
+    app::DrawnNumber local;
+    app::DrawnNumber &drawn = kept ? *kept : local;
+    if (!settings.editMode) {
+        if (auto before = app::savedBefore(
+                drawn, [&](const QString &n) { return storedSaleDate(connection, code, n).has_value(); },
+                [&](const QString &n) { return saleLabel(code, n); })) {
+            h.NoJual = before->number;
+            return *before;
+        }
+    }
     const QString number = h.NoJual;
     const app::AskedFigures<bool> stored(
         [&] { return settings.editMode && storedSaleDate(connection, code, number).has_value(); });
@@ -487,13 +498,15 @@ SaveResult saveKitSale(db::Connection &connection, KitSale &sale, const SaveSett
                                                 : u"Simpan Data Baru No : "_s + number + u" ..?"_s;
     if (!confirm(question))
         return SaveResult::declined();
-    // A deadlock runs the save again with the number drawn once.
-    app::DrawnNumber drawn;
+    // A deadlock runs the save again with the number drawn once; so does
+    // the user after an outcome that was not known (see app::DrawnNumber).
     const QString typed = h.NoJual;
     const SaveResult r =
         db::retryDeadlocks([&] { return saveOnce(connection, sale, settings, stored, drawn); });
     if (r.outcome != SaveResult::Saved && !settings.editMode)
-        h.NoJual = typed; // nothing stored: the number drawn is not the sale's
+        h.NoJual = typed; // not stored now: the number stays the entry's, kept in `drawn`
+    if (r.outcome == SaveResult::Saved)
+        drawn.forget();
     return r;
 }
 

@@ -86,8 +86,12 @@ using app::Confirm;
 SaveResult checkSale(const KitSale &sale, bool editMode);
 
 // Saves the sale as it stands; a new sale gets its number in header.NoJual.
+// The number is drawn once and kept in `drawn` (the form's, for the sale on
+// its screen; none: the save's own) until the sale is stored: a save again
+// of a sale whose first save's outcome was not known finds it stored and
+// says so (app::savedBefore), or stores it with that number.
 SaveResult saveKitSale(db::Connection &connection, KitSale &sale, const SaveSettings &settings,
-                       const Confirm &confirm);
+                       const Confirm &confirm, app::DrawnNumber *drawn = nullptr);
 
 // The components of a kit recipe, with each item's default sale
 // warehouse, kind and average cost; `nama` takes the recipe's name. Empty

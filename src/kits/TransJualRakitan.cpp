@@ -594,6 +594,7 @@ void TFTransJualRakitan::showCustomer(const QString &code, const QString &name, 
 
 void TFTransJualRakitan::clearSale()
 {
+    m_drawn.forget();
     m_sale = emptySale();
     m_sale.header.TransJual = m_transJual;
     m_sale.header.TglJual = app::workDate();
@@ -798,7 +799,7 @@ void TFTransJualRakitan::btnSimpanClick()
     postPendingLine(dmdDetil, u"KodeBrg"_s);
     headerFromEntries();
     const SaveResult result = saveKitSale(connection(), m_sale, settings(),
-                                          [](const QString &q) { return ui::Dialogs::confirm(q); });
+                                          [](const QString &q) { return ui::Dialogs::confirm(q); }, &m_drawn);
     if (result.focus == SaveResult::Focus::Partner) {
         // A sale left open needs a master customer: its code is opened.
         const QSignalBlocker quiet(cbMCustomer);

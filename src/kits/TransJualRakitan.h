@@ -142,6 +142,7 @@ private:
     int m_rowsPerPage = 0;
 
     KitSale m_sale;
+    app::DrawnNumber m_drawn; // the number of the new sale on the screen, until it is stored
     QString m_transJual;
     QString m_cashCustomer;
     JournalAccounts m_accounts;

@@ -272,7 +272,7 @@ bool saleStored(db::Connection &connection, const QString &code, const QString &
 // sale of mode Edit was stored when the question was put. `drawn` keeps the
 // new sale's number from the first run.
 SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const std::vector<SaleLine> &lines,
-                        const SaleSettings &settings, const app::AskedFigures<bool> &asked, QString &drawn)
+                        const SaleSettings &settings, const app::AskedFigures<bool> &asked, app::DrawnNumber &drawn)
 {
     SaveResult result;
     db::AutocommitBracket bracket(connection);
@@ -319,14 +319,13 @@ SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const st
 
     const QDateTime now = ui::Clock::now();
     if (!settings.editMode) {
-        if (drawn.isEmpty()) {
+        header.NoJualR = drawn.take([&] {
             db::Query no(connection, u"Select BuatNo('Tr_JualR', :code, :tgl, :code, '07000001') as NoJualR"_s);
             no.bind(u"code"_s, code);
             no.bind(u"tgl"_s, header.TglJual.toString(u"yyyy-MM-dd"_s));
             no.open();
-            drawn = no.field(u"NoJualR"_s).asString();
-        }
-        header.NoJualR = drawn;
+            return no.field(u"NoJualR"_s).asString();
+        });
     }
     if (isNew)
         header.Kasir = settings.userId;
@@ -408,13 +407,27 @@ SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const st
 } // namespace
 
 SaveResult saveSale(db::Connection &connection, SaleHeader &header, const std::vector<SaleLine> &lines,
-                    const SaleSettings &settings, const Confirm &confirm)
+                    const SaleSettings &settings, const Confirm &confirm, app::DrawnNumber *kept)
 {
     const SaveResult checked = checkSale(header, lines, settings.editMode);
     if (checked.outcome == SaveResult::Invalid)
         return checked;
-    // The question comes before the save locks the items.
     const QString code = header.TransRetail;
+    app::DrawnNumber local;
+    app::DrawnNumber &drawn = kept ? *kept : local;
+    if (!settings.editMode) {
+        const auto before = app::savedBefore(
+            drawn, [&](const QString &n) { return saleStored(connection, code, n); },
+            [&](const QString &n) { return u"Penjualan No : "_s + code + u"-"_s + n; });
+        if (before) {
+            SaveResult r;
+            static_cast<app::DocumentSaveResult &>(r) = *before;
+            r.noJualR = before->number;
+            header.NoJualR = before->number;
+            return r;
+        }
+    }
+    // The question comes before the save locks the items.
     const QString number = header.NoJualR;
     const app::AskedFigures<bool> stored([&] { return settings.editMode && saleStored(connection, code, number); });
     const QString question = !settings.editMode ? u"Simpan Data Baru ..?"_s
@@ -426,9 +439,12 @@ SaveResult saveSale(db::Connection &connection, SaleHeader &header, const std::v
         declined.outcome = SaveResult::Declined;
         return declined;
     }
-    // A deadlock runs the save again with the number drawn once.
-    QString drawn;
-    return db::retryDeadlocks([&] { return saveSaleOnce(connection, header, lines, settings, stored, drawn); });
+    // A deadlock runs the save again with the number drawn once; so does
+    // the user after an outcome that was not known (see app::DrawnNumber).
+    SaveResult r = db::retryDeadlocks([&] { return saveSaleOnce(connection, header, lines, settings, stored, drawn); });
+    if (r.outcome == SaveResult::Saved)
+        drawn.forget();
+    return r;
 }
 
 DeleteResult deleteStored(db::Connection &connection, const QString &code, const QString &number, int itemJual,

@@ -96,8 +96,12 @@ db::Table::ValueOf saleLineValues(const SaleHeader &header, const SaleLine &line
 // The input checks of a save: empty when the sale may be saved.
 SaveResult checkSale(const SaleHeader &header, const std::vector<SaleLine> &lines, bool editMode);
 
+// A new sale's number is drawn once and kept in `drawn` (the form's, for
+// the sale on its screen; none: the save's own) until the sale is stored: a
+// save again of a sale whose first save's outcome was not known finds it
+// stored and says so (app::savedBefore), or stores it with that number.
 SaveResult saveSale(db::Connection &connection, SaleHeader &header, const std::vector<SaleLine> &lines,
-                    const SaleSettings &settings, const Confirm &confirm);
+                    const SaleSettings &settings, const Confirm &confirm, app::DrawnNumber *drawn = nullptr);
 
 // The stock check of a line after its statement: the line's stock is not
 // negative. Adds the minimum warning (when asked for) to `warnings`; the

@@ -222,7 +222,7 @@ namespace {
 
 // One run of ApplyData; `drawn` keeps the new sale's number from the first.
 Result applyDataOnce(db::Connection &connection, SaleHeader &header, const std::vector<SaleLine> &lines,
-                     const Settings &settings, QString &drawn)
+                     const Settings &settings, app::DrawnNumber &drawn)
 {
     header.Nilai = sumOf(lines);
     db::Transaction tx(connection);
@@ -236,14 +236,13 @@ Result applyDataOnce(db::Connection &connection, SaleHeader &header, const std::
     app::lockShared(connection, shared);
     app::cekTglPosting(connection, header.TglJual);
     if (isNew) {
-        if (drawn.isEmpty()) {
+        header.NoJualR = drawn.take([&] {
             db::Query no(connection, u"SELECT BuatNo('Tr_JualR', :code, :tgl, :code, '07000001') AS NoJualR"_s);
             no.bind(u"code"_s, header.TransRetail);
             no.bind(u"tgl"_s, header.TglJual.toString(u"yyyy-MM-dd"_s));
             no.open();
-            drawn = no.field(u"NoJualR"_s).asString();
-        }
-        header.NoJualR = drawn;
+            return no.field(u"NoJualR"_s).asString();
+        });
         header.Kasir = settings.userId;
         app::PostUserLog(u"Transaksi Penjualan Retail baru (NoJual="_s + header.NoJualR + u")"_s);
         insertHeader(connection, header);
@@ -277,16 +276,39 @@ Result applyDataOnce(db::Connection &connection, SaleHeader &header, const std::
 } // namespace
 
 Result ApplyData(db::Connection &connection, SaleHeader &header, const std::vector<SaleLine> &lines,
-                 const Settings &settings)
+                 const Settings &settings, app::DrawnNumber *kept)
 {
     if (lines.empty()) {
         Result nothing;
         nothing.outcome = Result::Nothing;
         return nothing;
     }
-    // A deadlock runs the save again, with the number drawn the first time.
-    QString drawn;
-    return db::retryDeadlocks([&] { return applyDataOnce(connection, header, lines, settings, drawn); });
+    app::DrawnNumber local;
+    app::DrawnNumber &drawn = kept ? *kept : local;
+    if (!settings.editMode) {
+        const auto before = app::savedBefore(
+            drawn,
+            [&](const QString &n) {
+                db::Query q(connection, u"SELECT 1 FROM tr_jualr_m WHERE TransRetail=:code AND NoJualR=:no"_s);
+                q.bind(u"code"_s, header.TransRetail);
+                q.bind(u"no"_s, n);
+                q.open();
+                return !q.isEmpty();
+            },
+            [&](const QString &n) { return u"Penjualan No : "_s + header.TransRetail + u"-"_s + n; });
+        if (before) {
+            Result r;
+            static_cast<app::DocumentSaveResult &>(r) = *before;
+            r.noJualR = header.NoJualR = before->number;
+            return r;
+        }
+    }
+    // A deadlock runs the save again, with the number drawn the first time;
+    // so does the user after an outcome that was not known (app::DrawnNumber).
+    Result r = db::retryDeadlocks([&] { return applyDataOnce(connection, header, lines, settings, drawn); });
+    if (r.outcome == Result::Saved)
+        drawn.forget();
+    return r;
 }
 
 void ApplyDel(db::Connection &connection, const SaleHeader &header, const std::vector<SaleLine> &lines)

@@ -65,9 +65,13 @@ std::optional<double> closingStock(db::Connection &connection, const QString &ko
 // "Buat") draws its number and gets the user as cashier; a loaded sale keeps
 // its number, date and cashier (`header.Kasir`, as loaded). The lines are
 // stored as numbers 1..n in their order. `header.NoJualR` holds the number
-// drawn, also when the save is refused afterwards.
+// drawn, also when the save is refused afterwards. The number is kept in
+// `drawn` (the form's, for the sale on its screen; none: the save's own)
+// until the sale is stored: a save again of a sale whose first save's
+// outcome was not known finds it stored and says so (app::savedBefore), or
+// stores it with that number.
 Result ApplyData(db::Connection &connection, SaleHeader &header, const std::vector<SaleLine> &lines,
-                 const Settings &settings);
+                 const Settings &settings, app::DrawnNumber *drawn = nullptr);
 
 // Rewrites a stored sale to the header and lines on screen (header as in the
 // save, lines 1..n, stored lines beyond n deleted), without stock test,

@@ -341,6 +341,7 @@ void TFTransJualRetail::FormShow()
 
 void TFTransJualRetail::newHeader()
 {
+    m_drawn.forget();
     dmdMaster.cancel();
     dmdMaster.clear();
     dmdMaster.append();
@@ -721,7 +722,8 @@ void TFTransJualRetail::btnSimpanClick()
     settings.accounts = m_accounts;
 
     const SaveResult result = saveSale(connection(), h, lines, settings,
-                                       [](const QString &question) { return ui::Dialogs::confirm(question); });
+                                       [](const QString &question) { return ui::Dialogs::confirm(question); },
+                                       &m_drawn);
     using Focus = SaveResult::Focus;
     if (!showOutcome(result, {{Focus::Date, dbTglJual}, {Focus::Number, dbNoJualR}, {Focus::Grid, GridDetil}}))
         return;

@@ -147,6 +147,7 @@ private:
 
     QString m_transRetail;
     QString m_heldSale;
+    app::DrawnNumber m_drawn; // the number of the new sale on the screen, until it is stored
     QString m_modeCetak;
     QString m_namaCustLunas;
     db::Currency m_subtotal;

@@ -767,7 +767,7 @@ bool TFTransJualRtlSwalayan::ApplyData()
     s.accounts = m_accounts;
     Swalayan::Result result;
     try {
-        result = Swalayan::ApplyData(connection(), h, lines, s);
+        result = Swalayan::ApplyData(connection(), h, lines, s, &m_drawn);
     } catch (const platform::Error &e) {
         if (!h.NoJualR.isEmpty())
             dbNoJualR->setText(h.NoJualR);
@@ -780,12 +780,15 @@ bool TFTransJualRtlSwalayan::ApplyData()
         ui::Dialogs::warning(result.message);
         return false;
     }
+    if (result.storedBefore)
+        ui::Dialogs::information(result.message);
     dbTglJual->setEnabled(false);
     return true;
 }
 
 void TFTransJualRtlSwalayan::NoBaru()
 {
+    m_drawn.forget();
     pnlBayar->setVisible(false);
     dbKodeBrg->setFocus();
     m_headerNotStarted = true;

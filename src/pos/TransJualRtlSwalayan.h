@@ -150,6 +150,7 @@ private:
     QString m_formatCetak;
     JournalAccounts m_accounts;
     QString m_heldSale;
+    app::DrawnNumber m_drawn; // the number of the new sale on the screen, until it is stored
     QString m_storedKasir;    // the cashier of the stored sale loaded for editing
     bool m_storedLoaded = false;
     db::Currency m_nilai;     // the running sum of the line totals

@@ -20,6 +20,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DatasetModel.h"
 
+#include "support/FaultProxy.h"
 #include "support/Journal.h"
 #include "support/MasterFormTest.h"
 #include "support/Money.h"
@@ -422,6 +423,57 @@ TEST_F(KitSaleStoreTest, TheFormSellsKitsOfARecipe)
                     u" Nilai) FROM tr_jualrakitan_m"_s),
               u"SEPEDA|2|C001|TOKO MAJU|N|250000.0000"_s);
     EXPECT_TRUE(form.sale().lines().empty());
+}
+
+// The answer to the sale's COMMIT is lost and the server is out of reach:
+// the outcome is unknown and the sale stays on the screen. F9 again, with
+// the link back, tells the sale the COMMIT stored, or stores the one it did
+// not under the same number: one sale either way.
+TEST_F(KitSaleStoreTest, TheFormsF9AgainAfterALostCommitStoresTheSaleOnce)
+{
+    fields().StatusForm = u"Buat"_s;
+    fields().autojurnal = u"N"_s;
+    testsupport::LostCommit link(conn());
+    auto &form = open<TFTransJualRakitan>();
+    for (const bool storedFirst : {true, false}) {
+        SCOPED_TRACE(storedFirst ? "stored before the link went" : "not stored before the link went");
+        layOutBranch();
+        clearMessages();
+        QString drawn;
+        link.atNextCommit(storedFirst,
+                          [&] { drawn = testsupport::scalar(conn(), u"SELECT MAX(NoJual) FROM tr_jualrakitan_m"_s); });
+        enterKitForCustomer();
+        answerYes(); // "Simpan Data Baru ..?"
+        press(Qt::Key_F9);
+        settle();
+        ASSERT_EQ(messageTexts(ui::MessageKind::Error).size(), 1) << messageTexts().join(u" / "_s).toStdString();
+        EXPECT_TRUE(messageTexts(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s))
+            << messageTexts().join(u" / "_s).toStdString();
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jualrakitan_m"_s), storedFirst ? u"1"_s : u"0"_s);
+        EXPECT_EQ(form.sale().lines().size(), 2u);
+
+        link.pass();
+        clearMessages();
+        if (!storedFirst)
+            answerYes(); // "Simpan Data Baru ..?"
+        answerNo();      // "..., Berhasil .., Cetak..?"
+        press(Qt::Key_F9);
+        settle();
+        EXPECT_EQ(value(u"SELECT GROUP_CONCAT(NoJual) FROM tr_jualrakitan_m"_s), drawn);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jualrakitan_d"_s), u"2"_s);
+        const QStringList told = messageTexts(ui::MessageKind::Information);
+        if (storedFirst) {
+            ASSERT_EQ(told.size(), 1) << messageTexts().join(u" / "_s).toStdString();
+            EXPECT_EQ(told.first(), u"No Penjualan : KR-"_s + drawn
+                                        + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server database"
+                                          u" terputus; data tidak disimpan dua kali."_s);
+        } else {
+            EXPECT_TRUE(told.isEmpty()) << told.join(u" / "_s).toStdString();
+        }
+        EXPECT_TRUE(messageTexts(ui::MessageKind::Error).isEmpty() && messageTexts(ui::MessageKind::Warning).isEmpty())
+            << messageTexts().join(u" / "_s).toStdString();
+        EXPECT_TRUE(form.sale().lines().empty());
+    }
 }
 
 // At 1366x768 the form opens maximised with room for eight lines; the

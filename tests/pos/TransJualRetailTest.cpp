@@ -17,8 +17,10 @@
 #include "platform/report/LayoutEditor.h"
 #include "platform/report/Output.h"
 
+#include "support/FaultProxy.h"
 #include "support/Journal.h"
 #include "support/MasterFormTest.h"
+#include "support/TestDatabase.h"
 
 #include <QAbstractItemDelegate>
 #include <QClipboard>
@@ -108,14 +110,7 @@ protected:
         settle();
     }
     // The texts of the boxes of a kind that were shown (questions are recorded too).
-    QStringList shown(ui::MessageKind kind)
-    {
-        QStringList texts;
-        for (const auto &m : messages())
-            if (m.kind == kind)
-                texts << m.text;
-        return texts;
-    }
+    QStringList shown(ui::MessageKind kind) { return messageTexts(kind); }
     QString problems()
     {
         return (shown(ui::MessageKind::Warning) + shown(ui::MessageKind::Error) + shown(ui::MessageKind::Plain))
@@ -216,6 +211,55 @@ TEST_F(TransJualRetailTest, F9SavesANewSaleShowsTheMinimumWarningAfterTheCommitA
     EXPECT_EQ(f.dbTotal->text(), u"0"_s);
     EXPECT_FALSE(f.btnCetak->isVisible());
     EXPECT_TRUE(f.btnSimpan->isEnabled());
+}
+
+// The answer to the sale's COMMIT is lost and the server is out of reach to
+// be asked: the cashier is told the outcome is unknown and the sale stays on
+// the screen. F9 again, once the link is back, finds the sale the COMMIT
+// stored and says so, or stores the one it did not under the same number:
+// one sale either way.
+TEST_F(TransJualRetailTest, F9AgainAfterALostCommitStoresTheSaleOnce)
+{
+    // The cash desk reaches its server over the branch's network.
+    testsupport::LostCommit link(dm().dbMydac);
+    TFTransJualRetail &f = open();
+    for (const bool storedFirst : {true, false}) {
+        SCOPED_TRACE(storedFirst ? "stored before the link went" : "not stored before the link went");
+        layOutBranch();
+        clearMessages();
+        QString drawn;
+        link.atNextCommit(storedFirst, [&] {
+            drawn = testsupport::scalar(dm().dbMydac, u"SELECT MAX(NoJualR) FROM tr_jualr_m"_s);
+        });
+        addLine(f, u"BRG0002"_s);
+        answerYes(); // "Simpan Data Baru ..?"
+        press(Qt::Key_F9);
+        ASSERT_EQ(shown(ui::MessageKind::Error).size(), 1) << problems().toStdString();
+        EXPECT_TRUE(shown(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s))
+            << problems().toStdString();
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jualr_m"_s), storedFirst ? u"1"_s : u"0"_s);
+        EXPECT_EQ(f.dmdDetil.recordCount(), 1);
+
+        link.pass();
+        clearMessages();
+        if (!storedFirst)
+            answerYes(); // "Simpan Data Baru ..?"
+        answerNo();      // "..., Berhasil .., Cetak..?"
+        press(Qt::Key_F9);
+        EXPECT_EQ(value(u"SELECT GROUP_CONCAT(NoJualR) FROM tr_jualr_m"_s), drawn);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jualr_d"_s), u"1"_s);
+        const QStringList told = shown(ui::MessageKind::Information);
+        if (storedFirst) {
+            ASSERT_EQ(told.size(), 1) << problems().toStdString();
+            EXPECT_EQ(told.first(), u"Penjualan No : JR-"_s + drawn
+                                        + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server database"
+                                          u" terputus; data tidak disimpan dua kali."_s);
+        } else {
+            EXPECT_TRUE(told.isEmpty()) << told.join(u" / "_s).toStdString();
+        }
+        EXPECT_EQ(problems().toStdString(), "");
+        EXPECT_TRUE(f.dmdDetil.isEmpty());
+    }
 }
 
 TEST_F(TransJualRetailTest, AStoredSaleOpensWithItsCashTenderedAndAnUnknownNumberOpensAnEmptySale)

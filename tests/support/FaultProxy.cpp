@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -327,6 +328,39 @@ int FaultProxy::accepted() const
 {
     std::lock_guard lock(m_state->mutex);
     return m_state->accepted;
+}
+
+LostCommit::LostCommit(db::Connection &connection)
+    : m_connection(connection)
+    , m_direct(connection.params())
+    , m_proxy(connection.params())
+{
+    m_connection.disconnect();
+    m_connection.setParams(m_proxy.params());
+    m_connection.setBeforeCommitHook([this] {
+        if (!std::exchange(m_armed, false))
+            return;
+        if (m_beforeLoss)
+            m_beforeLoss();
+        if (m_storedFirst)
+            m_connection.exec(m_connection.commitText());
+        m_proxy.cut();
+        m_proxy.refuse();
+    });
+}
+
+LostCommit::~LostCommit()
+{
+    m_connection.setBeforeCommitHook({});
+    m_connection.disconnect();
+    m_connection.setParams(m_direct);
+}
+
+void LostCommit::atNextCommit(bool storedFirst, std::function<void()> beforeLoss)
+{
+    m_armed = true;
+    m_storedFirst = storedFirst;
+    m_beforeLoss = std::move(beforeLoss);
 }
 
 } // namespace testsupport

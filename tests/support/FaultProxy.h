@@ -14,6 +14,7 @@
 
 #include "platform/db/Connection.h"
 
+#include <functional>
 #include <memory>
 
 namespace testsupport {
@@ -50,6 +51,36 @@ public:
 
 private:
     std::unique_ptr<State> m_state;
+};
+
+// A connection of the program (the data module's branch connection) that
+// reaches its server through a FaultProxy from now on, and whose COMMIT can
+// lose its answer as a branch's network loses it: the link goes at the
+// COMMIT, after the server stored the transaction or before it got the
+// COMMIT, and the server stays out of reach (new links refused), so that
+// the connection cannot look up the commit's mark and the outcome is
+// unknown, until pass(). The connection goes back to the server directly
+// when this ends.
+class LostCommit {
+public:
+    explicit LostCommit(db::Connection &connection);
+    ~LostCommit();
+    LostCommit(const LostCommit &) = delete;
+    LostCommit &operator=(const LostCommit &) = delete;
+
+    // The next COMMIT loses its answer; `beforeLoss` runs on the connection
+    // first, inside the transaction (to read what the save wrote).
+    void atNextCommit(bool storedFirst, std::function<void()> beforeLoss = {});
+    // The link is back.
+    void pass() { m_proxy.pass(); }
+
+private:
+    db::Connection &m_connection;
+    db::ConnectionParams m_direct;
+    FaultProxy m_proxy;
+    bool m_armed = false;
+    bool m_storedFirst = false;
+    std::function<void()> m_beforeLoss;
 };
 
 } // namespace testsupport

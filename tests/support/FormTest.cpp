@@ -463,6 +463,15 @@ QStringList FormTest::messageTexts() const
     return texts;
 }
 
+QStringList FormTest::messageTexts(ui::MessageKind kind) const
+{
+    QStringList texts;
+    for (const ShownMessage &m : m_dialogs->shown)
+        if (m.kind == kind)
+            texts << m.text;
+    return texts;
+}
+
 void FormTest::clearMessages()
 {
     m_dialogs->shown.clear();

@@ -146,6 +146,8 @@ protected:
 
     const QList<ShownMessage> &messages() const;
     QStringList messageTexts() const;
+    // The texts of the boxes of one kind (questions are recorded too).
+    QStringList messageTexts(ui::MessageKind kind) const;
     void clearMessages();
     // Files the program asked the desktop to open.
     const QStringList &openedFiles() const;

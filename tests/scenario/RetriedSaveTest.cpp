@@ -1,0 +1,272 @@
+// A save whose answer to COMMIT is lost on the way, with the server out of
+// reach to be asked, ends with its outcome unknown; the user presses F9
+// again once the link is back. Whichever document it was (a cash-desk sale,
+// a checkout sale, a kit sale, a branch transfer, a toll dispatch), the save
+// again keeps the document's number and stores one document: it finds the
+// one stored before and says so, or stores the one that was not, under the
+// number it drew.
+
+#include "interbranch/MaklonStore.h"
+#include "interbranch/MutasiCabangStore.h"
+#include "kits/KitSaleStore.h"
+#include "pos/SaleStore.h"
+#include "pos/SwalayanStore.h"
+
+#include "app/Dmodul.h"
+#include "app/DocumentStore.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+
+#include "support/FaultProxy.h"
+#include "support/MasterFormTest.h"
+#include "support/Money.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using testsupport::rp;
+
+namespace {
+
+const QString kOwn = u"RS-A"_s;
+const QString kOther = u"RS-B"_s;
+
+enum class Kind { CashDesk, Checkout, KitSale, BranchTransfer, TollDispatch };
+
+const char *nameOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::CashDesk: return "cash-desk sale";
+    case Kind::Checkout: return "checkout sale";
+    case Kind::KitSale: return "kit sale";
+    case Kind::BranchTransfer: return "branch transfer";
+    case Kind::TollDispatch: return "toll dispatch";
+    }
+    return "";
+}
+
+class RetriedSaveTest : public testsupport::MasterFormTest {
+protected:
+    RetriedSaveTest() : MasterFormTest(u"retried"_s) {}
+
+    void prepareBranch() override
+    {
+        const QString s = testsupport::sharedDatabase();
+        branch->exec(
+            u"DELETE FROM tr_jualr_d; DELETE FROM tr_jualr_m; DELETE FROM tr_jualrakitan_d;"
+            u" DELETE FROM tr_jualrakitan_m; DELETE FROM tm_posting; DELETE FROM tb_saldoawal; DELETE FROM tm_stockbrg;"
+            u" DELETE FROM tm_barang; DELETE FROM tm_gudang;"
+            u"INSERT INTO tm_gudang (KodeGd, NamaGd, Aktif) VALUES ('GD', 'Gudang Utama', 'Y');"
+            u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, HargaAvg, HargaAVGProd, JenisBrg, DefaultGdJual, Aktif,"
+            u" KodeGol) VALUES ('RS1', 'Sabun', 'PCS', 1000, 1000, 'Inventory', 'GD', 'Y', 'G1');"
+            u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg) VALUES"
+            u" ('RS1', 'Sabun', 'GD', 'PCS', 1, 100, 1000);"
+            // The toll dispatch's journal accounts.
+            u"DELETE FROM tjurnal_d; DELETE FROM tjurnal_m; DELETE FROM mperkiraan WHERE Tahun = 2025;"
+            u"INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK, Master_kode) VALUES"
+            u" (2025, '113001', 'Persediaan', 'True', 1, 'D', ''), (2025, '113003', 'Persediaan Maklon', 'True', 1, 'D', '');"
+            u"DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal';"
+            u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES"
+            u" ('AutoJurnal', 'PersediaanBarang', '113001'), ('AutoJurnal', 'PersediaanMaklon', '113003');"
+            u"DELETE d FROM `%1`.tr_jualmaklon_d d JOIN `%1`.tr_jualmaklon_m m ON m.NoJualMaklon = d.NoJualMaklon"
+            u" WHERE m.CabangAsal = 'RS-A';"
+            u"DELETE FROM `%1`.tr_jualmaklon_m WHERE CabangAsal = 'RS-A';"
+            u"DELETE d FROM `%1`.tr_mutasicabang_d d JOIN `%1`.tr_mutasicabang_m m ON m.NoMutasi = d.NoMutasi"
+            u" WHERE m.CabangAsal = 'RS-A';"
+            u"DELETE FROM `%1`.tr_mutasicabang_m WHERE CabangAsal = 'RS-A';"
+            u"DELETE FROM `%1`.tm_cabang WHERE Cabang IN ('RS-A', 'RS-B');"
+            u"INSERT INTO `%1`.tm_cabang (Cabang, Urut, Produksi, Aktif, DatabaseName, Alamat, Kota) VALUES"
+            u" ('RS-A', 1, 'Tidak', 'Ya', DATABASE(), 'Jl. Satu', 'Kota A'),"
+            u" ('RS-B', 2, 'Tidak', 'Ya', DATABASE(), 'Jl. Dua', 'Kota B')"_s.arg(s));
+    }
+
+    void SetUp() override
+    {
+        MasterFormTest::SetUp();
+        dm().UserId = u"ADMIN"_s;
+        dm().UserName = u"Admin"_s;
+        fields().NamaCabang = kOwn;
+        fields().KodeGD = u"GD"_s;
+        setNow(QDateTime(QDate(2025, 3, 14), QTime(10, 0)));
+        // The branch connection reaches its server over the branch's network.
+        link = std::make_unique<testsupport::LostCommit>(conn());
+    }
+
+    void TearDown() override
+    {
+        link.reset();
+        MasterFormTest::TearDown();
+    }
+
+    db::Connection &conn() { return dm().dbMydac; }
+
+    // One save of an entry of `kind` as its form sends it on F9, with the
+    // identity the form keeps for the entry; the message of an error as
+    // the user sees it.
+    app::DocumentSaveResult save(Kind kind, app::DrawnNumber &drawn)
+    {
+        const auto yes = [](const QString &) { return true; };
+        try {
+            switch (kind) {
+            case Kind::CashDesk: {
+                pos::SaleLine l;
+                l.KodeBrg = u"RS1"_s;
+                l.KodeGd = u"GD"_s;
+                l.NamaBrg = u"Sabun"_s;
+                l.Harga = rp(1000);
+                l.Jml = 2;
+                l.Satuan = u"PCS"_s;
+                l.HargaAvg = rp(1000);
+                l.Total = rp(2000);
+                pos::SaleHeader h;
+                h.TransRetail = u"JR"_s;
+                h.TglJual = QDate(2025, 3, 14);
+                h.Nilai = h.BayarTunai = h.GtAvg = l.Total;
+                pos::SaleSettings s;
+                s.userId = u"ADMIN"_s;
+                s.userName = u"Admin"_s;
+                return pos::saveSale(conn(), h, {l}, s, yes, &drawn);
+            }
+            case Kind::Checkout: {
+                pos::SaleLine l;
+                l.ItemJual = 1;
+                l.KodeBrg = u"RS1"_s;
+                l.KodeGd = u"GD"_s;
+                l.NamaBrg = u"Sabun"_s;
+                l.Harga = rp(1000);
+                l.Jml = 2;
+                l.Satuan = u"PCS"_s;
+                l.HargaAvg = rp(1000);
+                l.Total = rp(2000);
+                pos::SaleHeader h;
+                h.TransRetail = u"JR"_s;
+                h.TglJual = QDate(2025, 3, 14);
+                h.BayarTunai = l.Total;
+                pos::Swalayan::Settings s;
+                s.userId = u"ADMIN"_s;
+                s.userName = u"Admin"_s;
+                return pos::Swalayan::ApplyData(conn(), h, {l}, s, &drawn);
+            }
+            case Kind::KitSale: {
+                kits::KitSaleLine l;
+                l.KodeBrg = u"RS1"_s;
+                l.NamaBrg = u"Sabun"_s;
+                l.Satuan = u"PCS"_s;
+                l.KodeGd = u"GD"_s;
+                l.JenisBrg = u"Inventory"_s;
+                l.Jml = 2;
+                l.Harga = rp(1000);
+                l.HargaAvg = rp(1000);
+                kits::KitSale sale;
+                sale.header.TransJual = u"KR"_s;
+                sale.header.TglJual = sale.header.TglJt = QDate(2025, 3, 14);
+                sale.header.KodeRakitan = u"SET"_s;
+                sale.addLine(l);
+                sale.setPayments(sale.header.Nilai, {}, {});
+                kits::SaveSettings s;
+                s.userName = u"Admin"_s;
+                s.cashCustomer = u"CASH"_s;
+                return kits::saveKitSale(conn(), sale, s, yes, &drawn);
+            }
+            case Kind::BranchTransfer: {
+                interbranch::MutasiLine l;
+                l.KodeBrg = u"RS1"_s;
+                l.NamaBrg = u"Sabun"_s;
+                l.Satuan = u"PCS"_s;
+                l.Jml = 2;
+                l.Harga = l.HargaAvg = 1000;
+                interbranch::MutasiHeader h;
+                h.TglKirim = QDate(2025, 3, 14);
+                h.CabangTujuan = kOther;
+                return interbranch::saveMutasi(conn(), h, {l}, {interbranch::Side::Sender, kOwn, u"ADMIN"_s, true},
+                                               &drawn);
+            }
+            case Kind::TollDispatch: {
+                interbranch::JualMaklonLine l;
+                l.KodeBrg = u"RS1"_s;
+                l.NamaBrg = u"Sabun"_s;
+                l.Jml = 2;
+                l.Harga = l.HargaAvg = rp(1000);
+                l.Satuan = u"PCS"_s;
+                interbranch::JualMaklon d;
+                d.TglJualMaklon = QDate(2025, 3, 14);
+                d.lines = {l};
+                app::ScriptEnvironment e;
+                e.UserId = u"ADMIN"_s;
+                e.IPAddress = u"127.0.0.1"_s;
+                e.KodeGD = u"GD"_s;
+                return interbranch::saveJualMaklon(conn(), d, kOwn, false, e, false, &drawn);
+            }
+            }
+        } catch (const db::Error &e) {
+            return app::DocumentSaveResult::refused(e.message());
+        }
+        return {};
+    }
+
+    // The documents of `kind` stored, and their lines.
+    QString stored(Kind kind)
+    {
+        const QString s = testsupport::sharedDatabase();
+        switch (kind) {
+        case Kind::CashDesk:
+        case Kind::Checkout:
+            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_jualr_m), '/', (SELECT COUNT(*) FROM tr_jualr_d))"_s);
+        case Kind::KitSale:
+            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_jualrakitan_m), '/',"
+                         u" (SELECT COUNT(*) FROM tr_jualrakitan_d))"_s);
+        case Kind::BranchTransfer:
+            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM `%1`.tr_mutasicabang_m WHERE CabangAsal = 'RS-A'), '/',"
+                         u" (SELECT COUNT(*) FROM `%1`.tr_mutasicabang_d d JOIN `%1`.tr_mutasicabang_m m"
+                         u" ON m.NoMutasi = d.NoMutasi WHERE m.CabangAsal = 'RS-A'))"_s.arg(s));
+        case Kind::TollDispatch:
+            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM `%1`.tr_jualmaklon_m WHERE CabangAsal = 'RS-A'), '/',"
+                         u" (SELECT COUNT(*) FROM `%1`.tr_jualmaklon_d d JOIN `%1`.tr_jualmaklon_m m"
+                         u" ON m.UID = d.UID WHERE m.CabangAsal = 'RS-A'))"_s.arg(s));
+        }
+        return {};
+    }
+
+    std::unique_ptr<testsupport::LostCommit> link;
+};
+
+TEST_F(RetriedSaveTest, F9AgainAfterALostCommitStoresOneDocument)
+{
+    for (const Kind kind :
+         {Kind::CashDesk, Kind::Checkout, Kind::KitSale, Kind::BranchTransfer, Kind::TollDispatch}) {
+        for (const bool storedFirst : {true, false}) {
+            SCOPED_TRACE(testing::Message() << nameOf(kind) << (storedFirst ? ", stored" : ", not stored")
+                                            << " before the link went");
+            layOutBranch();
+            app::DrawnNumber drawn; // the form's, for the entry on its screen
+            link->atNextCommit(storedFirst);
+            const app::DocumentSaveResult lost = save(kind, drawn);
+            EXPECT_NE(lost.outcome, app::DocumentSaveResult::Saved);
+            EXPECT_TRUE(lost.message.contains(u"belum dapat dipastikan"_s)) << lost.message.toStdString();
+            EXPECT_EQ(stored(kind), storedFirst ? u"1/1"_s : u"0/0"_s);
+            const QString number = drawn.number();
+            EXPECT_FALSE(number.isEmpty());
+
+            // The link is back; the entries are still on the screen.
+            link->pass();
+            const app::DocumentSaveResult again = save(kind, drawn);
+            ASSERT_EQ(again.outcome, app::DocumentSaveResult::Saved) << again.message.toStdString();
+            EXPECT_EQ(again.number, number);
+            EXPECT_EQ(again.storedBefore, storedFirst);
+            if (storedFirst) {
+                EXPECT_TRUE(again.message.contains(number) && again.message.contains(u"sudah tersimpan"_s)
+                            && again.message.contains(u"tidak disimpan dua kali"_s))
+                    << again.message.toStdString();
+            }
+            EXPECT_EQ(stored(kind), u"1/1"_s);
+            // The entry's identity goes with its document: the next entry is another.
+            EXPECT_TRUE(drawn.isEmpty());
+        }
+    }
+}
+
+} // namespace
