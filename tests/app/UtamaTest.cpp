@@ -802,6 +802,14 @@ protected:
 // reads done), the program waits for the server a few times.
 TEST_F(UtamaTimersTest, ALoginWaitsForTheServerAFewTimes)
 {
+    // A branch's journal accounts, which the login checks in the chart.
+    branchDatabase(u"utama"_s).exec(
+        u"DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal';"
+        u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AutoJurnal', 'Hpp', '511'),"
+        u" ('AutoJurnal', 'Kas', '111'), ('AutoJurnal', 'PendapatanDiskon', '412'), ('AutoJurnal', 'PersediaanBarang', '114'),"
+        u" ('AutoJurnal', 'PendapatanPenjualan', '411'), ('AutoJurnal', 'PendapatanLain', '421'),"
+        u" ('AutoJurnal', 'BebanBarangRusak', '512'), ('AutoJurnal', 'MasterSupplier', '211'),"
+        u" ('AutoJurnal', 'MasterCustomer', '112')"_s);
     TFUtama &w = startWithKey();
     QStringList sent;
     if (qEnvironmentVariableIsSet("VELMORA_SHOW_TRIPS")) {
