@@ -21,6 +21,10 @@
 // branch database (default "velmora_bench_slowlink") when it is not there
 // and fills a few thousand items; every document saved is taken out again
 // over a direct link (untimed).
+// On a shared 8-core machine under load (1-minute load 29 before, 38 after),
+// 15 runs, 300 ms a round trip: the sale 1.34 s in 4 round trips (least
+// statements 0.39 s, its texts bare 1.37 s), the invoice's script 0.81 s in
+// 2 (0.45 s; 0.78 s), the login 1.27 s in 4 (0.31 s; 1.27 s).
 
 #include "BareClient.h"
 #include "BenchDialogs.h"
