@@ -131,6 +131,29 @@ void prepareCashDesk(db::Connection &c, int items)
            u" (%1, 'B112', 'Bank')"_s.arg(year));
 }
 
+void prepareInvoiceJournal(db::Connection &c, int year)
+{
+    c.exec(u"INSERT IGNORE INTO tm_customer (KodeCust, NamaCust) VALUES ('BCUST','Bench Customer');"
+           u"UPDATE tm_customer SET CreditLimit=1000000000, MJatuhTempo=3650, Alamat='Jl. Bench', Kota='Solo'"
+           u" WHERE KodeCust='BCUST';"
+           u"UPDATE tm_stockbrg SET StockAkhir=1000000 WHERE KodeGd='GD' AND KodeBrg LIKE 'BNP%' AND IFNULL(StockAkhir,0) < 1000;"
+           u"INSERT IGNORE INTO tm_sales (KodeSales, NamaSales) VALUES ('SBN','Sales Bench');"
+           u"DELETE FROM tm_setupall WHERE Groups='AutoJurnal';"
+           u"DELETE FROM tm_setupall WHERE Groups='Default List Filter' AND SubGroups='ListJualGrosir';"
+           u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES"
+           u" ('AutoJurnal','Kas','111001'), ('AutoJurnal','Hpp','511001'), ('AutoJurnal','PendapatanDiskon','411002'),"
+           u" ('AutoJurnal','PersediaanBarang','113001'), ('AutoJurnal','PendapatanPenjualan','411001'),"
+           u" ('AutoJurnal','PendapatanLain','421001'), ('AutoJurnal','MasterCustomer','112000'),"
+           u" ('AutoJurnal','PPNKeluaran','212001');"
+           u"INSERT IGNORE INTO mKonfigurasi (idKonfigurasi, PanjangKodePerk, PanjangSubKodePerk) VALUES (1, 3, 3);"
+           u"INSERT IGNORE INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK, Master_kode) VALUES"
+           u" (%1,'111001','Kas','True',1,'D',''), (%1,'112000','Piutang Dagang','False',1,'D',''),"
+           u" (%1,'112001','Piutang Bench','True',2,'D','BCUST'), (%1,'113001','Persediaan','True',1,'D',''),"
+           u" (%1,'212001','PPN Keluaran','True',2,'K',''), (%1,'411001','Penjualan','True',4,'K',''),"
+           u" (%1,'411002','Diskon Penjualan','True',4,'D',''), (%1,'421001','Pendapatan Lain','True',4,'K',''),"
+           u" (%1,'511001','Hpp','True',5,'D','')"_s.arg(year));
+}
+
 void fillItemsAndLedger(db::Connection &c, int items, qint64 ledger)
 {
     if (count(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg LIKE 'BNP%'"_s) < items) {

@@ -50,6 +50,11 @@ void prepareCashDesk(db::Connection &c, int items);
 // `ledger`, unless the branch holds them already.
 void fillItemsAndLedger(db::Connection &c, int items, qint64 ledger);
 
+// What the invoice's save needs beside its items: customer BCUST (a credit
+// limit, 3,650 days' terms), salesman SBN, the items' stock in GD, the
+// "AutoJurnal" settings and the chart of `year` its journal books to.
+void prepareInvoiceJournal(db::Connection &c, int year);
+
 // `invoices` wholesale invoices "B000000001"... dated over 300 days from
 // 2025-01-01, the first 2,000 open invoices of customer BCUST and the rest
 // of BOTHER, and 200 lines on the first, unless the branch holds them

@@ -30,6 +30,7 @@
 
 #include "BareClient.h"
 #include "BenchFill.h"
+#include "BenchInvoice.h"
 #include "BenchOptions.h"
 
 #include "wholesale/InvoiceScript.h"
@@ -63,69 +64,12 @@ void fill(db::Connection &c, int items, qint64 ledger, int invoices)
 {
     bench::fillItemsAndLedger(c, items, ledger);
     bench::fillInvoices(c, invoices);
-    c.exec(u"UPDATE tm_customer SET CreditLimit=1000000000, MJatuhTempo=3650, Alamat='Jl. Bench', Kota='Solo'"
-           u" WHERE KodeCust='BCUST';"
-           u"UPDATE tm_stockbrg SET StockAkhir=1000000 WHERE KodeGd='GD' AND KodeBrg LIKE 'BNP%' AND IFNULL(StockAkhir,0) < 1000;"
-           u"INSERT IGNORE INTO tm_sales (KodeSales, NamaSales) VALUES ('SBN','Sales Bench');"
-           u"DELETE FROM tm_setupall WHERE Groups='AutoJurnal';"
-           u"DELETE FROM tm_setupall WHERE Groups='Default List Filter' AND SubGroups='ListJualGrosir';"
-           u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES"
-           u" ('AutoJurnal','Kas','111001'), ('AutoJurnal','Hpp','511001'), ('AutoJurnal','PendapatanDiskon','411002'),"
-           u" ('AutoJurnal','PersediaanBarang','113001'), ('AutoJurnal','PendapatanPenjualan','411001'),"
-           u" ('AutoJurnal','PendapatanLain','421001'), ('AutoJurnal','MasterCustomer','112000'),"
-           u" ('AutoJurnal','PPNKeluaran','212001');"
-           u"INSERT IGNORE INTO mKonfigurasi (idKonfigurasi, PanjangKodePerk, PanjangSubKodePerk) VALUES (1, 3, 3);"
-           u"INSERT IGNORE INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK, Master_kode) VALUES"
-           u" (2025,'111001','Kas','True',1,'D',''), (2025,'112000','Piutang Dagang','False',1,'D',''),"
-           u" (2025,'112001','Piutang Bench','True',2,'D','BCUST'), (2025,'113001','Persediaan','True',1,'D',''),"
-           u" (2025,'212001','PPN Keluaran','True',2,'K',''), (2025,'411001','Penjualan','True',4,'K',''),"
-           u" (2025,'411002','Diskon Penjualan','True',4,'D',''), (2025,'421001','Pendapatan Lain','True',4,'K',''),"
-           u" (2025,'511001','Hpp','True',5,'D','')"_s);
+    bench::prepareInvoiceJournal(c, 2025);
 }
 
 QString item(int i, int items)
 {
     return u"BNP"_s + QString::number(1 + i % items).rightJustified(7, u'0');
-}
-
-wholesale::InvoiceSave invoice(const QString &number, int run, int items)
-{
-    wholesale::InvoiceSave save;
-    wholesale::InvoiceHeader &h = save.header;
-    h.NoJual = number;
-    h.TglJual = kDate;
-    h.TglJT = kDate.addDays(30);
-    h.KodeCust = u"BCUST"_s;
-    h.NamaCust = u"Bench Customer"_s;
-    h.Kota = u"Solo"_s;
-    h.KodeSales = u"SBN"_s;
-    h.IsTransPPN = u"Tidak"_s;
-    h.JenisTransaksi = u"Tempo"_s;
-    h.Kasir = u"BENCH"_s;
-    for (int l = 0; l < 50; ++l) {
-        wholesale::InvoiceLine line;
-        line.KodeBrg = item((run * 50 + l) * 7, items);
-        line.NamaBrg = u"Barang"_s;
-        line.Satuan = u"DUS"_s;
-        line.Konv = 12;
-        line.Jml = 2;
-        line.Harga = db::Currency::fromInteger(15000);
-        line.HargaAvg = db::Currency::fromInteger(12000);
-        line.KodeGd = u"GD"_s;
-        save.lines.push_back(line);
-        h.Nilai = h.Nilai + line.value();
-    }
-    wholesale::numberLines(save);
-    return save;
-}
-
-void remove(db::Connection &c, const app::ScriptEnvironment &env, const QString &number)
-{
-    wholesale::InvoiceDelete del;
-    del.noJual = number;
-    del.tglJual = kDate;
-    del.kodeCust = u"BCUST"_s;
-    wholesale::deleteScript(c, env, del).run(app::DocumentScript::Opening::LoneCommit);
 }
 
 void printFigures(const char *what, const std::vector<double> &ours, const std::vector<double> &bare, const char *goal)
@@ -177,24 +121,24 @@ int main(int argc, char *argv[])
         std::vector<double> saves, bareSaves;
         for (int run = 0; run < runs; ++run) {
             const QString number = u"BNV"_s + QString::number(run).rightJustified(6, u'0');
-            const wholesale::InvoiceSave save = invoice(number, run, items);
+            const wholesale::InvoiceSave save = bench::invoice(number, kDate, run, items);
             QStringList sent;
             {
                 app::DocumentScript probe = wholesale::saveScript(c, env, save);
                 probe.setSentHook([&](const QString &text) { sent << text; });
                 probe.run();
-                remove(c, env, number);
+                bench::removeInvoice(c, env, number, kDate);
             }
             const auto timeProgram = [&] {
                 QElapsedTimer t;
                 t.start();
                 wholesale::saveScript(c, env, save).run();
                 saves.push_back(double(t.nsecsElapsed()) / 1e6);
-                remove(c, env, number);
+                bench::removeInvoice(c, env, number, kDate);
             };
             const auto timeBare = [&] {
                 bareSaves.push_back(double(bench::replayBare(bare, sent)) / 1e6);
-                remove(c, env, number);
+                bench::removeInvoice(c, env, number, kDate);
             };
             if (run % 2 == 0) {
                 timeProgram();

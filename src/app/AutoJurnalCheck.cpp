@@ -5,6 +5,8 @@
 #include "platform/db/Query.h"
 
 #include <map>
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -16,24 +18,32 @@ QStringList autoJurnalProblems(db::Connection &connection, int year)
                                          u"PersediaanBarang"_s, u"PendapatanPenjualan"_s, u"PendapatanLain"_s,
                                          u"BebanBarangRusak"_s, u"MasterSupplier"_s, u"MasterCustomer"_s};
 
-    // the first row of each subgroup counts, as every reader takes it
-    db::Query chart(connection, u"SELECT TRIM(:kode) AS Kode, EXISTS (SELECT 1 FROM mperkiraan p"
-                                " WHERE p.Tahun = :tahun AND p.Kode_perk = TRIM(:kode)) AS Ada"_s);
-    chart.bind(u"tahun"_s, year);
+    // the first row of each subgroup counts, as every reader takes it; the
+    // chart is asked about each in one round trip
     struct Row {
         QString code;
         bool known = false;
     };
     std::map<QString, Row> rows; // by subgroup, ignoring case
     QStringList order;
+    std::vector<std::unique_ptr<db::Query>> charts;
     for (const SetupTable::Row &setting : SetupTable(connection).rows({u"AutoJurnal"_s})) {
         const QString key = setting.subgroup.toLower();
         if (rows.count(key))
             continue;
-        chart.bind(u"kode"_s, setting.text);
-        chart.open();
-        rows[key] = {chart.field(u"Kode"_s).asString(), chart.field(u"Ada"_s).asInteger() == 1};
+        auto chart = std::make_unique<db::Query>(connection, u"SELECT TRIM(:kode) AS Kode, EXISTS (SELECT 1 FROM mperkiraan p"
+                                                             " WHERE p.Tahun = :tahun AND p.Kode_perk = TRIM(:kode)) AS Ada"_s);
+        chart->bind(u"tahun"_s, year);
+        chart->bind(u"kode"_s, setting.text);
+        chart->postOpen();
+        charts.push_back(std::move(chart));
+        rows[key] = {};
         order.append(setting.subgroup);
+    }
+    connection.finishPosted();
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        db::Query &chart = *charts[size_t(i)];
+        rows[order[i].toLower()] = {chart.field(u"Kode"_s).asString(), chart.field(u"Ada"_s).asInteger() == 1};
     }
     if (rows.empty())
         return {};

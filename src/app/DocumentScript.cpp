@@ -289,7 +289,7 @@ void DocumentScript::run(Opening opening, const std::function<void(const QString
     // The script's own statements store a value too long or too large for
     // its column not cut or clamped but refused (the routines it calls check
     // their own amounts).
-    const dataexport::StrictMode strict(m_connection);
+    dataexport::StrictMode strict(m_connection);
     open(opening, openingFailed);
     const QString batch = m_lines.join(u'\n');
     db::retryDeadlocks([&] {
@@ -297,7 +297,14 @@ void DocumentScript::run(Opening opening, const std::function<void(const QString
             send(batch);
             if (m_sent)
                 m_sent(u"COMMIT;"_s);
-            m_connection.commit();
+            // The session's mode goes back in the COMMIT's batch.
+            const QString restore = strict.restoreStatement();
+            if (restore.isEmpty()) {
+                m_connection.commit();
+            } else {
+                m_connection.commitThen(restore);
+                strict.restored();
+            }
         } catch (const db::Error &e) {
             // The server rolled a deadlocked transaction back already; the
             // ROLLBACK makes sure of it (and reopens a lost session).

@@ -432,6 +432,9 @@ void MainMenu::ApplyUserRights()
             byRight[right].push_back(&item);
     }
 
+    // The warehouse's name for the status bar comes with the rights.
+    db::Query warehouse(dm.dbMydac, QStringLiteral("SELECT NamaGD FROM tm_gudang WHERE KodeGD=") + dm.dbMydac.quote(FUtama->KodeGD));
+    warehouse.postOpen();
     db::Query &q = dm.QryUmum;
     q.close();
     q.setSql(QStringLiteral("select b.menu_id,b.menu from tuserlevel a,tmenu b where a.menu=b.menu_id "
@@ -459,9 +462,9 @@ void MainMenu::ApplyUserRights()
 
     status(1, QStringLiteral(" :: ") + dm.UserName + QStringLiteral(" ::"));
     status(2, FUtama->KodeGD);
-    q.open(QStringLiteral("SELECT NamaGD FROM tm_gudang WHERE KodeGD=") + dm.dbMydac.quote(FUtama->KodeGD));
-    status(3, q.isEmpty() ? QString() : q.field(QStringLiteral("NamaGD")).asString());
-    q.close();
+    if (!warehouse.isActive())
+        dm.dbMydac.finishPosted();
+    status(3, warehouse.isEmpty() ? QString() : warehouse.field(QStringLiteral("NamaGD")).asString());
 
     // The list is only wanted when the settings file asks for it; the check
     // runs once the login has returned, so the unlocked main window shows

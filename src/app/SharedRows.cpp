@@ -113,4 +113,11 @@ void lockShared(db::Connection &connection, const SharedRows &rows)
         connection.exec(statements.join(u'\n'));
 }
 
+void postLockShared(db::Connection &connection, const SharedRows &rows)
+{
+    const QStringList statements = lockStatements(connection, rows);
+    if (!statements.isEmpty())
+        connection.post(statements.join(u'\n'));
+}
+
 } // namespace app

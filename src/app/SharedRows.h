@@ -45,5 +45,8 @@ struct SharedRows {
 QStringList lockStatements(db::Connection &connection, const SharedRows &rows);
 // Sends them as one batch, inside the transaction the caller opened.
 void lockShared(db::Connection &connection, const SharedRows &rows);
+// The same batch posted (db::Connection::post): the locks are taken with
+// the save's next statement, before it runs.
+void postLockShared(db::Connection &connection, const SharedRows &rows);
 
 } // namespace app

@@ -22,6 +22,13 @@ void cekTglPosting(db::Connection &connection, const QDate &date)
     q.exec();
 }
 
+void postCekTglPosting(db::Connection &connection, const QDate &date)
+{
+    db::Query q(connection, u"CALL CekTglPosting(:tgl)"_s);
+    q.bind(u"tgl"_s, date);
+    q.post();
+}
+
 QString ownBranch(db::Connection &connection, const QString &namaCabang)
 {
     const QString table = Dmodul ? Dmodul->sharedTable(u"tm_cabang"_s)

@@ -17,6 +17,9 @@ namespace app {
 // "CALL CekTglPosting": a date in a closed posting period throws the
 // server's refusal.
 void cekTglPosting(db::Connection &connection, const QDate &date);
+// The same call posted (db::Connection::post): the refusal is thrown by the
+// save's next statement, which does not run.
+void postCekTglPosting(db::Connection &connection, const QDate &date);
 
 // This branch as the shared branch table names it: `namaCabang` (the main
 // window's NamaCabang) when it names a row, else the row of this database

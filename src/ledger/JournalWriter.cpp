@@ -9,6 +9,7 @@
 #include "platform/db/TableRegistry.h"
 #include "platform/ui/Clock.h"
 
+#include <memory>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -95,20 +96,47 @@ QString JournalWriter::postedDeleteMessage(const QString &label, const QString &
     return label + code + u"-"_s + number + u", di Jurnal Sudah Diposting, Data Tidak Dapat Di Delete ..!"_s;
 }
 
-void JournalWriter::checkAccounts(int year, const std::vector<Line> &lines) const
+namespace {
+
+// An account code as the chart's key compares it: capitals and small
+// letters alike, trailing spaces ignored.
+QString accountKey(const QString &code)
 {
-    std::set<QString> known;
+    QString key = code.toLower();
+    while (key.endsWith(u' '))
+        key.chop(1);
+    return key;
+}
+
+} // namespace
+
+std::unique_ptr<db::Query> JournalWriter::readAccounts(int year, const std::vector<Line> &lines) const
+{
+    // Every account of the lines in one read.
+    QString codes;
     for (const Line &line : lines) {
-        bool ok = !line.account.trimmed().isEmpty();
-        if (ok && !known.count(line.account.toLower())) {
-            db::Query q(m_connection, u"select 1 from mperkiraan where Tahun=:tahun and Kode_perk=:perk"_s);
-            q.bind(u"tahun"_s, year);
-            q.bind(u"perk"_s, line.account);
-            q.open();
-            ok = !q.isEmpty();
-            if (ok)
-                known.insert(line.account.toLower());
-        }
+        if (line.account.trimmed().isEmpty())
+            continue;
+        if (!codes.isEmpty())
+            codes += u", ";
+        m_connection.appendQuoted(codes, line.account);
+    }
+    auto q = std::make_unique<db::Query>(
+        m_connection, u"select Kode_perk from mperkiraan where Tahun=%1 and Kode_perk in (%2)"_s.arg(year).arg(
+                          codes.isEmpty() ? u"NULL"_s : codes));
+    q->postOpen();
+    return q;
+}
+
+void JournalWriter::checkAccounts(int year, const std::vector<Line> &lines, db::Query &accounts) const
+{
+    if (!accounts.isActive())
+        m_connection.finishPosted();
+    std::set<QString> known;
+    for (int r = 0; r < accounts.recordCount(); ++r)
+        known.insert(accountKey(db::values::toString(accounts.cell(r, 0))));
+    for (const Line &line : lines) {
+        const bool ok = !line.account.trimmed().isEmpty() && known.count(accountKey(line.account));
         if (!ok)
             throw AccountError(u"Akun AutoJurnal '%1' belum diisi / tidak ada di perkiraan tahun %2"_s
                                    .arg(line.setting.isEmpty() ? line.account : line.setting)
@@ -230,16 +258,19 @@ void JournalWriter::remove(const Found &found) const
 
 JournalWriter::Result JournalWriter::write(Action action, const Document &document, const std::vector<Line> &given) const
 {
-    const std::optional<Found> found = document.perDate ? find(document.code, document.number, document.date)
-                                                         : find(document.code, document.number);
-    if (found && found->posted)
-        return Posted;
     // A row without an amount takes no row number.
     std::vector<Line> lines;
     for (const Line &line : given) {
         if (!line.debit.isZero() || !line.credit.isZero())
             lines.push_back(line);
     }
+    // The accounts are read with the journal's own look-up: one round trip.
+    const std::unique_ptr<db::Query> accounts =
+        action == Action::DeleteMaster || lines.empty() ? nullptr : readAccounts(document.date.year(), lines);
+    const std::optional<Found> found = document.perDate ? find(document.code, document.number, document.date)
+                                                         : find(document.code, document.number);
+    if (found && found->posted)
+        return Posted;
     if (action == Action::DeleteMaster || lines.empty()) {
         if (found)
             remove(*found);
@@ -248,7 +279,7 @@ JournalWriter::Result JournalWriter::write(Action action, const Document &docume
     if (!found && action != Action::Insert)
         return Written; // a document stored without a journal keeps none
     checkBalance(document, lines);
-    checkAccounts(document.date.year(), lines);
+    checkAccounts(document.date.year(), lines, *accounts);
     if (found) {
         // A line deleted from the document rewrites the rows as a change
         // does: the stored journal is always the rows it was given.
@@ -268,18 +299,18 @@ JournalWriter::Result JournalWriter::write(Action action, const Document &docume
     head.bind(u"tgl"_s, dateValue(document.date));
     head.bind(u"now"_s, ui::Clock::now());
     head.bind(u"user"_s, document.user);
-    // The header and every line but the last are posted: each runs on the
-    // server while the next is written; the last one's answer is awaited,
-    // so that nothing is left pending when the journal is written.
+    // The header and the lines are posted: inside a transaction they go to
+    // the server with its next statement (its COMMIT), whose answer tells
+    // their errors.
     head.post();
     db::Query line(m_connection, kLineInsert);
     for (size_t i = 0; i < lines.size(); ++i) {
         bindLine(line, number, document.date, int(i) + 1, lines[i]);
-        if (i + 1 < lines.size())
-            line.post();
-        else
-            line.exec();
+        line.post();
     }
+    // Outside a transaction nothing may wait for a later statement.
+    if (!m_connection.inTransaction())
+        m_connection.finishPosted();
     return Written;
 }
 

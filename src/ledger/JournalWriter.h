@@ -43,11 +43,13 @@
 #include <QDate>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace db {
 class Connection;
+class Query;
 class Table;
 }
 
@@ -131,7 +133,12 @@ public:
     static QString postedDeleteMessage(const QString &label, const QString &code, const QString &number);
 
 private:
-    void checkAccounts(int year, const std::vector<Line> &lines) const;
+    // Throws AccountError naming the first line whose account is not in the
+    // chart of `year`, as readAccounts() read it (posted: read with the next
+    // statement, or now).
+    void checkAccounts(int year, const std::vector<Line> &lines, db::Query &accounts) const;
+    // Posts the read of the lines' accounts in the chart of `year`.
+    std::unique_ptr<db::Query> readAccounts(int year, const std::vector<Line> &lines) const;
     static void checkBalance(const Document &document, const std::vector<Line> &lines);
     void insertLine(const QString &number, const QDate &date, int row, const Line &line) const;
     void rewrite(const Found &found, const Document &document, const std::vector<Line> &lines) const;

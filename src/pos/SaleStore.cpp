@@ -15,7 +15,9 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Clock.h"
 
+#include <memory>
 #include <optional>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -221,10 +223,11 @@ SaveResult checkSale(const SaleHeader &header, const std::vector<SaleLine> &line
     return r;
 }
 
-bool CekStock(db::Connection &connection, const QString &kodeBrg, const QString &kodeGd, bool peringatanStock,
-              QStringList &warnings, QString &shortage)
+namespace {
+
+bool checkStock(const trade::LineStock &s, const QString &kodeBrg, const QString &kodeGd, bool peringatanStock,
+                QStringList &warnings, QString &shortage)
 {
-    const trade::LineStock s = trade::lineStock(connection, kodeBrg, kodeGd);
     const double stock = s.stock;
     const double minimum = s.minimum;
     const QString item = u"Stock Kode Barang : "_s + kodeBrg + u", Di Gudang : "_s + kodeGd;
@@ -235,6 +238,15 @@ bool CekStock(db::Connection &connection, const QString &kodeBrg, const QString 
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool CekStock(db::Connection &connection, const QString &kodeBrg, const QString &kodeGd, bool peringatanStock,
+              QStringList &warnings, QString &shortage)
+{
+    return checkStock(trade::lineStock(connection, kodeBrg, kodeGd), kodeBrg, kodeGd, peringatanStock, warnings,
+                      shortage);
 }
 
 std::vector<ledger::JournalWriter::Line> saleJournal(const SaleHeader &h, const JournalAccounts &accounts)
@@ -283,7 +295,9 @@ SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const st
         shared.items << line.KodeBrg;
     if (settings.editMode)
         shared.stored = {u"tr_jualr_m"_s, u"tr_jualr_d"_s, u"NoJualR"_s, header.NoJualR};
-    app::lockShared(connection, shared);
+    // The bracket's opening, the locks and the date's check go to the server
+    // with the save's first read.
+    app::postLockShared(connection, shared);
     if (asked.changed()) {
         bracket.rollback();
         return refused(app::changedMeanwhile(u"No Penjualan : "_s + code + u"-"_s + header.NoJualR, u"Simpan"_s));
@@ -303,9 +317,9 @@ SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const st
     }
 
     // A closed period refuses the sale's date, and a stored sale's old date.
-    app::cekTglPosting(connection, header.TglJual);
+    app::postCekTglPosting(connection, header.TglJual);
     if (storedDate.isValid() && storedDate != header.TglJual)
-        app::cekTglPosting(connection, storedDate);
+        app::postCekTglPosting(connection, storedDate);
 
     // The card part of the sale's own journal goes to the account chosen in
     // the card dialog; without one the cashier is told where to choose it.
@@ -318,15 +332,31 @@ SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const st
     }
 
     const QDateTime now = ui::Clock::now();
+    // The lines stored under the sale's number (a new sale's: none), read
+    // once, with the number drawn for a new sale.
+    db::Query storedLines(connection, u"select ItemJual from tr_jualr_d where TransRetail=:code and NoJualR=:no"_s);
+    storedLines.bind(u"code"_s, code);
     if (!settings.editMode) {
-        header.NoJualR = drawn.take([&] {
-            db::Query no(connection, u"Select BuatNo('Tr_JualR', :code, :tgl, :code, '07000001') as NoJualR"_s);
+        if (drawn.isEmpty()) {
+            db::Query no(connection,
+                         u"Select @velmora_nojualr := BuatNo('Tr_JualR', :code, :tgl, :code, '07000001') as NoJualR"_s);
             no.bind(u"code"_s, code);
             no.bind(u"tgl"_s, header.TglJual.toString(u"yyyy-MM-dd"_s));
-            no.open();
-            return no.field(u"NoJualR"_s).asString();
-        });
+            no.postOpen();
+            storedLines.setSql(u"select ItemJual from tr_jualr_d where TransRetail=:code and NoJualR=@velmora_nojualr"_s);
+            storedLines.bind(u"code"_s, code);
+            storedLines.open();
+            drawn.keep(no.field(u"NoJualR"_s).asString());
+        }
+        header.NoJualR = drawn.number();
     }
+    if (!storedLines.isActive()) {
+        storedLines.bind(u"no"_s, header.NoJualR);
+        storedLines.open();
+    }
+    std::set<int> stored;
+    for (int r = 0; r < storedLines.recordCount(); ++r)
+        stored.insert(int(db::values::toInteger(storedLines.cell(r, 0))));
     if (isNew)
         header.Kasir = settings.userId;
     // The header, the lines and their audit rows are posted: each runs on the
@@ -339,6 +369,24 @@ SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const st
         connection.post(JualRMBaru().insertSql(connection, JualRMBaru().valuesOf(header, {{u"TglEntry"_s, now}})));
 
     QStringList warnings;
+    // Each line's stock is read after its statement; the reads are posted
+    // with the lines and checked in line order once they came back.
+    std::vector<std::unique_ptr<db::Query>> stockReads;
+    stockReads.reserve(lines.size());
+    // The first shortage among the lines read so far, in line order (empty:
+    // none); their warnings are gathered on the way.
+    const auto shortageSoFar = [&]() -> QString {
+        if (!stockReads.empty() && !stockReads.back()->isActive())
+            connection.finishPosted();
+        for (size_t i = 0; i < stockReads.size(); ++i) {
+            QString shortage;
+            if (!checkStock(trade::lineStock(*stockReads[i]), lines[i].KodeBrg, lines[i].KodeGd,
+                            settings.peringatanStock, warnings, shortage)
+                && !settings.stockMinus)
+                return shortage;
+        }
+        return {};
+    };
     int n = 0;
     for (const SaleLine &line : lines) {
         ++n;
@@ -347,13 +395,14 @@ SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const st
         // stored line by the number it was loaded with.
         const int item = settings.editMode && line.ItemJual > 0 ? line.ItemJual : n;
         const db::Table::ValueOf lv = saleLineValues(header, line, n);
-        if (JualRD().exists(connection, {code, header.NoJualR, item})) {
+        if (stored.count(item)) {
             // A returned line keeps its number: the return points to it.
             if (item != n) {
                 const QString returned = saleLineReturnRefusal(connection, code, header.NoJualR, item);
                 if (!returned.isEmpty()) {
+                    const QString shortage = shortageSoFar();
                     bracket.rollback();
-                    return refused(returned);
+                    return refused(shortage.isEmpty() ? returned : shortage);
                 }
             }
             app::PostUserLog(u"Transaksi Update Penjualan Retail (NoJual="_s + header.NoJualR + u")"_s);
@@ -361,39 +410,38 @@ SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const st
         } else {
             app::PostUserLog(u"Transaksi Penjualan Retail Baru (NoJual="_s + header.NoJualR + u")"_s);
             connection.post(JualRD().insertSql(connection, lv));
+            stored.insert(item);
         }
-        QString shortage;
-        if (!CekStock(connection, line.KodeBrg, line.KodeGd, settings.peringatanStock, warnings, shortage)
-            && !settings.stockMinus) {
-            bracket.rollback();
-            return refused(shortage);
-        }
+        stockReads.push_back(trade::postLineStock(connection, line.KodeBrg, line.KodeGd));
     }
 
     // The held sale this sale took over goes with it.
     trade::HeldSales::remove(connection, settings.heldSale);
 
+    // The journal's reads go with the lines; a shortage of a line is told
+    // before any refusal of the journal, as the lines come first.
+    QString refusal;
     if (dayJournalSale) {
-        const QString refusal = followDayJournals(connection, code, settings, storedDate, storedCashier,
-                                                  header.TglJual, header.Kasir);
-        if (!refusal.isEmpty()) {
-            bracket.rollback();
-            return refused(refusal);
-        }
+        refusal = followDayJournals(connection, code, settings, storedDate, storedCashier, header.TglJual,
+                                    header.Kasir);
     } else if (settings.autojurnal) {
         const ledger::JournalWriter writer(connection);
-        ledger::JournalWriter::Result written = ledger::JournalWriter::Written;
         try {
-            written = writer.write(isNew ? ledger::JournalWriter::Action::Insert : ledger::JournalWriter::Action::Update,
-                                   journalDocument(header, settings.userName), saleJournal(header, settings.accounts));
+            if (writer.write(isNew ? ledger::JournalWriter::Action::Insert : ledger::JournalWriter::Action::Update,
+                             journalDocument(header, settings.userName), saleJournal(header, settings.accounts))
+                == ledger::JournalWriter::Posted)
+                refusal = ledger::JournalWriter::postedMessage(journalDocument(header, settings.userName));
         } catch (const ledger::JournalWriter::Refusal &e) {
-            bracket.rollback();
-            return refused(e.message() + u" ..!"_s);
+            refusal = e.message() + u" ..!"_s;
         }
-        if (written == ledger::JournalWriter::Posted) {
-            bracket.rollback();
-            return refused(ledger::JournalWriter::postedMessage(journalDocument(header, settings.userName)));
-        }
+    }
+    if (const QString shortage = shortageSoFar(); !shortage.isEmpty()) {
+        bracket.rollback();
+        return refused(shortage);
+    }
+    if (!refusal.isEmpty()) {
+        bracket.rollback();
+        return refused(refusal);
     }
     bracket.commit();
     result.outcome = SaveResult::Saved;

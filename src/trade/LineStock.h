@@ -10,8 +10,11 @@
 #include <QDate>
 #include <QString>
 
+#include <memory>
+
 namespace db {
 class Connection;
+class Query;
 }
 
 namespace trade {
@@ -23,5 +26,12 @@ struct LineStock {
 };
 
 LineStock lineStock(db::Connection &connection, const QString &kodeBrg, const QString &kodeGd);
+
+// The same read posted (db::Query::postOpen), for a document that reads
+// every line's stock after its statement: the lines' reads come back
+// together with the next statement, one round trip for all of them.
+// lineStock(read) tells the stock once the answer came.
+std::unique_ptr<db::Query> postLineStock(db::Connection &connection, const QString &kodeBrg, const QString &kodeGd);
+LineStock lineStock(db::Query &read);
 
 } // namespace trade

@@ -1262,12 +1262,56 @@ bool TFTransJualGrosir::cashControl()
     return ok;
 }
 
-bool TFTransJualGrosir::costControl(const InvoiceLine &line)
+namespace {
+
+// An item code as the server's key compares it: capitals and small letters
+// alike, trailing spaces ignored.
+QString itemKey(const QString &code)
 {
-    db::Query item(connection(), u"SELECT IFNULL(HargaAvg,0) HargaAvg FROM tm_barang WHERE KodeBrg=:k"_s);
-    item.bind(u"k"_s, line.KodeBrg);
-    item.open();
-    const db::Currency cost = lineCost(line, item.field(u"HargaAvg"_s).asCurrency() * line.Konv);
+    QString key = code.toUpper();
+    while (key.endsWith(u' '))
+        key.chop(1);
+    return key;
+}
+
+} // namespace
+
+db::Currency TFTransJualGrosir::ItemFigures::cost(const QString &kodeBrg) const
+{
+    return costs.value(itemKey(kodeBrg));
+}
+
+double TFTransJualGrosir::ItemFigures::stock(const QString &kodeBrg) const
+{
+    return stocks.value(itemKey(kodeBrg), 0.0);
+}
+
+TFTransJualGrosir::ItemFigures TFTransJualGrosir::itemFigures(const std::vector<InvoiceLine> &lines)
+{
+    ItemFigures figures;
+    QString codes;
+    for (const InvoiceLine &l : lines) {
+        if (!codes.isEmpty())
+            codes += u", ";
+        connection().appendQuoted(codes, l.KodeBrg);
+    }
+    if (codes.isEmpty())
+        return figures;
+    db::Query costs(connection(), u"SELECT KodeBrg, IFNULL(HargaAvg,0) HargaAvg FROM tm_barang WHERE KodeBrg IN (%1)"_s.arg(codes));
+    costs.postOpen();
+    db::Query stocks(connection(), u"SELECT KodeBrg, StockAkhir FROM tm_stockbrg where KodeGD=:KodeGD AND KodeBrg IN (%1)"_s.arg(codes));
+    stocks.bind(u"KodeGD"_s, mainFields().KodeGD);
+    stocks.open();
+    for (costs.first(); !costs.eof(); costs.next())
+        figures.costs.insert(itemKey(costs.field(u"KodeBrg"_s).asString()), costs.field(u"HargaAvg"_s).asCurrency());
+    for (stocks.first(); !stocks.eof(); stocks.next())
+        figures.stocks.insert(itemKey(stocks.field(u"KodeBrg"_s).asString()), stocks.field(u"StockAkhir"_s).asFloat());
+    return figures;
+}
+
+bool TFTransJualGrosir::costControl(const InvoiceLine &line, db::Currency hargaAvg)
+{
+    const db::Currency cost = lineCost(line, hargaAvg * line.Konv);
     if (passesCost(line.Harga, cost))
         return true;
     db::Query c(connection(), u"SELECT * FROM tm_customer WHERE KodeCust=:k"_s);
@@ -1357,11 +1401,14 @@ void TFTransJualGrosir::btnSimpanClick()
         return;
     if (!cashControl())
         return;
+    // Every item's cost and stock are read once, together, for the lines'
+    // checks below.
+    const ItemFigures figures = itemFigures(lines);
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (!costControl(lines[i]))
+        if (!costControl(lines[i], figures.cost(lines[i].KodeBrg)))
             return;
         std::vector<InvoiceLine> upTo(lines.begin(), lines.begin() + qsizetype(i) + 1);
-        if (const auto shortage = checkStock(upTo, [this](const QString &k) { return stockOf(k).value_or(0); });
+        if (const auto shortage = checkStock(upTo, [&figures](const QString &k) { return figures.stock(k); });
             shortage && shortage->row == int(i)) {
             ui::Dialogs::error(shortage->message);
             return;

@@ -17,6 +17,7 @@
 #include "wholesale/Invoice.h"
 #include "wholesale/InvoicePrint.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -139,7 +140,17 @@ private:
     bool overdueControl(bool silent);
     bool creditControl(bool silent);
     bool cashControl();
-    bool costControl(const InvoiceLine &line);
+    // The cost control of a line, given its item's average cost.
+    bool costControl(const InvoiceLine &line, db::Currency hargaAvg);
+    // The average cost and this PC's warehouse stock of the lines' items,
+    // read in one round trip (an item without a row: 0).
+    struct ItemFigures {
+        QHash<QString, db::Currency> costs;
+        QHash<QString, double> stocks;
+        db::Currency cost(const QString &kodeBrg) const;
+        double stock(const QString &kodeBrg) const;
+    };
+    ItemFigures itemFigures(const std::vector<InvoiceLine> &lines);
     bool minimumControl();
     // The common request cycle: true when an approved request of today is found.
     enum class Pending { AskCancel, Inform, KeepPending };

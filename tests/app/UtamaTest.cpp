@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 #include <memory>
 #include <set>
 
@@ -794,6 +796,39 @@ protected:
     QList<bool> popupTimerRan;
     int choose = -1;
 };
+
+// On a slow link a login costs its round trips: from the Login button to
+// the main window ready for the user (rights applied, the polls' first
+// reads done), the program waits for the server a few times.
+TEST_F(UtamaTimersTest, ALoginWaitsForTheServerAFewTimes)
+{
+    // A branch's journal accounts, which the login checks in the chart.
+    branchDatabase(u"utama"_s).exec(
+        u"DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal';"
+        u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AutoJurnal', 'Hpp', '511'),"
+        u" ('AutoJurnal', 'Kas', '111'), ('AutoJurnal', 'PendapatanDiskon', '412'), ('AutoJurnal', 'PersediaanBarang', '114'),"
+        u" ('AutoJurnal', 'PendapatanPenjualan', '411'), ('AutoJurnal', 'PendapatanLain', '421'),"
+        u" ('AutoJurnal', 'BebanBarangRusak', '512'), ('AutoJurnal', 'MasterSupplier', '211'),"
+        u" ('AutoJurnal', 'MasterCustomer', '112')"_s);
+    TFUtama &w = startWithKey();
+    QStringList sent;
+    if (qEnvironmentVariableIsSet("VELMORA_SHOW_TRIPS")) {
+        for (db::Connection *c : {&w.dataModule()->dbMydac, &w.dataModule()->dbServer})
+            c->setStatementHook([&sent](const QString &sql) { sent << sql; });
+    }
+    const auto before = db::Connection::processRoundTrips();
+    logIn(u"adm01"_s);
+    const auto trips = db::Connection::processRoundTrips() - before;
+    for (db::Connection *c : {&w.dataModule()->dbMydac, &w.dataModule()->dbServer})
+        c->setStatementHook({});
+    for (const QString &text : sent)
+        std::printf("TRIP %s\n", qPrintable(text.left(300)));
+    if (qEnvironmentVariableIsSet("VELMORA_SHOW_TRIPS"))
+        std::printf("TRIPS %llu\n", static_cast<unsigned long long>(trips));
+    ASSERT_TRUE(w.LoginSukses);
+    EXPECT_LE(trips, 10u);
+    main.reset();
+}
 
 TEST_F(UtamaTimersTest, PollsFollowTheLevelAndTheNotificationSwitch)
 {

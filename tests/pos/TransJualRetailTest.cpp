@@ -36,6 +36,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 using namespace pos;
@@ -260,6 +261,36 @@ TEST_F(TransJualRetailTest, F9AgainAfterALostCommitStoresTheSaleOnce)
         EXPECT_EQ(problems().toStdString(), "");
         EXPECT_TRUE(f.dmdDetil.isEmpty());
     }
+}
+
+// On a slow link a save costs its round trips: a 20-line sale with its
+// journal, from F9 to the next empty sale, waits for the server a few times
+// however many lines it has.
+TEST_F(TransJualRetailTest, ATwentyLineSaleSavesInAFewRoundTrips)
+{
+    fields().autojurnal = u"Y"_s;
+    fields().PeringatanStock = u"N"_s;
+    journalAccounts({2025});
+    TFTransJualRetail &f = open();
+    for (int n = 0; n < 20; ++n)
+        addLine(f, n % 2 ? u"BRG0001"_s : u"BRG0002"_s);
+    answerYes(); // "Simpan Data Baru ..?"
+    answerNo();  // "..., Berhasil .., Cetak..?"
+    QStringList sent;
+    if (qEnvironmentVariableIsSet("VELMORA_SHOW_TRIPS"))
+        dm().dbMydac.setStatementHook([&](const QString &sql) { sent << sql; });
+    const auto before = db::Connection::processRoundTrips();
+    press(Qt::Key_F9);
+    const auto trips = db::Connection::processRoundTrips() - before;
+    dm().dbMydac.setStatementHook({});
+    for (const QString &s : sent)
+        std::printf("TRIP %s\n", qPrintable(s.left(300)));
+    if (qEnvironmentVariableIsSet("VELMORA_SHOW_TRIPS"))
+        std::printf("TRIPS %llu\n", static_cast<unsigned long long>(trips));
+    EXPECT_EQ(problems().toStdString(), "");
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jualr_d"_s), u"20"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tjurnal_m"_s), u"1"_s);
+    EXPECT_LE(trips, 5u);
 }
 
 TEST_F(TransJualRetailTest, AStoredSaleOpensWithItsCashTenderedAndAnUnknownNumberOpensAnEmptySale)

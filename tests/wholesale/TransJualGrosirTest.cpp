@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -112,6 +114,57 @@ TEST_F(TransJualGrosirTest, DrawsAnOrderAndSavesIt)
     // The form is ready for the next invoice.
     EXPECT_EQ(form.dmdDetil.recordCount(), 0);
     EXPECT_TRUE(form.btnSimpan->isEnabled());
+}
+
+// On a slow link a save costs its round trips: a 50-line invoice waits for
+// the server a few times however many lines it has, in its save and from F9
+// to the next empty invoice.
+TEST_F(TransJualGrosirTest, AFiftyLineInvoiceSavesInAFewRoundTrips)
+{
+    QString lines;
+    for (int n = 1; n <= 50; ++n)
+        lines += u"%1('SO2',%2,'%3',1,'PCS',1,20000,0)"_s.arg(n > 1 ? u","_s : QString()).arg(n).arg(n % 2 ? u"B1"_s : u"B2"_s);
+    branch->exec(u"INSERT INTO tr_pojual_m (NoPO, TglPO, TglBatal, KodeCust, KodeSales) VALUES"
+                 u" ('SO2','2024-03-01','1899-12-30','C1','S1');"
+                 u"INSERT INTO tr_pojual_d (NoPO, ItemPO, KodeBrg, Jml, Satuan, Konv, Harga, Disc) VALUES "_s + lines);
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    type(u"dbKodeSO"_s, u"SO2"_s);
+    press(Qt::Key_Return);
+    ASSERT_EQ(form.dmdDetil.recordCount(), 50);
+    answerYes(); // "Simpan Data Baru ..?"
+    answerNo();  // "... Berhasil .., Cetak..?"
+    answerNo();  // "Cetak Surat Jalan ..?"
+    answerNo();  // "Cetak DO Muat?"
+    QStringList sent;
+    if (qEnvironmentVariableIsSet("VELMORA_SHOW_TRIPS"))
+        dm().dbMydac.setStatementHook([&](const QString &sql) { sent << sql; });
+    // The save itself: from the question to the invoice stored.
+    std::uint64_t asked = 0, stored = 0;
+    onBoxShown([&] {
+        const QString &text = messages().last().text;
+        if (text == u"Simpan Data Baru ..?"_s)
+            asked = db::Connection::processRoundTrips();
+        else if (text.contains(u"Berhasil"_s))
+            stored = db::Connection::processRoundTrips();
+    });
+    const auto before = db::Connection::processRoundTrips();
+    press(Qt::Key_F9);
+    const auto trips = db::Connection::processRoundTrips() - before;
+    onBoxShown({});
+    dm().dbMydac.setStatementHook({});
+    for (const QString &text : sent)
+        std::printf("TRIP %s\n", qPrintable(text.left(300)));
+    if (qEnvironmentVariableIsSet("VELMORA_SHOW_TRIPS"))
+        std::printf("TRIPS %llu, the save %llu\n", static_cast<unsigned long long>(trips),
+                    static_cast<unsigned long long>(stored - asked));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_d"_s), u"50"_s);
+    EXPECT_EQ(form.dmdDetil.recordCount(), 0);
+    ASSERT_NE(asked, 0u);
+    ASSERT_NE(stored, 0u);
+    EXPECT_LE(stored - asked, 5u);
+    // The checks before it and the next invoice made ready after it read
+    // once for all lines.
+    EXPECT_LE(trips, 20u);
 }
 
 // After the save the invoice prints with its watermark in the preview only;

@@ -8,7 +8,9 @@ namespace db {
 AutocommitBracket::AutocommitBracket(Connection &connection) : m_connection(connection)
 {
     m_connection.refuseOpenTransaction();
-    m_connection.exec(QStringLiteral("Set autocommit=0"));
+    // Sent with the save's first statement: the bracket costs no round trip
+    // of its own.
+    m_connection.post(QStringLiteral("Set autocommit=0"));
     m_open = true;
 }
 
@@ -30,15 +32,18 @@ void AutocommitBracket::restoreAutocommit()
 
 void AutocommitBracket::commit()
 {
-    // Connection::commit sends COMMIT and sorts out an answer lost on the way.
-    m_connection.commit();
+    // Connection::commit sends COMMIT and sorts out an answer lost on the
+    // way; autocommit is switched back in the same batch.
+    m_connection.commitThen(QStringLiteral("Set autocommit=1"));
     m_open = false;
-    try {
-        restoreAutocommit();
-    } catch (...) {
-        // The work is stored; a session that cannot be switched back is
-        // dropped, and the next one starts in autocommit mode.
-        m_connection.disconnect();
+    if (m_connection.inTransaction()) {
+        try {
+            restoreAutocommit();
+        } catch (...) {
+            // The work is stored; a session that cannot be switched back is
+            // dropped, and the next one starts in autocommit mode.
+            m_connection.disconnect();
+        }
     }
 }
 

@@ -7,9 +7,9 @@ class Connection;
 // The save bracket of the documents that send their statements one by one
 // on the shared connection:
 //
-//   db::AutocommitBracket bracket(connection);  // "Set autocommit=0"
+//   db::AutocommitBracket bracket(connection);  // "Set autocommit=0", posted
 //   ... statements ...
-//   bracket.commit();                            // "Commit", "Set autocommit=1"
+//   bracket.commit();                            // "Commit; Set autocommit=1"
 //
 // bracket.rollback() ends it with "Rollback" and "Set autocommit=1" (a
 // refusal found on the way: a posted journal, a stock shortage). Leaving the

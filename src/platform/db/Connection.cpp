@@ -21,6 +21,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <atomic>
 #include <mutex>
 
 namespace db {
@@ -147,6 +148,16 @@ void appendNumber(QString &out, double value)
 
 std::mutex answerWaitMutex;
 AnswerWait answerWait;
+std::atomic<std::uint64_t> processTrips{0};
+WaitProgress waitProgress;
+
+// A thread's stretch of waiting for the server: waits that follow one
+// another within kPauseMs make one (the thread did little between them).
+constexpr int kProgressAfterMs = 500;
+constexpr int kProgressEveryMs = 250;
+constexpr int kPauseMs = 100;
+thread_local std::chrono::steady_clock::time_point waitingSince;
+thread_local std::chrono::steady_clock::time_point lastAnswer;
 
 // A statement text that opens a transaction and does not commit it: lost
 // before its answer, nothing of it stays.
@@ -157,6 +168,58 @@ bool opensTransactionOnly(const QString &sql)
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression commit(QStringLiteral("\\bCOMMIT\\b"), QRegularExpression::CaseInsensitiveOption);
     return opener.match(sql).hasMatch() && !commit.match(sql).hasMatch();
+}
+
+// The statement after a batch's posted statements: its result set tells
+// where their answers end and the caller's begin.
+const QString kPostedMark = QStringLiteral("SELECT 1 AS velmora_posted");
+
+bool isPostedMark(MYSQL_RES *result)
+{
+    if (mysql_num_fields(result) != 1)
+        return false;
+    const MYSQL_FIELD *f = mysql_fetch_field_direct(result, 0);
+    return f && qstrcmp(f->name, "velmora_posted") == 0;
+}
+
+// The statements of a text in the order the server answers them, one entry
+// each: true for a CALL (its routine's result sets come before its own
+// answer), false for any other (one answer). Quotes and comments are read
+// as the server reads them; empty statements are not counted.
+std::vector<bool> answeredStatements(const QString &sql)
+{
+    std::vector<bool> out;
+    const qsizetype n = sql.size();
+    qsizetype begin = 0;
+    const auto finish = [&](qsizetype end) {
+        const QString s = sql.mid(begin, end - begin).trimmed();
+        if (!s.isEmpty())
+            out.push_back(s.startsWith(u"call", Qt::CaseInsensitive) && (s.size() == 4 || !s[4].isLetterOrNumber()));
+        begin = end + 1;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            for (++i; i < n; ++i) {
+                if (sql[i] == u'\\' && c != u'`')
+                    ++i;
+                else if (sql[i] == c && !(i + 1 < n && sql[i + 1] == c))
+                    break;
+                else if (sql[i] == c)
+                    ++i;
+            }
+        } else if (c == u'#' || (c == u'-' && i + 2 < n && sql[i + 1] == u'-' && sql[i + 2].isSpace())) {
+            while (i < n && sql[i] != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype close = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = close < 0 ? n : close + 1;
+        } else if (c == u';') {
+            finish(i);
+        }
+    }
+    finish(n);
+    return out;
 }
 
 // Probes of an idle TCP session: a link that died under a long statement is
@@ -209,6 +272,24 @@ int readyWithin(my_socket fd, int status, int ms)
 
 } // namespace
 
+std::uint64_t Connection::processRoundTrips()
+{
+    return processTrips.load(std::memory_order_relaxed);
+}
+
+void Connection::countRoundTrip(int n)
+{
+    m_roundTrips += std::uint64_t(n);
+    processTrips.fetch_add(std::uint64_t(n), std::memory_order_relaxed);
+}
+
+WaitProgress Connection::setWaitProgress(WaitProgress progress)
+{
+    std::lock_guard lock(answerWaitMutex);
+    std::swap(waitProgress, progress);
+    return progress;
+}
+
 AnswerWait Connection::setAnswerWait(AnswerWait wait)
 {
     std::lock_guard lock(answerWaitMutex);
@@ -249,6 +330,8 @@ void Connection::connect()
 void Connection::disconnect()
 {
     m_transactionLost = false;
+    m_posted.clear();
+    m_postedOpener = false;
     close();
 }
 
@@ -281,6 +364,8 @@ void Connection::open()
     const QByteArray database = m_params.database.toUtf8();
     const QByteArray socket = m_params.socket.toUtf8();
     const unsigned long flags = CLIENT_MULTI_STATEMENTS | CLIENT_MULTI_RESULTS;
+    // The connect, the login, and each setup statement.
+    countRoundTrip(2 + 1 + int(variables.size()));
     if (!mysql_real_connect(m, socket.isEmpty() ? host.constData() : "localhost", user.constData(),
                             password.constData(), database.isEmpty() ? nullptr : database.constData(),
                             unsigned(m_params.port), socket.isEmpty() ? nullptr : socket.constData(), flags)) {
@@ -333,7 +418,6 @@ QString Connection::sessionVariable(const QString &name) const
 
 void Connection::close()
 {
-    m_posted = false;
     if (m_pingStatus && m_mysql) {
         // The library's ping is half done: ended by shutting its socket.
         ::shutdown(mysql_get_socket(m_mysql), SHUT_RDWR);
@@ -387,7 +471,7 @@ void Connection::noteStatus()
 
 bool Connection::inTransaction() const
 {
-    if (m_transactionLost)
+    if (m_transactionLost || m_postedOpener)
         return true;
     if (!m_mysql)
         return false;
@@ -409,15 +493,40 @@ int Connection::waitForServer(int status)
 {
     const my_socket fd = mysql_get_socket(m_mysql);
     const int patienceMs = std::max(1, m_params.answerPatienceSeconds) * 1000;
-    const auto start = std::chrono::steady_clock::now();
-    auto waitedMs = [&start] {
-        return int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-                       .count());
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    if (start - lastAnswer > std::chrono::milliseconds(kPauseMs))
+        waitingSince = start;
+    struct Answered {
+        ~Answered() { lastAnswer = Clock::now(); }
+    } answered;
+    auto since = [](Clock::time_point from) {
+        return int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - from).count());
     };
+    auto waitedMs = [&] { return since(start); };
+    WaitProgress progress;
+    {
+        std::lock_guard lock(answerWaitMutex);
+        progress = waitProgress;
+    }
     int askAtMs = patienceMs;
+    int tellAtMs = std::max(0, kProgressAfterMs - since(waitingSince)); // from start
     for (;;) {
-        if (const int ready = readyWithin(fd, status, std::max(0, askAtMs - waitedMs())))
+        const int until = progress ? std::min(askAtMs, tellAtMs) : askAtMs;
+        if (const int ready = readyWithin(fd, status, std::max(0, until - waitedMs())))
             return ready;
+        if (progress && waitedMs() >= tellAtMs && waitedMs() < askAtMs) {
+            tellAtMs = waitedMs() + kProgressEveryMs;
+            m_busy = true;
+            try {
+                progress(since(waitingSince));
+            } catch (...) {
+                m_busy = false;
+                throw;
+            }
+            m_busy = false;
+            continue;
+        }
         AnswerWait ask;
         {
             std::lock_guard lock(answerWaitMutex);
@@ -462,8 +571,12 @@ void Connection::dropDeadSession()
 {
     const bool wasInTransaction = inTransaction();
     close();
-    if (wasInTransaction)
+    if (wasInTransaction) {
         m_transactionLost = true;
+        // What was posted belongs to the lost transaction.
+        m_posted.clear();
+        m_postedOpener = false;
+    }
 }
 
 void Connection::finishPing()
@@ -496,6 +609,7 @@ void Connection::ping()
         return;
     }
     int result = 0;
+    countRoundTrip();
     await(mysql_ping_start(&result, m_mysql), [&](int ready) { return mysql_ping_cont(&result, m_mysql, ready); });
     if (result == 0) {
         noteStatus();
@@ -516,7 +630,7 @@ void Connection::ping()
 
 void Connection::keepAlive()
 {
-    if (!m_mysql || m_busy || m_posted || m_transactionLost)
+    if (!m_mysql || m_busy || !m_posted.empty() || m_transactionLost)
         return;
     if (!m_pingStatus) {
         if (closedByServer()) {
@@ -527,6 +641,7 @@ void Connection::keepAlive()
             return;
         }
         m_pingResult = 0;
+        countRoundTrip();
         m_pingStatus = mysql_ping_start(&m_pingResult, m_mysql);
     }
     // A healthy link answers within a fraction of this; one in doubt is
@@ -567,11 +682,21 @@ void Connection::begin()
 
 void Connection::commit()
 {
+    commitWith({});
+}
+
+void Connection::commitThen(const QString &after)
+{
+    commitWith(after);
+}
+
+void Connection::commitWith(const QString &after)
+{
     const QString sql = QStringLiteral("COMMIT");
-    // A posted statement's error is its own, never the commit's.
-    finishPosted();
-    if (m_transactionLost)
+    if (m_transactionLost) {
+        m_posted.clear();
         throw transactionLostError(0, sql); // never sent: the server rolled the transaction back
+    }
     QString mark;
     m_commitText = sql;
     if (!m_commitMark.isEmpty() && inTransaction()) {
@@ -582,6 +707,10 @@ void Connection::commit()
         marking += QStringLiteral("INSERT INTO %1 (Tanda, Waktu) VALUES ('%2', NOW());\n").arg(m_commitMark, mark);
         m_commitText = marking + sql;
     }
+    // What is posted goes in the same batch, before the marks: a posted
+    // statement's error is its own (named so), and stops the batch before
+    // the COMMIT.
+    const QString tail = after.isEmpty() ? QString() : QStringLiteral(";\n") + after;
     if (m_beforeCommit)
         m_beforeCommit();
     try {
@@ -591,15 +720,15 @@ void Connection::commit()
                 bool &flag;
                 ~Committed() { flag = false; }
             } committed{m_committing};
-            exec(m_commitText);
+            exec(m_commitText + tail);
         } catch (const Error &e) {
             // A database without the marks' table commits as one without marks.
-            if (mark.isEmpty() || e.code() != kNoSuchTable)
+            if (mark.isEmpty() || e.code() != kNoSuchTable || e.statement() != m_commitText + tail)
                 throw;
             m_commitMark.clear();
             mark.clear();
             m_commitText = sql;
-            exec(sql);
+            exec(sql + tail);
         }
     } catch (const Error &e) {
         if (!e.isConnectionLost())
@@ -676,6 +805,8 @@ void Connection::recoverAfterRollback()
 {
     // The server rolled the lost session back when it dropped it; start afresh.
     m_transactionLost = false;
+    m_posted.clear();
+    m_postedOpener = false;
     close();
     open();
 }
@@ -688,80 +819,145 @@ st_mysql *Connection::handle()
 void Connection::send(const QString &sql)
 {
     refuseWhileBusy();
-    if (m_posted) {
-        if (isRollbackStatement(sql))
-            dropPosted();
-        else
-            finishPosted();
-    }
+    if (!m_posted.empty() && isRollbackStatement(sql))
+        dropPosted();
     finishPing();
     // COMMIT goes on the session it belongs to, dead or not: commit() tells
     // what became of it.
     if (m_mysql && !m_transactionLost && !m_committing && closedByServer())
         dropDeadSession();
     if (m_transactionLost) {
-        if (!isRollbackStatement(sql))
+        if (!isRollbackStatement(sql)) {
+            m_posted.clear();
             throw transactionLostError(0, sql);
+        }
         recoverAfterRollback();
     }
     const QByteArray text = startStatement(sql);
+    std::vector<Posted> posted = std::exchange(m_posted, {});
     int result = 0;
+    countRoundTrip();
     await(mysql_real_query_start(&result, m_mysql, text.constData(), static_cast<unsigned long>(text.size())),
           [&](int ready) { return mysql_real_query_cont(&result, m_mysql, ready); });
-    if (result != 0)
+    if (posted.empty()) {
+        if (result != 0)
+            raise(sql);
+        return;
+    }
+    // A lost batch that opened a transaction is told as a lost transaction.
+    struct Opened {
+        bool &flag;
+        ~Opened() { flag = false; }
+    } opened{m_postedOpener};
+    passPosted(posted, result != 0);
+    const int more = nextResult();
+    if (more > 0)
         raise(sql);
+    if (more < 0 && !sql.isEmpty())
+        throw Error::usage(QStringLiteral("The batch ended before its statement: ") + sql);
+}
+
+void Connection::passPosted(const std::vector<Posted> &posted, bool failed)
+{
+    // Who answers next: each posted text's statements in order.
+    std::vector<std::pair<size_t, bool>> order;
+    for (size_t i = 0; i < posted.size(); ++i) {
+        for (const bool isCall : answeredStatements(posted[i].sql))
+            order.emplace_back(i, isCall);
+    }
+    size_t k = 0;
+    for (bool first = true;; first = false) {
+        const Posted &owner = posted[k < order.size() ? order[k].first : posted.size() - 1];
+        if (first ? failed : false)
+            raise(owner.sql);
+        if (!first) {
+            const int more = nextResult();
+            if (more > 0)
+                raise(owner.sql);
+            if (more < 0)
+                throw Error::usage(QStringLiteral("The posted statements' answers ended early"));
+        }
+        MYSQL_RES *result = storeResult();
+        if (!result && mysql_field_count(m_mysql) != 0)
+            raise(owner.sql);
+        noteStatus();
+        if (result) {
+            if (isPostedMark(result)) {
+                mysql_free_result(result);
+                return;
+            }
+            if (owner.take)
+                owner.take(result);
+            else
+                mysql_free_result(result);
+            if (k < order.size() && order[k].second)
+                continue; // a CALL's rows: its own answer follows
+        }
+        ++k;
+    }
 }
 
 QByteArray Connection::startStatement(const QString &sql)
 {
     if (!m_mysql)
         open();
+    QString text;
+    if (!m_posted.empty()) {
+        for (const Posted &p : m_posted) {
+            QStringView s = QStringView(p.sql).trimmed();
+            text += s;
+            if (!s.endsWith(u';'))
+                text += u';';
+            text += u'\n';
+        }
+        text += kPostedMark;
+        if (!sql.isEmpty())
+            text += QStringLiteral(";\n") + sql;
+    } else {
+        text = sql;
+    }
     if (m_statementHook)
-        m_statementHook(sql);
-    m_currentStatement = sql;
+        m_statementHook(text);
+    m_currentStatement = text;
     m_lastInsertId = 0;
-    return sql.toUtf8();
+    return text.toUtf8();
 }
 
 void Connection::post(const QString &sql)
 {
+    post(sql, {});
+}
+
+void Connection::post(const QString &sql, std::function<void(st_mysql_res *)> take)
+{
     refuseWhileBusy();
-    finishPosted();
-    finishPing();
-    if (m_mysql && !m_transactionLost && closedByServer())
-        dropDeadSession();
-    if (m_transactionLost)
+    if (m_transactionLost) {
+        m_posted.clear();
         throw transactionLostError(0, sql);
-    const QByteArray text = startStatement(sql);
-    int result = 0;
-    await(mysql_send_query_start(&result, m_mysql, text.constData(), static_cast<unsigned long>(text.size())),
-          [&](int ready) { return mysql_send_query_cont(&result, m_mysql, ready); });
-    if (result != 0)
-        raise(sql);
-    m_posted = true;
+    }
+    if (opensTransactionOnly(sql))
+        m_postedOpener = true;
+    m_posted.push_back({sql, std::move(take)});
 }
 
 void Connection::finishPosted()
 {
-    if (!m_posted)
+    if (m_posted.empty())
         return;
-    refuseWhileBusy();
-    m_posted = false;
-    const QString sql = m_currentStatement;
-    my_bool failed = 0;
-    await(mysql_read_query_result_start(&failed, m_mysql),
-          [&](int ready) { return mysql_read_query_result_cont(&failed, m_mysql, ready); });
-    if (failed)
-        raise(sql);
-    drainResults(sql);
+    send(QString());
     m_lastInsertId = 0;
 }
 
 void Connection::dropPosted()
 {
-    // What the statement did is about to be undone: its error (a failed
-    // line the caller never heard of) goes with it. A session lost on the
-    // way is noted by raise() as for any statement.
+    if (m_posted.empty())
+        return;
+    // Inside a transaction the rollback undoes them: they are not sent.
+    if (inTransaction()) {
+        m_posted.clear();
+        m_postedOpener = false;
+        return;
+    }
     try {
         finishPosted();
     } catch (const Error &) {
@@ -788,6 +984,7 @@ void Connection::raise(const QString &sql)
     // Some errors (a deadlock) end the transaction on the server: read the
     // state again so that inTransaction() stays true to it.
     int pinged = 0;
+    countRoundTrip();
     await(mysql_ping_start(&pinged, m_mysql), [&](int ready) { return mysql_ping_cont(&pinged, m_mysql, ready); });
     if (pinged == 0)
         noteStatus();

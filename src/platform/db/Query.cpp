@@ -260,8 +260,9 @@ void Query::open()
 {
     close();
     const QString sql = expandedSql();
-    // A posted statement's error is its own: never taken for this read's.
-    m_connection.finishPosted();
+    // Posted statements go in the same batch, before the read; their
+    // errors are theirs, named so.
+    const bool carriesPosted = m_connection.hasPosted();
     for (int attempt = 0;; ++attempt) {
         try {
             m_connection.send(sql);
@@ -269,8 +270,9 @@ void Query::open()
         } catch (const Error &e) {
             // A read is safe to send again when the session was lost outside
             // a transaction; inside one the error stands.
-            // Nor when the user stopped waiting for it.
-            if (attempt > 0 || e.code() == Error::TransactionLost || e.code() == Error::NoAnswer
+            // Nor when the user stopped waiting for it, nor when posted
+            // statements went with it (whether they ran is not known).
+            if (attempt > 0 || carriesPosted || e.code() == Error::TransactionLost || e.code() == Error::NoAnswer
                 || !e.isConnectionLost())
                 throw;
         }
@@ -403,6 +405,21 @@ std::int64_t Query::exec()
     m_rowsAffected = m_connection.exec(sql);
     m_lastInsertId = m_connection.lastInsertId();
     return m_rowsAffected;
+}
+
+void Query::postOpen()
+{
+    close();
+    const std::weak_ptr<Query *> self = m_self;
+    auto first = std::make_shared<bool>(true);
+    m_connection.post(expandedSql(), [self, first](st_mysql_res *result) {
+        const std::shared_ptr<Query *> query = self.lock();
+        if (!query || !std::exchange(*first, false)) {
+            mysql_free_result(result);
+            return;
+        }
+        (*query)->takeResult(result);
+    });
 }
 
 void Query::post()

@@ -8,6 +8,7 @@
 #include <QPair>
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,13 @@ public:
     // Sends the statement by Connection::post(): its answer is read, and
     // its error thrown, when the connection next sends or reads.
     void post();
+    // Posts the read (Connection::post): it is sent with the connection's
+    // next statement, and the query is open, with the rows of its first
+    // result set, once that statement's answer came (Connection::
+    // finishPosted() when none follows). Several reads of a save thus cost
+    // one round trip; each is read as open() reads it. Not open when the
+    // read was dropped unsent (a rollback) or failed.
+    void postOpen();
     // Runs several statements as one batch: the first failing statement stops
     // it and its error, the server's number and message, is thrown.
     void execBatch() { exec(); }
@@ -124,6 +132,8 @@ private:
     std::vector<QVariant> m_columnValues;
     std::int64_t m_rowsAffected = 0;
     std::int64_t m_lastInsertId = 0;
+    // What a posted read's answer finds this query by, while it lives.
+    std::shared_ptr<Query *> m_self = std::make_shared<Query *>(this);
 };
 
 // Whether `table` holds a row whose columns equal the values (NULL equal to

@@ -6,26 +6,52 @@
 
 namespace dataexport {
 
-StrictMode::StrictMode(db::Connection &connection) : m_connection(connection)
+namespace {
+
+// The session's mode with STRICT_ALL_TABLES added, worked out by the server.
+const QString kStrictOfSession = QStringLiteral(
+    "SET SESSION sql_mode = IF(FIND_IN_SET('STRICT_ALL_TABLES', @@SESSION.sql_mode), @@SESSION.sql_mode,"
+    " CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'STRICT_ALL_TABLES'))");
+
+} // namespace
+
+StrictMode::StrictMode(db::Connection &connection)
+    : m_connection(connection), m_previous(std::make_unique<db::Query>(connection, QStringLiteral("SELECT @@SESSION.sql_mode")))
 {
-    db::Query q(connection, QStringLiteral("SELECT @@SESSION.sql_mode"));
-    q.open();
-    m_previous = q.field(0).asString();
-    m_strict = m_previous;
-    if (!m_strict.split(u',').contains(QStringLiteral("STRICT_ALL_TABLES")))
-        m_strict = m_strict.isEmpty() ? QStringLiteral("STRICT_ALL_TABLES") : m_strict + QStringLiteral(",STRICT_ALL_TABLES");
-    apply();
+    // The mode in force is read, and the strict one set, with the work's
+    // first statement: no round trip of their own.
+    m_previous->postOpen();
+    m_connection.post(kStrictOfSession);
+}
+
+QString StrictMode::previous()
+{
+    if (!m_previous->isActive())
+        m_connection.finishPosted();
+    return m_previous->isActive() ? m_previous->field(0).asString() : QString();
 }
 
 void StrictMode::apply()
 {
-    m_connection.exec(QStringLiteral("SET SESSION sql_mode=%1").arg(m_connection.quote(m_strict)));
+    m_connection.exec(kStrictOfSession);
+}
+
+QString StrictMode::restoreStatement() const
+{
+    // Never answered: the batch that would set the strict mode never went.
+    if (!m_previous->isActive())
+        return {};
+    return QStringLiteral("SET SESSION sql_mode=%1").arg(m_connection.quote(m_previous->field(0).asString()));
 }
 
 StrictMode::~StrictMode()
 {
+    if (m_restored)
+        return;
     try {
-        m_connection.exec(QStringLiteral("SET SESSION sql_mode=%1").arg(m_connection.quote(m_previous)));
+        const QString mode = previous();
+        if (m_previous->isActive())
+            m_connection.exec(QStringLiteral("SET SESSION sql_mode=%1").arg(m_connection.quote(mode)));
     } catch (const db::Error &) {
         // A lost connection: the reconnect sets the program's own mode.
     }

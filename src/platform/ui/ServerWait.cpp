@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -29,7 +30,57 @@ QString waitText(int seconds)
            "sudah tersimpan."_s.arg(seconds);
 }
 
+QPointer<QLabel> progressLabel;
+bool progressUp = false;
+
+void hideServerProgress()
+{
+    if (!progressUp)
+        return;
+    progressUp = false;
+    // Gone with the wait: the window keeps no child of it.
+    delete progressLabel;
+    QApplication::restoreOverrideCursor();
+}
+
 } // namespace
+
+void showServerProgress(int waitedMs)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())
+        || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return;
+    QWidget *window = QApplication::activeWindow();
+    if (!window)
+        return;
+    if (progressLabel && progressLabel->window() != window)
+        delete progressLabel;
+    if (!progressLabel) {
+        progressLabel = new QLabel(window);
+        progressLabel->setObjectName(u"lblServerProgress"_s);
+        progressLabel->setFrameShape(QFrame::Box);
+        progressLabel->setMargin(8);
+        progressLabel->setAutoFillBackground(true);
+    }
+    progressLabel->setText(u"Menunggu jawaban server database ... %1 detik"_s.arg(waitedMs / 1000.0, 0, 'f', 1));
+    progressLabel->adjustSize();
+    progressLabel->move((window->width() - progressLabel->width()) / 2, (window->height() - progressLabel->height()) / 2);
+    progressLabel->show();
+    progressLabel->raise();
+    if (!progressUp) {
+        progressUp = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // Taken down as soon as the event loop runs again.
+        QTimer::singleShot(0, qApp, [] { hideServerProgress(); });
+    }
+    // Painted now: the event loop does not run until the work is done.
+    progressLabel->repaint();
+}
+
+QWidget *serverProgress()
+{
+    return progressUp ? progressLabel.data() : nullptr;
+}
 
 bool askServerWait(int waitedSeconds, const std::function<bool()> &answered)
 {
@@ -73,6 +124,7 @@ bool askServerWait(int waitedSeconds, const std::function<bool()> &answered)
 void installServerWait()
 {
     db::Connection::setAnswerWait(askServerWait);
+    db::Connection::setWaitProgress(showServerProgress);
 }
 
 } // namespace ui

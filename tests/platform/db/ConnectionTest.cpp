@@ -292,7 +292,11 @@ TEST_F(ConnectionTest, APostedStatementsErrorComesWithTheNextStepAndNothingOfItI
     const Case cases[] = {
         {"a statement", duplicate, 1062, [&] { conn.exec(QStringLiteral("INSERT INTO t (id) VALUES (3)")); }},
         {"a read", duplicate, 1062, [&] { count(); }},
-        {"another post", duplicate, 1062, [&] { conn.post(QStringLiteral("INSERT INTO t (id) VALUES (3)")); }},
+        {"another post and what follows", duplicate, 1062,
+         [&] {
+             conn.post(QStringLiteral("INSERT INTO t (id) VALUES (3)"));
+             conn.finishPosted();
+         }},
         {"finishPosted", duplicate, 1062, [&] { conn.finishPosted(); }},
         // Not the missing table of commit marks: the transaction is not committed without them.
         {"commit", missingTable, 1146, [&] { conn.commit(); }},
@@ -334,6 +338,52 @@ TEST_F(ConnectionTest, APostedStatementsErrorComesWithTheNextStepAndNothingOfItI
     Query q(conn, QStringLiteral("SELECT note FROM t WHERE id = 1"));
     q.open();
     EXPECT_EQ(q.field(QStringLiteral("note")).asString(), QStringLiteral("first, then"));
+}
+
+// Posted statements and reads cost no round trip of their own: they go to
+// the server in one batch with the next statement, run in order before it,
+// and each posted read is open once that statement's answer came, whatever
+// answers the statements before it gave (a routine's rows included).
+TEST_F(ConnectionTest, PostedStatementsAndReadsGoWithTheNextStatementInOneRoundTrip)
+{
+    conn.exec(QStringLiteral("CREATE PROCEDURE IF NOT EXISTS two_answers() BEGIN SELECT 1; SELECT 2; END"));
+    conn.begin();
+    const auto before = conn.roundTrips();
+    const auto processBefore = Connection::processRoundTrips();
+    for (int id = 1; id <= 3; ++id)
+        conn.post(QStringLiteral("INSERT INTO t (id, note) VALUES (%1, 'x; y')").arg(id));
+    Query three(conn, QStringLiteral("SELECT COUNT(*) FROM t"));
+    three.postOpen();
+    conn.post(QStringLiteral("CALL two_answers(); UPDATE t SET note = 'z' WHERE id = 1"));
+    Query notes(conn, QStringLiteral("SELECT GROUP_CONCAT(note ORDER BY id SEPARATOR '|') FROM t"));
+    notes.postOpen();
+    EXPECT_FALSE(three.isActive());
+    EXPECT_EQ(conn.roundTrips(), before);
+    conn.exec(QStringLiteral("INSERT INTO t (id) VALUES (4)"));
+    EXPECT_EQ(conn.roundTrips() - before, 1u);
+    EXPECT_EQ(Connection::processRoundTrips() - processBefore, 1u);
+    ASSERT_TRUE(three.isActive());
+    EXPECT_EQ(three.field(0).asInteger(), 3);
+    ASSERT_TRUE(notes.isActive());
+    EXPECT_EQ(notes.field(0).asString(), QStringLiteral("z|x; y|x; y"));
+    // A read is one round trip however many were posted before it.
+    conn.post(QStringLiteral("DELETE FROM t WHERE id = 4"));
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(conn.roundTrips() - before, 2u);
+    // The commit carries what was posted.
+    conn.post(QStringLiteral("DELETE FROM t WHERE id = 3"));
+    conn.commitThen(QStringLiteral("SET @after_commit = 1"));
+    EXPECT_EQ(conn.roundTrips() - before, 3u);
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(count(), 2);
+
+    // A rollback drops what it would undo unsent.
+    conn.begin();
+    const auto beforeRollback = conn.roundTrips();
+    conn.post(QStringLiteral("INSERT INTO t (id) VALUES (7)"));
+    conn.rollback();
+    EXPECT_EQ(conn.roundTrips() - beforeRollback, 1u);
+    EXPECT_EQ(count(), 2);
 }
 
 TEST_F(ConnectionTest, LiteralsAndSessionMode)
@@ -506,6 +556,32 @@ TEST_F(ConnectionLinkTest, AUserWhoGoesOnWaitingGetsTheAnswer)
     q.open();
     EXPECT_EQ(q.field(QStringLiteral("n")).asInteger(), 7);
     EXPECT_EQ(asked.seconds.size(), 2u);
+}
+
+// A wait of the screen's thread longer than half a second is shown while it
+// lasts, whether one slow statement or round trips one after another on a
+// slow link; a quick answer shows nothing.
+TEST_F(ConnectionLinkTest, AWaitLongerThanHalfASecondIsShownWhileItLasts)
+{
+    std::vector<int> told;
+    const db::WaitProgress previous = Connection::setWaitProgress([&](int waitedMs) { told.push_back(waitedMs); });
+    Connection c(proxy.params());
+    c.connect();
+    // A pause ends the waits before (the thread was free meanwhile).
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    c.exec(QStringLiteral("DO 1"));
+    EXPECT_TRUE(told.empty());
+    c.exec(QStringLiteral("DO SLEEP(1)"));
+    ASSERT_FALSE(told.empty());
+    EXPECT_GE(told.front(), 500);
+    EXPECT_LE(told.front(), 800);
+    told.clear();
+    proxy.delay(100); // 200 ms a round trip
+    for (int i = 0; i < 4; ++i)
+        c.exec(QStringLiteral("DO 1"));
+    ASSERT_FALSE(told.empty());
+    EXPECT_GE(told.front(), 500);
+    Connection::setWaitProgress(previous);
 }
 
 // The keep-alive of the main window runs on the screen's thread every 10

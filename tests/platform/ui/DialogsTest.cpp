@@ -6,7 +6,9 @@
 #include "platform/ui/ServerWait.h"
 #include "support/FormTest.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -492,6 +494,31 @@ TEST_F(DialogsTest, TheServerWaitClosesOnTheAnswerOrLetsTheUserStop)
         EXPECT_TRUE(shown.startsWith(QStringLiteral("Server database belum menjawab (12 detik).")))
             << shown.toStdString();
     }
+}
+
+// A wait of the screen's thread past half a second shows over the active
+// window how long the program has waited, with the busy pointer, painted at
+// once; it goes when the event loop runs again.
+TEST_F(DialogsTest, AServerWaitIsShownOverTheWindowUntilTheEventLoopRunsAgain)
+{
+    QWidget window;
+    window.resize(400, 300);
+    showWindow(&window);
+    QApplication::setActiveWindow(&window);
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+    ui::showServerProgress(700);
+    ui::showServerProgress(1260);
+    QWidget *shown = ui::serverProgress();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->window(), &window);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(qobject_cast<QLabel *>(shown)->text(), QStringLiteral("Menunggu jawaban server database ... 1.3 detik"));
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    settle();
+    EXPECT_EQ(ui::serverProgress(), nullptr);
+    EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("lblServerProgress")), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace
