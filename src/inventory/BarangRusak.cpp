@@ -130,6 +130,9 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : app::DocumentForm(parent)
     keys().bind(Qt::Key_F2, [this] { cbGudang->setFocus(); cbGudang->showPopup(); });
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
     keys().keepEnter(GridDetil);
+    // A line is typed in as well as picked with F4: Insert, Down after a line
+    // with an item, or a key typed into the empty grid starts one.
+    bindLineKeys(GridDetil, dmdDetil, kKodeBrg);
 }
 
 TFBarangRusak::~TFBarangRusak()

@@ -22,6 +22,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -302,6 +304,37 @@ TEST_F(StockDocumentFormsTest, CorrectionSavedFromTheForm)
     // After a save the kind is left empty, so that the next document asks for it.
     EXPECT_EQ(f.cbJenis->currentIndex(), -1);
     EXPECT_TRUE(f.dmdDetil.isEmpty());
+}
+
+// A clerk types the item's code into the empty grid of a new document: the
+// first line starts with what was typed and takes the item; Down after a line
+// with an item starts the next, Down after an empty one does not; the empty
+// line is not stored.
+TEST_F(StockDocumentFormsTest, DamagedGoodsTakeACodeTypedIntoTheEmptyGrid)
+{
+    fields().StatusForm = u"Buat"_s;
+    auto &f = open<TFBarangRusak>();
+    focus(u"GridDetil"_s);
+    for (const char ch : std::string("BRG1")) {
+        QTest::keyClick(QApplication::focusWidget(), ch);
+        settle();
+    }
+    press(Qt::Key_Return);
+    ASSERT_EQ(f.dmdDetil.recordCount(), 1) << messageTexts().join(u" / "_s).toStdString();
+    f.dmdDetil.first();
+    EXPECT_EQ(f.dmdDetil.field(u"KodeBrg"_s).asString(), u"BRG1"_s);
+    EXPECT_EQ(f.dmdDetil.field(u"NamaBrg"_s).asString(), u"Sabun"_s);
+    setCell(f.GridDetil, 0, u"Jumlah"_s, 2);
+
+    press(Qt::Key_Down);
+    EXPECT_EQ(f.dmdDetil.recordCount(), 2);
+    press(Qt::Key_Down);
+    EXPECT_EQ(f.dmdDetil.recordCount(), 2);
+
+    answerYes(); // "Simpan Data Baru ..?"
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(KodeBrg, ':', ROUND(Jumlah))) FROM tr_buanggd_d"_s), u"BRG1:2"_s)
+        << messageTexts().join(u" / "_s).toStdString();
 }
 
 } // namespace
