@@ -155,10 +155,11 @@ TfInventaris::TfInventaris(QWidget *parent) : app::DocumentForm(parent)
         return false;
     });
     // In the grid: F1 the item list; F2 the list of the cell (the item code's,
-    // the vehicle code's); Delete empties the vehicle.
+    // the vehicle code's; in an empty grid, the item's, whose cell a new line
+    // starts in); Delete empties the vehicle.
     keys().bind(Qt::Key_F2, [this] {
         const QString field = currentColumnField();
-        if (field == u"KodeBrg")
+        if (QDetail.isEmpty() || field == u"KodeBrg")
             dbKodeBrgCustomDlg();
         else if (field == u"KodeKendaraan")
             dbKodeKendaraanCustomDlg();

@@ -402,14 +402,16 @@ TEST_F(InventarisFormTest, ALineDeletedWhileItsCellIsOpenLeavesTheSaveWhole)
     EXPECT_TRUE(f.QDetail.isEmpty());
 }
 
-// F1 in the empty line grid: the item chosen from the list starts the
-// first line, with its issue price.
-TEST_F(InventarisFormTest, AnItemChosenWithF1StartsTheFirstLine)
+// F1, or F2 (the list of the cell, which in an empty grid is the item's), in
+// the empty line grid: the item chosen from the list starts the first line,
+// with its issue price.
+TEST_F(InventarisFormTest, AnItemChosenWithF1OrF2StartsTheFirstLine)
 {
     receiveTwoFilters();
 
-    for (const QString &mode : {kMasuk, kKeluar}) {
-        SCOPED_TRACE(mode.toStdString());
+    for (const auto &[mode, key] : {std::pair{kMasuk, Qt::Key_F1}, std::pair{kKeluar, Qt::Key_F1},
+                                    std::pair{kMasuk, Qt::Key_F2}, std::pair{kKeluar, Qt::Key_F2}}) {
+        SCOPED_TRACE(mode.toStdString() + (key == Qt::Key_F1 ? " F1" : " F2"));
         auto &f = openAs(mode, u"Buat"_s);
         header(f, u"SPAREPART"_s);
         f.GridDetail->view()->setFocus();
@@ -419,7 +421,7 @@ TEST_F(InventarisFormTest, AnItemChosenWithF1StartsTheFirstLine)
             press(Qt::Key_Return);
             return int(QDialog::Accepted);
         });
-        press(Qt::Key_F1);
+        press(key);
         settle();
         ASSERT_EQ(f.GridDetail->model()->rowCount(), 1);
         EXPECT_EQ(f.QDetail.cell(0, f.QDetail.fieldIndex(u"KodeBrg"_s)).toString(), u"SP01"_s);
