@@ -328,6 +328,21 @@ TEST_F(IssueStoreTest, BadInputIsRefusedAndNothingIsWritten)
     EXPECT_FALSE(conn().inTransaction());
 }
 
+// A line in the item's larger unit (2 SAK of 25 KG, priced at the average
+// times the factor, as the unit rule prices it) issues its base units: the
+// stock falls by 50 KG and the journal carries 2 x 250.000.
+TEST_F(IssueStoreTest, ALineInALargerUnitIssuesItsBaseUnitsAtTheirCost)
+{
+    IssueLine sak = line(u"TEPUNG"_s, 2, 250000, u"SAK"_s);
+    sak.Konv = 25;
+    postLine(sak, false);
+    IssueDocument d = issue({sak});
+    ASSERT_EQ(save(d).outcome, app::DocumentSaveResult::Saved);
+    EXPECT_EQ(value(u"SELECT CONCAT(Satuan, '|', 0e0 + Konv, '|', 0e0 + Jml) FROM tr_bbKeluar_d"_s), u"SAK|25|2"_s);
+    EXPECT_EQ(value(u"SELECT 0e0 + StockAkhir FROM tm_stockbrg WHERE KodeGd='GP' AND KodeBrg='TEPUNG'"_s), u"50"_s);
+    EXPECT_EQ(journal(d.header.Nobb), u"513001 D 500000; 113002 K 500000"_s);
+}
+
 TEST_F(IssueStoreTest, AShortageOnTheThirdOfFiveLinesStoresNothing)
 {
     const QString before = state();
