@@ -13,6 +13,7 @@
 #include "platform/ui/Form.h"
 
 #include "support/FormTest.h"
+#include "support/Statements.h"
 #include "support/TestDatabase.h"
 
 #include <QAbstractButton>
@@ -31,7 +32,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cstdio>
 
 #include <memory>
 #include <set>
@@ -811,22 +811,17 @@ TEST_F(UtamaTimersTest, ALoginWaitsForTheServerAFewTimes)
         u" ('AutoJurnal', 'BebanBarangRusak', '512'), ('AutoJurnal', 'MasterSupplier', '211'),"
         u" ('AutoJurnal', 'MasterCustomer', '112')"_s);
     TFUtama &w = startWithKey();
-    QStringList sent;
-    if (qEnvironmentVariableIsSet("VELMORA_SHOW_TRIPS")) {
-        for (db::Connection *c : {&w.dataModule()->dbMydac, &w.dataModule()->dbServer})
-            c->setStatementHook([&sent](const QString &sql) { sent << sql; });
-    }
-    const auto before = db::Connection::processRoundTrips();
-    logIn(u"adm01"_s);
-    const auto trips = db::Connection::processRoundTrips() - before;
-    for (db::Connection *c : {&w.dataModule()->dbMydac, &w.dataModule()->dbServer})
-        c->setStatementHook({});
-    for (const QString &text : sent)
-        std::printf("TRIP %s\n", qPrintable(text.left(300)));
-    if (qEnvironmentVariableIsSet("VELMORA_SHOW_TRIPS"))
-        std::printf("TRIPS %llu\n", static_cast<unsigned long long>(trips));
+    std::uint64_t trips = 0;
+    QStringList shared;
+    const QStringList branchSent = testsupport::statementsSent(w.dataModule()->dbMydac, [&] {
+        shared = testsupport::statementsSent(w.dataModule()->dbServer, [&] {
+            const auto before = db::Connection::processRoundTrips();
+            logIn(u"adm01"_s);
+            trips = db::Connection::processRoundTrips() - before;
+        });
+    });
     ASSERT_TRUE(w.LoginSukses);
-    EXPECT_LE(trips, 10u);
+    EXPECT_LE(trips, 10u) << (branchSent + shared).join(u"\n"_s).toStdString();
     main.reset();
 }
 

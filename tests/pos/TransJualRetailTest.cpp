@@ -18,6 +18,7 @@
 #include "platform/report/Output.h"
 
 #include "support/FaultProxy.h"
+#include "support/Statements.h"
 #include "support/Journal.h"
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
@@ -36,7 +37,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 using namespace pos;
@@ -276,21 +276,16 @@ TEST_F(TransJualRetailTest, ATwentyLineSaleSavesInAFewRoundTrips)
         addLine(f, n % 2 ? u"BRG0001"_s : u"BRG0002"_s);
     answerYes(); // "Simpan Data Baru ..?"
     answerNo();  // "..., Berhasil .., Cetak..?"
-    QStringList sent;
-    if (qEnvironmentVariableIsSet("VELMORA_SHOW_TRIPS"))
-        dm().dbMydac.setStatementHook([&](const QString &sql) { sent << sql; });
-    const auto before = db::Connection::processRoundTrips();
-    press(Qt::Key_F9);
-    const auto trips = db::Connection::processRoundTrips() - before;
-    dm().dbMydac.setStatementHook({});
-    for (const QString &s : sent)
-        std::printf("TRIP %s\n", qPrintable(s.left(300)));
-    if (qEnvironmentVariableIsSet("VELMORA_SHOW_TRIPS"))
-        std::printf("TRIPS %llu\n", static_cast<unsigned long long>(trips));
+    std::uint64_t trips = 0;
+    const QStringList sent = testsupport::statementsSent(dm().dbMydac, [&] {
+        const auto before = db::Connection::processRoundTrips();
+        press(Qt::Key_F9);
+        trips = db::Connection::processRoundTrips() - before;
+    });
     EXPECT_EQ(problems().toStdString(), "");
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jualr_d"_s), u"20"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tjurnal_m"_s), u"1"_s);
-    EXPECT_LE(trips, 5u);
+    EXPECT_LE(trips, 5u) << sent.join(u"\n"_s).toStdString();
 }
 
 TEST_F(TransJualRetailTest, AStoredSaleOpensWithItsCashTenderedAndAnUnknownNumberOpensAnEmptySale)

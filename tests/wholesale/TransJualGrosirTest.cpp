@@ -17,6 +17,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Guard.h"
 #include "support/GridLimits.h"
+#include "support/Statements.h"
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
 #include "wholesale/InvoiceFixture.h"
@@ -32,7 +33,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -135,9 +135,6 @@ TEST_F(TransJualGrosirTest, AFiftyLineInvoiceSavesInAFewRoundTrips)
     answerNo();  // "... Berhasil .., Cetak..?"
     answerNo();  // "Cetak Surat Jalan ..?"
     answerNo();  // "Cetak DO Muat?"
-    QStringList sent;
-    if (qEnvironmentVariableIsSet("VELMORA_SHOW_TRIPS"))
-        dm().dbMydac.setStatementHook([&](const QString &sql) { sent << sql; });
     // The save itself: from the question to the invoice stored.
     std::uint64_t asked = 0, stored = 0;
     onBoxShown([&] {
@@ -147,24 +144,22 @@ TEST_F(TransJualGrosirTest, AFiftyLineInvoiceSavesInAFewRoundTrips)
         else if (text.contains(u"Berhasil"_s))
             stored = db::Connection::processRoundTrips();
     });
-    const auto before = db::Connection::processRoundTrips();
-    press(Qt::Key_F9);
-    const auto trips = db::Connection::processRoundTrips() - before;
+    std::uint64_t trips = 0;
+    const QStringList sent = testsupport::statementsSent(dm().dbMydac, [&] {
+        const auto before = db::Connection::processRoundTrips();
+        press(Qt::Key_F9);
+        trips = db::Connection::processRoundTrips() - before;
+    });
     onBoxShown({});
-    dm().dbMydac.setStatementHook({});
-    for (const QString &text : sent)
-        std::printf("TRIP %s\n", qPrintable(text.left(300)));
-    if (qEnvironmentVariableIsSet("VELMORA_SHOW_TRIPS"))
-        std::printf("TRIPS %llu, the save %llu\n", static_cast<unsigned long long>(trips),
-                    static_cast<unsigned long long>(stored - asked));
+    const std::string shownSent = sent.join(u"\n"_s).toStdString();
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_d"_s), u"50"_s);
     EXPECT_EQ(form.dmdDetil.recordCount(), 0);
     ASSERT_NE(asked, 0u);
     ASSERT_NE(stored, 0u);
-    EXPECT_LE(stored - asked, 5u);
+    EXPECT_LE(stored - asked, 5u) << shownSent;
     // The checks before it and the next invoice made ready after it read
     // once for all lines.
-    EXPECT_LE(trips, 20u);
+    EXPECT_LE(trips, 20u) << shownSent;
 }
 
 // After the save the invoice prints with its watermark in the preview only;
