@@ -386,10 +386,11 @@ TEST_F(TransJualRetailTest, AnUnderpaidSaleShowsWhatIsOwedAndIsStoredAsPaid)
 {
     TFTransJualRetail &f = open();
     addLine(f, u"BRG0002"_s);
-    answerDialog([](QDialog &d) {
-        auto &bayar = static_cast<trade::TFBayarJualRetail &>(d);
-        bayar.dmdData.field(u"BayarTunai"_s).setValue(db::Currency::fromInteger(3000));
-        bayar.btnApplyClick();
+    // The cashier types the cash tendered and applies with F9.
+    answerDialog([this](QDialog &) {
+        type(u"dbBayarTunai"_s, u"3000"_s);
+        press(Qt::Key_Return);
+        press(Qt::Key_F9);
         return int(QDialog::Accepted);
     });
     press(Qt::Key_F7);
