@@ -16,6 +16,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Clock.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -117,22 +118,52 @@ QStringList postedAmong(db::Connection &connection, RebuildKind kind, const std:
     return named;
 }
 
-void writeRow(db::Connection &connection, RebuildKind kind, const RebuildRow &r, const RebuildSettings &settings)
+// Writes the journals of the rows: the list goes to the server, which
+// rewrites every journal of the kind in one set of statements
+// (jrn_BangunUlang), giving the journals the single-document writers give.
+// The earliest date of the rows is checked against the posting period
+// first: a run into a closed period writes nothing.
+void writeRows(db::Connection &connection, RebuildKind kind, const std::vector<RebuildRow> &rows,
+               const RebuildSettings &settings)
 {
-    if (kind == RebuildKind::Purchase) {
-        connection.exec(u"CALL SimpanJurnal_Pembelian(%1)"_s.arg(connection.quote(r.number)));
-        return;
+    QDate earliest;
+    for (const RebuildRow &r : rows)
+        if (!earliest.isValid() || (r.date.isValid() && r.date < earliest))
+            earliest = r.date;
+    QString sql = u"CALL CekTglPosting("_s;
+    connection.appendLiteral(sql, earliest.isValid() ? QVariant(earliest) : QVariant(QString()));
+    sql += u"); CALL jrn_BangunUlangMulai()"_s;
+    constexpr size_t kChunk = 1000;
+    for (size_t from = 0; from < rows.size(); from += kChunk) {
+        sql += u"; INSERT INTO tmp_jrn_bangun (Urut, Tanggal, Kunci, Ket, Beli, Jual, Diskon) VALUES "_s;
+        for (size_t i = from; i < std::min(rows.size(), from + kChunk); ++i) {
+            const RebuildRow &r = rows[i];
+            const bool retail = kind == RebuildKind::Retail;
+            sql += i == from ? u"("_s : u", ("_s;
+            sql += QString::number(i) + u", "_s;
+            connection.appendLiteral(sql, r.date.isValid() ? QVariant(r.date) : QVariant());
+            sql += u", "_s;
+            connection.appendQuoted(sql, retail ? r.partner : r.number);
+            sql += u", "_s;
+            connection.appendQuoted(sql, retail ? retailDayDescription(r.date, r.partner) : QString());
+            sql += u", "_s;
+            r.beli.appendSql(sql);
+            sql += u", "_s;
+            r.jual.appendSql(sql);
+            sql += u", "_s;
+            r.diskon.appendSql(sql);
+            sql += u')';
+        }
     }
-    if (kind == RebuildKind::Payment) {
-        connection.exec(u"CALL SimpanJurnal_BayarBeli(%1)"_s.arg(connection.quote(r.number)));
-        return;
-    }
-    const std::vector<JournalWriter::Line> lines = retailDayLines({r.beli, r.jual, r.diskon}, settings.accounts);
-    const QString text = retailDayDescription(r.date, r.partner);
-    const JournalWriter::Document document{settings.retailCode, r.partner, r.date, text, r.partner, true, text};
-    // A day whose amounts are all 0 keeps no journal; the run goes on.
-    JournalWriter(connection)
-        .write(lines.empty() ? JournalWriter::Action::DeleteMaster : JournalWriter::Action::Insert, document, lines);
+    const RetailDayAccounts &a = settings.accounts;
+    sql += u"; CALL jrn_BangunUlang("_s;
+    QStringList arguments;
+    for (const QString &text :
+         {kind == RebuildKind::Retail ? u"retail"_s : kind == RebuildKind::Purchase ? u"beli"_s : u"bayarbeli"_s,
+          settings.retailCode, a.hpp, a.kas, a.pendapatanDiskon, a.persediaanBarang, a.pendapatanPenjualan})
+        arguments << connection.quote(text);
+    sql += arguments.join(u", "_s) + u", "_s + connection.literal(ui::Clock::now()) + u')';
+    connection.exec(sql);
 }
 
 } // namespace
@@ -263,14 +294,7 @@ app::DocumentSaveResult rebuildJournals(db::Connection &connection, RebuildKind 
         result.message = posted.join(u",\n"_s) + kPostedEnding;
         return result;
     }
-    QSet<QString> written;
-    for (const RebuildRow &r : rows) {
-        // A payment of several invoices is one journal of the whole payment.
-        if (kind != RebuildKind::Retail && written.contains(r.number))
-            continue;
-        written.insert(r.number);
-        writeRow(connection, kind, r, settings);
-    }
+    writeRows(connection, kind, rows, settings);
     tx.commit();
     result.outcome = app::DocumentSaveResult::Saved;
     return result;

@@ -3,13 +3,16 @@
 // The rebuild of the automatic journals ("JK") of three kinds of documents
 // over a date range: retail sales (one journal per day and cashier, the
 // rows of ledger/RetailDayJournal.h), purchases and supplier payments (one
-// journal per document, written by the database's own SimpanJurnal_Pembelian
-// and SimpanJurnal_BayarBeli, which also make a supplier's own account).
+// journal per document, as the database's own SimpanJurnal_Pembelian and
+// SimpanJurnal_BayarBeli write them, making a supplier's own account).
 //
 // A run works on the source rows the list last displayed. It first looks
 // for posted journals among them and, finding any, stops before writing,
-// naming them; otherwise it writes every row in one transaction. Two runs on
-// one branch database wait for each other on a named server lock.
+// naming them; a run whose earliest row lies in a closed posting period is
+// refused with CekTglPosting's message. Otherwise the server writes every
+// row's journal in one set of statements per kind (jrn_BangunUlang, giving
+// the journals the single-document writers give), in one transaction. Two
+// runs on one branch database wait for each other on a named server lock.
 //
 // `TFUpdateAutoJurnal` ("Update Auto Jurnal"): range, cashier and kind; the
 // source list, the journals of the kind in the range and the lines of the

@@ -213,6 +213,140 @@ TEST_F(JournalRebuildTest, AMonthRebuiltGivesBackTheJournalsItsDocumentsWrote)
     EXPECT_TRUE(now.contains(expected.filter(u"YB/P1 "_s).value(0))) << "the payment keeps its number";
 }
 
+// Every automatic journal as stored (all but the time of the last edit),
+// its lines, and the chart: what a rebuild leaves.
+QStringList storedBooks(db::Connection &c)
+{
+    QStringList out;
+    for (const QString &sql :
+         {u"SELECT Tanggal, No_bukti, Keterangan, Sandi_Trans_Id, Status_Val, Nobukti_Rtl, Pst, Tgl_validasi, User,"
+          u" Penerima, JenisBukti FROM tjurnal_m WHERE Jns_jurnal = 'JK' ORDER BY No_bukti, Tgl_validasi"_s,
+          u"SELECT Tahun, Tanggal, No_bukti, Row_id, Kode_perk, Debet, Kredit, Divisi FROM tjurnal_d"
+          u" WHERE Jns_jurnal = 'JK' ORDER BY No_bukti, Tanggal, Row_id"_s,
+          u"SELECT Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK, Master_kode FROM mperkiraan"
+          u" ORDER BY Tahun, Kode_perk"_s}) {
+        db::Query q(c, sql);
+        q.open();
+        for (int r = 0; r < q.recordCount(); ++r) {
+            QStringList cells;
+            for (int f = 0; f < q.fieldCount(); ++f)
+                cells << (q.cell(r, f).isNull() ? u"NULL"_s : q.cell(r, f).toString());
+            out << cells.join(u'|');
+        }
+    }
+    return out;
+}
+
+// A month holding every case the rebuild meets, rebuilt through the form,
+// leaves the rows that the single-document writers leave from the same
+// start: the day journals of the program's writer, SimpanJurnal_Pembelian
+// and SimpanJurnal_BayarBeli called document by document. New journals
+// drawn numbers, a supplier without an account got one, rows of one account
+// and side were summed, a found journal kept its number, validated state
+// and divisions, a cancelled purchase and an all-zero day lost their
+// journals.
+TEST_F(JournalRebuildTest, TheMonthRebuiltAtOnceLeavesTheRowsOfTheSingleDocumentWriters)
+{
+    branch->exec(
+        u"INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK, Master_kode) VALUES"
+        u" (2024,'111002','Bank','True',2,'D',''), (2024,'411003','Pembulatan','True',2,'K','');"
+        u" INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AutoJurnal','Pembulatan','411003'),"
+        u" ('AkunKodeBayar','GIRO','111002');"
+        u" INSERT INTO tm_supplier (KodeSupp, NamaSupp) VALUES ('S3','toko TIGA');"
+        // A purchase partly paid in cash from a supplier without an account;
+        // one cancelled after its journal was written; one of 0; one below 0.
+        u" INSERT INTO tr_beli_m (TransBeli,NoBeli,TglBeli,KodeSupp,NamaSupp,NoSJ,Nilai,BayarTunai) VALUES"
+        u" ('BT','B3','2024-05-14 09:30:00','S3','toko TIGA','SJ-3',750,250), ('BT','B4','2024-05-14','S1','PT SATU','SJ-4',300,0),"
+        u" ('BT','B5','2024-05-15','S2','CV DUA','SJ-5',0,0), ('BT','B6','2024-05-15','S1','PT SATU',NULL,-200,0);"
+        u" CALL SimpanJurnal_Pembelian('B4'); UPDATE tr_beli_m SET TglBatal = '2024-05-16' WHERE NoBeli = 'B4';"
+        // A payment of two purchases by three means, two of them to the cash
+        // account, paying 50 more than it settles.
+        u" INSERT INTO tr_bayarbeli_m (NoBayarB,TglBayarB,KodeSupp) VALUES ('P2','2024-05-21','S3');"
+        u" INSERT INTO tr_scrbayarbeli (NoBayarB,ItemSBayarB,TransBeli,NoBeli,Nilai) VALUES"
+        u" ('P2',1,'BT','B3',300), ('P2',2,'BT','B2',100);"
+        u" INSERT INTO tr_bayarbeli_d (NoBayarB,ItemDBayarB,KodeByr,Bank,Nilai) VALUES"
+        u" ('P2',1,'TUNAI','',300), ('P2',2,'GIRO','',100), ('P2',3,'TRF','111001',50);"
+        // The first payment's journal validated, its rows with a division;
+        // the cashier's day journal with a row more than its day has and a
+        // division on its first; a new cashier's day.
+        u" UPDATE tjurnal_m SET Status_Val = '1', Tanggal = Tgl_validasi WHERE Nobukti_Rtl = 'P1';"
+        u" UPDATE tjurnal_d SET Divisi = 'TOKO' WHERE No_bukti IN (SELECT No_bukti FROM tjurnal_m WHERE Nobukti_Rtl = 'P1');"
+        u" INSERT INTO tjurnal_d (Tahun, Tanggal, No_bukti, Row_id, Kode_perk, Debet, Kredit, Divisi, Jns_jurnal)"
+        u" SELECT 2024, Tgl_validasi, No_bukti, 6, '111001', 5, 5, NULL, 'JK' FROM tjurnal_m WHERE Nobukti_Rtl = 'kasir';"
+        u" UPDATE tjurnal_d SET Divisi = 'GUDANG' WHERE Row_id = 1"
+        u" AND No_bukti IN (SELECT No_bukti FROM tjurnal_m WHERE Nobukti_Rtl = 'kasir');"
+        u" INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, kasir, Nilai) VALUES ('JR','S4','2024-05-12','kasir3',0);"
+        u" INSERT INTO tr_jualr_d (TransRetail, NoJualR, ItemJual, KodeBrg, Harga, Disc, Jml, HargaAvg) VALUES"
+        u" ('JR','S4',1,'X',900,50,2,500);"
+        u" UPDATE tr_jualr_d SET Jml = 0 WHERE NoJualR = 'S3';"
+        u" CREATE TABLE nomor_awal AS SELECT * FROM tb_nomor"_s);
+
+    // The single-document writers over the rows the form lists, in a
+    // transaction rolled back; the counters of the numbers put back.
+    const RebuildSettings settings = readRebuildSettings(conn());
+    const RebuildFilter may{{2024, 5, 1}, {2024, 5, 31}, {}};
+    QStringList single;
+    {
+        db::Transaction tx(conn());
+        for (const RebuildKind kind : {RebuildKind::Retail, RebuildKind::Purchase, RebuildKind::Payment}) {
+            db::Query list(conn(), rebuildSourceSql(kind));
+            bindRebuildSource(list, kind, may);
+            list.open();
+            QString last;
+            for (const RebuildRow &r : rebuildRows(list)) {
+                if (kind == RebuildKind::Retail) {
+                    const auto lines = retailDayLines({r.beli, r.jual, r.diskon}, settings.accounts);
+                    const QString text = retailDayDescription(r.date, r.partner);
+                    JournalWriter(conn()).write(
+                        lines.empty() ? JournalWriter::Action::DeleteMaster : JournalWriter::Action::Insert,
+                        {settings.retailCode, r.partner, r.date, text, r.partner, true, text, {}}, lines);
+                } else if (r.number != last) {
+                    conn().exec(u"CALL %1(%2)"_s.arg(kind == RebuildKind::Purchase ? u"SimpanJurnal_Pembelian"_s
+                                                                                : u"SimpanJurnal_BayarBeli"_s,
+                                                      conn().quote(r.number)));
+                }
+                last = r.number;
+            }
+        }
+        single = storedBooks(conn());
+    }
+    branch->exec(u"DELETE FROM tb_nomor; INSERT INTO tb_nomor SELECT * FROM nomor_awal"_s);
+    ASSERT_TRUE(single.filter(u"BT-B3"_s).size() == 1 && single.filter(u"|S3"_s).size() == 1) << single.join(u'\n').toStdString();
+
+    auto &form = open<TFUpdateAutoJurnal>();
+    for (QRadioButton *kind : {form.rbJual, form.rbBeli, form.rbBayarBeli})
+        rebuild(form, kind);
+    EXPECT_EQ(messageTexts().filter(u"..!"_s), QStringList());
+    const QStringList atOnce = storedBooks(conn());
+    EXPECT_EQ(atOnce, single);
+    for (qsizetype i = 0; i < std::min(atOnce.size(), single.size()); ++i)
+        if (atOnce[i] != single[i]) {
+            ADD_FAILURE() << "first difference: " << atOnce[i].toStdString() << " against " << single[i].toStdString();
+            break;
+        }
+}
+
+// A run whose rows reach into a closed posting period is refused with the
+// period's message and writes nothing.
+TEST_F(JournalRebuildTest, ARunIntoAClosedPeriodIsRefusedAndWritesNothing)
+{
+    branch->exec(u"DELETE FROM tjurnal_d WHERE No_bukti IN (SELECT No_bukti FROM tjurnal_m WHERE Nobukti_Rtl = 'B2');"
+                 u" DELETE FROM tjurnal_m WHERE Nobukti_Rtl = 'B2';"
+                 u" INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2024-05-12', 'Ya')"_s);
+    const QString before = books();
+    auto &form = open<TFUpdateAutoJurnal>();
+    rebuild(form, form.rbBeli);
+    EXPECT_EQ(messageTexts(), (QStringList{u"Yakin Insert atau Update Jurnal ..?"_s,
+                                           u"Tanggal 12-05-2024 berada dalam periode yang sudah diposting (s/d 12-05-2024)."
+                                           u" Transaksi tidak dapat disimpan atau dihapus."_s}));
+    EXPECT_EQ(books(), before);
+    // Once the period is open again, the run goes through.
+    branch->exec(u"DELETE FROM tm_posting"_s);
+    clearMessages();
+    rebuild(form, form.rbBeli);
+    EXPECT_TRUE(books().contains(u"BT/B2 2024-05-13"_s)) << books().toStdString();
+}
+
 TEST_F(JournalRebuildTest, PostedJournalsAmongTheRowsStopTheRunBeforeItWrites)
 {
     branch->exec(u"UPDATE tjurnal_m SET Pst = 1 WHERE Nobukti_Rtl = 'B1';"
