@@ -56,6 +56,10 @@ private:
 // server and the other programs of the machine do meanwhile.
 double cpuMs();
 
+// The machine's load averages over 1, 5 and 15 minutes ("1.20 0.95 0.80"),
+// as uptime shows them: a bench prints them at its start and end.
+QString loadAverage();
+
 // The nanoseconds one statement text takes through the program's connection.
 qint64 timed(db::Connection &c, const QString &sql);
 

@@ -10,13 +10,12 @@
 //
 // The rebuild of June's automatic journals (300 days and cashiers of retail
 // sales, 3,000 purchases, 1,000 supplier payments of three purchases each):
-// the run of each kind as "F9 - Simpan" starts it, beside the statements it
-// sent replayed through a bare client, and beside the journal routines
-// alone sent bare, one transaction per kind as the program commits them
-// (the day journals' writes, the purchases' and payments' CALLs). The sides
-// take turns; the figures are the medians of the runs' ratios. Each side
-// says the server's undo history before it starts (purge held back by a
-// transaction left open shows there as a length that keeps growing).
+// the first run, which writes every journal anew, then the run of each kind
+// as "F9 - Simpan" starts it beside the same rows written set-based by hand
+// through a bare client (checked row for row against the program's), the
+// sides taking turns; the figures are the medians of the runs' ratios, the
+// first use and the warm runs apart. `--only rebuild` needs no year of
+// journals: it fills June and the accounts it books to by itself.
 //
 //   build-rel/bench/velmora_bench_ledger_year [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--runs N] [--closings N] [--only yearend|rebuild]
@@ -49,7 +48,6 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <stdexcept>
 #include <thread>
 
@@ -115,6 +113,7 @@ void fillJune(db::Connection &c)
            " INSERT INTO tm_supplier (KodeSupp, NamaSupp) SELECT CONCAT('HS', LPAD(seq, 3, '0')), CONCAT('PEMASOK ', seq)"
            " FROM seq_1_to_100;"
            // sale s (1..3000): day 1 + (s-1) div 100, cashier 1 + (s-1) mod 10
+           " INSERT IGNORE INTO tm_barang (KodeBrg, NamaBrg) VALUES ('X', 'BARANG X');"
            " INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, kasir, Nilai)"
            " SELECT 'JR', CONCAT('HR', LPAD(seq, 6, '0')), DATE_ADD('2024-06-01', INTERVAL (seq - 1) DIV 100 DAY),"
            " CONCAT('KASIR', 1 + (seq - 1) MOD 10), 0 FROM seq_1_to_3000;"
@@ -229,78 +228,97 @@ void yearEnd(db::Connection &c, const db::ConnectionParams &p, int closings)
 
 // ----------------------------------------------------------------- rebuild
 
-// The statements as the bare side sends them: a commit plain, without the
-// program's own record of its commits that the same text carries (its
-// mark is the program's, a second insert of it fails).
-QStringList plainCommits(QStringList statements)
+// The "AutoJurnal" accounts of June's documents and the chart's code
+// lengths, for a run of the rebuild alone (the year's copy brings them too).
+void ensureRebuildChart(db::Connection &c)
 {
-    for (QString &sql : statements)
-        if (sql.endsWith(u"COMMIT"_s) && sql.contains(u'\n'))
-            sql = u"COMMIT"_s;
-    return statements;
+    c.exec(u"INSERT IGNORE INTO mKonfigurasi (idKonfigurasi, PanjangKodePerk, PanjangSubKodePerk) VALUES (1, 3, 6);"
+           " INSERT IGNORE INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Neraca, DK, Sub, Sub_perk, Saldo_awal) VALUES"
+           " (2024, '110001', 'Kas', 2, 'D', '', 'True', 0), (2024, '111001', 'Persediaan', 2, 'D', '', 'True', 0),"
+           " (2024, '210', 'Hutang Dagang', 1, 'K', '', 'False', 0), (2024, '410001', 'Penjualan', 2, 'K', '', 'True', 0),"
+           " (2024, '410002', 'Diskon Penjualan', 2, 'D', '', 'True', 0), (2024, '510001', 'Hpp', 2, 'D', '', 'True', 0)"_s);
 }
 
-// Replays the statements bare and checks that they left no transaction open.
-double replayed(MYSQL *bare, const QStringList &statements, std::vector<qint64> *each = nullptr)
+// June's automatic journals as stored: every header but the time of its
+// last edit, every line.
+QStringList juneBooks(db::Connection &c)
 {
-    const double ms = double(bench::replayBare(bare, statements, each)) / 1e6;
-    if (mysql_query(bare, "SELECT @@in_transaction") == 0) {
-        if (MYSQL_RES *res = mysql_store_result(bare)) {
-            const MYSQL_ROW row = mysql_fetch_row(res);
-            const bool open = row && row[0] && row[0][0] == '1';
-            mysql_free_result(res);
-            if (open)
-                throw std::runtime_error("bare client: the statements left a transaction open");
+    QStringList out;
+    for (const QString &sql :
+         {u"SELECT Tanggal, No_bukti, Keterangan, Sandi_Trans_Id, Status_Val, Nobukti_Rtl, Pst, Tgl_validasi, User"
+          " FROM tjurnal_m WHERE Jns_jurnal = 'JK' AND Tgl_validasi BETWEEN '2024-06-01' AND '2024-06-30'"
+          " ORDER BY No_bukti, Tgl_validasi"_s,
+          u"SELECT Tahun, Tanggal, No_bukti, Row_id, Kode_perk, Debet, Kredit, Divisi FROM tjurnal_d"
+          " WHERE Jns_jurnal = 'JK' AND Tanggal BETWEEN '2024-06-01' AND '2024-06-30' ORDER BY No_bukti, Tanggal, Row_id"_s}) {
+        db::Query q(c, sql);
+        q.open();
+        for (int r = 0; r < q.recordCount(); ++r) {
+            QStringList cells;
+            for (int f = 0; f < q.fieldCount(); ++f)
+                cells << (q.cell(r, f).isNull() ? u"NULL"_s : q.cell(r, f).toString());
+            out << cells.join(u'|');
         }
     }
-    return ms;
+    return out;
 }
 
-// Where a side's time goes: each kind of statement (a routine called, or the
-// verb and the table) with how many were sent and the time from each to the
-// next (the client's work after it included), summed over the runs.
-struct KindTime {
-    qint64 count = 0;
-    qint64 ns = 0;
-};
-using TimeByKind = std::map<QString, KindTime>;
-
-QString statementKind(const QString &sql)
+// June's rebuild written by hand, for June's documents as fillJune lays
+// them out (no sale with a journal of its own, no cash on a purchase, no
+// payment paying more or less than it settles, every amount above 0), with
+// their journals there already: per kind, the headers' edit time set, the
+// lines deleted and inserted again by one INSERT ... SELECT from the
+// documents.
+QStringList handWrittenRebuild()
 {
-    static const QRegularExpression call(u"^\\s*CALL\\s+(\\w+)"_s, QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression table(u"\\b(?:FROM|INTO|UPDATE)\\s+`?(\\w+)"_s, QRegularExpression::CaseInsensitiveOption);
-    if (const QRegularExpressionMatch m = call.match(sql); m.hasMatch())
-        return u"CALL "_s + m.captured(1);
-    const QString verb = sql.trimmed().section(u' ', 0, 0).toUpper();
-    const QRegularExpressionMatch m = table.match(sql);
-    return m.hasMatch() ? verb + u' ' + m.captured(1).toLower() : verb;
-}
-
-void addTimes(TimeByKind &kinds, const QStringList &statements, const std::vector<qint64> &at, qint64 end)
-{
-    for (size_t i = 0; i < at.size() && i < size_t(statements.size()); ++i) {
-        KindTime &k = kinds[statementKind(statements[qsizetype(i)])];
-        ++k.count;
-        k.ns += (i + 1 < at.size() ? at[i + 1] : end) - at[i];
-    }
-}
-
-// The server's "History list length": undo that purge has not yet removed.
-long long historyLength(MYSQL *bare)
-{
-    long long length = -1;
-    if (mysql_query(bare, "SHOW ENGINE INNODB STATUS") != 0)
-        return length;
-    if (MYSQL_RES *res = mysql_store_result(bare)) {
-        if (const MYSQL_ROW row = mysql_fetch_row(res); row && mysql_num_fields(res) >= 3 && row[2]) {
-            const QRegularExpressionMatch m =
-                QRegularExpression(u"History list length (\\d+)"_s).match(QString::fromUtf8(row[2]));
-            if (m.hasMatch())
-                length = m.captured(1).toLongLong();
-        }
-        mysql_free_result(res);
-    }
-    return length;
+    const auto renew = [&](const QString &code) {
+        return QStringList{u"START TRANSACTION"_s,
+                           u"UPDATE tjurnal_m m SET m.Tgl_Edit = NOW() WHERE m.Jns_jurnal = 'JK' AND m.Sandi_Trans_Id = '%1'"
+                           " AND m.Tgl_validasi BETWEEN '2024-06-01' AND '2024-06-30'"_s.arg(code),
+                           u"DELETE d FROM tjurnal_d d JOIN tjurnal_m m ON m.Jns_jurnal = d.Jns_jurnal"
+                           " AND m.No_bukti = d.No_bukti AND m.Tgl_validasi = d.Tanggal WHERE d.Jns_jurnal = 'JK'"
+                           " AND m.Sandi_Trans_Id = '%1' AND m.Tgl_validasi BETWEEN '2024-06-01' AND '2024-06-30'"_s.arg(code)};
+    };
+    QStringList sql = renew(u"JR"_s);
+    sql << u"INSERT INTO tjurnal_d (Tahun, Tanggal, No_bukti, Row_id, Kode_perk, Debet, Kredit, Jns_jurnal)"
+           " SELECT YEAR(r.TglJual), r.TglJual, r.No_bukti, ROW_NUMBER() OVER (PARTITION BY r.No_bukti ORDER BY r.n),"
+           " r.akun, IF(r.debet = 1, r.nilai, 0), IF(r.debet = 1, 0, r.nilai), 'JK'"
+           " FROM (SELECT s.TglJual, j.No_bukti, a.n, a.akun, a.debet,"
+           " CASE a.n WHEN 1 THEN s.c WHEN 2 THEN s.h - s.dc WHEN 3 THEN s.dc WHEN 4 THEN s.c ELSE s.h END AS nilai"
+           " FROM (SELECT m.TglJual, m.kasir, SUM(d.Jml * d.HargaAvg) AS c, SUM(d.Jml * d.Harga) AS h,"
+           " SUM(d.Jml * d.Disc) AS dc FROM tr_jualr_m m JOIN tr_jualr_d d ON d.TransRetail = m.TransRetail"
+           " AND d.NoJualR = m.NoJualR WHERE m.TglBatal IS NULL AND m.TglJual BETWEEN '2024-06-01' AND '2024-06-30'"
+           " GROUP BY m.TglJual, m.kasir) s"
+           " STRAIGHT_JOIN tjurnal_m j ON j.Jns_jurnal = 'JK' AND j.Sandi_Trans_Id = 'JR' AND j.Nobukti_Rtl = s.kasir"
+           " AND j.Tgl_validasi = s.TglJual"
+           " STRAIGHT_JOIN (SELECT 1 AS n, '510001' AS akun, 1 AS debet UNION ALL SELECT 2, '110001', 1"
+           " UNION ALL SELECT 3, '410002', 1 UNION ALL SELECT 4, '111001', 0 UNION ALL SELECT 5, '410001', 0) a) r"
+           " WHERE r.nilai <> 0"_s
+        << u"COMMIT"_s;
+    sql << renew(u"BT"_s)
+        << u"INSERT INTO tjurnal_d (Tahun, Tanggal, No_bukti, Row_id, Kode_perk, Debet, Kredit, Jns_jurnal)"
+           " SELECT YEAR(b.TglBeli), DATE(b.TglBeli), j.No_bukti, x.n, IF(x.n = 1, '111001', p.Kode_perk),"
+           " IF(x.n = 1, b.Nilai, 0), IF(x.n = 1, 0, b.Nilai), 'JK'"
+           " FROM tr_beli_m b STRAIGHT_JOIN tjurnal_m j ON j.Jns_jurnal = 'JK' AND j.Sandi_Trans_Id = b.TransBeli"
+           " AND j.Nobukti_Rtl = b.NoBeli"
+           " STRAIGHT_JOIN mperkiraan p ON p.Tahun = YEAR(b.TglBeli) AND p.Master_kode = b.KodeSupp AND p.Kode_perk LIKE '210%'"
+           " JOIN (SELECT 1 AS n UNION ALL SELECT 2) x"
+           " WHERE b.TglBeli >= '2024-06-01' AND b.TglBeli < '2024-07-01'"_s
+        << u"COMMIT"_s;
+    sql << renew(u"YB"_s)
+        << u"INSERT INTO tjurnal_d (Tahun, Tanggal, No_bukti, Row_id, Kode_perk, Debet, Kredit, Jns_jurnal)"
+           " SELECT YEAR(m.TglBayarB), DATE(m.TglBayarB), j.No_bukti, x.n, IF(x.n = 1, p.Kode_perk, '110001'),"
+           " IF(x.n = 1, s.nilai, 0), IF(x.n = 1, 0, u.nilai), 'JK'"
+           " FROM tr_bayarbeli_m m"
+           " STRAIGHT_JOIN (SELECT NoBayarB, SUM(Nilai) AS nilai FROM tr_scrbayarbeli GROUP BY NoBayarB) s"
+           " ON s.NoBayarB = m.NoBayarB"
+           " STRAIGHT_JOIN (SELECT NoBayarB, SUM(Nilai) AS nilai FROM tr_bayarbeli_d GROUP BY NoBayarB) u"
+           " ON u.NoBayarB = m.NoBayarB"
+           " STRAIGHT_JOIN tjurnal_m j ON j.Jns_jurnal = 'JK' AND j.Sandi_Trans_Id = 'YB' AND j.Nobukti_Rtl = m.NoBayarB"
+           " STRAIGHT_JOIN mperkiraan p ON p.Tahun = YEAR(m.TglBayarB) AND p.Master_kode = m.KodeSupp AND p.Kode_perk LIKE '210%'"
+           " JOIN (SELECT 1 AS n UNION ALL SELECT 2) x"
+           " WHERE m.TglBayarB >= '2024-06-01' AND m.TglBayarB < '2024-07-01'"_s
+        << u"COMMIT"_s;
+    return sql;
 }
 
 struct KindRows {
@@ -324,17 +342,12 @@ void rebuild(db::Connection &c, const db::ConnectionParams &p, int runs)
         std::printf("bench: %zu source rows of %s\n", k.rows.size(), k.name);
     }
     const auto yes = [](const QString &) { return true; };
-    QStringList sent;
-    std::vector<qint64> sentAt; // when each statement was sent, ns from the run's start
-    TimeByKind programByKind, replayByKind;
+    qlonglong statements = 0;
+    // "F9 - Simpan" of each kind on the rows the list displayed.
     const auto program = [&] {
-        sent.clear();
-        sentAt.clear();
+        statements = 0;
+        c.setStatementHook([&](const QString &) { ++statements; });
         QElapsedTimer t;
-        c.setStatementHook([&](const QString &sql) {
-            sent << sql;
-            sentAt.push_back(t.nsecsElapsed());
-        });
         t.start();
         for (const KindRows &k : kinds) {
             const auto r = ledger::rebuildJournals(c, k.kind, k.rows, settings, yes);
@@ -345,86 +358,53 @@ void rebuild(db::Connection &c, const db::ConnectionParams &p, int runs)
         }
         const double ms = msSince(t);
         c.setStatementHook({});
-        addTimes(programByKind, sent, sentAt, t.nsecsElapsed());
         return ms;
     };
-    // The first run writes June's journals (and the suppliers' accounts);
-    // every run after it rewrites them, as a repair does.
-    QElapsedTimer first;
-    first.start();
-    program();
-    std::printf("bench: the first run sent %lld statements, the first %s\n", qlonglong(sent.size()),
-                qPrintable(sent.mid(0, 4).join(u" | "_s).left(300)));
-    std::printf("first rebuild of June in this run: %.0f ms, %lld statements\n", msSince(first),
-                qlonglong(sent.size()));
-    programByKind.clear(); // where the time goes counts the runs that take turns only
+    // The first run writes June's journals anew (and, on a new database, the
+    // suppliers' accounts); every run after it rewrites them, as a repair does.
+    c.exec(u"DELETE d FROM tjurnal_d d JOIN tjurnal_m m ON m.Jns_jurnal = d.Jns_jurnal AND m.No_bukti = d.No_bukti"
+           " AND m.Tgl_validasi = d.Tanggal WHERE d.Jns_jurnal = 'JK' AND m.Tgl_validasi BETWEEN '2024-06-01' AND '2024-06-30';"
+           " DELETE FROM tjurnal_m WHERE Jns_jurnal = 'JK' AND Tgl_validasi BETWEEN '2024-06-01' AND '2024-06-30'"_s);
+    const double firstWrite = program();
+    std::printf("first rebuild of June, every journal new: %.0f ms, %lld statements\n", firstWrite, statements);
 
-    // The routines alone: the day journals' writes as the writer sends them
-    // (taken once, in a transaction rolled back), the CALLs per document;
-    // each kind in a transaction of its own, as the program commits them.
-    QStringList routines{u"START TRANSACTION"_s};
-    {
-        QStringList days;
-        db::Transaction tx(c); // rolled back: the journals stay as the run left them
-        c.setStatementHook([&](const QString &sql) { days << sql; });
-        const ledger::JournalWriter writer(c);
-        for (const ledger::RebuildRow &r : kinds[0].rows) {
-            const auto lines = ledger::retailDayLines({r.beli, r.jual, r.diskon}, settings.accounts);
-            const QString text = ledger::retailDayDescription(r.date, r.partner);
-            writer.write(lines.empty() ? ledger::JournalWriter::Action::DeleteMaster : ledger::JournalWriter::Action::Insert,
-                         {settings.retailCode, r.partner, r.date, text, r.partner, true, text, {}}, lines);
-        }
-        c.setStatementHook({});
-        routines << days << u"COMMIT"_s;
-    }
-    for (const auto &[k, routine] : {std::pair{1, "SimpanJurnal_Pembelian"}, std::pair{2, "SimpanJurnal_BayarBeli"}}) {
-        routines << u"START TRANSACTION"_s;
-        QString last;
-        for (const ledger::RebuildRow &r : kinds[size_t(k)].rows)
-            if (r.number != last) {
-                routines << u"CALL %1(%2)"_s.arg(QLatin1StringView(routine), c.quote(r.number));
-                last = r.number;
-            }
-        routines << u"COMMIT"_s;
-    }
-
+    // The hand-written side leaves the program's rows, row for row.
     MYSQL *bare = mysql_init(nullptr);
     bench::connectBare(bare, p);
-    std::vector<double> programMs, replayMs, routinesMs;
-    const auto side = [bare](const char *name, const std::function<void()> &work) {
-        return [bare, name, work] {
-            std::printf("  %s ... (undo history %lld)\n", name, historyLength(bare));
-            std::fflush(stdout);
-            work();
-        };
-    };
-    bench::takeTurns(runs, {side("program", [&] { programMs.push_back(program()); }),
-                            side("its statements bare", [&] {
-                                const QStringList statements = plainCommits(sent);
-                                std::vector<qint64> at;
-                                replayMs.push_back(replayed(bare, statements, &at));
-                                addTimes(replayByKind, statements, at, qint64(replayMs.back() * 1e6));
-                            }),
-                            side("the routines bare", [&] { routinesMs.push_back(replayed(bare, routines)); })});
-    std::printf("after the runs: undo history %lld\n", historyLength(bare));
+    const QStringList byHand = handWrittenRebuild();
+    const QStringList programBooks = juneBooks(c);
+    bench::replayBare(bare, byHand);
+    const QStringList handBooks = juneBooks(c);
+    if (handBooks != programBooks) {
+        for (qsizetype i = 0; i < std::min(handBooks.size(), programBooks.size()); ++i)
+            if (handBooks[i] != programBooks[i]) {
+                std::fprintf(stderr, "bench: row %lld differs: by hand %s, program %s\n", qlonglong(i),
+                             qPrintable(handBooks[i]), qPrintable(programBooks[i]));
+                break;
+            }
+        std::fprintf(stderr, "bench: the rebuild by hand leaves other rows than the program (%lld against %lld)\n",
+                     qlonglong(handBooks.size()), qlonglong(programBooks.size()));
+        std::exit(1);
+    }
+    std::printf("bench: the rebuild by hand leaves the program's %lld rows of June, row for row\n",
+                qlonglong(programBooks.size()));
+
+    std::vector<double> programMs, handMs;
+    bench::takeTurns(runs, {[&] { programMs.push_back(program()); },
+                            [&] { handMs.push_back(double(bench::replayBare(bare, byHand)) / 1e6); }});
+    const bool same = juneBooks(c) == programBooks;
     mysql_close(bare);
     for (size_t r = 0; r < programMs.size(); ++r)
-        std::printf("  run %zu: program %.0f ms, its statements bare %.0f ms, the routines bare %.0f ms\n", r + 1,
-                    programMs[r], replayMs[r], routinesMs[r]);
-    std::printf("where the time goes, per run (statements of a kind, program ms, the same bare ms):\n");
-    const double perRun = double(std::max<size_t>(1, programMs.size())) * 1e6;
-    for (const auto &[kind, p] : programByKind) {
-        const KindTime r = replayByKind.count(kind) ? replayByKind.at(kind) : KindTime{};
-        if (p.ns / perRun >= 50 || r.ns / perRun >= 50)
-            std::printf("  %-40s %6lld %9.0f %9.0f\n", qPrintable(kind), p.count / qint64(std::max<size_t>(1, programMs.size())),
-                        double(p.ns) / perRun, double(r.ns) / double(std::max<size_t>(1, replayMs.size())) / 1e6);
-    }
-    std::printf("rebuild of June, %d runs taking turns: program %.0f ms (%lld statements), its statements bare %.0f ms,"
-                " the routines alone bare %.0f ms (%lld statements)\n",
-                runs, bench::median(programMs), qlonglong(sent.size()), bench::median(replayMs),
-                bench::median(routinesMs), qlonglong(routines.size()));
-    std::printf("  median ratio to its statements bare %.3f; to the routines alone %.3f (goal <= 1.10)\n",
-                bench::medianRatio(programMs, replayMs), bench::medianRatio(programMs, routinesMs));
+        std::printf("  run %2zu: program %6.0f ms, by hand %6.0f ms, ratio %5.2f\n", r + 1, programMs[r], handMs[r],
+                    programMs[r] / handMs[r]);
+    std::printf("rebuild of June (300 days and cashiers, 3,000 purchases, 1,000 payments), %d runs taking turns:\n"
+                "  program median %.0f ms (%lld statements), set-based by hand median %.0f ms (%lld statements)\n"
+                "  first use: program %.0f ms, by hand %.0f ms, ratio %.2f; warm (runs 2..%d) median ratio %.2f;"
+                " all runs median ratio %.2f (goal <= 2)\n"
+                "  rows after the runs %s the program's first\n",
+                runs, bench::median(programMs), statements, bench::median(handMs), qlonglong(byHand.size()),
+                programMs.front(), handMs.front(), programMs.front() / handMs.front(), runs,
+                bench::medianRatio(programMs, handMs, 1), bench::medianRatio(programMs, handMs), same ? "equal" : "DIFFER FROM");
     std::fflush(stdout);
 }
 
@@ -438,7 +418,8 @@ int main(int argc, char **argv)
     const db::ConnectionParams &p = options.params;
     const QString only = options.text(u"--only"_s);
     bench::loadBranchUnless(p, u"SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = :db"
-                               " AND ROUTINE_NAME = 'SimpanJurnal_Pembelian'"_s);
+                               " AND ROUTINE_NAME = 'jrn_BangunUlang'"_s);
+    std::printf("bench: load at start %s\n", qPrintable(bench::loadAverage()));
     app::MainFields fields;
     fields.TglKerja = QDate(2024, 12, 31);
     app::TDmodul module(fields, app::Secrets{});
@@ -449,7 +430,10 @@ int main(int argc, char **argv)
         module.dbMydac.setParams(p);
         module.dbMydac.connect();
         db::Connection &c = module.dbMydac;
-        copyYear(c, options.text(u"--year-from"_s, u"velmora_bench_statements"_s));
+        // The rebuild alone needs no year of journals.
+        if (only != u"rebuild"_s)
+            copyYear(c, options.text(u"--year-from"_s, u"velmora_bench_statements"_s));
+        ensureRebuildChart(c);
         fillJune(c);
         std::printf("bench: %lld accounts of 2024, %lld journal lines\n",
                     bench::count(c, u"SELECT COUNT(*) FROM mperkiraan WHERE Tahun = 2024"_s),
@@ -475,6 +459,7 @@ int main(int argc, char **argv)
         } catch (const std::exception &) {
         }
     }
+    std::printf("bench: load at end %s\n", qPrintable(bench::loadAverage()));
     app::Dmodul = nullptr;
     app::FUtama = nullptr;
     return rc;

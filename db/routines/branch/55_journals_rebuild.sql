@@ -33,7 +33,8 @@ BEGIN
     Beli    DECIMAL(19,4) NOT NULL DEFAULT 0,
     Jual    DECIMAL(19,4) NOT NULL DEFAULT 0,
     Diskon  DECIMAL(19,4) NOT NULL DEFAULT 0,
-    PRIMARY KEY (Urut)
+    PRIMARY KEY (Urut) USING BTREE,
+    KEY (Kunci) USING BTREE
   ) ENGINE=MEMORY;
   DELETE FROM tmp_jrn_bangun;
 END$$
@@ -79,7 +80,7 @@ BEGIN
     Debet     DECIMAL(19,4) NOT NULL,
     Kredit    DECIMAL(19,4) NOT NULL,
     No_bukti  VARCHAR(14)   NULL,
-    PRIMARY KEY (Urut, Row_id)
+    PRIMARY KEY (Urut, Row_id) USING BTREE
   ) ENGINE=MEMORY;
   INSERT INTO tmp_jrn_bangun_baris (Urut, Row_id, Tanggal, Kode_perk, Setting, Debet, Kredit)
   SELECT x.Urut, ROW_NUMBER() OVER (PARTITION BY x.Urut ORDER BY x.Calon), x.Tanggal, x.Akun, x.Setting,
@@ -117,11 +118,11 @@ BEGIN
     No_bukti VARCHAR(14)  NULL,
     Ada      INT          NOT NULL DEFAULT 0,
     Baris    INT          NOT NULL DEFAULT 0,
-    PRIMARY KEY (Urut)
+    PRIMARY KEY (Urut) USING BTREE
   ) ENGINE=MEMORY;
   INSERT INTO tmp_jrn_bangun_dok (Urut, Tanggal, Kasir, Ket, No_bukti, Ada)
   SELECT b.Urut, b.Tanggal, b.Kunci, b.Ket,
-         (SELECT j.No_bukti FROM tjurnal_m j
+         (SELECT j.No_bukti FROM tjurnal_m j FORCE INDEX (ix_tjurnal_m_dokumen)
            WHERE j.Jns_jurnal = 'JK' AND j.Sandi_Trans_Id = pKode AND j.Nobukti_Rtl = b.Kunci
              AND j.Tgl_validasi = b.Tanggal
            ORDER BY j.Pst DESC, j.Tgl_validasi, j.No_bukti LIMIT 1), 0
@@ -131,11 +132,11 @@ BEGIN
          t.Baris = (SELECT COUNT(*) FROM tmp_jrn_bangun_baris l WHERE l.Urut = t.Urut);
 
   -- A day without rows keeps no journal.
-  DELETE d FROM tjurnal_d d
-    JOIN tmp_jrn_bangun_dok t ON d.Jns_jurnal = 'JK' AND d.Tanggal = t.Tanggal AND d.No_bukti = t.No_bukti
+  DELETE d FROM tmp_jrn_bangun_dok t
+    STRAIGHT_JOIN tjurnal_d d ON d.Jns_jurnal = 'JK' AND d.No_bukti = t.No_bukti AND d.Tanggal = t.Tanggal
    WHERE t.Ada = 1 AND t.Baris = 0;
-  DELETE m FROM tjurnal_m m
-    JOIN tmp_jrn_bangun_dok t ON m.Jns_jurnal = 'JK' AND m.Tgl_validasi = t.Tanggal AND m.No_bukti = t.No_bukti
+  DELETE m FROM tmp_jrn_bangun_dok t
+    STRAIGHT_JOIN tjurnal_m m ON m.Jns_jurnal = 'JK' AND m.No_bukti = t.No_bukti AND m.Tgl_validasi = t.Tanggal
    WHERE t.Ada = 1 AND t.Baris = 0;
 
   -- New journals draw their numbers in the list's order.
@@ -143,8 +144,8 @@ BEGIN
    WHERE Ada = 0 AND Baris > 0 ORDER BY Urut;
   UPDATE tmp_jrn_bangun_baris l JOIN tmp_jrn_bangun_dok t ON t.Urut = l.Urut SET l.No_bukti = t.No_bukti;
 
-  UPDATE tjurnal_m m
-    JOIN tmp_jrn_bangun_dok t ON m.Jns_jurnal = 'JK' AND m.Tgl_validasi = t.Tanggal AND m.No_bukti = t.No_bukti
+  UPDATE tmp_jrn_bangun_dok t
+    STRAIGHT_JOIN tjurnal_m m ON m.Jns_jurnal = 'JK' AND m.No_bukti = t.No_bukti AND m.Tgl_validasi = t.Tanggal
      SET m.Keterangan = t.Ket, m.Tgl_Edit = pSekarang, m.`User` = t.Kasir,
          m.Tanggal = IF(m.Status_Val = '1', t.Tanggal, m.Tanggal)
    WHERE t.Ada = 1 AND t.Baris > 0;
@@ -153,17 +154,17 @@ BEGIN
   SELECT '0000-00-00', t.No_bukti, t.Ket, pKode, '0', t.Kasir, 0, 'JK', t.Tanggal, pSekarang, t.Kasir
     FROM tmp_jrn_bangun_dok t WHERE t.Ada = 0 AND t.Baris > 0;
 
-  UPDATE tjurnal_d d
-    JOIN tmp_jrn_bangun_baris l ON d.Jns_jurnal = 'JK' AND d.Tanggal = l.Tanggal AND d.No_bukti = l.No_bukti
-                               AND d.Row_id = l.Row_id
+  UPDATE tmp_jrn_bangun_baris l
+    STRAIGHT_JOIN tjurnal_d d ON d.Jns_jurnal = 'JK' AND d.No_bukti = l.No_bukti AND d.Tanggal = l.Tanggal
+                             AND d.Row_id = l.Row_id
      SET d.Kode_perk = l.Kode_perk, d.Debet = l.Debet, d.Kredit = l.Kredit;
   INSERT INTO tjurnal_d (Tahun, Tanggal, No_bukti, Row_id, Kode_perk, Debet, Kredit, Jns_jurnal)
   SELECT YEAR(l.Tanggal), l.Tanggal, l.No_bukti, l.Row_id, l.Kode_perk, l.Debet, l.Kredit, 'JK'
     FROM tmp_jrn_bangun_baris l
    WHERE NOT EXISTS (SELECT 1 FROM tjurnal_d d WHERE d.Jns_jurnal = 'JK' AND d.Tanggal = l.Tanggal
                         AND d.No_bukti = l.No_bukti AND d.Row_id = l.Row_id);
-  DELETE d FROM tjurnal_d d
-    JOIN tmp_jrn_bangun_dok t ON d.Jns_jurnal = 'JK' AND d.Tanggal = t.Tanggal AND d.No_bukti = t.No_bukti
+  DELETE d FROM tmp_jrn_bangun_dok t
+    STRAIGHT_JOIN tjurnal_d d ON d.Jns_jurnal = 'JK' AND d.No_bukti = t.No_bukti AND d.Tanggal = t.Tanggal
    WHERE t.Ada = 1 AND t.Baris > 0 AND d.Row_id > t.Baris;
 END$$
 
@@ -214,7 +215,7 @@ proc: BEGIN
     Ket      VARCHAR(200)  NULL,
     Baris    INT           NOT NULL DEFAULT 0,
     No_bukti VARCHAR(14)   NULL,
-    PRIMARY KEY (Urut)
+    PRIMARY KEY (Urut) USING BTREE
   ) ENGINE=MEMORY;
   IF vBeli = 1 THEN
     INSERT INTO tmp_jrn_bangun_dok (Urut, Nomor, Kode, Tgl, Batal, Supp, Nama, Nota, N, Tunai)
@@ -230,12 +231,22 @@ proc: BEGIN
       FROM (SELECT MIN(Urut) AS Urut, Kunci AS Nomor FROM tmp_jrn_bangun GROUP BY Kunci) k
       LEFT JOIN tr_bayarbeli_m b ON b.NoBayarB = k.Nomor
       LEFT JOIN tm_supplier s ON s.KodeSupp = b.KodeSupp;
-    UPDATE tmp_jrn_bangun_dok t
-      JOIN (SELECT s.NoBayarB, IFNULL(SUM(ROUND(IFNULL(s.Nilai, 0), 4)), 0) AS Alokasi,
-                   LEFT(GROUP_CONCAT(DISTINCT NULLIF(TRIM(b.NoSJ), '') ORDER BY s.ItemSBayarB SEPARATOR ', '), 200) AS Nota
-              FROM tr_scrbayarbeli s LEFT JOIN tr_beli_m b ON b.NoBeli = s.NoBeli
-             WHERE s.NoBayarB IN (SELECT Kunci FROM tmp_jrn_bangun)
-             GROUP BY s.NoBayarB) a ON a.NoBayarB = t.Nomor
+    -- What each payment settles, and the delivery notes of the purchases.
+    DROP TEMPORARY TABLE IF EXISTS tmp_jrn_bangun_alokasi;
+    CREATE TEMPORARY TABLE tmp_jrn_bangun_alokasi (
+      Urut    INT           NOT NULL,
+      Alokasi DECIMAL(19,4) NOT NULL,
+      Nota    VARCHAR(200)  NULL,
+      PRIMARY KEY (Urut) USING BTREE
+    ) ENGINE=MEMORY;
+    INSERT INTO tmp_jrn_bangun_alokasi (Urut, Alokasi, Nota)
+    SELECT t.Urut, IFNULL(SUM(ROUND(IFNULL(s.Nilai, 0), 4)), 0),
+           LEFT(GROUP_CONCAT(DISTINCT NULLIF(TRIM(b.NoSJ), '') ORDER BY s.ItemSBayarB SEPARATOR ', '), 200)
+      FROM tmp_jrn_bangun_dok t
+      STRAIGHT_JOIN tr_scrbayarbeli s ON s.NoBayarB = t.Nomor
+      LEFT JOIN tr_beli_m b ON b.NoBeli = s.NoBeli
+     GROUP BY t.Urut;
+    UPDATE tmp_jrn_bangun_dok t JOIN tmp_jrn_bangun_alokasi a ON a.Urut = t.Urut
        SET t.N = a.Alokasi, t.Nota = a.Nota;
   END IF;
 
@@ -243,7 +254,7 @@ proc: BEGIN
   -- document gone, a posted journal, a document without a date.
   SELECT CASE
            WHEN t.Kode IS NULL THEN CONCAT('No ', vLabel, ' : ', t.Nomor, ' tidak ada ..!')
-           WHEN EXISTS (SELECT 1 FROM tjurnal_m j WHERE j.Sandi_Trans_Id = t.Kode AND j.Nobukti_Rtl = t.Nomor
+           WHEN EXISTS (SELECT 1 FROM tjurnal_m j FORCE INDEX (ix_tjurnal_m_dokumen) WHERE j.Sandi_Trans_Id = t.Kode AND j.Nobukti_Rtl = t.Nomor
                            AND j.Jns_jurnal = 'JK' AND j.Pst = 1)
              THEN CONCAT('No ', vLabel, ' : ', t.Kode, '-', t.Nomor,
                          ', di Jurnal Sudah Diposting, Data Tidak Dapat Di Update atau Delete ..!')
@@ -251,7 +262,7 @@ proc: BEGIN
          END INTO vPesan
     FROM tmp_jrn_bangun_dok t
    WHERE t.Kode IS NULL
-      OR EXISTS (SELECT 1 FROM tjurnal_m j WHERE j.Sandi_Trans_Id = t.Kode AND j.Nobukti_Rtl = t.Nomor
+      OR EXISTS (SELECT 1 FROM tjurnal_m j FORCE INDEX (ix_tjurnal_m_dokumen) WHERE j.Sandi_Trans_Id = t.Kode AND j.Nobukti_Rtl = t.Nomor
                     AND j.Jns_jurnal = 'JK' AND j.Pst = 1)
       OR (t.Batal = 0 AND (t.Tgl IS NULL OR t.Tgl = '0000-00-00'))
    ORDER BY t.Urut LIMIT 1;
@@ -262,11 +273,11 @@ proc: BEGIN
   -- The journal each document has: its number and validated state, and the
   -- division its rows carry.
   UPDATE tmp_jrn_bangun_dok t
-     SET t.Lama = (SELECT CONCAT(j.Status_Val, j.No_bukti) FROM tjurnal_m j
+     SET t.Lama = (SELECT CONCAT(j.Status_Val, j.No_bukti) FROM tjurnal_m j FORCE INDEX (ix_tjurnal_m_dokumen)
                     WHERE j.Jns_jurnal = 'JK' AND j.Sandi_Trans_Id = t.Kode AND j.Nobukti_Rtl = t.Nomor
                     ORDER BY j.Status_Val DESC, j.Tgl_validasi, j.No_bukti LIMIT 1);
   UPDATE tmp_jrn_bangun_dok t
-     SET t.Divisi = (SELECT d.Divisi FROM tjurnal_m m
+     SET t.Divisi = (SELECT d.Divisi FROM tjurnal_m m FORCE INDEX (ix_tjurnal_m_dokumen)
                        JOIN tjurnal_d d ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti
                                        AND d.Tanggal = m.Tgl_validasi
                       WHERE m.Jns_jurnal = 'JK' AND m.Sandi_Trans_Id = t.Kode AND m.Nobukti_Rtl = t.Nomor
@@ -292,7 +303,7 @@ proc: BEGIN
     Sisi   CHAR(1)       NOT NULL,
     Nilai  DECIMAL(19,4) NOT NULL,
     Akun   VARCHAR(10)   NULL,
-    PRIMARY KEY (Urut, Calon)
+    PRIMARY KEY (Urut, Calon) USING BTREE
   ) ENGINE=MEMORY;
   IF vBeli = 1 THEN
     INSERT INTO tmp_jrn_bangun_calon (Urut, Calon, Tahun, Jenis, Kunci, Nama, Sisi, Nilai)
@@ -334,14 +345,10 @@ proc: BEGIN
     Kunci2 VARCHAR(50) NOT NULL,
     Nama   VARCHAR(50) NULL,
     Akun   VARCHAR(10) NULL,
-    PRIMARY KEY (Jenis, Kunci, Kunci2, Tahun)
+    PRIMARY KEY (Jenis, Kunci, Kunci2, Tahun) USING BTREE
   ) ENGINE=MEMORY;
-  INSERT INTO tmp_jrn_bangun_perlu (Urut, Calon, Tahun, Jenis, Kunci, Kunci2, Nama)
-  SELECT Urut, Calon, Tahun, Jenis, Kunci, Kunci2, Nama
-    FROM (SELECT Urut, Calon, Tahun, Jenis, Kunci, Kunci2, Nama,
-                 ROW_NUMBER() OVER (PARTITION BY Jenis, Kunci, Kunci2, Tahun ORDER BY Urut, Calon) AS Pertama
-            FROM tmp_jrn_bangun_calon) c
-   WHERE c.Pertama = 1;
+  INSERT IGNORE INTO tmp_jrn_bangun_perlu (Urut, Calon, Tahun, Jenis, Kunci, Kunci2, Nama)
+  SELECT Urut, Calon, Tahun, Jenis, Kunci, Kunci2, Nama FROM tmp_jrn_bangun_calon ORDER BY Urut, Calon;
   SET vSelesai = 0;
   OPEN cPerlu;
   baca: LOOP
@@ -371,7 +378,7 @@ proc: BEGIN
     Kode_perk VARCHAR(10)   NOT NULL,
     Debet     DECIMAL(19,4) NOT NULL,
     Kredit    DECIMAL(19,4) NOT NULL,
-    PRIMARY KEY (Urut, Row_id)
+    PRIMARY KEY (Urut, Row_id) USING BTREE
   ) ENGINE=MEMORY;
   INSERT INTO tmp_jrn_bangun_baris (Urut, Row_id, Kode_perk, Debet, Kredit)
   SELECT g.Urut, ROW_NUMBER() OVER (PARTITION BY g.Urut ORDER BY g.Calon), g.Akun,
@@ -387,7 +394,9 @@ proc: BEGIN
             FROM tmp_jrn_bangun_baris GROUP BY Urut) s ON s.Urut = t.Urut
      SET t.Baris = s.Baris,
          t.Ket = CASE
-                   WHEN stk_DiLuarBatas(s.Debet) OR stk_DiLuarBatas(s.Kredit) OR stk_DiLuarBatas(s.Terbesar)
+                   -- stk_DiLuarBatas, written out: a call per row costs more than the rest
+                   WHEN ABS(s.Debet) >= 999999999999999.9999 OR ABS(s.Kredit) >= 999999999999999.9999
+                        OR s.Terbesar >= 999999999999999.9999
                      THEN LEFT(CONCAT('Nilai Jurnal ', vLabel, ' ', t.Nomor,
                                       ' Melebihi Batas, Transaksi Tidak Dapat Disimpan ..!'), 200)
                    WHEN ABS(s.Debet - s.Kredit) >= 0.005
@@ -404,12 +413,14 @@ proc: BEGIN
    WHERE Baris > 0;
 
   -- Out with every journal of the documents, in with the new ones.
-  DELETE d FROM tjurnal_d d
-    JOIN tjurnal_m m ON m.Jns_jurnal = d.Jns_jurnal AND m.No_bukti = d.No_bukti AND m.Tgl_validasi = d.Tanggal
-    JOIN tmp_jrn_bangun_dok t ON m.Sandi_Trans_Id = t.Kode AND m.Nobukti_Rtl = t.Nomor
+  -- The temporary list drives every join: the journals are reached by their
+  -- keys, whatever the statistics of tables that just grew say.
+  DELETE d FROM tmp_jrn_bangun_dok t
+    STRAIGHT_JOIN tjurnal_m m ON m.Sandi_Trans_Id = t.Kode AND m.Nobukti_Rtl = t.Nomor
+    STRAIGHT_JOIN tjurnal_d d ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi
    WHERE m.Jns_jurnal = 'JK' AND t.Lama IS NOT NULL;
-  DELETE m FROM tjurnal_m m
-    JOIN tmp_jrn_bangun_dok t ON m.Sandi_Trans_Id = t.Kode AND m.Nobukti_Rtl = t.Nomor
+  DELETE m FROM tmp_jrn_bangun_dok t
+    STRAIGHT_JOIN tjurnal_m m ON m.Sandi_Trans_Id = t.Kode AND m.Nobukti_Rtl = t.Nomor
    WHERE m.Jns_jurnal = 'JK' AND t.Lama IS NOT NULL;
   UPDATE tmp_jrn_bangun_dok SET No_bukti = SUBSTRING(Lama, 2) WHERE Lama IS NOT NULL AND Baris > 0;
   UPDATE tmp_jrn_bangun_dok SET No_bukti = gennobuktijurnal(CONCAT(Kode, DATE_FORMAT(Tgl, '%d%m%y')))
