@@ -66,79 +66,18 @@ private:
     db::Connection &m_connection;
 };
 
-// The posted journals among the rows, as the refusal names them, in the
-// rows' order. The rows' keys are looked up a few hundred at a time, each
-// statement a list of keys joined to the journals, rather than a look-up
-// per row: a month holds thousands of rows.
-QStringList postedAmong(db::Connection &connection, RebuildKind kind, const std::vector<RebuildRow> &rows,
-                        const RebuildSettings &settings)
+// Puts the rows into the server's list of the run (tmp_jrn_bangun, see
+// db/routines/branch/55_journals_rebuild.sql), numbered in their order, a
+// thousand rows a statement.
+void sendRows(db::Connection &connection, RebuildKind kind, const std::vector<RebuildRow> &rows)
 {
-    // The rows to look at: every retail row; a purchase or payment once.
-    std::vector<const RebuildRow *> keys;
-    QSet<QString> seen;
-    for (const RebuildRow &r : rows) {
-        if (kind != RebuildKind::Retail) {
-            if (seen.contains(r.number))
-                continue;
-            seen.insert(r.number);
-        }
-        keys.push_back(&r);
-    }
-    // A purchase's journal carries the purchase's own code.
-    const QString posted =
-        kind == RebuildKind::Retail
-            ? u"SELECT 1 FROM tjurnal_m j WHERE j.Jns_jurnal = 'JK' AND j.Sandi_Trans_Id = %1"
-              u" AND j.Nobukti_Rtl = k.n AND j.Tgl_validasi = k.d AND j.Pst = 1"_s.arg(connection.quote(settings.retailCode))
-        : kind == RebuildKind::Purchase
-            ? u"SELECT 1 FROM tr_beli_m b JOIN tjurnal_m j ON j.Jns_jurnal = 'JK' AND j.Sandi_Trans_Id = b.TransBeli"
-              u" AND j.Nobukti_Rtl = b.NoBeli AND j.Pst = 1 WHERE b.NoBeli = k.n"_s
-            : u"SELECT 1 FROM tjurnal_m j WHERE j.Jns_jurnal = 'JK' AND j.Sandi_Trans_Id = %1"
-              u" AND j.Nobukti_Rtl = k.n AND j.Pst = 1"_s.arg(connection.quote(settings.paymentCode));
-    constexpr size_t kChunk = 500;
-    QStringList named;
-    for (size_t from = 0; from < keys.size(); from += kChunk) {
-        QStringList listed;
-        for (size_t i = from; i < std::min(keys.size(), from + kChunk); ++i) {
-            const RebuildRow &r = *keys[i];
-            listed << u"SELECT %1 AS i, %2 AS n, CAST(%3 AS DATE) AS d"_s.arg(i).arg(
-                connection.quote(kind == RebuildKind::Retail ? r.partner : r.number),
-                connection.quote(r.date.toString(u"yyyy-MM-dd"_s)));
-        }
-        db::Query q(connection, u"SELECT k.i FROM (%1) k WHERE EXISTS (%2) ORDER BY k.i"_s.arg(
-                                    listed.join(u" UNION ALL "_s), posted));
-        q.open();
-        for (int row = 0; row < q.recordCount(); ++row) {
-            const RebuildRow &r = *keys[size_t(q.cell(row, 0).toLongLong())];
-            named << (kind == RebuildKind::Retail     ? retailDayDescription(r.date, r.partner)
-                      : kind == RebuildKind::Purchase ? u"No Pembelian : "_s + settings.purchaseCode + u'-' + r.number
-                                                      : u"No Pembayaran Pembelian : "_s + settings.paymentCode + u'-'
-                                                            + r.number);
-        }
-    }
-    return named;
-}
-
-// Writes the journals of the rows: the list goes to the server, which
-// rewrites every journal of the kind in one set of statements
-// (jrn_BangunUlang), giving the journals the single-document writers give.
-// The earliest date of the rows is checked against the posting period
-// first: a run into a closed period writes nothing.
-void writeRows(db::Connection &connection, RebuildKind kind, const std::vector<RebuildRow> &rows,
-               const RebuildSettings &settings)
-{
-    QDate earliest;
-    for (const RebuildRow &r : rows)
-        if (!earliest.isValid() || (r.date.isValid() && r.date < earliest))
-            earliest = r.date;
-    QString sql = u"CALL CekTglPosting("_s;
-    connection.appendLiteral(sql, earliest.isValid() ? QVariant(earliest) : QVariant(QString()));
-    sql += u"); CALL jrn_BangunUlangMulai()"_s;
+    QString sql = u"CALL jrn_BangunUlangMulai()"_s;
     constexpr size_t kChunk = 1000;
+    const bool retail = kind == RebuildKind::Retail;
     for (size_t from = 0; from < rows.size(); from += kChunk) {
         sql += u"; INSERT INTO tmp_jrn_bangun (Urut, Tanggal, Kunci, Ket, Beli, Jual, Diskon) VALUES "_s;
         for (size_t i = from; i < std::min(rows.size(), from + kChunk); ++i) {
             const RebuildRow &r = rows[i];
-            const bool retail = kind == RebuildKind::Retail;
             sql += i == from ? u"("_s : u", ("_s;
             sql += QString::number(i) + u", "_s;
             connection.appendLiteral(sql, r.date.isValid() ? QVariant(r.date) : QVariant());
@@ -155,8 +94,65 @@ void writeRows(db::Connection &connection, RebuildKind kind, const std::vector<R
             sql += u')';
         }
     }
+    connection.exec(sql);
+}
+
+// The posted journals among the rows sent, as the refusal names them, in
+// the rows' order: every retail row; a purchase or payment once.
+QStringList postedAmong(db::Connection &connection, RebuildKind kind, const std::vector<RebuildRow> &rows,
+                        const RebuildSettings &settings)
+{
+    // A purchase's journal carries the purchase's own code.
+    const QString posted =
+        kind == RebuildKind::Retail
+            ? u"SELECT 1 FROM tjurnal_m j WHERE j.Jns_jurnal = 'JK' AND j.Sandi_Trans_Id = %1"
+              u" AND j.Nobukti_Rtl = k.Kunci AND j.Tgl_validasi = k.Tanggal AND j.Pst = 1"_s.arg(
+                  connection.quote(settings.retailCode))
+        : kind == RebuildKind::Purchase
+            ? u"SELECT 1 FROM tr_beli_m b JOIN tjurnal_m j ON j.Jns_jurnal = 'JK' AND j.Sandi_Trans_Id = b.TransBeli"
+              u" AND j.Nobukti_Rtl = b.NoBeli AND j.Pst = 1 WHERE b.NoBeli = k.Kunci"_s
+            : u"SELECT 1 FROM tjurnal_m j WHERE j.Jns_jurnal = 'JK' AND j.Sandi_Trans_Id = %1"
+              u" AND j.Nobukti_Rtl = k.Kunci AND j.Pst = 1"_s.arg(connection.quote(settings.paymentCode));
+    db::Query q(connection, u"SELECT k.Urut FROM tmp_jrn_bangun k WHERE EXISTS (%1) ORDER BY k.Urut"_s.arg(posted));
+    q.open();
+    QSet<qint64> found;
+    for (int row = 0; row < q.recordCount(); ++row)
+        found.insert(q.cell(row, 0).toLongLong());
+    QStringList named;
+    QSet<QString> seen;
+    for (size_t i = 0; i < rows.size() && !found.isEmpty(); ++i) {
+        const RebuildRow &r = rows[i];
+        if (kind != RebuildKind::Retail) {
+            if (seen.contains(r.number))
+                continue;
+            seen.insert(r.number);
+        }
+        if (!found.contains(qint64(i)))
+            continue;
+        named << (kind == RebuildKind::Retail     ? retailDayDescription(r.date, r.partner)
+                  : kind == RebuildKind::Purchase ? u"No Pembelian : "_s + settings.purchaseCode + u'-' + r.number
+                                                  : u"No Pembayaran Pembelian : "_s + settings.paymentCode + u'-'
+                                                        + r.number);
+    }
+    return named;
+}
+
+// Writes the journals of the rows sent: the server rewrites every journal
+// of the kind in one set of statements (jrn_BangunUlang), giving the
+// journals the single-document writers give. The earliest date of the rows
+// is checked against the posting period first: a run into a closed period
+// writes nothing.
+void writeRows(db::Connection &connection, RebuildKind kind, const std::vector<RebuildRow> &rows,
+               const RebuildSettings &settings)
+{
+    QDate earliest;
+    for (const RebuildRow &r : rows)
+        if (!earliest.isValid() || (r.date.isValid() && r.date < earliest))
+            earliest = r.date;
+    QString sql = u"CALL CekTglPosting("_s;
+    connection.appendLiteral(sql, earliest.isValid() ? QVariant(earliest) : QVariant(QString()));
     const RetailDayAccounts &a = settings.accounts;
-    sql += u"; CALL jrn_BangunUlang("_s;
+    sql += u"); CALL jrn_BangunUlang("_s;
     QStringList arguments;
     for (const QString &text :
          {kind == RebuildKind::Retail ? u"retail"_s : kind == RebuildKind::Purchase ? u"beli"_s : u"bayarbeli"_s,
@@ -288,6 +284,7 @@ app::DocumentSaveResult rebuildJournals(db::Connection &connection, RebuildKind 
     }
     const RebuildLock lock(connection, lockWaitSeconds);
     db::Transaction tx(connection);
+    sendRows(connection, kind, rows);
     const QStringList posted = postedAmong(connection, kind, rows, settings);
     if (!posted.isEmpty()) {
         result.outcome = app::DocumentSaveResult::Refused;

@@ -210,24 +210,38 @@ proc: BEGIN
     N        DECIMAL(19,4) NOT NULL DEFAULT 0,
     Tunai    DECIMAL(19,4) NOT NULL DEFAULT 0,
     Uang     DECIMAL(19,4) NOT NULL DEFAULT 0,
-    Lama     VARCHAR(15)   NULL,
-    Divisi   VARCHAR(90)   NULL,
+    Lama     VARCHAR(15)   NULL,  -- the journal it has: Status_Val and No_bukti
+    Divisi   VARCHAR(90)   NULL,  -- the division of that journal's rows
     Ket      VARCHAR(200)  NULL,
     Baris    INT           NOT NULL DEFAULT 0,
     No_bukti VARCHAR(14)   NULL,
     PRIMARY KEY (Urut) USING BTREE
   ) ENGINE=MEMORY;
   IF vBeli = 1 THEN
-    INSERT INTO tmp_jrn_bangun_dok (Urut, Nomor, Kode, Tgl, Batal, Supp, Nama, Nota, N, Tunai)
+    INSERT INTO tmp_jrn_bangun_dok (Urut, Nomor, Kode, Tgl, Batal, Supp, Nama, Nota, N, Tunai, Lama, Divisi)
     SELECT k.Urut, k.Nomor, b.TransBeli, DATE(b.TglBeli), IF(b.TglBatal IS NOT NULL AND b.TglBatal > '1900-01-01', 1, 0),
-           b.KodeSupp, b.NamaSupp, b.NoSJ, IFNULL(b.Nilai, 0), IFNULL(b.BayarTunai, 0)
+           b.KodeSupp, b.NamaSupp, b.NoSJ, IFNULL(b.Nilai, 0), IFNULL(b.BayarTunai, 0),
+           (SELECT CONCAT(j.Status_Val, j.No_bukti) FROM tjurnal_m j FORCE INDEX (ix_tjurnal_m_dokumen)
+              WHERE j.Jns_jurnal = 'JK' AND j.Sandi_Trans_Id = b.TransBeli AND j.Nobukti_Rtl = k.Nomor
+              ORDER BY j.Status_Val DESC, j.Tgl_validasi, j.No_bukti LIMIT 1),
+           (SELECT d.Divisi FROM tjurnal_m m FORCE INDEX (ix_tjurnal_m_dokumen)
+              JOIN tjurnal_d d ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi
+             WHERE m.Jns_jurnal = 'JK' AND m.Sandi_Trans_Id = b.TransBeli AND m.Nobukti_Rtl = k.Nomor AND d.Divisi IS NOT NULL
+             ORDER BY d.Row_id LIMIT 1)
       FROM (SELECT MIN(Urut) AS Urut, Kunci AS Nomor FROM tmp_jrn_bangun GROUP BY Kunci) k
       LEFT JOIN tr_beli_m b ON b.NoBeli = k.Nomor
                            AND b.TransBeli = (SELECT MIN(b2.TransBeli) FROM tr_beli_m b2 WHERE b2.NoBeli = k.Nomor);
   ELSE
-    INSERT INTO tmp_jrn_bangun_dok (Urut, Nomor, Kode, Tgl, Batal, Supp, Nama)
+    INSERT INTO tmp_jrn_bangun_dok (Urut, Nomor, Kode, Tgl, Batal, Supp, Nama, Lama, Divisi)
     SELECT k.Urut, k.Nomor, IF(b.NoBayarB IS NULL, NULL, vKodeBayar), DATE(b.TglBayarB),
-           IF(b.TglBatal IS NOT NULL AND b.TglBatal > '1900-01-01', 1, 0), b.KodeSupp, s.NamaSupp
+           IF(b.TglBatal IS NOT NULL AND b.TglBatal > '1900-01-01', 1, 0), b.KodeSupp, s.NamaSupp,
+           (SELECT CONCAT(j.Status_Val, j.No_bukti) FROM tjurnal_m j FORCE INDEX (ix_tjurnal_m_dokumen)
+              WHERE j.Jns_jurnal = 'JK' AND j.Sandi_Trans_Id = vKodeBayar AND j.Nobukti_Rtl = k.Nomor
+              ORDER BY j.Status_Val DESC, j.Tgl_validasi, j.No_bukti LIMIT 1),
+           (SELECT d.Divisi FROM tjurnal_m m FORCE INDEX (ix_tjurnal_m_dokumen)
+              JOIN tjurnal_d d ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi
+             WHERE m.Jns_jurnal = 'JK' AND m.Sandi_Trans_Id = vKodeBayar AND m.Nobukti_Rtl = k.Nomor AND d.Divisi IS NOT NULL
+             ORDER BY d.Row_id LIMIT 1)
       FROM (SELECT MIN(Urut) AS Urut, Kunci AS Nomor FROM tmp_jrn_bangun GROUP BY Kunci) k
       LEFT JOIN tr_bayarbeli_m b ON b.NoBayarB = k.Nomor
       LEFT JOIN tm_supplier s ON s.KodeSupp = b.KodeSupp;
@@ -269,21 +283,6 @@ proc: BEGIN
   IF vPesan IS NOT NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
   END IF;
-
-  -- The journal each document has: its number and validated state, and the
-  -- division its rows carry.
-  UPDATE tmp_jrn_bangun_dok t
-     SET t.Lama = (SELECT CONCAT(j.Status_Val, j.No_bukti) FROM tjurnal_m j FORCE INDEX (ix_tjurnal_m_dokumen)
-                    WHERE j.Jns_jurnal = 'JK' AND j.Sandi_Trans_Id = t.Kode AND j.Nobukti_Rtl = t.Nomor
-                    ORDER BY j.Status_Val DESC, j.Tgl_validasi, j.No_bukti LIMIT 1);
-  UPDATE tmp_jrn_bangun_dok t
-     SET t.Divisi = (SELECT d.Divisi FROM tjurnal_m m FORCE INDEX (ix_tjurnal_m_dokumen)
-                       JOIN tjurnal_d d ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti
-                                       AND d.Tanggal = m.Tgl_validasi
-                      WHERE m.Jns_jurnal = 'JK' AND m.Sandi_Trans_Id = t.Kode AND m.Nobukti_Rtl = t.Nomor
-                        AND d.Divisi IS NOT NULL
-                      ORDER BY d.Row_id LIMIT 1)
-   WHERE t.Lama IS NOT NULL AND t.Batal = 0;
 
   -- The rows each document's routine adds, in its order (Calon), with what
   -- names their account (Jenis, Kunci, Kunci2): purchases Dr stock N, Cr
