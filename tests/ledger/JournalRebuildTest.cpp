@@ -243,8 +243,8 @@ QStringList storedBooks(db::Connection &c)
 // and SimpanJurnal_BayarBeli called document by document. New journals
 // drawn numbers, a supplier without an account got one, rows of one account
 // and side were summed, a found journal kept its number, validated state
-// and divisions, a cancelled purchase and an all-zero day lost their
-// journals.
+// and divisions and followed its document to another day, a cancelled
+// purchase and an all-zero day lost their journals.
 TEST_F(JournalRebuildTest, TheMonthRebuiltAtOnceLeavesTheRowsOfTheSingleDocumentWriters)
 {
     branch->exec(
@@ -279,6 +279,8 @@ TEST_F(JournalRebuildTest, TheMonthRebuiltAtOnceLeavesTheRowsOfTheSingleDocument
         u" INSERT INTO tr_jualr_d (TransRetail, NoJualR, ItemJual, KodeBrg, Harga, Disc, Jml, HargaAvg) VALUES"
         u" ('JR','S4',1,'X',900,50,2,500);"
         u" UPDATE tr_jualr_d SET Jml = 0 WHERE NoJualR = 'S3';"
+        // A purchase moved to another day after its journal was written.
+        u" UPDATE tr_beli_m SET TglBeli = '2024-05-13 08:00:00' WHERE NoBeli = 'B1';"
         u" CREATE TABLE nomor_awal AS SELECT * FROM tb_nomor"_s);
 
     // The single-document writers over the rows the form lists, in a
@@ -324,6 +326,38 @@ TEST_F(JournalRebuildTest, TheMonthRebuiltAtOnceLeavesTheRowsOfTheSingleDocument
             ADD_FAILURE() << "first difference: " << atOnce[i].toStdString() << " against " << single[i].toStdString();
             break;
         }
+}
+
+// An account a kind's journals need and the settings or the chart lack
+// stops the run with the same refusal as a single document's journal, and
+// nothing is written.
+TEST_F(JournalRebuildTest, AnAccountMissingStopsTheRunAsItStopsASingleJournal)
+{
+    struct Case {
+        const char *setting;
+        QRadioButton *TFUpdateAutoJurnal::*kind;
+    };
+    for (const Case c : {Case{"Kas", &TFUpdateAutoJurnal::rbJual}, Case{"PersediaanBarang", &TFUpdateAutoJurnal::rbBeli},
+                         Case{"MasterSupplier", &TFUpdateAutoJurnal::rbBayarBeli}}) {
+        SCOPED_TRACE(c.setting);
+        const QString setting = QString::fromLatin1(c.setting);
+        branch->exec(u"UPDATE tm_setupall SET NilaiChar = '999999' WHERE Groups = 'AutoJurnal' AND SubGroups = %1;"
+                     u" DELETE FROM tjurnal_d WHERE No_bukti IN (SELECT No_bukti FROM tjurnal_m WHERE Nobukti_Rtl"
+                     u" IN ('kasir', 'B2'));"
+                     u" DELETE FROM tjurnal_m WHERE Nobukti_Rtl IN ('kasir', 'B2')"_s.arg(branch->quote(setting)));
+        const QString before = books();
+        auto &form = open<TFUpdateAutoJurnal>();
+        clearMessages();
+        rebuild(form, form.*c.kind);
+        EXPECT_EQ(messageTexts(), (QStringList{u"Yakin Insert atau Update Jurnal ..?"_s,
+                                               u"Akun AutoJurnal '%1' belum diisi / tidak ada di perkiraan tahun 2024"_s.arg(
+                                                   setting)}));
+        EXPECT_EQ(books(), before);
+        form.closeForm();
+        branch->exec(u"UPDATE tm_setupall SET NilaiChar = %1 WHERE Groups = 'AutoJurnal' AND SubGroups = %2"_s.arg(
+            branch->quote(setting == u"Kas"_s ? u"111001"_s : setting == u"PersediaanBarang"_s ? u"113001"_s : u"211"_s),
+            branch->quote(setting)));
+    }
 }
 
 // A run whose rows reach into a closed posting period is refused with the
