@@ -210,18 +210,19 @@ proc: BEGIN
     N        DECIMAL(19,4) NOT NULL DEFAULT 0,
     Tunai    DECIMAL(19,4) NOT NULL DEFAULT 0,
     Uang     DECIMAL(19,4) NOT NULL DEFAULT 0,
-    Lama     VARCHAR(15)   NULL,  -- the journal it has: Status_Val and No_bukti
+    Lama     VARCHAR(30)   NULL,  -- the journal it has: Status_Val, Tgl_validasi (yyyymmdd), No_bukti
     Divisi   VARCHAR(90)   NULL,  -- the division of that journal's rows
     Ket      VARCHAR(200)  NULL,
     Baris    INT           NOT NULL DEFAULT 0,
     No_bukti VARCHAR(14)   NULL,
+    Tetap    INT           NOT NULL DEFAULT 0,  -- keeps its journal in place
     PRIMARY KEY (Urut) USING BTREE
   ) ENGINE=MEMORY;
   IF vBeli = 1 THEN
     INSERT INTO tmp_jrn_bangun_dok (Urut, Nomor, Kode, Tgl, Batal, Supp, Nama, Nota, N, Tunai, Lama, Divisi)
     SELECT k.Urut, k.Nomor, b.TransBeli, DATE(b.TglBeli), IF(b.TglBatal IS NOT NULL AND b.TglBatal > '1900-01-01', 1, 0),
            b.KodeSupp, b.NamaSupp, b.NoSJ, IFNULL(b.Nilai, 0), IFNULL(b.BayarTunai, 0),
-           (SELECT CONCAT(j.Status_Val, j.No_bukti) FROM tjurnal_m j FORCE INDEX (ix_tjurnal_m_dokumen)
+           (SELECT CONCAT(j.Status_Val, DATE_FORMAT(j.Tgl_validasi, '%Y%m%d'), j.No_bukti) FROM tjurnal_m j FORCE INDEX (ix_tjurnal_m_dokumen)
               WHERE j.Jns_jurnal = 'JK' AND j.Sandi_Trans_Id = b.TransBeli AND j.Nobukti_Rtl = k.Nomor
               ORDER BY j.Status_Val DESC, j.Tgl_validasi, j.No_bukti LIMIT 1),
            (SELECT d.Divisi FROM tjurnal_m m FORCE INDEX (ix_tjurnal_m_dokumen)
@@ -235,7 +236,7 @@ proc: BEGIN
     INSERT INTO tmp_jrn_bangun_dok (Urut, Nomor, Kode, Tgl, Batal, Supp, Nama, Lama, Divisi)
     SELECT k.Urut, k.Nomor, IF(b.NoBayarB IS NULL, NULL, vKodeBayar), DATE(b.TglBayarB),
            IF(b.TglBatal IS NOT NULL AND b.TglBatal > '1900-01-01', 1, 0), b.KodeSupp, s.NamaSupp,
-           (SELECT CONCAT(j.Status_Val, j.No_bukti) FROM tjurnal_m j FORCE INDEX (ix_tjurnal_m_dokumen)
+           (SELECT CONCAT(j.Status_Val, DATE_FORMAT(j.Tgl_validasi, '%Y%m%d'), j.No_bukti) FROM tjurnal_m j FORCE INDEX (ix_tjurnal_m_dokumen)
               WHERE j.Jns_jurnal = 'JK' AND j.Sandi_Trans_Id = vKodeBayar AND j.Nobukti_Rtl = k.Nomor
               ORDER BY j.Status_Val DESC, j.Tgl_validasi, j.No_bukti LIMIT 1),
            (SELECT d.Divisi FROM tjurnal_m m FORCE INDEX (ix_tjurnal_m_dokumen)
@@ -399,7 +400,7 @@ proc: BEGIN
                      THEN LEFT(CONCAT('Nilai Jurnal ', vLabel, ' ', t.Nomor,
                                       ' Melebihi Batas, Transaksi Tidak Dapat Disimpan ..!'), 200)
                    WHEN ABS(s.Debet - s.Kredit) >= 0.005
-                     THEN CONCAT('Jurnal ', IFNULL(SUBSTRING(t.Lama, 2), CONCAT(t.Kode, '-', t.Nomor)), ' tidak balance')
+                     THEN CONCAT('Jurnal ', IFNULL(SUBSTRING(t.Lama, 10), CONCAT(t.Kode, '-', t.Nomor)), ' tidak balance')
                  END;
   SET vPesan = NULL;
   SELECT Ket INTO vPesan FROM tmp_jrn_bangun_dok WHERE Ket IS NOT NULL ORDER BY Urut LIMIT 1;
@@ -411,27 +412,54 @@ proc: BEGIN
                   CONCAT('Pembayaran Pembelian No: ', Kode, '-', Nomor, ', No. Nota: ', IFNULL(Nota, '')))
    WHERE Baris > 0;
 
-  -- Out with every journal of the documents, in with the new ones.
-  -- The temporary list drives every join: the journals are reached by their
-  -- keys, whatever the statistics of tables that just grew say.
+  -- A document with rows whose journal lies on its own date keeps that
+  -- journal, rewritten in place (its number, header and rows become what a
+  -- new write gives them); every other journal of the documents goes, and
+  -- the rest get new ones. The temporary lists drive every join: the
+  -- journals are reached by their keys, whatever the statistics of tables
+  -- that just grew say.
+  UPDATE tmp_jrn_bangun_dok
+     SET No_bukti = SUBSTRING(Lama, 10), Tetap = IF(SUBSTRING(Lama, 2, 8) = DATE_FORMAT(Tgl, '%Y%m%d'), 1, 0)
+   WHERE Lama IS NOT NULL AND Baris > 0;
   DELETE d FROM tmp_jrn_bangun_dok t
     STRAIGHT_JOIN tjurnal_m m ON m.Sandi_Trans_Id = t.Kode AND m.Nobukti_Rtl = t.Nomor
     STRAIGHT_JOIN tjurnal_d d ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi
-   WHERE m.Jns_jurnal = 'JK' AND t.Lama IS NOT NULL;
+   WHERE m.Jns_jurnal = 'JK' AND t.Lama IS NOT NULL
+     AND NOT (t.Tetap = 1 AND m.No_bukti = t.No_bukti AND m.Tgl_validasi = t.Tgl);
   DELETE m FROM tmp_jrn_bangun_dok t
     STRAIGHT_JOIN tjurnal_m m ON m.Sandi_Trans_Id = t.Kode AND m.Nobukti_Rtl = t.Nomor
-   WHERE m.Jns_jurnal = 'JK' AND t.Lama IS NOT NULL;
-  UPDATE tmp_jrn_bangun_dok SET No_bukti = SUBSTRING(Lama, 2) WHERE Lama IS NOT NULL AND Baris > 0;
+   WHERE m.Jns_jurnal = 'JK' AND t.Lama IS NOT NULL
+     AND NOT (t.Tetap = 1 AND m.No_bukti = t.No_bukti AND m.Tgl_validasi = t.Tgl);
+
+  UPDATE tmp_jrn_bangun_dok t
+    STRAIGHT_JOIN tjurnal_m m ON m.Jns_jurnal = 'JK' AND m.No_bukti = t.No_bukti AND m.Tgl_validasi = t.Tgl
+     SET m.Tanggal = IF(LEFT(t.Lama, 1) = '1', t.Tgl, '0000-00-00'), m.Keterangan = LEFT(t.Ket, 90),
+         m.Sandi_Trans_Id = t.Kode, m.Status_Val = IF(LEFT(t.Lama, 1) = '1', '1', '0'), m.Nobukti_Rtl = t.Nomor,
+         m.Pst = 0, m.Tgl_Edit = NOW(), m.`User` = vUser, m.Penerima = NULL, m.JenisBukti = NULL
+   WHERE t.Tetap = 1;
+  UPDATE tmp_jrn_bangun_baris l
+    STRAIGHT_JOIN tmp_jrn_bangun_dok t ON t.Urut = l.Urut
+    STRAIGHT_JOIN tjurnal_d d ON d.Jns_jurnal = 'JK' AND d.No_bukti = t.No_bukti AND d.Tanggal = t.Tgl
+                             AND d.Row_id = l.Row_id
+     SET d.Tahun = YEAR(t.Tgl), d.Kode_perk = l.Kode_perk, d.Debet = l.Debet, d.Kredit = l.Kredit, d.Divisi = t.Divisi
+   WHERE t.Tetap = 1;
+  DELETE d FROM tmp_jrn_bangun_dok t
+    STRAIGHT_JOIN tjurnal_d d ON d.Jns_jurnal = 'JK' AND d.No_bukti = t.No_bukti AND d.Tanggal = t.Tgl
+   WHERE t.Tetap = 1 AND d.Row_id > t.Baris;
+
   UPDATE tmp_jrn_bangun_dok SET No_bukti = gennobuktijurnal(CONCAT(Kode, DATE_FORMAT(Tgl, '%d%m%y')))
    WHERE Lama IS NULL AND Baris > 0 ORDER BY Urut;
   INSERT INTO tjurnal_m (Tanggal, No_bukti, Keterangan, Sandi_Trans_Id, Status_Val, Nobukti_Rtl, Pst, Jns_jurnal,
                          Tgl_validasi, Tgl_Edit, `User`)
   SELECT IF(LEFT(Lama, 1) = '1', Tgl, '0000-00-00'), No_bukti, LEFT(Ket, 90), Kode, IF(LEFT(Lama, 1) = '1', '1', '0'),
          Nomor, 0, 'JK', Tgl, NOW(), vUser
-    FROM tmp_jrn_bangun_dok WHERE Baris > 0;
+    FROM tmp_jrn_bangun_dok WHERE Baris > 0 AND Tetap = 0;
   INSERT INTO tjurnal_d (Tahun, Tanggal, No_bukti, Row_id, Kode_perk, Debet, Kredit, Divisi, Jns_jurnal)
   SELECT YEAR(t.Tgl), t.Tgl, t.No_bukti, l.Row_id, l.Kode_perk, l.Debet, l.Kredit, t.Divisi, 'JK'
-    FROM tmp_jrn_bangun_baris l JOIN tmp_jrn_bangun_dok t ON t.Urut = l.Urut;
+    FROM tmp_jrn_bangun_baris l JOIN tmp_jrn_bangun_dok t ON t.Urut = l.Urut
+   WHERE t.Tetap = 0
+      OR NOT EXISTS (SELECT 1 FROM tjurnal_d d WHERE d.Jns_jurnal = 'JK' AND d.No_bukti = t.No_bukti
+                        AND d.Tanggal = t.Tgl AND d.Row_id = l.Row_id);
 END$$
 
 DELIMITER ;
