@@ -3,11 +3,11 @@
 #include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/SetupTable.h"
-#include "ledger/JournalWriter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/GridFilter.h"
 #include "platform/ui/Dialogs.h"
@@ -16,7 +16,6 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
-#include "platform/ui/Clock.h"
 
 #include <QComboBox>
 #include <QLabel>
