@@ -53,6 +53,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -1695,6 +1696,32 @@ TEST_F(BranchDayTest, ADayOfDocumentsThroughTheMenuKeepsTheBooks)
                     {{u"n"_s, pindah}}),
               u"GD|GD2|ATK-002|12"_s);
     EXPECT_EQ(printed.jobs().size(), size_t(1));
+
+    // The accountant rebuilds the day's automatic journals of retail sales,
+    // purchases and supplier payments (Proses > Update Auto Jurnal): the
+    // journals stay as the saves wrote them, row for row; only who edited
+    // them last, and when, are the rebuild's.
+    {
+        const QString journals =
+            u"SELECT CONCAT_WS('|', (SELECT GROUP_CONCAT(CONCAT_WS(',', Tanggal, No_bukti, Keterangan, Sandi_Trans_Id,"
+            u" Status_Val, Nobukti_Rtl, Pst, Tgl_validasi, IFNULL(Penerima, '-'), IFNULL(JenisBukti, '-'))"
+            u" ORDER BY No_bukti SEPARATOR ';') FROM tjurnal_m WHERE Jns_jurnal = 'JK'),"
+            u" (SELECT GROUP_CONCAT(CONCAT_WS(',', Tahun, Tanggal, No_bukti, Row_id, Kode_perk, Debet, Kredit,"
+            u" IFNULL(Divisi, '-')) ORDER BY No_bukti, Row_id SEPARATOR ';') FROM tjurnal_d WHERE Jns_jurnal = 'JK'))"_s;
+        const QString before = value(journals);
+        ASSERT_TRUE(before.contains(beli) && before.contains(bayarB)) << before.toStdString();
+        ui::MdiForm &form = openFromMenu(u"UpdateAutoJurnal1"_s);
+        clearMessages();
+        for (const QString &kind : {u"rbJual"_s, u"rbBeli"_s, u"rbBayarBeli"_s}) {
+            widget<QRadioButton>(kind)->setChecked(true);
+            click(u"btnDisplay"_s);
+            answerYes(); // "Yakin Insert atau Update Jurnal ..?"
+            press(Qt::Key_F9);
+        }
+        EXPECT_EQ(messageTexts().filter(u"..!"_s), QStringList());
+        closeForm(form);
+        EXPECT_EQ(value(journals), before);
+    }
 
     // The accountant adds a sub-account to the chart of the year.
     const QString account = chartAccounts();
