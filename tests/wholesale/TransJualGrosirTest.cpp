@@ -163,6 +163,18 @@ TEST_F(TransJualGrosirTest, AFiftyLineInvoiceSavesInAFewRoundTrips)
     EXPECT_LE(trips, 5u) << shownSent;
 }
 
+// The customer an order brings runs its bad-debt and overdue controls on
+// one read of its oldest open invoice.
+TEST_F(TransJualGrosirTest, ACustomerTakenReadsItsOpenInvoicesOnce)
+{
+    open<wholesale::TFTransJualGrosir>();
+    const QStringList sent = testsupport::statementsSent(dm().dbMydac, [&] {
+        type(u"dbKodeSO"_s, u"SO1"_s);
+        press(Qt::Key_Return);
+    });
+    EXPECT_EQ(sent.filter(u"MJatuhTempo"_s).size(), 1) << sent.join(u"\n"_s).toStdString();
+}
+
 // After the save the invoice prints with its watermark in the preview only;
 // a cancelled printer counts nothing; the delivery note and the loading
 // order share their counter.
