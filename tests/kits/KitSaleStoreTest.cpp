@@ -853,6 +853,19 @@ TEST_F(KitSaleStoreTest, ASaleWaitsForTheServerAsOftenWhateverItsLines)
     EXPECT_EQ(trips[2], trips[1]) << trips[0];
 }
 
+// The lines are judged in their order: the first line's shortage goes
+// before the second's delivery above its order line.
+TEST_F(KitSaleStoreTest, AnEarlierLinesShortageGoesFirst)
+{
+    KitSaleLine fromOrder = line(u"RODA"_s, 12, 50000, 0, 30000);
+    fromOrder.NoPO = u"PO1"_s;
+    fromOrder.ItemPO = 1;
+    KitSale s = sale({line(u"KURANG"_s, 3, 15000, 0, 7000), fromOrder});
+    const SaveResult r = save(s, settings());
+    EXPECT_EQ(r.message, u"Stock Kode Barang : KURANG, Di Gudang : GD1, Tidak Mencukupi ..!"_s);
+    EXPECT_EQ(leftBehind(), u"0/0/0/0/0/0/0"_s);
+}
+
 // A sale drawn from a kit sales order delivers at most what the order has
 // open, kits and lines, over all its sales; the lines take the items' cost.
 TEST_F(KitSaleStoreTest, AnOrderDeliversAtMostWhatIsOpen)
