@@ -5,6 +5,9 @@
 // - a 20-line cash-desk sale saved from the sale form (F9 on a filled form:
 //   the save, its journal, the next sale made ready);
 // - a 50-line wholesale invoice saved through its save script;
+// - the same invoice's whole F9 on its form (a sales order of 50 lines
+//   drawn first, untimed): the checks before the save, the save, and the
+//   reads after it up to the next empty invoice, the prints declined;
 // - the login: the user's check and the session's setup (TFLogin's Login);
 // each beside two bare sides over the same delayed link: the least
 // statements that leave the same rows, written as one batch (the save's
@@ -25,6 +28,10 @@
 // 15 runs, 300 ms a round trip: the sale 1.34 s in 4 round trips (least
 // statements 0.39 s, its texts bare 1.37 s), the invoice's script 0.81 s in
 // 2 (0.45 s; 0.78 s), the login 1.27 s in 4 (0.31 s; 1.27 s).
+// Later, loaded further (1-minute load 33 before, 55 after), 15 runs, 300 ms
+// a round trip: the invoice's whole F9 1.67 s in 5 round trips, beside 1.01 s
+// in 3 for the least statements by hand (the checks' reads, the save between
+// START TRANSACTION and COMMIT, the delivery note's reads, one batch each).
 
 #include "BareClient.h"
 #include "BenchDialogs.h"
@@ -44,6 +51,7 @@
 #include "platform/ui/Form.h"
 #include "pos/TransJualRetail.h"
 #include "wholesale/InvoiceScript.h"
+#include "wholesale/TransJualGrosir.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -136,6 +144,21 @@ void bareSide(Side &side, MYSQL *bare, const QStringList &texts, const std::func
     after();
 }
 
+// The program's side: `act` timed, with the round trips it waited for; the
+// texts it sent on `c` into `texts`.
+void programSide(Side &side, db::Connection &c, QStringList &texts, const std::function<void()> &act)
+{
+    texts.clear();
+    c.setStatementHook([&](const QString &sql) { texts << sql; });
+    const auto trips = db::Connection::processRoundTrips();
+    QElapsedTimer t;
+    t.start();
+    act();
+    side.ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    side.trips.push_back(double(db::Connection::processRoundTrips() - trips));
+    c.setStatementHook({});
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -213,15 +236,7 @@ int main(int argc, char *argv[])
                                {"program's texts replayed bare", {}, {}}};
         const auto saleProgram = [&] {
             fill();
-            saleTexts.clear();
-            module.dbMydac.setStatementHook([&](const QString &sql) { saleTexts << sql; });
-            const auto trips = db::Connection::processRoundTrips();
-            QElapsedTimer t;
-            t.start();
-            form.btnSimpanClick();
-            sale[0].ms.push_back(double(t.nsecsElapsed()) / 1e6);
-            sale[0].trips.push_back(double(db::Connection::processRoundTrips() - trips));
-            module.dbMydac.setStatementHook({});
+            programSide(sale[0], module.dbMydac, saleTexts, [&] { form.btnSimpanClick(); });
             if (bench::count(direct, u"SELECT COUNT(*) FROM tr_jualr_d WHERE TransRetail='JR'"_s) != 20)
                 throw std::runtime_error("the sale was not saved");
             takeOutSale(direct);
@@ -246,15 +261,8 @@ int main(int argc, char *argv[])
                               {"least statements, one batch", {}, {}},
                               {"program's texts replayed bare", {}, {}}};
         const auto invoiceProgram = [&] {
-            invoiceTexts.clear();
-            module.dbMydac.setStatementHook([&](const QString &sql) { invoiceTexts << sql; });
-            const auto trips = db::Connection::processRoundTrips();
-            QElapsedTimer t;
-            t.start();
-            wholesale::saveScript(module.dbMydac, env, save).run();
-            inv[0].ms.push_back(double(t.nsecsElapsed()) / 1e6);
-            inv[0].trips.push_back(double(db::Connection::processRoundTrips() - trips));
-            module.dbMydac.setStatementHook({});
+            programSide(inv[0], module.dbMydac, invoiceTexts,
+                        [&] { wholesale::saveScript(module.dbMydac, env, save).run(); });
             takeOutInvoice();
         };
         invoiceProgram();
@@ -273,6 +281,57 @@ int main(int argc, char *argv[])
                                 [&] { bareSide(inv[1], bare, {invoiceLeast()}, takeOutInvoice); },
                                 [&] { bareSide(inv[2], bare, invoiceTexts, takeOutInvoice); }});
 
+        // The invoice's whole F9 on the form: a 50-line sales order drawn,
+        // then the checks before the save, the save and what follows it up
+        // to the next empty invoice (the prints declined).
+        direct.exec(u"DELETE FROM tr_pojual_d WHERE NoPO='BSO0000001'; DELETE FROM tr_pojual_m WHERE NoPO='BSO0000001';"
+                    u"INSERT INTO tr_pojual_m (NoPO, TglPO, TglBatal, KodeCust, KodeSales) VALUES"
+                    u" ('BSO0000001', CURDATE(), '1899-12-30', 'BCUST', 'SBN');"
+                    u"INSERT INTO tr_pojual_d (NoPO, ItemPO, KodeBrg, Jml, Satuan, Konv, Harga, Disc)"
+                    u" SELECT 'BSO0000001', seq, CONCAT('BNP', LPAD(1 + seq * 7 MOD %1, 7, '0')), 2, 'DUS', 12, 15000, 0"
+                    u" FROM seq_1_to_50"_s.arg(items));
+        const auto takeOutF9 = [&] {
+            db::Query stored(direct, u"SELECT IFNULL(MAX(NoJual), '') FROM tr_jual_m WHERE KodeCust='BCUST'"_s);
+            stored.open();
+            const QString number = stored.field(0).asString();
+            if (!number.isEmpty())
+                bench::removeInvoice(direct, env, number, kInvoiceDate);
+            direct.exec(u"UPDATE tr_pojual_d SET SdhTerima=0 WHERE NoPO='BSO0000001'"_s);
+        };
+        takeOutF9();
+        // On the heap, and no events run: the cash desk form above, closed,
+        // waits for its deferred delete.
+        auto &invoiceForm = *new wholesale::TFTransJualGrosir;
+        invoiceForm.show();
+        invoiceForm.FormShow();
+        QStringList f9Texts;
+        std::vector<Side> f9{{"program (F9 on the form)", {}, {}}, {"least statements, by hand", {}, {}}};
+        const auto f9Program = [&] {
+            invoiceForm.findChild<QLineEdit *>(u"dbKodeSO"_s)->setText(u"BSO0000001"_s);
+            invoiceForm.EditKodeSO();
+            if (invoiceForm.dmdDetil.recordCount() != 50)
+                throw std::runtime_error("the invoice form did not take the order's 50 lines");
+            programSide(f9[0], module.dbMydac, f9Texts, [&] { invoiceForm.btnSimpanClick(); });
+            if (bench::count(direct, u"SELECT COUNT(*) FROM tr_jual_m WHERE KodeCust='BCUST'"_s) != 1)
+                throw std::runtime_error("the invoice was not saved");
+            takeOutF9();
+        };
+        f9Program();
+        f9[0].ms.clear();
+        f9[0].trips.clear();
+        // By hand: the checks' reads as one batch, the save's statements
+        // between START TRANSACTION and COMMIT as one, and the delivery
+        // note's reads as one.
+        const auto f9Least = [&] {
+            QString save = u"START TRANSACTION;\n"_s;
+            for (const QString &text : f9Texts)
+                if (text.contains(u"tr_jual_d"_s, Qt::CaseInsensitive) && text.contains(u"INSERT"_s))
+                    save += text + u"\n"_s;
+            return QStringList{f9Texts.front(), save + u"COMMIT"_s, f9Texts.back()};
+        };
+        bench::takeTurns(runs, {f9Program, [&] { bareSide(f9[1], bare, f9Least(), takeOutF9); }});
+        invoiceForm.close();
+
         // The login.
         QStringList loginTexts;
         std::vector<Side> login{{"program (Login pressed)", {}, {}},
@@ -282,15 +341,7 @@ int main(int argc, char *argv[])
             app::TFLogin dialog;
             dialog.dbNama->setText(u"bench"_s);
             dialog.dbPassword->setText(u"pw"_s);
-            loginTexts.clear();
-            module.dbMydac.setStatementHook([&](const QString &sql) { loginTexts << sql; });
-            const auto trips = db::Connection::processRoundTrips();
-            QElapsedTimer t;
-            t.start();
-            dialog.XPButton1Click();
-            login[0].ms.push_back(double(t.nsecsElapsed()) / 1e6);
-            login[0].trips.push_back(double(db::Connection::processRoundTrips() - trips));
-            module.dbMydac.setStatementHook({});
+            programSide(login[0], module.dbMydac, loginTexts, [&] { dialog.XPButton1Click(); });
             if (!fields.LoginSukses)
                 throw std::runtime_error("the login was refused");
         };
@@ -305,6 +356,7 @@ int main(int argc, char *argv[])
         std::printf("\n");
         print("20-line cash-desk sale (goal: 5 round trips, 1.5 s)", sale);
         print("50-line invoice (goal: 5 round trips, 1.5 s)", inv);
+        print("50-line invoice, the whole F9 on its form (goal: 5 round trips)", f9);
         print("login (goal: 3 s)", login);
         std::printf("load after: %s\n", qPrintable(load()));
     } catch (const std::exception &e) {

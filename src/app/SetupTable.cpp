@@ -57,15 +57,36 @@ std::optional<SetupTable::Row> SetupTable::find(const QString &group, const QStr
     return readRow(q);
 }
 
+namespace {
+
+void setFindSubgroup(db::Query &q, const QString &subgroup)
+{
+    q.setSql(QStringLiteral("SELECT ") + kColumns
+             + QStringLiteral(" FROM tm_setupall WHERE SubGroups = :sub ORDER BY setupall_id LIMIT 1"));
+    q.bind(QStringLiteral("sub"), subgroup);
+}
+
+} // namespace
+
 std::optional<SetupTable::Row> SetupTable::findSubgroup(const QString &subgroup) const
 {
-    db::Query q(m_connection, QStringLiteral("SELECT ") + kColumns
-                                  + QStringLiteral(" FROM tm_setupall WHERE SubGroups = :sub ORDER BY setupall_id LIMIT 1"));
-    q.bind(QStringLiteral("sub"), subgroup);
+    db::Query q(m_connection);
+    setFindSubgroup(q, subgroup);
     q.open();
-    if (q.isEmpty())
+    return rowOf(q);
+}
+
+void SetupTable::postFindSubgroup(db::Query &query, const QString &subgroup)
+{
+    setFindSubgroup(query, subgroup);
+    query.postOpen();
+}
+
+std::optional<SetupTable::Row> SetupTable::rowOf(db::Query &query)
+{
+    if (!query.isActive() || query.isEmpty())
         return std::nullopt;
-    return readRow(q);
+    return readRow(query);
 }
 
 QString SetupTable::pickListStatement()

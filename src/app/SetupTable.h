@@ -30,6 +30,7 @@
 
 namespace db {
 class Connection;
+class Query;
 }
 
 namespace report {
@@ -57,6 +58,10 @@ public:
     std::optional<Row> find(const QString &group, const QString &subgroup) const;
     // The first stored row of a subgroup, whatever its group ("PPN").
     std::optional<Row> findSubgroup(const QString &subgroup) const;
+    // The same read posted on `query` (db::Query::postOpen), to come back with
+    // the connection's next statement; rowOf() reads its answer.
+    static void postFindSubgroup(db::Query &query, const QString &subgroup);
+    static std::optional<Row> rowOf(db::Query &query);
     // Its text; empty when there is no such row.
     QString text(const QString &group, const QString &subgroup) const;
     // Its number; 0 when there is no such row.

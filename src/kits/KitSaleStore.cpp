@@ -15,7 +15,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <set>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -337,6 +340,12 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
         });
     }
 
+    // The line numbers stored under the sale's number (a new sale's: none),
+    // read once for all lines, with what payments and returns settled.
+    db::Query storedLines(connection, u"select ItemJual from tr_jualrakitan_d where TransJual=:code and NoJual=:no"_s);
+    storedLines.bind(u"code"_s, code);
+    storedLines.bind(u"no"_s, h.NoJual);
+    storedLines.postOpen();
     // The stored open amount is what the payments and returns leave open.
     KitSaleHeader written = h;
     written.Sisa = openAmount(h.Sisa, HitungBayar(connection, code, h.NoJual));
@@ -347,19 +356,47 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
     // server while the next statement is written.
     connection.post(isNew ? JualRakitanM().insertSql(connection, values) : JualRakitanM().updateSql(connection, values));
 
+    std::set<int> storedItems;
+    for (int r = 0; r < storedLines.recordCount(); ++r)
+        storedItems.insert(int(db::values::toInteger(storedLines.cell(r, 0))));
+
     // The lines are numbered 1..n in screen order; stored lines beyond them
     // were removed from the sale.
     int n = 0;
     QStringList orders;
     // The minimum-stock warnings, shown once the sale is committed.
     QStringList warnings, warned;
+    // Each line's stock is read after its statement; the reads are posted
+    // with the lines and judged in line order once they came back.
+    std::vector<std::unique_ptr<db::Query>> stockReads;
+    stockReads.reserve(sale.lines().size());
+    // The refusal of the first shortage among the lines read so far, in
+    // line order (empty: none); their warnings are gathered on the way.
+    const auto shortageSoFar = [&]() -> QString {
+        if (!stockReads.empty() && !stockReads.back()->isActive())
+            connection.finishPosted();
+        for (size_t i = 0; i < stockReads.size(); ++i) {
+            const KitSaleLine &line = sale.lines()[i];
+            const trade::LineStock stock = trade::lineStock(*stockReads[i]);
+            if (!settings.stockMinus && stock.shortage())
+                return shortageMessage(line);
+            if (line.JenisBrg.compare(u"Inventory"_s, Qt::CaseInsensitive) == 0 && stock.minimum > 0
+                && qint64(stock.minimum) >= qint64(stock.stock) && !warned.contains(line.KodeBrg + u'/' + line.KodeGd)) {
+                warned << line.KodeBrg + u'/' + line.KodeGd;
+                warnings << u"Stock barang "_s + line.NamaBrg + u" mendekati stock minim \n(posisi stock="_s
+                                + QString::number(qint64(stock.stock)) + u" , stockminimum= "_s
+                                + QString::number(qint64(stock.minimum)) + u")\nMohon segera melakukan pengorderan.."_s;
+            }
+        }
+        return {};
+    };
     for (const KitSaleLine &line : sale.lines()) {
         ++n;
         const db::Table::ValueOf lv =
             JualRakitanD().valuesOf(line, {{u"TransJual"_s, code}, {u"NoJual"_s, h.NoJual}, {u"ItemJual"_s, n},
                                            {u"NoPO"_s, line.NoPO.isEmpty() ? QVariant() : QVariant(line.NoPO)},
                                            {u"ItemPO"_s, line.NoPO.isEmpty() ? QVariant() : QVariant(line.ItemPO)}});
-        if (JualRakitanD().exists(connection, {code, h.NoJual, n})) {
+        if (storedItems.count(n)) {
             app::PostUserLog(u"Transaksi Update Penjualan Rakitan (NoJual="_s + h.NoJual + u")"_s);
             connection.post(JualRakitanD().updateSql(connection, lv));
         } else {
@@ -377,23 +414,18 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
             over.bind(u"item"_s, line.ItemPO);
             over.open();
             if (over.field(u"n"_s).asInteger() > 0) {
+                const QString shortage = shortageSoFar();
                 bracket.rollback();
-                return refused(u"Jumlah Kode Barang : "_s + line.KodeBrg + u" Melebihi Sisa SO "_s + line.NoPO
-                               + u" ..!"_s);
+                return refused(!shortage.isEmpty() ? shortage
+                                                   : u"Jumlah Kode Barang : "_s + line.KodeBrg + u" Melebihi Sisa SO "_s
+                                                         + line.NoPO + u" ..!"_s);
             }
         }
-        const trade::LineStock stock = trade::lineStock(connection, line.KodeBrg, line.KodeGd);
-        if (!settings.stockMinus && stock.shortage()) {
-            bracket.rollback();
-            return refused(shortageMessage(line));
-        }
-        if (line.JenisBrg.compare(u"Inventory"_s, Qt::CaseInsensitive) == 0 && stock.minimum > 0
-            && qint64(stock.minimum) >= qint64(stock.stock) && !warned.contains(line.KodeBrg + u'/' + line.KodeGd)) {
-            warned << line.KodeBrg + u'/' + line.KodeGd;
-            warnings << u"Stock barang "_s + line.NamaBrg + u" mendekati stock minim \n(posisi stock="_s
-                            + QString::number(qint64(stock.stock)) + u" , stockminimum= "_s
-                            + QString::number(qint64(stock.minimum)) + u")\nMohon segera melakukan pengorderan.."_s;
-        }
+        stockReads.push_back(trade::postLineStock(connection, line.KodeBrg, line.KodeGd));
+    }
+    if (const QString shortage = shortageSoFar(); !shortage.isEmpty()) {
+        bracket.rollback();
+        return refused(shortage);
     }
     if (!isNew) {
         db::Query rest(connection,

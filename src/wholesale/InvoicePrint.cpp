@@ -246,7 +246,7 @@ void bindCompany(db::Query &query, const InvoiceRows &rows)
 
 } // namespace
 
-void openInvoiceRows(db::Query &query, const InvoiceRows &rows)
+void openInvoiceRows(db::Query &query, const InvoiceRows &rows, ReadRows read)
 {
     query.setSql(u"SELECT (ROW_NUMBER() OVER (ORDER BY d.ItemJual)) DIV %1 AS GroupCetak, m.*, "_s.arg(rows.groupSize)
                  + bankColumns(rows) + companyColumns(rows)
@@ -261,10 +261,10 @@ void openInvoiceRows(db::Query &query, const InvoiceRows &rows)
     query.bind(u"Ppn"_s, rows.ppnPercent);
     query.bind(u"TransJual"_s, rows.transJual);
     query.bind(u"NoJual"_s, rows.noJual);
-    query.open();
+    read == ReadRows::Posted ? query.postOpen() : query.open();
 }
 
-void openDeliveryHeader(db::Query &query, const InvoiceRows &rows, const DeliveryHeader &header)
+void openDeliveryHeader(db::Query &query, const InvoiceRows &rows, const DeliveryHeader &header, ReadRows read)
 {
     const QString day = rows.vaOrder == 1 ? u"c.Hari1"_s : rows.vaOrder > 1 ? u"c.Hari2"_s : u"c.Hari"_s;
     query.setSql(u"SELECT c.*, "_s + day + u" AS HariRKS, "_s + bankColumns(rows) + companyColumns(rows)
@@ -277,7 +277,7 @@ void openDeliveryHeader(db::Query &query, const InvoiceRows &rows, const Deliver
     query.bind(u"TglJual"_s, header.tglJual);
     query.bind(u"KodeSalesNota"_s, header.kodeSales);
     query.bind(u"KodeCust"_s, header.kodeCust);
-    query.open();
+    read == ReadRows::Posted ? query.postOpen() : query.open();
 }
 
 void setHeaderParameters(report::Data &data, db::Query &header)

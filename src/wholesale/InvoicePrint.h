@@ -152,7 +152,10 @@ struct InvoiceRows {
     double ppnPercent = 11;
     int groupSize = 5;                   // rows per GroupCetak
 };
-void openInvoiceRows(db::Query &query, const InvoiceRows &rows);
+// How the rows are read: now, or posted (db::Query::postOpen): open once
+// the connection's next statement is answered, in the same round trip.
+enum class ReadRows { Now, Posted };
+void openInvoiceRows(db::Query &query, const InvoiceRows &rows, ReadRows read = ReadRows::Now);
 
 // The header row of the delivery note and the loading order: the customer's
 // columns, its visiting day (`HariRKS`: `Hari1` for a division of order 1,
@@ -167,7 +170,8 @@ struct DeliveryHeader {
     QDate tglJual;
     QString kodeSales;
 };
-void openDeliveryHeader(db::Query &query, const InvoiceRows &rows, const DeliveryHeader &header);
+void openDeliveryHeader(db::Query &query, const InvoiceRows &rows, const DeliveryHeader &header,
+                        ReadRows read = ReadRows::Now);
 // Each column of the header row as a value of the layout (":HariRKS").
 void setHeaderParameters(report::Data &data, db::Query &header);
 

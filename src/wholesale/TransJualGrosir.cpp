@@ -658,8 +658,12 @@ void TFTransJualGrosir::afterCustomer(bool silent)
 {
     if (dmdMaster.field(u"KodeCust"_s).asString().isEmpty())
         return;
-    badDebtRule();
-    overdueControl(silent);
+    // Both controls judge the customer's oldest open invoice: it is read once.
+    std::optional<OldestOpen> oldest;
+    if (!level99())
+        oldest = readOldestOpen();
+    badDebtRule(oldest);
+    overdueControl(silent, oldest);
     creditControl(silent);
 }
 
@@ -1163,27 +1167,43 @@ app::TTransaction customerData(db::MemTable &m)
     return data;
 }
 
-std::optional<QDate> oldestOpen(db::Connection &c, const QString &kodeCust, std::optional<int> *term)
+// The customer's oldest invoice with more than 1 open and its payment term.
+std::unique_ptr<db::Query> oldestOpenRead(db::Connection &c, const QString &kodeCust)
 {
-    db::Query q(c, u"SELECT (SELECT DATE(TglJual) FROM tr_jual_m WHERE KodeCust=:KodeCust AND Sisa > 1 ORDER BY TglJual ASC"
-                   " LIMIT 0,1) AS Tgl, (SELECT MJatuhTempo FROM tm_customer WHERE KodeCust=:KodeCust) AS LamaJT"_s);
-    q.bind(u"KodeCust"_s, kodeCust);
-    q.open();
-    if (term)
-        *term = q.field(u"LamaJT"_s).isNull() ? std::nullopt : std::optional<int>(int(q.field(u"LamaJT"_s).asInteger()));
-    if (q.field(u"Tgl"_s).isNull())
-        return std::nullopt;
-    return q.field(u"Tgl"_s).asDate();
+    auto q = std::make_unique<db::Query>(
+        c, u"SELECT (SELECT DATE(TglJual) FROM tr_jual_m WHERE KodeCust=:KodeCust AND Sisa > 1 ORDER BY TglJual ASC"
+           " LIMIT 0,1) AS Tgl, (SELECT MJatuhTempo FROM tm_customer WHERE KodeCust=:KodeCust) AS LamaJT"_s);
+    q->bind(u"KodeCust"_s, kodeCust);
+    return q;
 }
 
 } // namespace
 
-bool TFTransJualGrosir::badDebtRule()
+TFTransJualGrosir::OldestOpen TFTransJualGrosir::oldestOpenOf(db::Query &q)
+{
+    OldestOpen o;
+    if (!q.field(u"LamaJT"_s).isNull())
+        o.term = int(q.field(u"LamaJT"_s).asInteger());
+    if (!q.field(u"Tgl"_s).isNull())
+        o.date = q.field(u"Tgl"_s).asDate();
+    return o;
+}
+
+TFTransJualGrosir::OldestOpen TFTransJualGrosir::readOldestOpen()
+{
+    const auto read = oldestOpenRead(connection(), dmdMaster.field(u"KodeCust"_s).asString());
+    read->open();
+    return oldestOpenOf(*read);
+}
+
+bool TFTransJualGrosir::badDebtRule(std::optional<OldestOpen> oldest)
 {
     if (level99())
         return true;
     const QString kode = dmdMaster.field(u"KodeCust"_s).asString();
-    if (!badDebt(oldestOpen(connection(), kode, nullptr), ui::Clock::today()))
+    if (!oldest)
+        oldest = readOldestOpen();
+    if (!badDebt(oldest->date, ui::Clock::today()))
         return true;
     // The customer is marked; the invoice's open amount keeps its own rule.
     try {
@@ -1200,14 +1220,15 @@ bool TFTransJualGrosir::badDebtRule()
     return false;
 }
 
-bool TFTransJualGrosir::overdueControl(bool silent)
+bool TFTransJualGrosir::overdueControl(bool silent, std::optional<OldestOpen> oldest)
 {
     m_jtPassed = true;
     if (level99() || editMode())
         return true;
-    std::optional<int> term;
-    const auto oldest = oldestOpen(connection(), dmdMaster.field(u"KodeCust"_s).asString(), &term);
-    if (!overdue(oldest, term, ui::Clock::today()))
+    if (!oldest)
+        oldest = readOldestOpen();
+    const std::optional<int> term = oldest->term;
+    if (!overdue(oldest->date, term, ui::Clock::today()))
         return true;
     m_jtPassed = false;
     m_jtSilent = silent;
@@ -1276,48 +1297,59 @@ QString itemKey(const QString &code)
 
 } // namespace
 
-db::Currency TFTransJualGrosir::ItemFigures::cost(const QString &kodeBrg) const
+db::Currency TFTransJualGrosir::SaveFigures::cost(const QString &kodeBrg) const
 {
     return costs.value(itemKey(kodeBrg));
 }
 
-double TFTransJualGrosir::ItemFigures::stock(const QString &kodeBrg) const
+double TFTransJualGrosir::SaveFigures::stock(const QString &kodeBrg) const
 {
     return stocks.value(itemKey(kodeBrg), 0.0);
 }
 
-TFTransJualGrosir::ItemFigures TFTransJualGrosir::itemFigures(const std::vector<InvoiceLine> &lines)
+TFTransJualGrosir::SaveFigures TFTransJualGrosir::saveFigures(const std::vector<InvoiceLine> &lines)
 {
-    ItemFigures figures;
+    SaveFigures figures;
     QString codes;
     for (const InvoiceLine &l : lines) {
         if (!codes.isEmpty())
             codes += u", ";
         connection().appendQuoted(codes, l.KodeBrg);
     }
-    if (codes.isEmpty())
-        return figures;
-    db::Query costs(connection(), u"SELECT KodeBrg, IFNULL(HargaAvg,0) HargaAvg FROM tm_barang WHERE KodeBrg IN (%1)"_s.arg(codes));
-    costs.postOpen();
-    db::Query stocks(connection(), u"SELECT KodeBrg, StockAkhir FROM tm_stockbrg where KodeGD=:KodeGD AND KodeBrg IN (%1)"_s.arg(codes));
-    stocks.bind(u"KodeGD"_s, mainFields().KodeGD);
-    stocks.open();
-    for (costs.first(); !costs.eof(); costs.next())
-        figures.costs.insert(itemKey(costs.field(u"KodeBrg"_s).asString()), costs.field(u"HargaAvg"_s).asCurrency());
-    for (stocks.first(); !stocks.eof(); stocks.next())
-        figures.stocks.insert(itemKey(stocks.field(u"KodeBrg"_s).asString()), stocks.field(u"StockAkhir"_s).asFloat());
+    std::optional<db::Query> costs, stocks;
+    if (!codes.isEmpty()) {
+        costs.emplace(connection(), u"SELECT KodeBrg, IFNULL(HargaAvg,0) HargaAvg FROM tm_barang WHERE KodeBrg IN (%1)"_s.arg(codes));
+        costs->postOpen();
+        stocks.emplace(connection(), u"SELECT KodeBrg, StockAkhir FROM tm_stockbrg where KodeGD=:KodeGD AND KodeBrg IN (%1)"_s.arg(codes));
+        stocks->bind(u"KodeGD"_s, mainFields().KodeGD);
+        stocks->postOpen();
+    }
+    const QString kodeCust = dmdMaster.field(u"KodeCust"_s).asString();
+    figures.customer = std::make_unique<db::Query>(connection(), u"SELECT * FROM tm_customer WHERE KodeCust=:k"_s);
+    figures.customer->bind(u"k"_s, kodeCust);
+    figures.customer->postOpen();
+    // The prints after a new invoice's save read these too; asked now, they
+    // cost that wait nothing.
+    if (!editMode())
+        m_branchPrint = postBranchPrintReads();
+    const auto oldest = oldestOpenRead(connection(), kodeCust);
+    oldest->open();
+    figures.oldest = oldestOpenOf(*oldest);
+    if (costs)
+        for (costs->first(); !costs->eof(); costs->next())
+            figures.costs.insert(itemKey(costs->field(u"KodeBrg"_s).asString()), costs->field(u"HargaAvg"_s).asCurrency());
+    if (stocks)
+        for (stocks->first(); !stocks->eof(); stocks->next())
+            figures.stocks.insert(itemKey(stocks->field(u"KodeBrg"_s).asString()), stocks->field(u"StockAkhir"_s).asFloat());
     return figures;
 }
 
-bool TFTransJualGrosir::costControl(const InvoiceLine &line, db::Currency hargaAvg)
+bool TFTransJualGrosir::costControl(const InvoiceLine &line, db::Currency hargaAvg, db::Dataset &customer)
 {
     const db::Currency cost = lineCost(line, hargaAvg * line.Konv);
     if (passesCost(line.Harga, cost))
         return true;
-    db::Query c(connection(), u"SELECT * FROM tm_customer WHERE KodeCust=:k"_s);
-    c.bind(u"k"_s, dmdMaster.field(u"KodeCust"_s).asString());
-    c.open();
-    switch (belowCostAction(customerRules(c), level99())) {
+    switch (belowCostAction(customerRules(customer), level99())) {
     case BelowCost::Pass: return true;
     case BelowCost::Refuse: ui::Dialogs::error(belowCostRefusal(line)); return false;
     case BelowCost::Request: break;
@@ -1336,12 +1368,9 @@ bool TFTransJualGrosir::costControl(const InvoiceLine &line, db::Currency hargaA
                         });
 }
 
-bool TFTransJualGrosir::minimumControl()
+bool TFTransJualGrosir::minimumControl(db::Dataset &customer)
 {
-    db::Query c(connection(), u"SELECT * FROM tm_customer WHERE KodeCust=:k"_s);
-    c.bind(u"k"_s, dmdMaster.field(u"KodeCust"_s).asString());
-    c.open();
-    if (!minimumControlApplies(customerRules(c), m_minGpm))
+    if (!minimumControlApplies(customerRules(customer), m_minGpm))
         return true;
     const BelowMinimum below = belowMinimum(gridLines());
     if (!below.any())
@@ -1401,11 +1430,17 @@ void TFTransJualGrosir::btnSimpanClick()
         return;
     if (!cashControl())
         return;
-    // Every item's cost and stock are read once, together, for the lines'
-    // checks below.
-    const ItemFigures figures = itemFigures(lines);
+    // The branch's print reads are this save's only: none is left over from
+    // a save that stopped.
+    struct ForgetPrintReads {
+        std::optional<BranchPrintReads> &reads;
+        ~ForgetPrintReads() { reads.reset(); }
+    } forgetPrintReads{m_branchPrint};
+    // Every item's cost and stock, the customer and its open invoices are
+    // read once, together, for the checks below.
+    const SaveFigures figures = saveFigures(lines);
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (!costControl(lines[i], figures.cost(lines[i].KodeBrg)))
+        if (!costControl(lines[i], figures.cost(lines[i].KodeBrg), *figures.customer))
             return;
         std::vector<InvoiceLine> upTo(lines.begin(), lines.begin() + qsizetype(i) + 1);
         if (const auto shortage = checkStock(upTo, [&figures](const QString &k) { return figures.stock(k); });
@@ -1414,10 +1449,10 @@ void TFTransJualGrosir::btnSimpanClick()
             return;
         }
     }
-    if (!minimumControl())
+    if (!minimumControl(*figures.customer))
         return;
-    badDebtRule();
-    const bool jt = overdueControl(true);
+    badDebtRule(figures.oldest);
+    const bool jt = overdueControl(true, figures.oldest);
     const bool pl = creditControl(true);
     if (!(jt || m_jtPassed) || !(pl || m_plPassed))
         return;
@@ -1682,7 +1717,26 @@ bool TFTransJualGrosir::reprintControl()
                         });
 }
 
-InvoiceRows TFTransJualGrosir::rowsToPrint()
+TFTransJualGrosir::BranchPrintReads TFTransJualGrosir::postBranchPrintReads()
+{
+    BranchPrintReads r;
+    r.cabang = std::make_unique<db::Query>(
+        connection(), u"SELECT * FROM %1 WHERE DatabaseName=DATABASE() ORDER BY IFNULL(UrutDivisi,1) LIMIT 1"_s.arg(
+                          app::Dmodul->sharedTable(u"tm_cabang"_s)));
+    r.cabang->postOpen();
+    // The bank set follows the warehouse split of the branch's own row (not a division's).
+    r.split = std::make_unique<db::Query>(
+        connection(), u"SELECT PecahGudang FROM %1 WHERE DatabaseName=DATABASE() AND PecahDivisi='Tidak'"
+                      " ORDER BY IFNULL(UrutDivisi,1) LIMIT 1"_s.arg(app::Dmodul->sharedTable(u"tm_cabang"_s)));
+    r.split->postOpen();
+    r.ppn = std::make_unique<db::Query>(connection());
+    app::SetupTable::postFindSubgroup(*r.ppn, u"PPN"_s);
+    r.company = std::make_unique<db::Query>(connection(), u"select NmNeraca from mKonfigurasi where idKonfigurasi=1"_s);
+    r.company->postOpen();
+    return r;
+}
+
+InvoiceRows TFTransJualGrosir::rowsToPrint(QString *company)
 {
     InvoiceRows rows;
     rows.noJual = dbNoJual->text().trimmed();
@@ -1702,13 +1756,14 @@ InvoiceRows TFTransJualGrosir::rowsToPrint()
                 break;
             }
     }
-    db::Query cabang(connection(), u"SELECT * FROM %1 WHERE DatabaseName=DATABASE() ORDER BY IFNULL(UrutDivisi,1) LIMIT 1"_s.arg(
-                                       app::Dmodul->sharedTable(u"tm_cabang"_s)));
-    cabang.open();
-    // The bank set follows the warehouse split of the branch's own row (not a division's).
-    db::Query split(connection(), u"SELECT PecahGudang FROM %1 WHERE DatabaseName=DATABASE() AND PecahDivisi='Tidak'"
-                                  " ORDER BY IFNULL(UrutDivisi,1) LIMIT 1"_s.arg(app::Dmodul->sharedTable(u"tm_cabang"_s)));
-    split.open();
+    std::optional<BranchPrintReads> own;
+    if (!m_branchPrint)
+        own = postBranchPrintReads();
+    const BranchPrintReads &branch = m_branchPrint ? *m_branchPrint : *own;
+    if (!branch.company->isActive())
+        connection().finishPosted();
+    db::Query &cabang = *branch.cabang;
+    db::Query &split = *branch.split;
     const QString pecahGudang = split.isEmpty() ? u"Tidak"_s : split.field(u"PecahGudang"_s).asString();
     if (order <= 0 && !cabang.isEmpty()) {
         rows.NamaPerusahaan = cabang.field(u"NamaPerusahaan"_s).asString();
@@ -1719,8 +1774,10 @@ InvoiceRows TFTransJualGrosir::rowsToPrint()
     }
     rows.bankSet = bankSet(order, pecahGudang, mainFields().KodeGD);
     rows.vaOrder = order > 0 ? order : 0;
-    const std::optional<app::SetupTable::Row> ppn = app::SetupTable(connection()).findSubgroup(u"PPN"_s);
+    const std::optional<app::SetupTable::Row> ppn = app::SetupTable::rowOf(*branch.ppn);
     rows.ppnPercent = ppn ? ppn->number.toDouble() : 11;
+    if (company)
+        *company = branch.company->isEmpty() ? QString() : branch.company->field(u"NmNeraca"_s).asString();
     return rows;
 }
 
@@ -1792,35 +1849,34 @@ void TFTransJualGrosir::btnCetakSJClick()
         return;
     const app::MainFields &m = mainFields();
     const QString division = dbDivisiJual->currentText();
-    InvoiceRows rows = rowsToPrint();
-    rows.groupSize = 13;
     QString company;
+    InvoiceRows rows = rowsToPrint(&company);
+    rows.groupSize = 13;
     if (!QPecahDivisi.isEmpty()) {
         if (division.isEmpty()) {
             ui::Dialogs::error(u"Mohon pilih divisi terlebih dahulu!"_s);
             return;
         }
         company = rows.NamaPerusahaan.isEmpty() ? lblCompany->text() + u"."_s : rows.NamaPerusahaan;
-    } else {
-        db::Query k(connection(), u"select NmNeraca from mKonfigurasi where idKonfigurasi=1"_s);
-        k.open();
-        company = k.isEmpty() ? QString() : k.field(u"NmNeraca"_s).asString();
     }
-    // Each grid line's group of the delivery note.
+    // Each grid line's group of the delivery note, its header row and the
+    // counter come back together.
     db::Query lines(connection());
-    openInvoiceRows(lines, rows);
+    openInvoiceRows(lines, rows, ReadRows::Posted);
     db::Query header(connection());
-    report::Data data;
-    data.setPipeline(u"main"_s, lines);
-    addDeliveryHeader(data, header, rows);
-    const QString programFolder = app::programFolder();
-    const QString folder = programFolder + u"/Report"_s;
-    // The program's month names ("05-Agu-2024"), as every printed date has them.
-    const QString date = report::formatValue(dmdMaster.field(u"TglJual"_s).asDate(), u"dd-mmm-yyyy"_s);
+    openDeliveryHeader(header, rows, deliveryHeader(), ReadRows::Posted);
     // The delivery note and the loading order share one counter, read once:
     // a reprint is controlled once for both, and the first print of the two
     // prints them both.
     const int before = printCounts(connection(), number).JmlCetakSJ;
+    report::Data data;
+    data.setPipeline(u"main"_s, lines);
+    data.setPipeline(u"header"_s, header);
+    setHeaderParameters(data, header);
+    const QString programFolder = app::programFolder();
+    const QString folder = programFolder + u"/Report"_s;
+    // The program's month names ("05-Agu-2024"), as every printed date has them.
+    const QString date = report::formatValue(dmdMaster.field(u"TglJual"_s).asDate(), u"dd-mmm-yyyy"_s);
     if (before > 0 && !reprintControl())
         return;
     const auto document = [&](const QString &name, const QString &draft, const QString &question) {
@@ -1856,12 +1912,15 @@ void TFTransJualGrosir::btnCetakSJClick()
     document(u"LapDOMuat"_s, u"INI DRAFT. BUKAN DO MUAT ASLI!!"_s, u"Cetak DO Muat?"_s);
 }
 
+DeliveryHeader TFTransJualGrosir::deliveryHeader()
+{
+    return {dmdMaster.field(u"KodeCust"_s).asString(), app::Dmodul->UserId, dmdMaster.field(u"Nilai"_s).asCurrency(),
+            dmdMaster.field(u"TglJual"_s).asDate(), dbKodeSales->text().trimmed()};
+}
+
 void TFTransJualGrosir::addDeliveryHeader(report::Data &data, db::Query &header, const InvoiceRows &rows)
 {
-    openDeliveryHeader(header, rows,
-                       {dmdMaster.field(u"KodeCust"_s).asString(), app::Dmodul->UserId,
-                        dmdMaster.field(u"Nilai"_s).asCurrency(), dmdMaster.field(u"TglJual"_s).asDate(),
-                        dbKodeSales->text().trimmed()});
+    openDeliveryHeader(header, rows, deliveryHeader());
     data.setPipeline(u"header"_s, header);
     setHeaderParameters(data, header);
 }

@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -135,23 +136,37 @@ private:
     void detilBeforePost();
     void itemChanged();
     void afterCustomer(bool silent);
-    // The controls of the customer; false when one fails.
-    bool badDebtRule();
-    bool overdueControl(bool silent);
+    // The customer's oldest invoice with something open, and its payment
+    // term (none: not set).
+    struct OldestOpen {
+        std::optional<QDate> date;
+        std::optional<int> term;
+    };
+    OldestOpen readOldestOpen();
+    static OldestOpen oldestOpenOf(db::Query &read);
+    // The controls of the customer; false when one fails. Each reads the
+    // oldest open invoice itself when it is not given.
+    bool badDebtRule(std::optional<OldestOpen> oldest = std::nullopt);
+    bool overdueControl(bool silent, std::optional<OldestOpen> oldest = std::nullopt);
     bool creditControl(bool silent);
     bool cashControl();
-    // The cost control of a line, given its item's average cost.
-    bool costControl(const InvoiceLine &line, db::Currency hargaAvg);
-    // The average cost and this PC's warehouse stock of the lines' items,
-    // read in one round trip (an item without a row: 0).
-    struct ItemFigures {
+    // The cost control of a line, given its item's average cost and the
+    // customer's row.
+    bool costControl(const InvoiceLine &line, db::Currency hargaAvg, db::Dataset &customer);
+    // What the controls before a save read, all in one round trip: the
+    // average cost and this PC's warehouse stock of the lines' items (an
+    // item without a row: 0), the customer's row and its oldest open
+    // invoice.
+    struct SaveFigures {
         QHash<QString, db::Currency> costs;
         QHash<QString, double> stocks;
+        std::unique_ptr<db::Query> customer;
+        OldestOpen oldest;
         db::Currency cost(const QString &kodeBrg) const;
         double stock(const QString &kodeBrg) const;
     };
-    ItemFigures itemFigures(const std::vector<InvoiceLine> &lines);
-    bool minimumControl();
+    SaveFigures saveFigures(const std::vector<InvoiceLine> &lines);
+    bool minimumControl(db::Dataset &customer);
     // The common request cycle: true when an approved request of today is found.
     enum class Pending { AskCancel, Inform, KeepPending };
     bool requestCycle(app::TZoralApprovalComponent *component, const app::TTransaction &data, Pending pending,
@@ -172,9 +187,25 @@ private:
     bool readDivisions();
     std::optional<double> stockOf(const QString &kodeBrg);
     bool reprintControl();
-    InvoiceRows rowsToPrint();
+    // What the prints read of the branch: its own row of the shared branch
+    // table, the warehouse split of its row without divisions, the VAT rate
+    // and the company name of the configuration. Posted (db::Query::
+    // postOpen): they come with the connection's next statement.
+    struct BranchPrintReads {
+        std::unique_ptr<db::Query> cabang, split, ppn, company;
+    };
+    BranchPrintReads postBranchPrintReads();
+    // A new invoice's prints after its save take what the save's controls
+    // read with their figures: from F9 to the next invoice the prints wait
+    // for the server once.
+    std::optional<BranchPrintReads> m_branchPrint;
+    // The rows' branch values; `company`, when given, takes the company
+    // name of the configuration.
+    InvoiceRows rowsToPrint(QString *company = nullptr);
     QString readPrintMode();
     void design(const QString &builtIn, const QString &folder, const QString &name, int groupSize);
+    // What the screen gives the header row of the delivery note and loading order.
+    DeliveryHeader deliveryHeader();
     // The header row of the delivery note and loading order, into `data`.
     void addDeliveryHeader(report::Data &data, db::Query &header, const InvoiceRows &rows);
 

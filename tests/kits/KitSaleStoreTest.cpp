@@ -838,6 +838,34 @@ TEST_F(KitSaleStoreTest, MinimumStockWarningsAfterTheCommit)
                                       u"\nMohon segera melakukan pengorderan.."_s});
 }
 
+// On a slow link a save costs its round trips: the sale waits for the
+// server as often with 40 lines as with 2, each line's stock read coming
+// back with the lines (after one sale that finds the counters made).
+TEST_F(KitSaleStoreTest, ASaleWaitsForTheServerAsOftenWhateverItsLines)
+{
+    std::vector<std::uint64_t> trips;
+    for (const int count : {1, 2, 40}) {
+        KitSale s = sale(std::vector<KitSaleLine>(size_t(count), line(u"RODA"_s, 1, 50000, 0, 30000)));
+        const std::uint64_t before = conn().roundTrips();
+        ASSERT_EQ(save(s, settings()).outcome, SaveResult::Saved);
+        trips.push_back(conn().roundTrips() - before);
+    }
+    EXPECT_EQ(trips[2], trips[1]) << trips[0];
+}
+
+// The lines are judged in their order: the first line's shortage goes
+// before the second's delivery above its order line.
+TEST_F(KitSaleStoreTest, AnEarlierLinesShortageGoesFirst)
+{
+    KitSaleLine fromOrder = line(u"RODA"_s, 12, 50000, 0, 30000);
+    fromOrder.NoPO = u"PO1"_s;
+    fromOrder.ItemPO = 1;
+    KitSale s = sale({line(u"KURANG"_s, 3, 15000, 0, 7000), fromOrder});
+    const SaveResult r = save(s, settings());
+    EXPECT_EQ(r.message, u"Stock Kode Barang : KURANG, Di Gudang : GD1, Tidak Mencukupi ..!"_s);
+    EXPECT_EQ(leftBehind(), u"0/0/0/0/0/0/0"_s);
+}
+
 // A sale drawn from a kit sales order delivers at most what the order has
 // open, kits and lines, over all its sales; the lines take the items' cost.
 TEST_F(KitSaleStoreTest, AnOrderDeliversAtMostWhatIsOpen)

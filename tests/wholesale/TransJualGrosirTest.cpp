@@ -118,7 +118,7 @@ TEST_F(TransJualGrosirTest, DrawsAnOrderAndSavesIt)
 
 // On a slow link a save costs its round trips: a 50-line invoice waits for
 // the server a few times however many lines it has, in its save and from F9
-// to the next empty invoice.
+// to the next empty invoice (at most 5 in all).
 TEST_F(TransJualGrosirTest, AFiftyLineInvoiceSavesInAFewRoundTrips)
 {
     QString lines;
@@ -157,9 +157,22 @@ TEST_F(TransJualGrosirTest, AFiftyLineInvoiceSavesInAFewRoundTrips)
     ASSERT_NE(asked, 0u);
     ASSERT_NE(stored, 0u);
     EXPECT_LE(stored - asked, 5u) << shownSent;
-    // The checks before it and the next invoice made ready after it read
-    // once for all lines.
-    EXPECT_LE(trips, 20u) << shownSent;
+    // The whole F9: the checks before it read together, once (the customer
+    // and its oldest open invoice too), the save, and the delivery note's
+    // reads after it come back together.
+    EXPECT_LE(trips, 5u) << shownSent;
+}
+
+// The customer an order brings runs its bad-debt and overdue controls on
+// one read of its oldest open invoice.
+TEST_F(TransJualGrosirTest, ACustomerTakenReadsItsOpenInvoicesOnce)
+{
+    open<wholesale::TFTransJualGrosir>();
+    const QStringList sent = testsupport::statementsSent(dm().dbMydac, [&] {
+        type(u"dbKodeSO"_s, u"SO1"_s);
+        press(Qt::Key_Return);
+    });
+    EXPECT_EQ(sent.filter(u"MJatuhTempo"_s).size(), 1) << sent.join(u"\n"_s).toStdString();
 }
 
 // After the save the invoice prints with its watermark in the preview only;
