@@ -13,8 +13,10 @@
 #include "masterdata/MasterGolongan.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/report/Output.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/MdiHost.h"
+#include "statements/LapKomparatif.h"
 
 #include "support/AppSession.h"
 #include "support/FormTest.h"
@@ -230,6 +232,23 @@ TEST_F(ReplicaTest, TheStockReportsOpenOnTheReplicaAndStoreNothing)
     EXPECT_EQ(messageTexts(), QStringList{});
     EXPECT_GE(card.dmdData.recordCount(), 1);
     EXPECT_EQ(stock(), before);
+}
+
+// The statement builds in the session's own work table, which a read-only
+// server allows, and prints.
+TEST_F(ReplicaTest, TheComparativeBalanceSheetBuildsAndPrintsOnTheReplica)
+{
+    openSession(true);
+    db::Connection admin(servers->admin(true));
+    const QDate today = QDate::fromString(scalar(admin, u"SELECT CURDATE()"_s), u"yyyy-MM-dd"_s);
+    report::OutputRecorder recorder;
+    auto &form = *host().open<statements::TFLapNeracaKomp>();
+    settle();
+    form.dtAwal->setValue(QDate(today.year(), today.month(), today.daysInMonth()));
+    press(Qt::Key_F8);
+    EXPECT_EQ(messageTexts(), QStringList{});
+    ASSERT_EQ(recorder.jobs().size(), 1u);
+    EXPECT_GT(form.print.recordCount(), 3);
 }
 
 TEST_F(ReplicaTest, WhatThePrimarySavesReachesTheReplicaEqualByChecksum)

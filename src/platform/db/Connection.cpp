@@ -711,7 +711,9 @@ void Connection::commitWith(const QString &after)
     }
     QString mark;
     m_commitText = sql;
-    if (!m_commitMark.isEmpty() && inTransaction()) {
+    // A read-only server (a replica) stores no mark; what its transactions
+    // wrote were the session's own temporary tables.
+    if (!m_commitMark.isEmpty() && inTransaction() && !m_readOnly.value_or(false)) {
         mark = QUuid::createUuid().toString(QUuid::Id128);
         QString marking;
         if (!m_lastMark.isEmpty())
@@ -734,10 +736,13 @@ void Connection::commitWith(const QString &after)
             } committed{m_committing};
             exec(m_commitText + tail);
         } catch (const Error &e) {
-            // A database without the marks' table commits as one without marks.
-            if (mark.isEmpty() || e.code() != kNoSuchTable || e.statement() != m_commitText + tail)
+            // A database without the marks' table commits as one without
+            // marks, and so does a read-only server.
+            const bool readOnly = m_readOnly.value_or(false);
+            if (mark.isEmpty() || (e.code() != kNoSuchTable && !readOnly) || e.statement() != m_commitText + tail)
                 throw;
-            m_commitMark.clear();
+            if (!readOnly)
+                m_commitMark.clear();
             mark.clear();
             m_commitText = sql;
             exec(sql + tail);
