@@ -235,3 +235,25 @@ srv_free_port() {
   done
   srv_die "no free TCP port found between 20000 and 40000"
 }
+
+# srv_promote [mariadb login options...]
+# Makes a replica the primary, after its primary failed: replication stopped
+# and forgotten, writes allowed, and every event of the server that the
+# replica kept disabled (MariaDB keeps replicated events SLAVESIDE_DISABLED,
+# so that the replica does not run them a second time) enabled again, with
+# the definer it had: the branch's stock queue and office-inventory FIFO run
+# here from now on. Safe to run again.
+srv_promote() {
+  local events sql
+  mariadb --no-defaults "$@" -e "STOP ALL SLAVES; RESET SLAVE ALL; SET GLOBAL read_only = 0;
+    SET GLOBAL event_scheduler = ON;"
+  events=$(mariadb --no-defaults "$@" --batch --skip-column-names -e "SELECT CONCAT('ALTER DEFINER = ',
+      QUOTE(SUBSTRING_INDEX(DEFINER, '@', 1)), '@', QUOTE(SUBSTRING_INDEX(DEFINER, '@', -1)), ' EVENT \`',
+      REPLACE(EVENT_SCHEMA, '\`', '\`\`'), '\`.\`', REPLACE(EVENT_NAME, '\`', '\`\`'), '\` ENABLE;')
+    FROM information_schema.EVENTS WHERE STATUS = 'SLAVESIDE_DISABLED' ORDER BY EVENT_SCHEMA, EVENT_NAME")
+  if [ -n "$events" ]; then
+    sql=$events
+    mariadb --no-defaults "$@" -e "$sql"
+  fi
+  echo "$(basename "$0"): promoted: writes allowed, $(printf '%s' "$events" | grep -c ENABLE || true) event(s) enabled"
+}

@@ -432,8 +432,11 @@ void MainMenu::ApplyUserRights()
             byRight[right].push_back(&item);
     }
 
-    // The warehouse's name for the status bar comes with the rights.
-    db::Query warehouse(dm.dbMydac, QStringLiteral("SELECT NamaGD FROM tm_gudang WHERE KodeGD=") + dm.dbMydac.quote(FUtama->KodeGD));
+    // The warehouse's name for the status bar comes with the rights, and
+    // whether the server takes writes.
+    db::Query warehouse(dm.dbMydac, QStringLiteral("SELECT (SELECT NamaGD FROM tm_gudang WHERE KodeGD=%1) AS NamaGD, "
+                                                   "@@read_only AS HanyaBaca")
+                                        .arg(dm.dbMydac.quote(FUtama->KodeGD)));
     warehouse.postOpen();
     db::Query &q = dm.QryUmum;
     q.close();
@@ -458,13 +461,19 @@ void MainMenu::ApplyUserRights()
     }
     q.close();
 
-    WriteUserLog2(QStringLiteral("Login"), dm.UserName + QStringLiteral(" - ") + dm.UserId);
-
-    status(1, QStringLiteral(" :: ") + dm.UserName + QStringLiteral(" ::"));
-    status(2, FUtama->KodeGD);
     if (!warehouse.isActive())
         dm.dbMydac.finishPosted();
-    status(3, warehouse.isEmpty() ? QString() : warehouse.field(QStringLiteral("NamaGD")).asString());
+    const bool readOnly = warehouse.field(QStringLiteral("HanyaBaca")).asInteger() != 0;
+    dm.dbMydac.noteServerReadOnly(readOnly);
+    // A read-only server (a replica) keeps no audit row: the status bar
+    // says so beside the user.
+    if (!readOnly)
+        WriteUserLog2(QStringLiteral("Login"), dm.UserName + QStringLiteral(" - ") + dm.UserId);
+
+    status(1, QStringLiteral(" :: ") + dm.UserName + QStringLiteral(" ::")
+                  + (readOnly ? QStringLiteral(" server hanya-baca, login tidak dicatat") : QString()));
+    status(2, FUtama->KodeGD);
+    status(3, warehouse.field(QStringLiteral("NamaGD")).asString());
 
     // The list is only wanted when the settings file asks for it; the check
     // runs once the login has returned, so the unlocked main window shows

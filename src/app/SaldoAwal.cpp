@@ -117,8 +117,8 @@ void copyChartToLedgerTable(const QString &year)
 void refillWorkTables(int year)
 {
     const QString y = QString::number(year);
-    ExecSQL(QStringLiteral("DELETE FROM neracaawal"));
-    ExecSQL(QStringLiteral("DELETE FROM bukubesarawal"));
+    freshWorkTable(Dmodul->dbMydac, QStringLiteral("neracaawal"));
+    freshWorkTable(Dmodul->dbMydac, QStringLiteral("bukubesarawal"));
     ExecSQL(QStringLiteral("INSERT INTO neracaawal (kode_perk, neraca) SELECT Kode_perk, Neraca FROM mperkiraan "
                            "WHERE Tahun = %1")
                 .arg(y));
@@ -184,8 +184,8 @@ void threeLevelBalances(const QDate &date, const QDate &from, const QString &div
     const int year = date.year();
     const int mainLength = readCodeLengths({QStringLiteral("PanjangKodePerk")}).at(0);
 
-    ExecSQL(QStringLiteral("DELETE FROM neracaawal"));
-    ExecSQL(QStringLiteral("DELETE FROM bukubesarawal"));
+    freshWorkTable(Dmodul->dbMydac, QStringLiteral("neracaawal"));
+    freshWorkTable(Dmodul->dbMydac, QStringLiteral("bukubesarawal"));
     copyChartToLedgerTable(QString::number(year));
     const QString to = quotedDate(date);
     levelTwoBalances(year, movementsOf({quotedDate(from), to, true, division}),
@@ -224,7 +224,7 @@ void ledgerOpeningBalances(const QDate &date, const QString &from, const QString
     const auto codes = [&](const QString &alias) {
         return alias + QStringLiteral(".Kode_perk BETWEEN ") + quoted(from) + QStringLiteral(" AND ") + quoted(to);
     };
-    ExecSQL(QStringLiteral("DELETE FROM bukubesarawal"));
+    freshWorkTable(Dmodul->dbMydac, QStringLiteral("bukubesarawal"));
     const QString movements = range ? accountMovementsBefore(date, codes(QStringLiteral("d")))
                                     : movementsOf({quotedDate(firstOfYear(date)), quotedDate(date), false, {}});
     db::Query q(Dmodul->dbMydac,
@@ -240,6 +240,11 @@ void ledgerOpeningBalances(const QDate &date, const QString &from, const QString
 }
 
 } // namespace
+
+void freshWorkTable(db::Connection &connection, const QString &table)
+{
+    connection.exec(QStringLiteral("CALL lap_TabelKerja(%1)").arg(connection.quote(table)));
+}
 
 void rollUpBalances(int year, int mainLength)
 {

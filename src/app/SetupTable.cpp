@@ -192,6 +192,10 @@ void SetupTable::IsiSetup(int id, const QString &group, const QString &subgroup,
 
 void SetupTable::registerTemplate(int id, const QString &report, const QString &file, const QString &folder) const
 {
+    // A read-only server (a replica) has the row its primary registered;
+    // the report opens there all the same.
+    if (m_connection.serverReadOnly())
+        return;
     IsiSetup(id, kTemplate, report, db::Currency(), folder, file, QStringLiteral("Y"));
 }
 
@@ -218,6 +222,8 @@ void SetupTable::IsiSetup(const QString &group, const QString &subgroup, db::Cur
 
 void SetupTable::registerTemplate(const QString &report, const QString &file, const QString &folder) const
 {
+    if (m_connection.serverReadOnly())
+        return;
     IsiSetup(kTemplate, report, db::Currency(), folder, file, QStringLiteral("Y"));
 }
 

@@ -77,10 +77,16 @@ bool GetLocalHostAndIP(QString &hostName, QString &ip, QString &error, const db:
 // Balances before a financial statement or ledger is printed. Dates are texts
 // "yyyy-mm-dd" (a malformed one throws db::Error before any statement runs);
 // the year of a run is that of the report date. They refill the work tables
-// `neracaawal` and `bukubesarawal`, shared by every PC of the branch, and the
+// `neracaawal` and `bukubesarawal`, the session's own (freshWorkTable), and the
 // stored `Saldo` / `Saldo_BlnLalu` of `mperkiraan`, one statement at a time
 // through ExecSQL and so inside whatever transaction the caller has open.
 // Database errors propagate and leave what was done up to then.
+
+// The report work table `table` (neracaawal, bukubesarawal, the statements'
+// tables) made afresh and empty as the session's own temporary table of the
+// same name and columns: each user's run fills and reads its own rows, on a
+// read-only server too. Commits nothing of an open transaction.
+void freshWorkTable(db::Connection &connection, const QString &table);
 
 // A three-level chart: balances before and at `tanggal`, rolled up.
 void HitungSaldoAwal(const QString &tanggal);

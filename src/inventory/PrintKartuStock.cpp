@@ -112,7 +112,10 @@ void TFPrintKartuStock::openResults()
     m_shownNamaBrg = u" - "_s + namaBrg(item);
     m_shownNamaGd = namaGd(f.kodeGd);
     m_shownTo = f.tgl2;
-    writeBack(writeBackWarehouse(c, item, f.kodeGd));
+    // The closing balance is the stock cache's; a read-only server (a
+    // replica) shows the card and stores nothing.
+    if (!c.serverReadOnly())
+        writeBack(writeBackWarehouse(c, item, f.kodeGd));
 }
 
 void TFPrintKartuStock::showCard(const KartuStockFilter &f, const QString &sortField, bool descending, bool emptied)

@@ -284,7 +284,10 @@ void TFPrintPosisiStock::openResults()
     const output::ReportConditions s = positionStatement(f, orderBy());
     s.reopen(QLap);
     try {
-        recount(f);
+        // A read-only server (a replica) shows the stock cache as the
+        // primary last wrote it: the recount would store it.
+        if (!app::Dmodul->dbMydac.serverReadOnly())
+            recount(f);
     } catch (const db::Error &e) {
         // The list stays, with the figures as they are; the server says what failed.
         QLap.refresh();

@@ -72,8 +72,7 @@ void ComparativeForm::openResults()
     if (const QString refusal = chartRefusal(c, d.year()); !refusal.isEmpty())
         return refuse(refusal);
     {
-        // The routine empties and fills the shared work table: its rows are
-        // read before another user's call may replace them.
+        // The routine fills the session's own copy of its work table.
         db::Transaction tx(c);
         db::Query call(c, u"CALL %1(:Tanggal)"_s.arg(m_routine));
         call.bind(u"Tanggal"_s, d.toString(u"yyyy-MM-dd"_s));

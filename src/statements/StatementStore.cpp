@@ -203,8 +203,8 @@ BalanceSheetRun runBalanceSheet(const QDate &date, db::MemTable &print, db::MemT
 
 void storeBalanceSheet(db::Connection &c, const BalanceSheet &sheet, db::MemTable &print, db::MemTable &exported)
 {
-    c.exec(u"DELETE FROM LapNeracaA"_s);
-    c.exec(u"DELETE FROM LapNeracaP"_s);
+    app::freshWorkTable(c, u"LapNeracaA"_s);
+    app::freshWorkTable(c, u"LapNeracaP"_s);
     const auto insert = [&c](const db::RecordTable<SheetLine> &table, const std::vector<SheetLine> &lines) {
         std::vector<db::Table::ValueOf> rows;
         for (const SheetLine &l : lines)
@@ -265,7 +265,7 @@ ProfitRun runProfitStatement(const QDate &date, const QString &layoutFile, db::M
         balances.insert(r.kode, r.saldo);
     const std::vector<ProfitRow> rows = evaluateProfitLayout(
         layout.lines, [&balances](const QString &kode) { return balances.value(kode); }, s.mainLength);
-    c.exec(u"DELETE FROM laprugilaba"_s);
+    app::freshWorkTable(c, u"laprugilaba"_s);
     std::vector<db::Table::ValueOf> values;
     for (const ProfitRow &r : rows)
         values.push_back([&r](const db::Column &col) -> QVariant {
@@ -309,7 +309,7 @@ DetailedSheetRun runDetailedBalanceSheet(const QDate &date, db::MemTable &print,
     db::Transaction tx(c);
     app::HitungSaldoAwal(isoDate(date));
     const db::Currency result = app::yearResult(date.year());
-    c.exec(u"DELETE FROM laprincianneraca"_s);
+    app::freshWorkTable(c, u"laprincianneraca"_s);
     // An asset kept on the credit side counts against the assets, as in
     // the balance sheet. The order key K: the side's letter and the code padded with "0" (an
     // account) or "9" (its main account's subtotal) to the longest code of
@@ -400,7 +400,7 @@ DetailedProfitRun runDetailedProfit(const DetailedProfitRequest &request, db::Me
 void storeDetailedProfit(db::Connection &c, const std::vector<DetailLine> &lines, const ProfitFooting &footing,
                          DetailedProfitRun &run, db::MemTable &print, db::MemTable &exported)
 {
-    c.exec(u"DELETE FROM LapRincianRugiLaba"_s);
+    app::freshWorkTable(c, u"LapRincianRugiLaba"_s);
     std::vector<db::Table::ValueOf> rows;
     for (const DetailLine &l : lines)
         rows.push_back(LapRincianRugiLaba().valuesOf(l));

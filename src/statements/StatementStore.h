@@ -3,11 +3,11 @@
 // The statements' runs over the branch connection of the data module. Each
 // run checks its inputs first (a refusal names what is missing and nothing
 // is written), then, in one transaction: the balances at the date, the
-// build, the work table emptied with DELETE and refilled, and the print's
-// rows read back; then COMMIT. A second PC's run waits for that COMMIT, so
-// the rows printed are those of one build. A database error rolls the run
-// back and propagates: the caller shows the server's message and prints
-// nothing.
+// build, the work table made afresh as the session's own (app::freshWorkTable)
+// and filled, and the print's rows read back; then COMMIT. A second PC's run
+// fills its own copy, so the rows printed are those of this build. A
+// database error rolls the run back and propagates: the caller shows the
+// server's message and prints nothing.
 
 #include "platform/db/Currency.h"
 #include "statements/StatementBuild.h"

@@ -41,8 +41,10 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QTest>
 
+#include <iostream>
 #include <memory>
 
 using app::TFUtama;
@@ -118,7 +120,7 @@ protected:
         FormTest::TearDown();
     }
 
-    app::Secrets secrets() const
+    virtual app::Secrets secrets() const
     {
         const db::ConnectionParams p = testsupport::serverParams();
         app::Secrets secrets;
@@ -589,6 +591,110 @@ TEST_F(FormShotsTest, EveryFormOfTheMenu)
         return QDialog::Rejected;
     });
     output::NotepadView(QStringLiteral("CetakClosing.txt"), QStringLiteral("Closing"));
+}
+
+// Not run by the suite but by `scripts/replica walk`, which names a running
+// primary with its read-only replica in VELMORA_REPLICA ("<folder>:<port>",
+// as scripts/replica start made them): the level-01 user is written on the
+// primary, the replica is checked equal to it by checksum, and the program
+// logs in to the replica with the program's account there. Every report of
+// the menu opens without a word; the status bar says the login is not logged.
+class ReplicaWalkTest : public MenuWalkTest {
+protected:
+    void SetUp() override
+    {
+        const QStringList replica = qEnvironmentVariable("VELMORA_REPLICA").split(u':');
+        if (replica.size() != 2)
+            GTEST_SKIP() << "VELMORA_REPLICA names no replica";
+        base = replica.at(0);
+        port = replica.at(1).toInt();
+        QFile file(base + QStringLiteral("/secrets.ini"));
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : file.readAll().split('\n'))
+                if (line.startsWith("Password="))
+                    password = QString::fromUtf8(line.mid(9));
+        MenuWalkTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        if (!base.isEmpty())
+            MenuWalkTest::TearDown();
+    }
+
+    // The primary's administrator: what the walk needs is written there.
+    db::Connection &database() override
+    {
+        if (!primary) {
+            db::ConnectionParams p;
+            p.user = QStringLiteral("root");
+            p.socket = base + QStringLiteral("/primary/mysql.sock");
+            p.database = QStringLiteral("retail");
+            primary = std::make_unique<db::Connection>(p);
+            primary->connect();
+            db::Query admin(*primary, QStringLiteral("UPDATE tuser SET Password = AES_ENCRYPT('Rahasia1', :key) "
+                                                     "WHERE Userid = 'admin'"));
+            admin.bind(QStringLiteral("key"), kKey);
+            admin.exec();
+        }
+        return *primary;
+    }
+
+    app::Secrets secrets() const override
+    {
+        app::Secrets secrets;
+        secrets.UserPasswordKey = kKey;
+        secrets.HostedServer1 = QStringLiteral("127.0.0.1");
+        secrets.HostedServer2 = QStringLiteral("127.0.0.1");
+        secrets.HostedPort = port + 1;
+        secrets.HostedUser = QStringLiteral("velmora_baca");
+        secrets.HostedPassword = password;
+        return secrets;
+    }
+
+    QString base;
+    int port = 0;
+    QString password;
+    std::unique_ptr<db::Connection> primary;
+};
+
+TEST_F(ReplicaWalkTest, EveryReportOfTheMenuOpensOnTheReplica)
+{
+    QProcess check;
+    check.setProcessChannelMode(QProcess::MergedChannels);
+    check.start(QStringLiteral("bash"), {testsupport::sourcePath(QStringLiteral("scripts/replica")), QStringLiteral("check"),
+                                        QStringLiteral("--base"), base, QStringLiteral("--port"), QString::number(port)});
+    ASSERT_TRUE(check.waitForFinished(120000));
+    ASSERT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
+
+    TFUtama &w = startAndLogIn();
+    ASSERT_TRUE(w.LoginSukses);
+    EXPECT_TRUE(messages().isEmpty()) << messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(w.findChild<QLabel *>(QStringLiteral("stbMainPanel1"))->text().endsWith(
+        QStringLiteral("server hanya-baca, login tidak dicatat")));
+    app::MainMenu &m = *w.mainMenu();
+    int reports = 0;
+    for (const menu::Item &item : menu::items()) {
+        const QString name = s(item.name);
+        if (item.kind != menu::Kind::Child || !m.isShown(name) || !m.isEnabled(name))
+            continue;
+        clearMessages();
+        m.action(name)->trigger();
+        settle();
+        const QList<ui::MdiForm *> open = w.mdiArea()->forms();
+        const bool report = open.size() == 1 && qobject_cast<output::ReportForm *>(open.front());
+        if (report) {
+            EXPECT_TRUE(messages().isEmpty()) << menu::captionPath(item).toStdString() << ": "
+                                              << messageTexts().join('\n').toStdString();
+            ++reports;
+        }
+        for (ui::MdiForm *form : open)
+            form->closeForm();
+        settle();
+    }
+    clearMessages();
+    EXPECT_GT(reports, 10);
+    std::cout << reports << " reports opened on the replica\n";
 }
 
 } // namespace

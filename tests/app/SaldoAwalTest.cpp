@@ -134,7 +134,7 @@ protected:
     // Two columns: a code and an amount.
     Amounts read(const QString &sql)
     {
-        db::Query q(fixture, sql);
+        db::Query q(dmodul.dbMydac, sql);
         q.open();
         Amounts out;
         for (q.first(); !q.eof(); q.next()) {
@@ -159,7 +159,7 @@ protected:
     // Rows as text, "NULL" for NULL, to see that nothing moved.
     QStringList rowsOf(const QString &sql)
     {
-        db::Query q(fixture, sql);
+        db::Query q(dmodul.dbMydac, sql);
         q.open();
         QStringList rows;
         for (q.first(); !q.eof(); q.next()) {
@@ -173,12 +173,15 @@ protected:
 
     QStringList statementWork() { return rowsOf(QStringLiteral("SELECT * FROM neracaawal ORDER BY kode_perk")); }
 
+    QStringList storedBalances()
+    {
+        return rowsOf(QStringLiteral("SELECT Tahun, Kode_perk, Saldo, Saldo_BlnLalu FROM mperkiraan ORDER BY Tahun, Kode_perk"));
+    }
+
     // Everything the routines may write.
     QStringList snapshot()
     {
-        return statementWork() + rowsOf(QStringLiteral("SELECT * FROM bukubesarawal ORDER BY kode_perk"))
-               + rowsOf(QStringLiteral("SELECT Tahun, Kode_perk, Saldo, Saldo_BlnLalu FROM mperkiraan "
-                                       "ORDER BY Tahun, Kode_perk"));
+        return statementWork() + rowsOf(QStringLiteral("SELECT * FROM bukubesarawal ORDER BY kode_perk")) + storedBalances();
     }
 
     static inline QString database;
@@ -218,7 +221,7 @@ TEST_F(SaldoAwalTest, LedgerTableGetsTheChartButNoOpeningBalanceFromTheStatement
 {
     app::HitungSaldoAwal(QStringLiteral("2024-03-15"));
 
-    db::Query q(fixture, QStringLiteral("SELECT kode_perk, nama_perk, neraca, dk, saldo_kemarin FROM bukubesarawal "
+    db::Query q(dmodul.dbMydac, QStringLiteral("SELECT kode_perk, nama_perk, neraca, dk, saldo_kemarin FROM bukubesarawal "
                                         "WHERE kode_perk IN ('11002', '210')  ORDER BY kode_perk"));
     q.open();
     QStringList rows;
@@ -482,13 +485,17 @@ TEST_F(SaldoAwalTest, MalformedDatesAreRefusedBeforeAnyStatementRuns)
 TEST_F(SaldoAwalTest, RunsInsideTheCallersTransaction)
 {
     app::HitungSaldoAwal(QStringLiteral("2024-03-15"));
-    const QStringList before = snapshot();
+    const QStringList before = storedBalances();
 
     dmodul.dbMydac.begin();
     app::HitungSaldoAwal(QStringLiteral("2024-12-31"));
     app::HitungSaldoBukuBesar(QStringLiteral("2024-12-31"));
+    // the session's own work tables are made afresh without a COMMIT
+    EXPECT_EQ(testsupport::scalar(dmodul.dbMydac, QStringLiteral("SELECT @@in_transaction")), QStringLiteral("1"));
     dmodul.dbMydac.rollback();
 
+    EXPECT_EQ(storedBalances(), before);
+    // and keep nothing of the run rolled back
     EXPECT_EQ(snapshot(), before);
 }
 

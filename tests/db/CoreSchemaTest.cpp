@@ -271,4 +271,41 @@ TEST_F(CoreSchemaTest, EncryptedPasswordsSurviveEveryByte)
               QStringLiteral("1/Y"));
 }
 
+// The audit log has a primary key of its own, invisible to its writers'
+// inserts without a column list and to "SELECT *"; a database loaded before
+// it had one gets it on the next load, its rows kept and numbered.
+TEST_F(CoreSchemaTest, TheAuditLogHasAnInvisibleKeyThatAnOlderDatabaseGetsOnItsNextLoad)
+{
+    const QString older = testsupport::createScratchDatabase(QStringLiteral("userlog"));
+    {
+        Connection c(testsupport::paramsFor(older));
+        c.exec(QStringLiteral("CREATE TABLE userlog (tgllog DATE NULL, jamlog TIME NULL, log VARCHAR(255) NULL, "
+                              "user VARCHAR(65) NULL, userip VARCHAR(15) NULL, userhost VARCHAR(60) NULL, "
+                              "KEY ix_userlog_tgllog (tgllog)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;"
+                              "INSERT INTO userlog VALUES ('2024-01-02', '08:00:00', 'Login', 'adm', '10.0.0.1', 'pc1'),"
+                              " ('2024-01-02', '09:00:00', 'Logout', 'adm', '10.0.0.1', 'pc1')"));
+    }
+    // the loader over the database as it stands, as an upgrade runs it
+    const testsupport::ScriptRun load = testsupport::runScript(
+        QStringLiteral("db-load"), {QStringLiteral("--branch"), older, QStringLiteral("--shared"), testsupport::sharedDatabase(),
+                                    QStringLiteral("--consolidation"), testsupport::createScratchDatabase(QStringLiteral("userlogkns")),
+                                    QStringLiteral("--branch-only"), QStringLiteral("--quiet")});
+    ASSERT_EQ(load.exitCode, 0) << load.output.toStdString();
+
+    for (const QString &name : {database, older}) {
+        SCOPED_TRACE(name.toStdString());
+        Connection c(testsupport::paramsFor(name));
+        c.exec(QStringLiteral("INSERT INTO userlog VALUES (CURDATE(), CURTIME(), 'Cetak', 'adm', '10.0.0.2', 'pc2')"));
+        EXPECT_EQ(scalar(c, QStringLiteral("SELECT CONCAT(COLUMN_KEY, ' ', EXTRA) FROM information_schema.COLUMNS "
+                                           "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'userlog' AND COLUMN_NAME = 'idlog'")),
+                  QStringLiteral("PRI auto_increment, INVISIBLE"));
+        Query all(c, QStringLiteral("SELECT * FROM userlog"));
+        all.open();
+        EXPECT_EQ(all.fieldCount(), 6);
+    }
+    Connection c(testsupport::paramsFor(older));
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT GROUP_CONCAT(idlog, ' ', log ORDER BY idlog) FROM userlog")),
+              QStringLiteral("1 Login,2 Logout,3 Cetak"));
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "LedgerFixture.h"
 
+#include "app/Dmodul.h"
 #include "app/Umum.h"
 
 #include "support/AppSession.h"
@@ -29,7 +30,7 @@ protected:
     QString cashAt(const char *date)
     {
         app::HitungSaldoAwal(QString::fromLatin1(date));
-        return scalar(connection, u"SELECT ROUND(saldo_hariini) FROM neracaawal WHERE kode_perk = '111001'"_s);
+        return scalar(app::Dmodul->dbMydac, u"SELECT ROUND(saldo_hariini) FROM neracaawal WHERE kode_perk = '111001'"_s);
     }
 
     QString state(const QString &number)

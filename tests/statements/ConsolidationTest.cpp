@@ -231,8 +231,8 @@ TEST_F(ConsolidationTest, TheConsolidatedStatementsAddTheCompaniesThroughTheMapp
     EXPECT_EQ(printed(job, report::BandKind::Title, u"KotaPerusahaan"_s), QStringList{u"Jakarta"_s});
     EXPECT_EQ(printed(job, report::BandKind::Summary, u"KotaTdtgn"_s), QStringList{u"Jakarta, 31 Desember 2026"_s});
     // The credit-side asset is shown negated and lowers the total: 2.000 less 300.
-    EXPECT_EQ(value(u"SELECT jumlah FROM LapNeracaA WHERE Kode_perk = '120'"_s), u"1.700,00"_s);
-    EXPECT_EQ(value(u"SELECT jumlah FROM LapNeracaA WHERE Kode_perk = '110'"_s), u"2.050,00"_s);
+    EXPECT_EQ(sessionValue(u"SELECT jumlah FROM LapNeracaA WHERE Kode_perk = '120'"_s), u"1.700,00"_s);
+    EXPECT_EQ(sessionValue(u"SELECT jumlah FROM LapNeracaA WHERE Kode_perk = '110'"_s), u"2.050,00"_s);
     EXPECT_TRUE(messages().isEmpty()) << messageTexts().join(u'|').toStdString();
 
     // Totals that differ are shown as they are, with the warning.
@@ -255,7 +255,7 @@ TEST_F(ConsolidationTest, TheConsolidatedStatementsAddTheCompaniesThroughTheMapp
     EXPECT_EQ(printed(recorder.jobs().back(), report::BandKind::PageHeader, u"TeleponPerusahaan"_s).first(),
               u"021-555"_s);
     // The export holds the consolidated lines just built.
-    EXPECT_EQ(value(u"SELECT tot_jumlah FROM LapRincianRugiLaba WHERE Jenis = ' PENDAPATAN' AND Row_id = 999"_s),
+    EXPECT_EQ(sessionValue(u"SELECT tot_jumlah FROM LapRincianRugiLaba WHERE Jenis = ' PENDAPATAN' AND Row_id = 999"_s),
               u"1.200,00"_s);
     profit.closeForm();
     settle();
@@ -391,7 +391,7 @@ TEST_F(ConsolidationTest, BadInputIsNamedAndNothingIsPrintedFromStaleRows)
         EXPECT_EQ(sheet.print.recordCount(), 0) << c.name;
     }
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM mperkiraan WHERE Tahun = 2026"_s), accounts);
-    EXPECT_EQ(value(u"SELECT jumlah FROM LapNeracaA WHERE Row_id = 999"_s), u"3.750,00"_s);
+    EXPECT_EQ(sessionValue(u"SELECT jumlah FROM LapNeracaA WHERE Row_id = 999"_s), u"3.750,00"_s);
 
     // "Ventok" heads its statement with the company row of dbvesko.
     clearMessages();

@@ -310,8 +310,13 @@ TEST_F(StatementFormsTest, ARefusedOrFailedBuildShowsWhyAndPrintsNothing)
     ASSERT_EQ(messageTexts().size(), 1);
     EXPECT_TRUE(messageTexts().first().contains(u"LapNeracaP"_s, Qt::CaseInsensitive)) << messageTexts().first().toStdString();
     EXPECT_EQ(form.print.recordCount(), 0);
-    // What the failed build wrote was rolled back: the last good build stays.
-    EXPECT_EQ(value(u"SELECT jumlah FROM LapNeracaA WHERE Row_id = 999"_s), u"3.050,00"_s);
+    // What the failed build wrote was rolled back; the next build prints again.
+    EXPECT_EQ(sessionValue(u"SELECT COUNT(*) FROM LapNeracaA"_s), u"0"_s);
+    clearMessages();
+    press(Qt::Key_F8);
+    EXPECT_EQ(messageTexts(), QStringList{});
+    EXPECT_EQ(recorder.jobs().size(), 2u);
+    EXPECT_EQ(sessionValue(u"SELECT jumlah FROM LapNeracaA WHERE Row_id = 999"_s), u"3.050,00"_s);
 }
 
 TEST_F(StatementFormsTest, TheProfitStatementFollowsItsLayoutFileAndTheEditorChangesTheNextPrint)

@@ -2,12 +2,16 @@
 
 #include "app/Dmodul.h"
 #include "app/Umum.h"
+#include "platform/db/Error.h"
 #include "platform/db/MemTable.h"
+#include "platform/db/Transaction.h"
 #include "statements/StatementStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -172,7 +176,7 @@ TEST_F(StatementTest, BadInputIsRefusedNamingWhatIsMissingAndWritesNothing)
     db::MemTable print, exported;
     // A good build first: what a refused one must not print again.
     ASSERT_TRUE(statements::runBalanceSheet(kYearEnd, print, exported).refusal.isEmpty());
-    const QString before = value(u"SELECT COUNT(*) FROM LapNeracaA"_s);
+    const QString before = sessionValue(u"SELECT COUNT(*) FROM LapNeracaA"_s);
 
     struct Case {
         const char *name;
@@ -214,8 +218,50 @@ TEST_F(StatementTest, BadInputIsRefusedNamingWhatIsMissingAndWritesNothing)
         branch->exec(u"UPDATE mKonfigurasi SET PerkiraanSHUThnLalu = '320001', PerkiraanSHUThnBerjalan = '330001', "
                      u"PerkiraanTaksiranPajak = '620001', PanjangSubKodePerk = 6"_s);
         EXPECT_EQ(refusal, c.refusal) << c.name;
-        EXPECT_EQ(value(u"SELECT COUNT(*) FROM LapNeracaA"_s), before) << c.name;
+        EXPECT_EQ(sessionValue(u"SELECT COUNT(*) FROM LapNeracaA"_s), before) << c.name;
     }
+}
+
+// Two users build the balance sheet at once, one at the end of the year and
+// one at the end of March: while the first one's build is still open, the
+// second builds and prints without waiting, and each reads back their own
+// lines; so do the comparative balance sheets the routine builds.
+TEST_F(StatementTest, TwoUsersBuildingAStatementAtOnceEachGetTheirOwnFigures)
+{
+    db::MemTable print, exported;
+    const statements::BalanceSheet yearEnd = statements::runBalanceSheet(kYearEnd, print, exported).sheet;
+    const statements::BalanceSheet march = statements::runBalanceSheet(QDate(2026, 3, 31), print, exported).sheet;
+    ASSERT_NE(yearEnd.assets.back().jumlah, march.assets.back().jumlah);
+
+    const std::unique_ptr<db::Connection> one = anotherDesk();
+    const std::unique_ptr<db::Connection> two = anotherDesk();
+    const auto total = [](db::Connection &c, const char *table) {
+        return testsupport::scalar(c, u"SELECT GROUP_CONCAT(jumlah) FROM %1 WHERE Row_id = 999"_s.arg(QString::fromLatin1(table)));
+    };
+    const auto comparative = [](db::Connection &c) {
+        return testsupport::scalar(c, u"SELECT JumlahBlnIni FROM LapNeracaKomperatif WHERE Jenis = 'AKTIVA' AND Row_id = 999"_s);
+    };
+    db::Transaction first(*one);
+    db::MemTable printOne, exportedOne, printTwo, exportedTwo;
+    statements::storeBalanceSheet(*one, yearEnd, printOne, exportedOne);
+    one->exec(u"CALL NeracaKomparatif('2026-12-31')"_s);
+    try {
+        db::Transaction second(*two);
+        statements::storeBalanceSheet(*two, march, printTwo, exportedTwo);
+        two->exec(u"CALL NeracaKomparatif('2026-03-31')"_s);
+        second.commit();
+    } catch (const db::Error &e) {
+        FAIL() << "the second user waited on the first: " << e.message().toStdString();
+    }
+    EXPECT_EQ(total(*one, "LapNeracaA"), yearEnd.assets.back().jumlah);
+    EXPECT_EQ(total(*one, "LapNeracaP"), yearEnd.liabilities.back().jumlah);
+    EXPECT_EQ(total(*two, "LapNeracaA"), march.assets.back().jumlah);
+    EXPECT_EQ(total(*two, "LapNeracaP"), march.liabilities.back().jumlah);
+    EXPECT_EQ(comparative(*one), u"3050"_s);
+    EXPECT_EQ(comparative(*two), u"3100"_s);
+    first.commit();
+    EXPECT_EQ(printOne.recordCount(), int(yearEnd.liabilities.size()) - 1);
+    EXPECT_EQ(printTwo.recordCount(), int(march.liabilities.size()) - 1);
 }
 
 } // namespace

@@ -56,6 +56,11 @@ QString MasterFormTest::value(const QString &sql, const QVariantMap &bound)
     return scalar(*branch, sql, bound);
 }
 
+QString MasterFormTest::sessionValue(const QString &sql, const QVariantMap &bound)
+{
+    return scalar(app::Dmodul->dbMydac, sql, bound);
+}
+
 bool MasterFormTest::stopWhileLocked(QWidget &form, const QString &table, const std::function<void()> &display)
 {
     db::Connection holder(branch->params());

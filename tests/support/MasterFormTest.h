@@ -58,6 +58,9 @@ protected:
 
     // A value the test reads back from the branch (see testsupport::scalar).
     QString value(const QString &sql, const QVariantMap &bound = {});
+    // The same through the program's own branch connection, which alone sees
+    // its session's report work tables.
+    QString sessionValue(const QString &sql, const QVariantMap &bound = {});
 
     // Runs `display` (a press that reads a long report) while another
     // session holds `table` locked, so that the reading waits, and presses

@@ -154,7 +154,7 @@ BEGIN
    WHERE LEFT(s.Kode_perk, 1) IN ('4', '5', '6');
   SELECT IFNULL(SUM(B), 0) INTO vU FROM tmp_lap_saldo WHERE Kode_perk = vRE;
 
-  DELETE FROM LapNeracaKomperatif;
+  CALL lap_TabelKerja('LapNeracaKomperatif');
   OPEN cPerk;
   baca: LOOP
     FETCH cPerk INTO vKode, vNama, vLevel, vDK;
@@ -225,7 +225,7 @@ BEGIN
   CALL lap_Gerak(vAwal, vD, vLaluAwal, vAwal - INTERVAL 1 DAY);
   CALL lap_Saldo(YEAR(vD), 0);
 
-  DELETE FROM lapbebankomperatif;
+  CALL lap_TabelKerja('lapbebankomperatif');
   OPEN cPerk;
   baca: LOOP
     FETCH cPerk INTO vKode, vNama;
@@ -253,6 +253,9 @@ DELIMITER $$
 CREATE OR REPLACE PROCEDURE lap_Konsolidasi(pGrup VARCHAR(50), pAwal DATE, pAkhir DATE, pPeriode INT)
 NOT DETERMINISTIC MODIFIES SQL DATA
 BEGIN
+  -- the worker adds the consolidated profit-and-loss balances to this
+  -- session's own neracaawal
+  CALL lap_TabelKerja('neracaawal');
   SET @lap_grup = pGrup;
   SET @lap_awal = pAwal;
   SET @lap_akhir = pAkhir;

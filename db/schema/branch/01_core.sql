@@ -118,7 +118,8 @@ CREATE TABLE IF NOT EXISTS tuserlevel (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Audit log. Every writer inserts without a column list, so these six
--- columns, in this order, are all the table may have.
+-- columns, in this order, are all the visible columns the table may have
+-- (its key, 94_userlog_key.sql, is invisible).
 CREATE TABLE IF NOT EXISTS userlog (
   tgllog   DATE         NULL,
   jamlog   TIME         NULL,

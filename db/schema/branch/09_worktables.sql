@@ -1,9 +1,10 @@
 SET sql_mode='NO_ENGINE_SUBSTITUTION';
 
--- Work tables of the balance routines, shared by every PC of the branch.
--- Each run empties and refills them for one year, so they hold one row per
--- account of that year. InnoDB, so that a statement built inside a
--- transaction makes a second user's run wait for its COMMIT.
+-- Work tables of the balance routines and the statements. The tables here
+-- keep no rows: each run makes the session's own temporary table of the same
+-- name and columns from them (lap_TabelKerja) and fills that for one year, so
+-- it holds one row per account of that year and no other user sees or waits
+-- on it.
 
 -- Balances per account. A NULL amount means "not computed for this row"
 -- (another level, an account with neither "D" nor "K" as its side, or a
@@ -73,9 +74,9 @@ CREATE TABLE IF NOT EXISTS mperkiraan_konsolidasi (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- --- financial statements ------------------------------------------------------
--- Each statement empties and refills its table inside one transaction of the
--- branch connection and reads its print back before the COMMIT, so two PCs
--- printing at once follow each other. Amounts are the printed texts; the
+-- Each statement fills the session's own copy of its table (see above) and
+-- reads its print back, so two PCs printing at once each print their own
+-- build. Amounts are the printed texts; the
 -- detailed balance sheet keeps its subtotals and totals as numbers too, so
 -- that its balance check never reads display text back.
 

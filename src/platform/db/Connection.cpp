@@ -2,6 +2,7 @@
 
 #include "platform/db/Currency.h"
 #include "platform/db/Error.h"
+#include "platform/db/Query.h"
 #include "platform/db/SessionCharset.h"
 
 #include <mysql.h>
@@ -337,6 +338,7 @@ void Connection::disconnect()
 
 void Connection::open()
 {
+    m_readOnly.reset(); // a new session may be on a server promoted meanwhile
     MYSQL *m = mysql_init(nullptr);
     if (!m)
         throw Error(Error::NotConnected, QStringLiteral("Tidak cukup memori untuk koneksi database"));
@@ -452,6 +454,16 @@ QString Connection::localAddress() const
     bool isV4 = false;
     const quint32 v4 = host.toIPv4Address(&isV4); // an IPv4 address mapped into IPv6
     return isV4 ? QHostAddress(v4).toString() : host.toString();
+}
+
+bool Connection::serverReadOnly()
+{
+    if (!m_readOnly) {
+        Query q(*this, QStringLiteral("SELECT @@read_only"));
+        q.open();
+        m_readOnly = q.field(0).asInteger() != 0;
+    }
+    return *m_readOnly;
 }
 
 void Connection::noteStatus()
@@ -699,7 +711,9 @@ void Connection::commitWith(const QString &after)
     }
     QString mark;
     m_commitText = sql;
-    if (!m_commitMark.isEmpty() && inTransaction()) {
+    // A read-only server (a replica) stores no mark; what its transactions
+    // wrote were the session's own temporary tables.
+    if (!m_commitMark.isEmpty() && inTransaction() && !m_readOnly.value_or(false)) {
         mark = QUuid::createUuid().toString(QUuid::Id128);
         QString marking;
         if (!m_lastMark.isEmpty())
@@ -722,10 +736,13 @@ void Connection::commitWith(const QString &after)
             } committed{m_committing};
             exec(m_commitText + tail);
         } catch (const Error &e) {
-            // A database without the marks' table commits as one without marks.
-            if (mark.isEmpty() || e.code() != kNoSuchTable || e.statement() != m_commitText + tail)
+            // A database without the marks' table commits as one without
+            // marks, and so does a read-only server.
+            const bool readOnly = m_readOnly.value_or(false);
+            if (mark.isEmpty() || (e.code() != kNoSuchTable && !readOnly) || e.statement() != m_commitText + tail)
                 throw;
-            m_commitMark.clear();
+            if (!readOnly)
+                m_commitMark.clear();
             mark.clear();
             m_commitText = sql;
             exec(sql + tail);
@@ -968,6 +985,13 @@ void Connection::raise(const QString &sql)
 {
     const int code = int(mysql_errno(m_mysql));
     Error error(code, QString::fromUtf8(mysql_error(m_mysql)), QString::fromLatin1(mysql_sqlstate(m_mysql)), sql);
+    // Every write refused by a read-only server (a replica) is told the
+    // same way, whichever form or routine sent it.
+    if (Error::isReadOnlyRefusal(code, error.message())) {
+        m_readOnly = true;
+        error = Error::readOnlyServer(code, QStringLiteral("%1:%2").arg(m_params.host).arg(m_params.port),
+                                      error.sqlState(), sql);
+    }
     if (error.isConnectionLost()) {
         const bool gaveUp = std::exchange(m_gaveUp, false);
         // A text that only opened a transaction left nothing when its

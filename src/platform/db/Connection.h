@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -98,6 +99,14 @@ public:
     // This end's IP address of the session's TCP socket: the address the
     // server sees this PC by. Empty when not connected over TCP.
     QString localAddress() const;
+    // Whether the server takes no writes (@@read_only: a replica). Asked
+    // once per session unless already known; a write it refuses throws
+    // Error::readOnlyServer's message. What only a cache would store (a
+    // report's write-back) is left out there.
+    bool serverReadOnly();
+    // Known from a statement of the caller's own, without asking.
+    void noteServerReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    std::optional<bool> knownServerReadOnly() const { return m_readOnly; }
 
     // Checks that the session is alive and reconnects when it is not.
     // Throws when the server cannot be reached, or when the session was lost
@@ -313,6 +322,7 @@ private:
     bool m_gaveUp = false;  // the user stopped waiting: the session's error is that
     bool m_noAnswer = false; // the session was given up unanswered: no lookup on a new one now
     std::uint64_t m_roundTrips = 0;
+    std::optional<bool> m_readOnly; // @@read_only of the session's server, once known
     // Counts one round trip of this connection (and of the process).
     void countRoundTrip(int n = 1);
 };

@@ -54,6 +54,22 @@ Error Error::loginRefused(int serverCode, const QString &user, const QString &sq
                  sqlState);
 }
 
+Error Error::readOnlyServer(int serverCode, const QString &where, const QString &sqlState, const QString &statement)
+{
+    return Error(serverCode,
+                 QStringLiteral("Server database %1 hanya bisa dibaca (read-only, server cadangan): data tidak dapat "
+                                "disimpan di server ini, tidak ada yang tersimpan. Simpan dari server utama ..!")
+                     .arg(where),
+                 sqlState, statement);
+}
+
+bool Error::isReadOnlyRefusal(int serverCode, const QString &serverMessage)
+{
+    // ER_OPTION_PREVENTS_STATEMENT, which other options (secure_file_priv)
+    // give as well
+    return serverCode == 1290 && serverMessage.contains(QStringLiteral("read-only"), Qt::CaseInsensitive);
+}
+
 Error Error::connectionLost(int clientCode, bool gaveUp, const QString &statement)
 {
     const QString what = gaveUp ? QStringLiteral("Server database tidak menjawab dan program berhenti menunggu")

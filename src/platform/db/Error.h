@@ -51,6 +51,12 @@ public:
     // The session was lost inside a transaction (TransactionLost): nothing of
     // it is stored.
     static Error transactionLost(int clientCode, bool gaveUp, const QString &statement = {});
+    // The server `where` (host and port) is read-only (a replica): it
+    // refused a write, and the transaction it was part of stores nothing.
+    // The server's number stays in code().
+    static Error readOnlyServer(int serverCode, const QString &where, const QString &sqlState, const QString &statement);
+    // The server's refusal of a write because it is read-only.
+    static bool isReadOnlyRefusal(int serverCode, const QString &serverMessage);
 
 private:
     int m_code;
