@@ -19,51 +19,29 @@ const Settlement &invoiceSettlement()
     return s;
 }
 
-SettledDocuments allocatedDocuments(const Settlement &s, const QString &payment)
+QString paymentSettlementStatement(const Settlement &s, const QString &payment, const QString &withoutPayment)
 {
-    return {u"JOIN (SELECT DISTINCT %1 FROM %2 WHERE %3=%4) k ON k.%1=a.%1"_s.arg(s.documentNumber, s.allocationTable,
-                                                                                   s.paymentNumber, payment),
-            u"1"_s};
-}
-
-namespace {
-
-QString updated(const Settlement &s, const SettledDocuments &documents)
-{
-    return documents.join.isEmpty() ? u"UPDATE %1 a"_s.arg(s.documentTable)
-                                    : u"UPDATE %1 a %2"_s.arg(s.documentTable, documents.join);
-}
-
-} // namespace
-
-QString openAmountStatement(const Settlement &s, const SettledDocuments &documents, const QString &withoutPayment)
-{
-    const QString without = withoutPayment.isEmpty() ? QString() : u" AND %1 <> %2"_s.arg(s.paymentNumber, withoutPayment);
-    return u"%1 SET a.Sisa=a.Nilai - IFNULL((SELECT IFNULL(SUM(IFNULL(Nilai,0)),0) FROM %2 WHERE %3=a.%3%4),0)"
-           u" - IFNULL((SELECT IFNULL(SUM(IFNULL(Nilai,0)),0) FROM %5 WHERE %3=a.%3),0) WHERE %6;"_s
-        .arg(updated(s, documents), s.allocationTable, s.documentNumber, without, s.returnTable, documents.where);
-}
-
-QString openAmountStatement(const Settlement &s, const QString &where, const QString &withoutPayment)
-{
-    return openAmountStatement(s, SettledDocuments{{}, where}, withoutPayment);
-}
-
-QString paidDateStatement(const Settlement &s, const SettledDocuments &documents, const QString &withoutPayment)
-{
+    const QString documents = u"SELECT %1 FROM %2 WHERE %3=%4"_s.arg(s.documentNumber, s.allocationTable,
+                                                                     s.paymentNumber, payment);
     const QString without =
-        withoutPayment.isEmpty() ? QString() : u" AND p.%1 <> %2"_s.arg(s.paymentNumber, withoutPayment);
-    return u"%1 SET a.TglLunas = IF(a.Sisa < 2, IFNULL((SELECT MAX(b.%2) FROM %3 p JOIN %4 b ON b.%5=p.%5"
-           u" WHERE p.%6=a.%6 AND IFNULL(p.Nilai,0) <> 0%7), (SELECT MAX(r.%8) FROM %9 r WHERE r.%6=a.%6)), NULL)"
-           u" WHERE "_s
-        .arg(updated(s, documents), s.paymentDate, s.allocationTable, s.paymentTable, s.paymentNumber, s.documentNumber,
-             without, s.returnDate, s.returnTable)
-        + documents.where + u";"_s;
-}
-
-QString paidDateStatement(const Settlement &s, const QString &where, const QString &withoutPayment)
-{
-    return paidDateStatement(s, SettledDocuments{{}, where}, withoutPayment);
+        withoutPayment.isEmpty() ? QString() : u" AND x.%1 <> %2"_s.arg(s.paymentNumber, withoutPayment);
+    // The allocations with their payment's date (an allocation whose payment
+    // header is missing still counts in the amount, not in the date).
+    const QString paid = u"SELECT x.%1, SUM(IFNULL(x.Nilai,0)) AS Dibayar, MAX(IF(IFNULL(x.Nilai,0) <> 0, p.%2, NULL))"
+                         u" AS TglBayar FROM %3 x LEFT JOIN %4 p ON p.%5=x.%5 WHERE x.%1 IN (%6)%7 GROUP BY x.%1"_s
+                             .arg(s.documentNumber, s.paymentDate, s.allocationTable, s.paymentTable, s.paymentNumber,
+                                  documents, without);
+    const QString returned = u"SELECT %1, SUM(IFNULL(Nilai,0)) AS Diretur, MAX(%2) AS TglRetur FROM %3"
+                             u" WHERE %1 IN (%4) GROUP BY %1"_s.arg(s.documentNumber, s.returnDate, s.returnTable,
+                                                                    documents);
+    const QString open = u"a.Nilai - IFNULL(b.Dibayar,0) - IFNULL(r.Diretur,0)"_s;
+    QString sql = u"UPDATE %1 a JOIN (SELECT DISTINCT %2 FROM %3 WHERE %4=%5) k ON k.%2=a.%2"
+                  u" LEFT JOIN (%6) b ON b.%2=a.%2 LEFT JOIN (%7) r ON r.%2=a.%2 SET a.Sisa=%8"_s
+                      .arg(s.documentTable, s.documentNumber, s.allocationTable, s.paymentNumber, payment, paid,
+                           returned, open);
+    if (s.paidDate)
+        sql += u", a.TglLunas = IF(%1 < 2, IFNULL(b.TglBayar, r.TglRetur), NULL)"_s.arg(open);
+    return sql + u";"_s;
 }
 
 QStringList openAmountStatements(const Settlement &s, const QString &number)

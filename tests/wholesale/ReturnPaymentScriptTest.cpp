@@ -505,7 +505,7 @@ TEST_F(ReturnPaymentScriptTest, ThePaidDateFollowsOneRule)
         {"P1 2025-03-02 500;P2 2025-03-06 500", "", "", "0.0000 2025-03-06"},
         // paid earlier; a later payment that allocates nothing does not move the date
         {"P1 2025-03-02 1000;P2 2025-03-09 0", "", "", "0.0000 2025-03-02"},
-        {"", "R1 2025-03-04 1000", "", "0.0000 2025-03-04"},
+        {"P0 2025-03-09 0", "R1 2025-03-04 1000", "", "0.0000 2025-03-04"},
         {"P1 2025-03-02 400", "R1 2025-03-04 600", "", "0.0000 2025-03-02"},
         // a payment deleted: its allocation and its date go
         {"P1 2025-03-02 999;P2 2025-03-06 1", "", "P2", "1.0000 2025-03-02"},
@@ -525,11 +525,39 @@ TEST_F(ReturnPaymentScriptTest, ThePaidDateFollowsOneRule)
             c->exec(u"INSERT INTO tr_retjual_m (NoRetJ, TglRetJ, KodeCust, NoJual, Nilai) VALUES ('%1','%2','C1','J0001',%3)"_s
                         .arg(f[0], f[1], f[2]));
         }
+        // The invoice as the payment listed first, or the one being deleted, recomputes it.
         const QString without = *k.without ? c->quote(QString::fromLatin1(k.without)) : QString();
-        c->exec(trade::openAmountStatement(s, u"NoJual='J0001'"_s, without));
-        c->exec(trade::paidDateStatement(s, u"NoJual='J0001'"_s, without));
+        const QString payment = without.isEmpty() ? c->quote(QString::fromLatin1(k.payments).left(2)) : without;
+        c->exec(trade::paymentSettlementStatement(s, payment, without));
         EXPECT_EQ(invoiceState(), QString::fromLatin1(k.state)) << k.payments << " / " << k.returns;
     }
+}
+
+TEST_F(ReturnPaymentScriptTest, APaymentOfMoreInvoicesRunsNoMoreStatementsInTheServer)
+{
+    // What the server runs for a payment, its triggers' and routines' statements included, grows
+    // with the invoices it settles by no more than the look of each invoice header's two update
+    // triggers at what changed: the open amounts and paid dates are one statement over all of
+    // them, and the triggers have nothing to do for a settlement.
+    c->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, Nilai, Sisa, Valas, ExRate)"
+            u" SELECT 'JT', CONCAT('J1', LPAD(seq, 3, '0')), '2025-03-01', 'C1', 1000, 1000, 'IDR', 1 FROM seq_1_to_24;"
+            u"CALL PiutangAfter('Penjualan', 'J1001')"_s);
+    const auto statementsOf = [&](const QString &number, int invoices) {
+        std::vector<QVariantMap> allocations;
+        for (int i = 1; i <= invoices; ++i)
+            allocations.push_back(allocation(u"J1"_s + QString::number(i).rightJustified(3, u'0'), "400"));
+        const auto queries = [&] { return q(u"SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS"
+                                            u" WHERE VARIABLE_NAME = 'QUERIES'"_s).toLongLong(); };
+        const qint64 before = queries();
+        savePayment(number, QDate(2025, 3, 5), std::move(allocations),
+                    {means(u"TUNAI"_s, QByteArray::number(400 * invoices).constData())});
+        return queries() - before;
+    };
+    const qint64 few = statementsOf(u"P0000001"_s, 2);
+    const qint64 many = statementsOf(u"P0000002"_s, 22);
+    EXPECT_LE(many - few, 2 * (22 - 2)) << few << " statements for 2 invoices, " << many << " for 22";
+    EXPECT_EQ(q(u"SELECT CONCAT_WS(' ', COUNT(*), ROUND(SUM(Sisa)), SUM(TglLunas IS NULL)) FROM tr_jual_m"
+                u" WHERE NoJual LIKE 'J1%'"_s), u"24 14400 24"_s);
 }
 
 TEST_F(ReturnPaymentScriptTest, PaymentsRefuseOverPaymentBeyondTwoAndUnequalSides)
