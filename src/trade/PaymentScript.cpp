@@ -271,6 +271,9 @@ void buildPaymentSave(app::DocumentScript &script, const PaymentSide &s, Payment
     // desk's new payment goes, and two new payments saved at once would
     // deadlock on it.
     if (editMode) {
+        // The documents the stored payment settled, without it: one the edit
+        // leaves out is settled again by the others alone.
+        script.add(paymentSettlementStatement(s.settlement, n, n));
         for (const QString &table : {s.allocationTable, s.meansTable, s.headerTable})
             script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(table, s.numberField, n));
     }

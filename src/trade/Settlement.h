@@ -30,6 +30,14 @@ struct Settlement {
     QString returnDate;      // "TglRetJ"
     // Whether the document keeps a paid date (TglLunas).
     bool paidDate = true;
+    // The column where the document keeps what settled it by its own
+    // partner's returns and payments (empty: it keeps none; the rule is the
+    // view tr_jual_dilunasi's), and the document's code and partner columns,
+    // which the returns and the payments' headers and allocations carry under
+    // the same names.
+    QString keptSettled;   // "Dilunasi"
+    QString documentCode;  // "TransJual"
+    QString partner;       // "KodeCust"
 };
 
 // The wholesale invoice's.
@@ -37,9 +45,10 @@ const Settlement &invoiceSettlement();
 
 // The open amount and (where the document keeps one) the paid date of every
 // document the payment `payment` (a literal) allocates something to, by the
-// rule above, in one UPDATE: the documents' allocations and returns are
-// summed once, grouped per document, and the paid date is worked out from
-// the same sums, so the documents are read and written once. A payment
+// rule above, and what settled them where they keep it, in one UPDATE: the
+// documents' allocations and returns are summed once, grouped per
+// document, and the paid date is worked out from the same sums, so the
+// documents are read and written once. A payment
 // number in `withoutPayment` leaves that payment's allocations out (a payment
 // being deleted).
 QString paymentSettlementStatement(const Settlement &s, const QString &payment, const QString &withoutPayment = {});
@@ -52,6 +61,9 @@ QString paymentSettlementStatement(const Settlement &s, const QString &payment, 
 // Every save that writes a document's allocations or returns takes the
 // document's partner first, before it reads anything, so what it reads is
 // current.
+// Where the document keeps what settled it, the statements also count that
+// again for the documents of the number (mtr_HitungDilunasi, which reads
+// without locks too).
 QStringList openAmountStatements(const Settlement &s, const QString &number);
 QStringList paidDateStatements(const Settlement &s, const QString &number);
 
