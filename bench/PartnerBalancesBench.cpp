@@ -103,8 +103,8 @@ void fill(db::Connection &c)
            " 'IDR', 1 FROM seq_1_to_%1 r JOIN tr_jual_m j ON j.NoJual = CONCAT('RJ', LPAD(%2 + r.seq, 9, '0'))"_s
                .arg(kReturns)
                .arg(kPaymentLines));
-    // The caches as the engine counts them, once (untimed).
-    c.exec(u"CALL mtr_HitungPiutang(NULL, NULL, NULL, NULL)"_s);
+    // The caches and what settled each invoice as the engine counts them, once (untimed).
+    c.exec(u"CALL mtr_HitungPiutang(NULL, NULL, NULL, NULL); CALL mtr_HitungDilunasi(NULL)"_s);
 }
 
 constexpr int kSuppliers = 5000;

@@ -57,6 +57,8 @@ void fill(db::Connection &c, int invoices)
            u"DELETE FROM tm_setupall WHERE Groups='Default List Filter' AND SubGroups='ListJualGrosir';"
            u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Default List Filter','ListJualGrosir','Semua')"_s);
     bench::fillInvoices(c, invoices);
+    // What settled each invoice, as the saves keep it (once, for invoices written as rows).
+    c.exec(u"CALL mtr_HitungDilunasi(NULL)"_s);
 }
 
 } // namespace
@@ -118,7 +120,9 @@ int main(int argc, char *argv[])
         bench::PaymentSides payment(c, bare, trade::customerPayment(), u"BCUST"_s, u"JT"_s, invoiceNumber);
         // The same payment written by hand: its rows, then every invoice's
         // open amount and paid date from one aggregate of its payments and
-        // returns, and the customer's balance less what was paid.
+        // returns and its kept settled amount raised by what this payment
+        // settles of it, the customer's balance less what was paid, and the
+        // audit row.
         const QStringList byHand = payment.byHand({
             u"UPDATE tr_jual_m a JOIN (SELECT s.NoJual, SUM(IFNULL(s.Nilai, 0)) AS paid,"
             u" MAX(IF(IFNULL(s.Nilai, 0) <> 0, p.TglBayarJ, NULL)) AS lastPaid FROM tr_scrbayarjual s"
@@ -126,9 +130,11 @@ int main(int argc, char *argv[])
             u" ON x.NoJual = a.NoJual LEFT JOIN (SELECT NoJual, SUM(IFNULL(Nilai, 0)) AS returned, MAX(TglRetJ) AS lastReturn"
             u" FROM tr_retjual_m WHERE NoJual IN (%1) GROUP BY NoJual) r ON r.NoJual = a.NoJual"
             u" SET a.Sisa = a.Nilai - x.paid - IFNULL(r.returned, 0),"
-            u" a.TglLunas = IF(a.Nilai - x.paid - IFNULL(r.returned, 0) < 2, IFNULL(x.lastPaid, r.lastReturn), NULL)"_s.arg(
-                payment.listed()),
-            u"UPDATE tm_customer SET Piutang = IFNULL(Piutang, 0) - 100000 WHERE KodeCust = 'BCUST'"_s});
+            u" a.TglLunas = IF(a.Nilai - x.paid - IFNULL(r.returned, 0) < 2, IFNULL(x.lastPaid, r.lastReturn), NULL),"
+            u" a.Dilunasi = IFNULL(a.Dilunasi, 0) + 1000"_s.arg(payment.listed()),
+            u"UPDATE tm_customer SET Piutang = IFNULL(Piutang, 0) - 100000 WHERE KodeCust = 'BCUST'"_s,
+            u"INSERT INTO userlog VALUES (CURDATE(), CURTIME(), ': Transaksi Buat Pembayaran, NoBayar: YJ-BENCHPAY,"
+            u" Nilai: 100.000,00, Cust: BCUST', 'BENCH', '', 'localhost')"_s});
         payment.run(runs, byHand);
         mysql_close(bare);
         payment.print("payment of 100 invoices", invoices);

@@ -7,3 +7,7 @@ SET sql_mode='NO_ENGINE_SUBSTITUTION';
 -- "Update HPP" would, so that the card and the item agree.
 
 CALL stk_HargaAvgUlang(NULL);
+
+-- The demo's invoices, returns and payments were written as rows: what
+-- settled each invoice is counted once they all stand, as the saves keep it.
+CALL mtr_HitungDilunasi(NULL);

@@ -30,7 +30,7 @@ const trade::AgeingSide &supplierAgeing()
         u"IFNULL(d.Nilai, 0) - IFNULL(d.BayarTunai, 0)"_s,
         u"tr_retbeli_m"_s, u"TglRetB"_s, u"TransBeli"_s,
         u"tr_bayarbeli_m"_s, u"NoBayarB"_s, u"TglBayarB"_s, u"tr_scrbayarbeli"_s,
-        false, false, {u"TglBeli"_s, u"NoSJ"_s, u"TglJT"_s}};
+        false, false, {}, {u"TglBeli"_s, u"NoSJ"_s, u"TglJT"_s}};
     return side;
 }
 

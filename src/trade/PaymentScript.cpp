@@ -271,6 +271,9 @@ void buildPaymentSave(app::DocumentScript &script, const PaymentSide &s, Payment
     // desk's new payment goes, and two new payments saved at once would
     // deadlock on it.
     if (editMode) {
+        // The documents the stored payment settled, without it: one the edit
+        // leaves out is settled again by the others alone.
+        script.add(paymentSettlementStatement(s.settlement, n, n));
         for (const QString &table : {s.allocationTable, s.meansTable, s.headerTable})
             script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(table, s.numberField, n));
     }
@@ -290,12 +293,10 @@ void buildPaymentSave(app::DocumentScript &script, const PaymentSide &s, Payment
         script.showError(s.unequal, u"(SELECT FLOOR(SUM(IFNULL(Nilai,0))) FROM %1 WHERE %3=%4) <> (SELECT FLOOR(SUM(IFNULL(Nilai,0)))"
                                 u" FROM %2 WHERE %3=%4)"_s.arg(s.allocationTable, s.meansTable, s.numberField, n));
     script.call(s.balance + u"After"_s, {kind, n});
-    script.add(openAmountStatement(s.settlement, allocatedDocuments(s.settlement, n)));
+    script.add(paymentSettlementStatement(s.settlement, n));
     if (s.scriptChecks)
         script.showError(s.overPayment, u"(SELECT COUNT(*) FROM %1 WHERE IFNULL(Sisa,0) < -2 AND %2) > 0"_s.arg(
                                         s.settlement.documentTable, ofPayment(s, n)));
-    if (s.settlement.paidDate)
-        script.add(paidDateStatement(s.settlement, allocatedDocuments(s.settlement, n)));
     script.journal(s.journalWord, number);
     script.audit(u": Transaksi %1 %2, NoBayar: %3%4, Nilai: %5, %6: %7"_s.arg(
         editMode ? u"Edit"_s : u"Buat"_s, s.auditSaveWord, s.auditPrefix, number, totalScr.toDisplay(2), s.partnerLabel,
@@ -310,9 +311,7 @@ void buildPaymentDelete(app::DocumentScript &script, const PaymentSide &s, const
     script.cekTglPosting(date);
     script.cekTglPostingStored(s.headerTable, number);
     script.call(s.balance + u"Before"_s, {script.text(s.kind), n});
-    script.add(openAmountStatement(s.settlement, allocatedDocuments(s.settlement, n), n));
-    if (s.settlement.paidDate)
-        script.add(paidDateStatement(s.settlement, allocatedDocuments(s.settlement, n), n));
+    script.add(paymentSettlementStatement(s.settlement, n, n));
     for (const QString &table : {s.allocationTable, s.meansTable, s.headerTable})
         script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(table, s.numberField, n));
     script.call(u"DeleteJurnal_"_s + s.journalWord, {n});

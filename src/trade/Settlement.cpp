@@ -15,65 +15,73 @@ const Settlement &invoiceSettlement()
         .paymentDate = u"TglBayarJ"_s,
         .returnTable = u"tr_retjual_m"_s,
         .returnDate = u"TglRetJ"_s,
+        .keptSettled = u"Dilunasi"_s,
+        .documentCode = u"TransJual"_s,
+        .partner = u"KodeCust"_s,
     };
     return s;
 }
 
-SettledDocuments allocatedDocuments(const Settlement &s, const QString &payment)
+QString paymentSettlementStatement(const Settlement &s, const QString &payment, const QString &withoutPayment)
 {
-    return {u"JOIN (SELECT DISTINCT %1 FROM %2 WHERE %3=%4) k ON k.%1=a.%1"_s.arg(s.documentNumber, s.allocationTable,
-                                                                                   s.paymentNumber, payment),
-            u"1"_s};
-}
-
-namespace {
-
-QString updated(const Settlement &s, const SettledDocuments &documents)
-{
-    return documents.join.isEmpty() ? u"UPDATE %1 a"_s.arg(s.documentTable)
-                                    : u"UPDATE %1 a %2"_s.arg(s.documentTable, documents.join);
-}
-
-} // namespace
-
-QString openAmountStatement(const Settlement &s, const SettledDocuments &documents, const QString &withoutPayment)
-{
-    const QString without = withoutPayment.isEmpty() ? QString() : u" AND %1 <> %2"_s.arg(s.paymentNumber, withoutPayment);
-    return u"%1 SET a.Sisa=a.Nilai - IFNULL((SELECT IFNULL(SUM(IFNULL(Nilai,0)),0) FROM %2 WHERE %3=a.%3%4),0)"
-           u" - IFNULL((SELECT IFNULL(SUM(IFNULL(Nilai,0)),0) FROM %5 WHERE %3=a.%3),0) WHERE %6;"_s
-        .arg(updated(s, documents), s.allocationTable, s.documentNumber, without, s.returnTable, documents.where);
-}
-
-QString openAmountStatement(const Settlement &s, const QString &where, const QString &withoutPayment)
-{
-    return openAmountStatement(s, SettledDocuments{{}, where}, withoutPayment);
-}
-
-QString paidDateStatement(const Settlement &s, const SettledDocuments &documents, const QString &withoutPayment)
-{
+    const QString documents = u"SELECT %1 FROM %2 WHERE %3=%4"_s.arg(s.documentNumber, s.allocationTable,
+                                                                     s.paymentNumber, payment);
     const QString without =
-        withoutPayment.isEmpty() ? QString() : u" AND p.%1 <> %2"_s.arg(s.paymentNumber, withoutPayment);
-    return u"%1 SET a.TglLunas = IF(a.Sisa < 2, IFNULL((SELECT MAX(b.%2) FROM %3 p JOIN %4 b ON b.%5=p.%5"
-           u" WHERE p.%6=a.%6 AND IFNULL(p.Nilai,0) <> 0%7), (SELECT MAX(r.%8) FROM %9 r WHERE r.%6=a.%6)), NULL)"
-           u" WHERE "_s
-        .arg(updated(s, documents), s.paymentDate, s.allocationTable, s.paymentTable, s.paymentNumber, s.documentNumber,
-             without, s.returnDate, s.returnTable)
-        + documents.where + u";"_s;
-}
-
-QString paidDateStatement(const Settlement &s, const QString &where, const QString &withoutPayment)
-{
-    return paidDateStatement(s, SettledDocuments{{}, where}, withoutPayment);
+        withoutPayment.isEmpty() ? QString() : u" AND x.%1 <> %2"_s.arg(s.paymentNumber, withoutPayment);
+    // Where the document keeps what settled it, the sums are per document
+    // (its code and number: `j`), and that figure is summed beside them by
+    // the rule of tr_jual_dilunasi: the rows of the document's own partner,
+    // named by its code or none, not cancelled, with a date, at their rate.
+    const bool kept = !s.keptSettled.isEmpty();
+    const QString perDocument = kept ? u" JOIN %1 j ON j.%2=%3.%2"_s.arg(s.documentTable, s.documentNumber) : QString();
+    const QString byCode = kept ? u"j.%1 AS Kode, "_s.arg(s.documentCode) : QString();
+    const QString groupByCode = kept ? u"j.%1, "_s.arg(s.documentCode) : QString();
+    const auto keptSum = [&](const QString &row, const QString &header, const QString &date) {
+        if (!kept)
+            return QString();
+        return u", SUM(IF(%2.%3=j.%3 AND (IFNULL(%1.%4,'')='' OR %1.%4=j.%4) AND %2.%5 IS NOT NULL"
+               u" AND NOT (%2.TglBatal IS NOT NULL AND %2.TglBatal > '1900-01-01'),"
+               u" IFNULL(%1.Nilai,0) * IF(IFNULL(%1.ExRate,0)=0, 1, %1.ExRate), 0)) AS Dilunasi"_s.arg(
+                   row, header, s.partner, s.documentCode, date);
+    };
+    // The allocations with their payment's date (an allocation whose payment
+    // header is missing still counts in the amount, not in the date).
+    const QString paid = u"SELECT %1x.%2, SUM(IFNULL(x.Nilai,0)) AS Dibayar,"
+                         u" MAX(IF(IFNULL(x.Nilai,0) <> 0, p.%3, NULL)) AS TglBayar%4 FROM %5 x LEFT JOIN %6 p"
+                         u" ON p.%7=x.%7%8 WHERE x.%2 IN (%9)"_s
+                             .arg(byCode, s.documentNumber, s.paymentDate, keptSum(u"x"_s, u"p"_s, s.paymentDate),
+                                  s.allocationTable, s.paymentTable, s.paymentNumber, perDocument.arg(u"x"_s), documents)
+        + without + u" GROUP BY %1x.%2"_s.arg(groupByCode, s.documentNumber);
+    const QString returned = u"SELECT %1r.%2, SUM(IFNULL(r.Nilai,0)) AS Diretur, MAX(r.%3) AS TglRetur%4 FROM %5 r%6"
+                             u" WHERE r.%2 IN (%7) GROUP BY %8r.%2"_s.arg(byCode, s.documentNumber, s.returnDate,
+                                                                      keptSum(u"r"_s, u"r"_s, s.returnDate),
+                                                                      s.returnTable, perDocument.arg(u"r"_s), documents,
+                                                                      groupByCode);
+    const QString onCode = kept ? u" AND %1.Kode=a.%2"_s : QString();
+    const QString open = u"a.Nilai - IFNULL(b.Dibayar,0) - IFNULL(r.Diretur,0)"_s;
+    QString sql = u"UPDATE %1 a JOIN (SELECT DISTINCT %2 FROM %3 WHERE %4=%5) k ON k.%2=a.%2"_s.arg(
+                      s.documentTable, s.documentNumber, s.allocationTable, s.paymentNumber, payment)
+        + u" LEFT JOIN (%1) b ON b.%2=a.%2"_s.arg(paid, s.documentNumber) + QString(onCode).arg(u"b"_s, s.documentCode)
+        + u" LEFT JOIN (%1) r ON r.%2=a.%2"_s.arg(returned, s.documentNumber) + QString(onCode).arg(u"r"_s, s.documentCode)
+        + u" SET a.Sisa="_s + open;
+    if (s.paidDate)
+        sql += u", a.TglLunas = IF(%1 < 2, IFNULL(b.TglBayar, r.TglRetur), NULL)"_s.arg(open);
+    if (kept)
+        sql += u", a.%1=IFNULL(b.Dilunasi,0) + IFNULL(r.Dilunasi,0)"_s.arg(s.keptSettled);
+    return sql + u";"_s;
 }
 
 QStringList openAmountStatements(const Settlement &s, const QString &number)
 {
-    return {u"SELECT IFNULL(SUM(IFNULL(Nilai,0)),0) INTO @sisa_bayar FROM %1 WHERE %2=%3;"_s.arg(
-                s.allocationTable, s.documentNumber, number),
-            u"SELECT IFNULL(SUM(IFNULL(Nilai,0)),0) INTO @sisa_retur FROM %1 WHERE %2=%3;"_s.arg(
-                s.returnTable, s.documentNumber, number),
-            u"UPDATE %1 a SET a.Sisa=a.Nilai - @sisa_bayar - @sisa_retur WHERE a.%2=%3;"_s.arg(
-                s.documentTable, s.documentNumber, number)};
+    QStringList sql{u"SELECT IFNULL(SUM(IFNULL(Nilai,0)),0) INTO @sisa_bayar FROM %1 WHERE %2=%3;"_s.arg(
+                        s.allocationTable, s.documentNumber, number),
+                    u"SELECT IFNULL(SUM(IFNULL(Nilai,0)),0) INTO @sisa_retur FROM %1 WHERE %2=%3;"_s.arg(
+                        s.returnTable, s.documentNumber, number),
+                    u"UPDATE %1 a SET a.Sisa=a.Nilai - @sisa_bayar - @sisa_retur WHERE a.%2=%3;"_s.arg(
+                        s.documentTable, s.documentNumber, number)};
+    if (!s.keptSettled.isEmpty())
+        sql << u"CALL mtr_HitungDilunasi(%1);"_s.arg(number);
+    return sql;
 }
 
 QStringList paidDateStatements(const Settlement &s, const QString &number)

@@ -30,35 +30,28 @@ struct Settlement {
     QString returnDate;      // "TglRetJ"
     // Whether the document keeps a paid date (TglLunas).
     bool paidDate = true;
+    // The column where the document keeps what settled it by its own
+    // partner's returns and payments (empty: it keeps none; the rule is the
+    // view tr_jual_dilunasi's), and the document's code and partner columns,
+    // which the returns and the payments' headers and allocations carry under
+    // the same names.
+    QString keptSettled;   // "Dilunasi"
+    QString documentCode;  // "TransJual"
+    QString partner;       // "KodeCust"
 };
 
 // The wholesale invoice's.
 const Settlement &invoiceSettlement();
 
-// The documents the two statements below recompute: a condition on the
-// document (alias a), and a table joined to it that picks them. A payment's
-// documents are joined from its allocations rather than asked for with
-// "IN (SELECT ...)": the server runs such a condition of an UPDATE once per
-// document of the whole table, so the save would grow with the branch.
-struct SettledDocuments {
-    QString join;  // "JOIN ... ON ...=a.<document number>", or empty
-    QString where; // "1" when the join alone picks them
-};
-
-// The documents the payment `payment` (a literal) allocates something to.
-SettledDocuments allocatedDocuments(const Settlement &s, const QString &payment);
-
-// "UPDATE <document> a SET a.Sisa=a.Nilai - <allocations> - <returns> WHERE
-// <where>;": `where` is a condition on the document (alias a). A payment
-// number (a literal) in `withoutPayment` leaves that payment's allocations out
-// (a payment being deleted).
-QString openAmountStatement(const Settlement &s, const SettledDocuments &documents, const QString &withoutPayment = {});
-QString openAmountStatement(const Settlement &s, const QString &where, const QString &withoutPayment = {});
-
-// "UPDATE <document> a SET a.TglLunas = ... WHERE <where>;" by the rule above;
-// `withoutPayment` as for openAmountStatement.
-QString paidDateStatement(const Settlement &s, const SettledDocuments &documents, const QString &withoutPayment = {});
-QString paidDateStatement(const Settlement &s, const QString &where, const QString &withoutPayment = {});
+// The open amount and (where the document keeps one) the paid date of every
+// document the payment `payment` (a literal) allocates something to, by the
+// rule above, and what settled them where they keep it, in one UPDATE: the
+// documents' allocations and returns are summed once, grouped per
+// document, and the paid date is worked out from the same sums, so the
+// documents are read and written once. A payment
+// number in `withoutPayment` leaves that payment's allocations out (a payment
+// being deleted).
+QString paymentSettlementStatement(const Settlement &s, const QString &payment, const QString &withoutPayment = {});
 
 // The two statements for one document (`number`, a literal), its
 // allocations and returns read first by plain SELECT ... INTO, which takes
@@ -68,6 +61,9 @@ QString paidDateStatement(const Settlement &s, const QString &where, const QStri
 // Every save that writes a document's allocations or returns takes the
 // document's partner first, before it reads anything, so what it reads is
 // current.
+// Where the document keeps what settled it, the statements also count that
+// again for the documents of the number (mtr_HitungDilunasi, which reads
+// without locks too).
 QStringList openAmountStatements(const Settlement &s, const QString &number);
 QStringList paidDateStatements(const Settlement &s, const QString &number);
 

@@ -36,6 +36,13 @@ struct AgeingSide {
     // them (the customers' receivable ignores cancellations); otherwise a
     // document cancelled on or before the cut-off drops out.
     bool countCancelled = false;
+    // What settled the document (alias `d`) by its own partner's returns and
+    // payments, not cancelled, whatever their date, as the document keeps it
+    // (empty: the side keeps none, and every return and settlement up to the
+    // cut-off is read). With it, a cut-off reads only the returns and
+    // payments dated or cancelled after it, besides those that name no
+    // document of their partner.
+    QString keptSettled;
     // Columns of the document each open row carries under their own names
     // (the dates, the salesman, the division), so that no reader joins the
     // documents again.

@@ -48,6 +48,8 @@ void totals(app::DocumentScript &s, const QString &number)
           " - IFNULL((SELECT IFNULL(SUM(IFNULL(nilai,0)),0) FROM tr_scrBayarJual WHERE NoJual=a.NoJual),0)"
           " - IFNULL((SELECT IFNULL(SUM(IFNULL(Nilai,0)),0) FROM tr_retjual_m WHERE NoJual=a.NoJual),0)"_s
           + where(s, number));
+    // What its returns and payments settled, counted again: the customer or the code may have changed.
+    s.call(u"mtr_HitungDilunasi"_s, {no});
     s.add(u"UPDATE tr_jual_m a SET Sales=(SELECT NamaSales FROM tm_sales WHERE KodeSales = a.KodeSales LIMIT 0,1)"_s
           + where(s, number));
     s.add(u"UPDATE tr_jual_m a SET a.TglLunas = IF(IFNULL(a.Sisa,0) < 2, (SELECT DATE(MAX(m.TglBayarJ))"

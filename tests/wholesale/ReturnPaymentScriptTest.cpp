@@ -505,7 +505,7 @@ TEST_F(ReturnPaymentScriptTest, ThePaidDateFollowsOneRule)
         {"P1 2025-03-02 500;P2 2025-03-06 500", "", "", "0.0000 2025-03-06"},
         // paid earlier; a later payment that allocates nothing does not move the date
         {"P1 2025-03-02 1000;P2 2025-03-09 0", "", "", "0.0000 2025-03-02"},
-        {"", "R1 2025-03-04 1000", "", "0.0000 2025-03-04"},
+        {"P0 2025-03-09 0", "R1 2025-03-04 1000", "", "0.0000 2025-03-04"},
         {"P1 2025-03-02 400", "R1 2025-03-04 600", "", "0.0000 2025-03-02"},
         // a payment deleted: its allocation and its date go
         {"P1 2025-03-02 999;P2 2025-03-06 1", "", "P2", "1.0000 2025-03-02"},
@@ -525,11 +525,95 @@ TEST_F(ReturnPaymentScriptTest, ThePaidDateFollowsOneRule)
             c->exec(u"INSERT INTO tr_retjual_m (NoRetJ, TglRetJ, KodeCust, NoJual, Nilai) VALUES ('%1','%2','C1','J0001',%3)"_s
                         .arg(f[0], f[1], f[2]));
         }
+        // The invoice as the payment listed first, or the one being deleted, recomputes it.
         const QString without = *k.without ? c->quote(QString::fromLatin1(k.without)) : QString();
-        c->exec(trade::openAmountStatement(s, u"NoJual='J0001'"_s, without));
-        c->exec(trade::paidDateStatement(s, u"NoJual='J0001'"_s, without));
+        const QString payment = without.isEmpty() ? c->quote(QString::fromLatin1(k.payments).left(2)) : without;
+        c->exec(trade::paymentSettlementStatement(s, payment, without));
         EXPECT_EQ(invoiceState(), QString::fromLatin1(k.state)) << k.payments << " / " << k.returns;
     }
+}
+
+TEST_F(ReturnPaymentScriptTest, APaymentOfMoreInvoicesRunsNoMoreStatementsInTheServer)
+{
+    // What the server runs for a payment, its triggers' and routines' statements included, grows
+    // with the invoices it settles by no more than the look of each invoice header's two update
+    // triggers at what changed: the open amounts and paid dates are one statement over all of
+    // them, and the triggers have nothing to do for a settlement.
+    c->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, Nilai, Sisa, Valas, ExRate)"
+            u" SELECT 'JT', CONCAT('J1', LPAD(seq, 3, '0')), '2025-03-01', 'C1', 1000, 1000, 'IDR', 1 FROM seq_1_to_24;"
+            u"CALL PiutangAfter('Penjualan', 'J1001')"_s);
+    const auto statementsOf = [&](const QString &number, int invoices) {
+        std::vector<QVariantMap> allocations;
+        for (int i = 1; i <= invoices; ++i)
+            allocations.push_back(allocation(u"J1"_s + QString::number(i).rightJustified(3, u'0'), "400"));
+        const auto queries = [&] { return q(u"SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS"
+                                            u" WHERE VARIABLE_NAME = 'QUERIES'"_s).toLongLong(); };
+        const qint64 before = queries();
+        savePayment(number, QDate(2025, 3, 5), std::move(allocations),
+                    {means(u"TUNAI"_s, QByteArray::number(400 * invoices).constData())});
+        return queries() - before;
+    };
+    const qint64 few = statementsOf(u"P0000001"_s, 2);
+    const qint64 many = statementsOf(u"P0000002"_s, 22);
+    EXPECT_LE(many - few, 2 * (22 - 2)) << few << " statements for 2 invoices, " << many << " for 22";
+    EXPECT_EQ(q(u"SELECT CONCAT_WS(' ', COUNT(*), ROUND(SUM(Sisa)), SUM(TglLunas IS NULL)) FROM tr_jual_m"
+                u" WHERE NoJual LIKE 'J1%'"_s), u"24 14400 24"_s);
+}
+
+TEST_F(ReturnPaymentScriptTest, EveryInvoiceKeepsWhatSettledItThroughEachSaveThatSettlesIt)
+{
+    // A second invoice of the customer and an invoice of another customer that nothing touches
+    // (its figure not counted yet: "-"); after every save, what settled each invoice and its open
+    // amount, and the invoices whose figure is not the engine's count (none).
+    c->exec(u"INSERT INTO tm_customer (KodeCust, NamaCust) VALUES ('C2','TOKO DUA');"
+            u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, Nilai, Sisa, Valas, ExRate) VALUES"
+            u" ('JT','J0002','2025-03-02','C1',5000,5000,'IDR',1), ('JT','J0003','2025-03-02','C2',700,700,'IDR',1);"
+            u"CALL PiutangAfter('Penjualan','J0002'); CALL PiutangAfter('Penjualan','J0003')"_s);
+    const auto kept = [&] {
+        c->exec(u"CALL CekKonsistensi()"_s);
+        return q(u"SELECT CONCAT_WS(' | ', (SELECT GROUP_CONCAT(CONCAT(NoJual, ' ', IFNULL(ROUND(Dilunasi, 2), '-'), ' ', ROUND(Sisa, 2))"
+                 u" ORDER BY NoJual) FROM tr_jual_m), (SELECT GROUP_CONCAT(Kunci) FROM tmp_konsistensi"
+                 u" WHERE Aturan = 'Dilunasi'))"_s);
+    };
+    savePayment(u"P0000001"_s, QDate(2025, 3, 5), {allocation(u"J0001"_s, "5000")}, {means(u"TUNAI"_s, "5000")});
+    EXPECT_EQ(kept(), u"J0001 5000.00 15900.00,J0002 - 5000.00,J0003 - 700.00"_s) << "payment saved";
+    // Edited to settle the other invoice: the first is settled by nothing again.
+    savePayment(u"P0000001"_s, QDate(2025, 3, 5), {allocation(u"J0002"_s, "3000")}, {means(u"TUNAI"_s, "3000")}, true);
+    EXPECT_EQ(kept(), u"J0001 0.00 20900.00,J0002 3000.00 2000.00,J0003 - 700.00"_s) << "payment edited";
+    // Dated before the invoices.
+    savePayment(u"P0000002"_s, QDate(2025, 2, 1), {allocation(u"J0001"_s, "900"), allocation(u"J0002"_s, "2000")},
+                {means(u"TUNAI"_s, "2900")});
+    EXPECT_EQ(kept(), u"J0001 900.00 20000.00,J0002 5000.00 0.00,J0003 - 700.00"_s) << "back-dated payment";
+    saveReturn(returnHeader(u"R0000001"_s), returnLines({2}));
+    EXPECT_EQ(kept(), u"J0001 3043.59 17856.41,J0002 5000.00 0.00,J0003 - 700.00"_s) << "return saved";
+    // The back-dated payment cancelled by its save: the open amounts keep counting it, as they always did.
+    {
+        trade::PaymentDocument doc;
+        doc.header = {{u"TglBayarJ"_s, QDateTime(QDate(2025, 2, 1), QTime(0, 0))}, {u"KodeCust"_s, u"C1"_s},
+                      {u"TglBatal"_s, QDateTime(QDate(2025, 3, 6), QTime(9, 0))}};
+        doc.allocations = {allocation(u"J0001"_s, "900"), allocation(u"J0002"_s, "2000")};
+        doc.means = {means(u"TUNAI"_s, "2900")};
+        app::DocumentScript script(*c, trade::customerPayment().saveDebugFile, environment());
+        trade::buildPaymentSave(script, trade::customerPayment(), doc, u"P0000002"_s, QDate(2025, 2, 1), true, {});
+        script.run();
+    }
+    EXPECT_EQ(kept(), u"J0001 2143.59 17856.41,J0002 3000.00 0.00,J0003 - 700.00"_s) << "payment cancelled";
+    deletePayment(u"P0000001"_s, QDate(2025, 3, 5));
+    EXPECT_EQ(kept(), u"J0001 2143.59 17856.41,J0002 0.00 3000.00,J0003 - 700.00"_s) << "payment deleted";
+    {
+        trade::ReturnHeader h = returnHeader(u"R0000001"_s);
+        app::DocumentScript script(*c, trade::customerReturn().deleteDebugFile, environment());
+        trade::buildReturnDelete(script, trade::customerReturn(), h);
+        script.run(app::DocumentScript::Opening::LoneCommit);
+    }
+    EXPECT_EQ(kept(), u"J0001 0.00 20000.00,J0002 0.00 3000.00,J0003 - 700.00"_s) << "return deleted";
+    // A cancelled invoice keeps what settled it: the ageing leaves the invoice out by its own date.
+    savePayment(u"P0000003"_s, QDate(2025, 3, 7), {allocation(u"J0002"_s, "1000")}, {means(u"TUNAI"_s, "1000")});
+    c->exec(u"UPDATE tr_jual_m SET TglBatal = '2025-03-08 10:00' WHERE NoJual = 'J0002'"_s);
+    EXPECT_EQ(kept(), u"J0001 0.00 20000.00,J0002 1000.00 2000.00,J0003 - 700.00"_s) << "invoice cancelled";
+    // A figure written past the saves is what the check lists.
+    c->exec(u"UPDATE tr_jual_m SET Dilunasi = Dilunasi + 0.0001 WHERE NoJual = 'J0002'"_s);
+    EXPECT_EQ(kept(), u"J0001 0.00 20000.00,J0002 1000.00 2000.00,J0003 - 700.00 | tr_jual_m JT-J0002"_s);
 }
 
 TEST_F(ReturnPaymentScriptTest, PaymentsRefuseOverPaymentBeyondTwoAndUnequalSides)

@@ -5,6 +5,7 @@
 
 #include "wholesale/UmurPiutang.h"
 #include "wholesale/KartuPiutang.h"
+#include "trade/UmurPiutangData.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -227,6 +228,60 @@ TEST_F(UmurPiutangTest, ReturnsAndSettlementsCountForTheInvoiceTheyName)
                         u"C6:JT:U1:-12:2026-03-01"_s,  // another customer's invoice
                         u"C6:JT:U2:-7:2026-03-01"_s,   // the same, named with its code
                     }));
+}
+
+// What settled each invoice, kept on the invoice or not counted yet, gives
+// the rows that counting every return and settlement up to the cut-off
+// gives, at cut-offs before, between and after the documents: returns and
+// payments dated or cancelled after the cut-off, invoices sold after it or
+// cancelled by it, lines without code or of another customer, of an
+// invoice that does not exist, of a number two invoices share.
+TEST_F(UmurPiutangTest, TheKeptSettlementGivesTheRowsOfEveryReturnAndSettlement)
+{
+    branch->exec(
+        u"INSERT INTO tm_customer (KodeCust, NamaCust) VALUES ('C5', 'Toko Lima'), ('C6', 'Toko Enam');"
+        "INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, TglJT, TglBatal, KodeCust, Nilai, ExRate) VALUES"
+        " ('JT', 'U1', '2026-03-01', '2026-03-31', NULL, 'C5', 100, 1), ('JT', 'U2', '2026-03-01', '2026-03-31', NULL, 'C5', 100, 2),"
+        " ('JT', 'U3', '2026-03-02', '2026-04-01', '2026-03-10', 'C5', 100, 1), ('JT', 'U5', '2026-03-01', '2026-03-31', NULL, 'C5', 100, 1),"
+        " ('JK', 'U5', '2026-03-03', '2026-03-31', NULL, 'C5', 100, 1), ('JT', 'U6', '2026-04-04', '2026-05-01', NULL, 'C5', 100, 1);"
+        "INSERT INTO tr_retjual_m (TransRetJ, NoRetJ, TglRetJ, TglBatal, KodeCust, Nilai, ExRate, TransJual, NoJual) VALUES"
+        " ('RJ', 'R5', '2026-03-10', NULL, 'C5', 15, 2, NULL, 'U1'), ('RJ', 'R6', '2026-03-12', '2026-04-03', 'C5', 8, 1, 'JT', 'U2'),"
+        " ('RJ', 'R7', NULL, NULL, 'C5', 9, 1, 'JT', 'U2'), ('RJ', 'R8', '2026-03-15', NULL, 'C6', 4, 1, 'JT', 'U6');"
+        "INSERT INTO tr_bayarjual_m (NoBayarJ, TglBayarJ, TglBatal, KodeCust) VALUES ('P5', '2026-03-20', NULL, 'C5'),"
+        " ('P6', '2026-03-20', NULL, 'C6'), ('P7', '2026-03-21', '2026-04-02', 'C5'), ('P8', '2026-04-03', NULL, 'C5'),"
+        " ('P9', '2026-03-05', '1899-12-30', 'C5');"
+        "INSERT INTO tr_scrbayarjual (NoBayarJ, ItemSBayarJ, TransJual, NoJual, Nilai, ExRate) VALUES"
+        " ('P5', 1, '', 'U1', 30, 1), ('P5', 2, 'JT', 'U2', 20, 0), ('P5', 3, NULL, 'U2', 10, 1), ('P5', 4, 'JT', 'U3', 25, 1),"
+        " ('P5', 5, NULL, 'U5', 5, 1), ('P5', 6, 'JK', 'U5', 10, 1), ('P5', 7, 'JT', 'NONE', 40, 1), ('P6', 1, '', 'U1', 12, 1),"
+        " ('P6', 2, 'JT', 'U2', 7, 1), ('P7', 1, 'JT', 'U1', 11, 3), ('P8', 1, 'JT', 'U2', 6, 1), ('P8', 2, 'JT', 'U6', 13, 1),"
+        " ('P9', 1, 'JT', 'U5', 3, 1), ('P5', 8, 'JX', 'U1', 2, 1)"_s);
+    const auto rows = [&](const trade::AgeingSide &side, const QDate &cutOff) {
+        db::Query q(*branch, trade::openAmountsSql(side, {u"p.Partner, p.Trans, p.NoDok, ROUND(p.Nilai, 4) AS Nilai,"
+                                                          u" p.TglJual, p.Sales"_s, {}, {}}));
+        q.bind(u"Batas"_s, cutOff.addDays(1));
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.field(0).asString() + u':' + q.field(1).asString() + u':' + q.field(2).asString() + u':'
+                    + q.field(3).asString() + u':' + q.field(4).asDate().toString(Qt::ISODate) + u':'
+                    + q.field(5).asString();
+        out.sort();
+        return out;
+    };
+    trade::AgeingSide everyRow = trade::customerAgeing();
+    everyRow.keptSettled.clear();
+    const QDate cutOffs[] = {{2026, 2, 1},  {2026, 3, 1},  {2026, 3, 10}, {2026, 3, 20}, {2026, 3, 31},
+                             {2026, 4, 1},  {2026, 4, 2},  {2026, 4, 3},  {2026, 4, 4},  {2026, 12, 31}};
+    for (const char *state : {"not counted yet", "kept"}) {
+        if (QByteArray(state) == "kept")
+            branch->exec(u"CALL mtr_HitungDilunasi(NULL)"_s);
+        EXPECT_EQ(testsupport::scalar(*branch, u"SELECT COUNT(*) FROM tr_jual_m WHERE Dilunasi IS NOT NULL"_s) == u"0",
+                  QByteArray(state) != "kept");
+        for (const QDate &cutOff : cutOffs) {
+            const QStringList expected = rows(everyRow, cutOff);
+            EXPECT_EQ(rows(trade::customerAgeing(), cutOff), expected) << state << " " << qPrintable(cutOff.toString(Qt::ISODate));
+        }
+    }
 }
 
 // The list comes by customer name as the server compares names (case

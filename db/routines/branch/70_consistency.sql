@@ -60,6 +60,9 @@ END$$
 --                 Jml x HargaAvg;
 --   'TanpaBaris'  a document has lines: the header table and number, the
 --                 line table in Kolom;
+--   'Dilunasi'    what settled a wholesale invoice, as the invoice keeps it
+--                 (tr_jual_m.Dilunasi, when kept), is its count
+--                 (tr_jual_dilunasi), to the last decimal;
 --   'Antrian'     every stock effect the shared database queued for this
 --                 branch is applied: a queue row set aside (the source and
 --                 the document; TerapkanAntrianStock) is not.
@@ -170,6 +173,13 @@ BEGIN
       ON h.Jns_jurnal = j.Jns_jurnal AND h.No_bukti = j.No_bukti AND h.Tanggal = j.Tgl_validasi
    WHERE NOT stk_IsBatal(m.TglBatal) AND ABS(IFNULL(h.Hpp, 0) - c.Biaya) >= 0.005
    ORDER BY m.TransJual, m.NoJual;
+
+  INSERT INTO tmp_konsistensi (Aturan, Kunci, Kolom, Tercatat, Hitungan)
+  SELECT 'Dilunasi', CONCAT('tr_jual_m ', a.TransJual, '-', a.NoJual), 'Dilunasi', a.Dilunasi, IFNULL(v.Dilunasi, 0)
+    FROM tr_jual_m a
+    LEFT JOIN tr_jual_dilunasi v ON v.TransJual = a.TransJual AND v.NoJual = a.NoJual
+   WHERE a.Dilunasi IS NOT NULL AND a.Dilunasi <> IFNULL(v.Dilunasi, 0)
+   ORDER BY a.TransJual, a.NoJual;
 
   -- The documents with lines of items or of payment: a header alone. Each
   -- kind: its header and line tables, its number and, when the number is

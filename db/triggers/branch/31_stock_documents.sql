@@ -31,11 +31,15 @@ BEGIN
   END IF;
 END$$
 
+-- The header triggers below run for every row a settlement rewrites (a
+-- payment of a hundred documents updates a hundred headers), so an unchanged
+-- cancellation date is told apart before the cancellation is worked out.
 CREATE OR REPLACE TRIGGER tr_beli_m_au AFTER UPDATE ON tr_beli_m FOR EACH ROW
 BEGIN
   IF NOT (OLD.NoBeli <=> NEW.NoBeli AND DATE(OLD.TglBeli) <=> DATE(NEW.TglBeli)
-          AND stk_IsBatal(OLD.TglBatal) = stk_IsBatal(NEW.TglBatal)
-          AND (stk_IsBatal(NEW.TglBatal) = 0 OR DATE(OLD.TglBatal) <=> DATE(NEW.TglBatal)))
+          AND (OLD.TglBatal <=> NEW.TglBatal
+               OR (stk_IsBatal(OLD.TglBatal) = stk_IsBatal(NEW.TglBatal)
+                   AND (stk_IsBatal(NEW.TglBatal) = 0 OR DATE(OLD.TglBatal) <=> DATE(NEW.TglBatal)))))
      AND EXISTS (SELECT 1 FROM tr_kartustock_new WHERE Sumber = 'tr_beli_d' AND NoTrans IN (OLD.NoBeli, NEW.NoBeli)) THEN
     CALL stk_SinkronDokumen('tr_beli_d', NULL, OLD.NoBeli);
     CALL stk_SinkronDokumen('tr_beli_d', NULL, NEW.NoBeli);
@@ -60,8 +64,9 @@ END$$
 CREATE OR REPLACE TRIGGER tr_retbeli_m_au AFTER UPDATE ON tr_retbeli_m FOR EACH ROW
 BEGIN
   IF NOT (OLD.NoRetB <=> NEW.NoRetB AND OLD.TglRetB <=> NEW.TglRetB
-          AND stk_IsBatal(OLD.TglBatal) = stk_IsBatal(NEW.TglBatal)
-          AND (stk_IsBatal(NEW.TglBatal) = 0 OR DATE(OLD.TglBatal) <=> DATE(NEW.TglBatal)))
+          AND (OLD.TglBatal <=> NEW.TglBatal
+               OR (stk_IsBatal(OLD.TglBatal) = stk_IsBatal(NEW.TglBatal)
+                   AND (stk_IsBatal(NEW.TglBatal) = 0 OR DATE(OLD.TglBatal) <=> DATE(NEW.TglBatal)))))
      AND EXISTS (SELECT 1 FROM tr_kartustock_new WHERE Sumber = 'tr_retbeli_d' AND NoTrans IN (OLD.NoRetB, NEW.NoRetB)) THEN
     CALL stk_SinkronDokumen('tr_retbeli_d', NULL, OLD.NoRetB);
     CALL stk_SinkronDokumen('tr_retbeli_d', NULL, NEW.NoRetB);
@@ -86,8 +91,9 @@ END$$
 CREATE OR REPLACE TRIGGER tr_jual_m_au AFTER UPDATE ON tr_jual_m FOR EACH ROW
 BEGIN
   IF NOT (OLD.NoJual <=> NEW.NoJual AND DATE(OLD.TglJual) <=> DATE(NEW.TglJual)
-          AND stk_IsBatal(OLD.TglBatal) = stk_IsBatal(NEW.TglBatal)
-          AND (stk_IsBatal(NEW.TglBatal) = 0 OR DATE(OLD.TglBatal) <=> DATE(NEW.TglBatal)))
+          AND (OLD.TglBatal <=> NEW.TglBatal
+               OR (stk_IsBatal(OLD.TglBatal) = stk_IsBatal(NEW.TglBatal)
+                   AND (stk_IsBatal(NEW.TglBatal) = 0 OR DATE(OLD.TglBatal) <=> DATE(NEW.TglBatal)))))
      AND EXISTS (SELECT 1 FROM tr_kartustock_new WHERE Sumber = 'tr_jual_d' AND NoTrans IN (OLD.NoJual, NEW.NoJual)) THEN
     CALL stk_SinkronDokumen('tr_jual_d', NULL, OLD.NoJual);
     CALL stk_SinkronDokumen('tr_jual_d', NULL, NEW.NoJual);
@@ -112,8 +118,9 @@ END$$
 CREATE OR REPLACE TRIGGER tr_retjual_m_au AFTER UPDATE ON tr_retjual_m FOR EACH ROW
 BEGIN
   IF NOT (OLD.NoRetJ <=> NEW.NoRetJ AND DATE(OLD.TglRetJ) <=> DATE(NEW.TglRetJ)
-          AND stk_IsBatal(OLD.TglBatal) = stk_IsBatal(NEW.TglBatal)
-          AND (stk_IsBatal(NEW.TglBatal) = 0 OR DATE(OLD.TglBatal) <=> DATE(NEW.TglBatal)))
+          AND (OLD.TglBatal <=> NEW.TglBatal
+               OR (stk_IsBatal(OLD.TglBatal) = stk_IsBatal(NEW.TglBatal)
+                   AND (stk_IsBatal(NEW.TglBatal) = 0 OR DATE(OLD.TglBatal) <=> DATE(NEW.TglBatal)))))
      AND EXISTS (SELECT 1 FROM tr_kartustock_new WHERE Sumber = 'tr_retjual_d' AND NoTrans IN (OLD.NoRetJ, NEW.NoRetJ)) THEN
     CALL stk_SinkronDokumen('tr_retjual_d', NULL, OLD.NoRetJ);
     CALL stk_SinkronDokumen('tr_retjual_d', NULL, NEW.NoRetJ);

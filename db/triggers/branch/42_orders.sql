@@ -175,7 +175,7 @@ END$$
 -- lines count in.
 CREATE OR REPLACE TRIGGER pes_jual_m_au AFTER UPDATE ON tr_jual_m FOR EACH ROW
 BEGIN
-  IF stk_IsBatal(OLD.TglBatal) <> stk_IsBatal(NEW.TglBatal) THEN
+  IF NOT (OLD.TglBatal <=> NEW.TglBatal) AND stk_IsBatal(OLD.TglBatal) <> stk_IsBatal(NEW.TglBatal) THEN
     UPDATE tr_pojual_d p JOIN tr_jual_d d ON d.NOPO = p.NoPO AND d.ItemPO = p.ItemPO
        SET p.SdhTerima = pes_SdhTerima(p.NoPO, p.ItemPO)
      WHERE d.TransJual = NEW.TransJual AND d.NoJual = NEW.NoJual;
@@ -184,7 +184,7 @@ END$$
 
 CREATE OR REPLACE TRIGGER pes_beli_m_au AFTER UPDATE ON tr_beli_m FOR EACH ROW
 BEGIN
-  IF stk_IsBatal(OLD.TglBatal) <> stk_IsBatal(NEW.TglBatal) THEN
+  IF NOT (OLD.TglBatal <=> NEW.TglBatal) AND stk_IsBatal(OLD.TglBatal) <> stk_IsBatal(NEW.TglBatal) THEN
     UPDATE tr_pobeli_d p JOIN tr_beli_d d ON d.NoPO = p.NoPO AND d.ItemPO = p.ItemPO
        SET p.Diterima = pes_DiterimaPO(p.NoPO, p.ItemPO)
      WHERE d.TransBeli = NEW.TransBeli AND d.NoBeli = NEW.NoBeli;
@@ -193,7 +193,7 @@ END$$
 
 CREATE OR REPLACE TRIGGER pes_retjual_m_au AFTER UPDATE ON tr_retjual_m FOR EACH ROW
 BEGIN
-  IF stk_IsBatal(OLD.TglBatal) <> stk_IsBatal(NEW.TglBatal) THEN
+  IF NOT (OLD.TglBatal <=> NEW.TglBatal) AND stk_IsBatal(OLD.TglBatal) <> stk_IsBatal(NEW.TglBatal) THEN
     UPDATE tr_jual_d j JOIN tr_retjual_d r ON r.NoJual = j.NoJual AND r.ItemJual = j.ItemJual
        SET j.Diretur = pes_DireturJual(j.NoJual, j.ItemJual)
      WHERE r.NoRetJ = NEW.NoRetJ;
@@ -202,7 +202,7 @@ END$$
 
 CREATE OR REPLACE TRIGGER pes_retbeli_m_au AFTER UPDATE ON tr_retbeli_m FOR EACH ROW
 BEGIN
-  IF stk_IsBatal(OLD.TglBatal) <> stk_IsBatal(NEW.TglBatal) THEN
+  IF NOT (OLD.TglBatal <=> NEW.TglBatal) AND stk_IsBatal(OLD.TglBatal) <> stk_IsBatal(NEW.TglBatal) THEN
     UPDATE tr_beli_d b JOIN tr_retbeli_d r ON r.NoBeli = b.NoBeli AND r.ItemBeli = b.ItemBeli
        SET b.Diretur = pes_DireturBeli(b.NoBeli, b.ItemBeli)
      WHERE r.NoRetB = NEW.NoRetB;
