@@ -134,7 +134,9 @@ srv_buffer_pool_args() {
 }
 
 # srv_start DATADIR PORT SOCKET PIDFILE ERRLOG [mariadbd options...]
-# Starts mariadbd in the background and waits until it answers (30 s at most).
+# Starts mariadbd in the background and waits until it answers (30 s at most,
+# or $VELMORA_SERVER_START_SECONDS: a cluster node that joins answers only
+# once it has copied the data).
 # Returns 98, quietly, when the port is taken, so that a caller can retry.
 srv_start() {
   local datadir=$1 port=$2 socket=$3 pidfile=$4 errlog=$5
@@ -162,7 +164,8 @@ srv_start() {
 
   # mariadbd ignores SIGINT, so Ctrl-C in the calling terminal leaves it alone.
   mariadbd "${args[@]}" </dev/null >/dev/null 2>&1 &
-  local pid=$! deadline=$((SECONDS + 30))
+  local wait_s=${VELMORA_SERVER_START_SECONDS:-30}
+  local pid=$! deadline=$((SECONDS + wait_s))
   until srv_ping "$socket"; do
     if ! srv_running "$pid"; then
       wait "$pid" 2>/dev/null || true
@@ -174,7 +177,7 @@ srv_start() {
       return 1
     fi
     if [ "$SECONDS" -ge "$deadline" ]; then
-      echo "$(basename "$0"): mariadbd did not answer within 30 s; its log ($errlog):" >&2
+      echo "$(basename "$0"): mariadbd did not answer within $wait_s s; its log ($errlog):" >&2
       tail -c +"$logstart" "$errlog" | tail -n 40 >&2
       kill "$pid" 2>/dev/null || true
       return 1

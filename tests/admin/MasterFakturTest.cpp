@@ -30,6 +30,11 @@ protected:
 
     void prepareBranch() override
     {
+        // The ranges' ids (NoUrut) are the table's auto-increment, 1, 2, 3
+        // as the user reads them: the server hands them out one apart, as a
+        // single server does and a cluster node with one writer
+        // (db/server/galera.cnf), not in Galera's steps of the cluster size.
+        ASSERT_EQ(value(QStringLiteral("SELECT @@auto_increment_increment")), QStringLiteral("1"));
         branch->exec(QStringLiteral(
             "DELETE FROM tm_faktur; ALTER TABLE tm_faktur AUTO_INCREMENT = 1; "
             "INSERT INTO tm_faktur (TglMinta, TglExpire, NoStart, NoEnd, NoTerpakai, Aktif) VALUES "

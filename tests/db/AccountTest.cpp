@@ -50,19 +50,20 @@ protected:
         branch = testsupport::createBranchDatabase(QStringLiteral("account"));
         shared = testsupport::sharedDatabase();
         extra = testsupport::createScratchDatabase(QStringLiteral("acctextra"));
+        // The payroll database of another application, as the demo has it,
+        // under a name of this program's: the demo's own is left alone.
+        payroll = testsupport::createScratchDatabase(QStringLiteral("acctpayroll"));
         Connection admin(testsupport::serverParams());
         consolidation = testsupport::scalar(
             admin, QStringLiteral("SELECT NamaDatabase FROM `%1`.tb_basisdata WHERE Peran = 'konsolidasi'").arg(branch));
         admin.exec(QStringLiteral("CREATE TABLE `%1`.kept (a INT)").arg(extra));
+        admin.exec(QStringLiteral("CREATE TABLE `%1`.tm_karyawan (NIK VARCHAR(20) NOT NULL PRIMARY KEY)").arg(payroll));
     }
 
     static void TearDownTestSuite()
     {
         Connection admin(testsupport::serverParams());
         dropAccount(admin);
-        // the payroll database of another application, as the demo has it
-        admin.exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS dbpayroll;"
-                                  " CREATE TABLE IF NOT EXISTS dbpayroll.tm_karyawan (NIK VARCHAR(20) NOT NULL PRIMARY KEY)"));
         admin.exec(QStringLiteral("DROP PROCEDURE IF EXISTS `%1`.p_probe_%2").arg(shared, suffix()));
     }
 
@@ -80,7 +81,7 @@ protected:
             QStringLiteral("db-account"),
             {QStringLiteral("--account"), accountName(), QStringLiteral("--account-host"), QStringLiteral("127.0.0.1"),
              QStringLiteral("--account-host"), QStringLiteral("localhost"), QStringLiteral("--branch"), branch,
-             QStringLiteral("--shared"), shared},
+             QStringLiteral("--shared"), shared, QStringLiteral("--payroll"), payroll},
             {{QStringLiteral("VELMORA_ACCOUNT_PASSWORD"), kPassword}});
         output = run.output;
         return run.exitCode;
@@ -98,12 +99,14 @@ protected:
     static inline QString branch;
     static inline QString shared; // this program's own
     static inline QString extra;
+    static inline QString payroll;
     static inline QString consolidation;
 };
 
 struct Probe {
     const char *what;
-    const char *sql; // %1 branch, %2 shared, %3 the extra database, %4 this program's id, %5 the consolidation database
+    const char *sql; // %1 branch, %2 shared, %3 the extra database, %4 this program's id, %5 the consolidation
+                     // database, %6 the payroll database
     bool allowed;
 };
 
@@ -129,8 +132,8 @@ const Probe kProbes[] = {
     {"read a toll receipt's open amount through the view of the shared receipts",
      "SELECT GetSisaBeliMaklon('BM-NONE') Sisa", true},
     {"reset the tax-invoice ranges' counter", "ALTER TABLE tm_faktur AUTO_INCREMENT = 1", true},
-    {"read the payroll database", "SELECT COUNT(*) FROM dbpayroll.tm_karyawan", true},
-    {"write the payroll database", "UPDATE dbpayroll.tm_karyawan SET NIK = NIK WHERE FALSE", false},
+    {"read the payroll database", "SELECT COUNT(*) FROM `%6`.tm_karyawan", true},
+    {"write the payroll database", "UPDATE `%6`.tm_karyawan SET NIK = NIK WHERE FALSE", false},
     {"read the standard chart of the consolidation database", "SELECT COUNT(*) FROM `%5`.mperkiraan", true},
     {"write the standard chart", "UPDATE `%5`.mperkiraan SET Nama_perk = Nama_perk WHERE FALSE", false},
     {"create a table", "CREATE TABLE t_baru (a INT)", false},
@@ -162,9 +165,6 @@ TEST_P(AccountTest, RunsTheProgramsStatementsAndNoSchemaChanges)
     {
         Connection admin(testsupport::serverParams());
         dropAccount(admin);
-        // the payroll database of another application, as the demo has it
-        admin.exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS dbpayroll;"
-                                  " CREATE TABLE IF NOT EXISTS dbpayroll.tm_karyawan (NIK VARCHAR(20) NOT NULL PRIMARY KEY)"));
         if (GetParam().olderSetup) {
             for (const char *host : {"127.0.0.1", "localhost"}) {
                 const QString who = QStringLiteral("'%1'@'%2'").arg(accountName(), QLatin1String(host));
@@ -186,7 +186,8 @@ TEST_P(AccountTest, RunsTheProgramsStatementsAndNoSchemaChanges)
                                 .replace(QStringLiteral("%2"), shared)
                                 .replace(QStringLiteral("%3"), extra)
                                 .replace(QStringLiteral("%4"), suffix())
-                                .replace(QStringLiteral("%5"), consolidation);
+                                .replace(QStringLiteral("%5"), consolidation)
+                                .replace(QStringLiteral("%6"), payroll);
         if (probe.allowed) {
             EXPECT_NO_THROW(c.exec(sql));
             continue;

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <thread>
+#include <utility>
 
 using db::Connection;
 using db::Query;
@@ -108,6 +109,59 @@ TEST_F(NumberingTest, ConcurrentDrawsNeitherWaitNorRepeatAndSurviveRollback)
     // The same text keeps its id, in another session too.
     Connection c(testsupport::paramsFor(database));
     EXPECT_EQ(draw(c, QStringLiteral("GetTransUID('BM-7')")), draw(c, QStringLiteral("GetTransUID('BM-7')")));
+}
+
+// The numbers drawn are recorded with the save that drew them, so that a
+// replica or the other nodes of a cluster get them with it: a committed
+// save's number, none of a rolled-back one. A server whose running count
+// is gone (it restarted, or it takes over from another) continues each
+// series after its last recorded number.
+TEST_F(NumberingTest, DrawnNumbersAreRecordedWithTheirSave)
+{
+    Connection c(testsupport::paramsFor(database));
+    const QString call = QStringLiteral("BuatNo('Tr_BayarJual','YJ','2023-07-01','YJ','07000001')");
+    const QString recorded = QStringLiteral(
+        "SELECT IFNULL(GROUP_CONCAT(NoTerakhir ORDER BY NoTerakhir), '-') FROM tb_nomor "
+        "WHERE Seri = 'tr_bayarjual|YJ|' AND Periode = '23'");
+    c.begin();
+    EXPECT_EQ(draw(c, call), QStringLiteral("23000001"));
+    c.commit();
+    c.begin();
+    EXPECT_EQ(draw(c, call), QStringLiteral("23000002"));
+    c.rollback();
+    EXPECT_EQ(testsupport::scalar(c, recorded), QStringLiteral("1"));
+    EXPECT_EQ(draw(c, call), QStringLiteral("23000003"));
+
+    c.exec(QStringLiteral("DELETE FROM tb_nomor_jalan")); // what a restart leaves
+    EXPECT_EQ(draw(c, call), QStringLiteral("23000004"));
+    EXPECT_EQ(testsupport::scalar(c, recorded), QStringLiteral("1,3,4"));
+}
+
+// A database whose counters were kept one row per series (its last number)
+// keeps them when db/ is loaded into it again.
+TEST_F(NumberingTest, AnOlderDatabaseKeepsItsCountersWhenLoadedAgain)
+{
+    const QString branch = testsupport::createScratchDatabase(QStringLiteral("nomorlama"));
+    const QString shared = testsupport::createScratchDatabase(QStringLiteral("nomorlamapusat"));
+    const QString consolidation = testsupport::createScratchDatabase(QStringLiteral("nomorlamakons"));
+    Connection admin(testsupport::serverParams());
+    for (const auto &[name, row] : {std::pair{branch, "('tr_jualr|JR|', '23', 41, NULL, NOW())"},
+                                    std::pair{shared, "('nobaru|JM', '23', 7, 'No Jual Maklon', NOW())"}}) {
+        admin.exec(QStringLiteral("CREATE TABLE `%1`.tb_nomor (Seri VARCHAR(80) NOT NULL, Periode VARCHAR(8) NOT NULL "
+                                  "DEFAULT '', NoTerakhir BIGINT NOT NULL DEFAULT 0, Keterangan VARCHAR(100) NULL, "
+                                  "TglUbah DATETIME NULL, PRIMARY KEY (Seri, Periode)) ENGINE=Aria;"
+                                  "INSERT INTO `%1`.tb_nomor VALUES %2")
+                       .arg(name, QLatin1String(row)));
+    }
+    const testsupport::ScriptRun load = testsupport::runScript(
+        QStringLiteral("db-load"), {QStringLiteral("--branch"), branch, QStringLiteral("--shared"), shared,
+                                    QStringLiteral("--consolidation"), consolidation, QStringLiteral("--quiet")});
+    ASSERT_EQ(load.exitCode, 0) << load.output.toStdString();
+
+    Connection c(testsupport::paramsFor(branch));
+    EXPECT_EQ(draw(c, QStringLiteral("BuatNo('Tr_JualR','JR','2023-03-01','JR','07000001')")), QStringLiteral("23000042"));
+    EXPECT_EQ(draw(c, QStringLiteral("`%1`.NoBaru('JM','2023-03-01','No Jual Maklon',UUID())").arg(shared)),
+              QStringLiteral("JM230000008"));
 }
 
 TEST_F(NumberingTest, NumbersByCodeFollowTheirFormatAndSkipStoredDocuments)

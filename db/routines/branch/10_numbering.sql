@@ -2,40 +2,6 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 
 DELIMITER $$
 
--- Takes the next number of a series in one statement and returns it.
-CREATE OR REPLACE FUNCTION nmr_Berikut(pSeri VARCHAR(80), pPeriode VARCHAR(8)) RETURNS BIGINT
-NOT DETERMINISTIC MODIFIES SQL DATA
-BEGIN
-  INSERT INTO tb_nomor (Seri, Periode, NoTerakhir, TglUbah)
-    VALUES (pSeri, IFNULL(pPeriode, ''), 1, NOW())
-    ON DUPLICATE KEY UPDATE NoTerakhir = LAST_INSERT_ID(NoTerakhir + 1), TglUbah = NOW();
-  RETURN IF(ROW_COUNT() = 1, 1, LAST_INSERT_ID());
-END$$
-
--- Takes the next number of a series above pTerbesar, the highest number the
--- caller read from the document table in the same statement: a counter that
--- fell behind the stored numbers (numbers typed, or stored before the
--- counter) catches up first, so the number drawn is never one already
--- stored, and two sessions never draw the same one.
-CREATE OR REPLACE FUNCTION nmr_BerikutDiAtas(pSeri VARCHAR(80), pPeriode VARCHAR(8), pTerbesar BIGINT) RETURNS BIGINT
-NOT DETERMINISTIC MODIFIES SQL DATA
-BEGIN
-  INSERT INTO tb_nomor (Seri, Periode, NoTerakhir, TglUbah)
-    VALUES (pSeri, IFNULL(pPeriode, ''), IFNULL(pTerbesar, 0) + 1, NOW())
-    ON DUPLICATE KEY UPDATE NoTerakhir = LAST_INSERT_ID(GREATEST(NoTerakhir, IFNULL(pTerbesar, 0)) + 1),
-                            TglUbah = NOW();
-  RETURN IF(ROW_COUNT() = 1, IFNULL(pTerbesar, 0) + 1, LAST_INSERT_ID());
-END$$
-
--- Raises a series' counter to at least pMinimum (numbers already in use).
-CREATE OR REPLACE PROCEDURE nmr_Minimal(pSeri VARCHAR(80), pPeriode VARCHAR(8), pMinimum BIGINT)
-MODIFIES SQL DATA
-BEGIN
-  INSERT INTO tb_nomor (Seri, Periode, NoTerakhir, TglUbah)
-    VALUES (pSeri, IFNULL(pPeriode, ''), IFNULL(pMinimum, 0), NOW())
-    ON DUPLICATE KEY UPDATE NoTerakhir = GREATEST(NoTerakhir, IFNULL(pMinimum, 0));
-END$$
-
 -- 1 when a document number is already stored in the table of its series.
 -- The upsert of the document saves would overwrite a stored document whose
 -- number came round again, so every drawn number is checked here. A table
@@ -265,7 +231,7 @@ END$$
 -- A new number of the documents numbered by code alone: the code, yy and six
 -- digits (10 characters for a two-letter code), one series per code and
 -- year, e.g. NoBaru('PB', '2024-05-01', 'Transaksi Purchase Order Pembelian')
--- gives PB24000001. The description is kept on the series.
+-- gives PB24000001. The description is kept with the number drawn.
 CREATE OR REPLACE FUNCTION NoBaru(pKode VARCHAR(10), pTanggal VARCHAR(20), pKeterangan VARCHAR(100))
 RETURNS VARCHAR(20)
 NOT DETERMINISTIC MODIFIES SQL DATA
@@ -279,16 +245,13 @@ BEGIN
 
   SET vTahun = DATE_FORMAT(IFNULL(STR_TO_DATE(LEFT(pTanggal, 10), '%Y-%m-%d'), CURDATE()), '%y');
   WHILE vCoba < 1000 DO
-    SET vUrut = nmr_Berikut(vSeri, vTahun);
+    SET vUrut = nmr_Ambil(vSeri, vTahun, 0, pKeterangan);
     IF vUrut > 999999 THEN
       SIGNAL SQLSTATE '45000'
         SET MESSAGE_TEXT = 'Nomor dokumen tahun ini sudah habis (lebih dari 999999).';
     END IF;
     SET vNo = CONCAT(vKode, vTahun, LPAD(vUrut, 6, '0'));
     IF nmr_NoBaruTerpakai(vKode, vNo) = 0 THEN
-      IF pKeterangan IS NOT NULL THEN
-        UPDATE tb_nomor SET Keterangan = LEFT(pKeterangan, 100) WHERE Seri = vSeri AND Periode = vTahun;
-      END IF;
       RETURN vNo;
     END IF;
     SET vCoba = vCoba + 1;

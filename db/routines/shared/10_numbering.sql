@@ -2,17 +2,6 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 
 DELIMITER $$
 
--- Takes the next number of a series of this database in one statement
--- (tb_nomor is Aria: no lock is held until the drawing transaction ends).
-CREATE OR REPLACE FUNCTION nmr_Berikut(pSeri VARCHAR(80), pPeriode VARCHAR(8)) RETURNS BIGINT
-NOT DETERMINISTIC MODIFIES SQL DATA
-BEGIN
-  INSERT INTO tb_nomor (Seri, Periode, NoTerakhir, TglUbah)
-    VALUES (pSeri, IFNULL(pPeriode, ''), 1, NOW())
-    ON DUPLICATE KEY UPDATE NoTerakhir = LAST_INSERT_ID(NoTerakhir + 1), TglUbah = NOW();
-  RETURN IF(ROW_COUNT() = 1, 1, LAST_INSERT_ID());
-END$$
-
 -- 1 when a number of a toll document is already stored: dispatches ("JM")
 -- and receipts ("BM").
 CREATE OR REPLACE FUNCTION nmr_NoBaruTerpakai(pKode VARCHAR(10), pNo VARCHAR(20)) RETURNS INT
@@ -34,7 +23,7 @@ END$$
 -- A new toll-document number: the code, yy and seven digits (11 characters
 -- for a two-letter code), one series per code and year, e.g.
 -- NoBaru("JM", "2024-05-01", "No Jual Maklon dari cabang", uid) gives
--- JM240000001. The description is kept on the series; the UID of the
+-- JM240000001. The description is kept with the number drawn; the UID of the
 -- drawing document is not needed for the number.
 CREATE OR REPLACE FUNCTION NoBaru(pKode VARCHAR(10), pTanggal VARCHAR(20), pKeterangan VARCHAR(100),
                                   pUID VARCHAR(36)) RETURNS VARCHAR(20)
@@ -49,16 +38,13 @@ BEGIN
 
   SET vTahun = DATE_FORMAT(IFNULL(STR_TO_DATE(LEFT(pTanggal, 10), '%Y-%m-%d'), CURDATE()), '%y');
   WHILE vCoba < 1000 DO
-    SET vUrut = nmr_Berikut(vSeri, vTahun);
+    SET vUrut = nmr_Ambil(vSeri, vTahun, 0, pKeterangan);
     IF vUrut > 9999999 THEN
       SIGNAL SQLSTATE '45000'
         SET MESSAGE_TEXT = 'Nomor dokumen tahun ini sudah habis (lebih dari 9999999).';
     END IF;
     SET vNo = CONCAT(vKode, vTahun, LPAD(vUrut, 7, '0'));
     IF nmr_NoBaruTerpakai(vKode, vNo) = 0 THEN
-      IF pKeterangan IS NOT NULL THEN
-        UPDATE tb_nomor SET Keterangan = LEFT(pKeterangan, 100) WHERE Seri = vSeri AND Periode = vTahun;
-      END IF;
       RETURN vNo;
     END IF;
     SET vCoba = vCoba + 1;

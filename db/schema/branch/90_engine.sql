@@ -1,17 +1,20 @@
 -- Tables the database keeps for itself.
 
--- Number counters. Aria is crash-safe but not transactional: a number is
--- taken in one statement, no lock is held until the drawing transaction
--- ends (one cash desk's open sale never blocks another's), and a number
--- drawn in a save that rolls back is simply not used again.
+-- Number counters: one row per number drawn (Seri, Periode, NoTerakhir),
+-- InnoDB, so that the numbers of a series are written with the save that
+-- drew them and go with it to a replica or the other nodes of a cluster.
+-- A draw only ever adds a row of its own, so it waits for no other desk's
+-- open save; which number comes next is counted in tb_nomor_jalan
+-- (schema/common/10_nomor_jalan.sql). The series' last number is the highest
+-- row; a number drawn in a save that rolls back leaves no row.
 CREATE TABLE IF NOT EXISTS tb_nomor (
   Seri        VARCHAR(80)  NOT NULL,
   Periode     VARCHAR(8)   NOT NULL DEFAULT '',
   NoTerakhir  BIGINT       NOT NULL DEFAULT 0,
   Keterangan  VARCHAR(100) NULL,
   TglUbah     DATETIME     NULL,
-  PRIMARY KEY (Seri, Periode)
-) ENGINE=Aria DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+  PRIMARY KEY (Seri, Periode, NoTerakhir)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Ids of texts (GetTransUID): one row per text, the id handed out by the
 -- auto-increment, which holds no lock until the drawing transaction ends.

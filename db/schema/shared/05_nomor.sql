@@ -1,16 +1,16 @@
 SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION';
 
 -- Number counters of this database (toll documents, tax batches), as in a
--- branch: Aria, so a number is taken in one statement and no lock is held
--- until the drawing transaction ends.
+-- branch: one row per number drawn, written with the save that drew it; the
+-- next number is counted in tb_nomor_jalan (schema/common/10_nomor_jalan.sql).
 CREATE TABLE IF NOT EXISTS tb_nomor (
   Seri        VARCHAR(80)  NOT NULL,
   Periode     VARCHAR(8)   NOT NULL DEFAULT '',
   NoTerakhir  BIGINT       NOT NULL DEFAULT 0,
   Keterangan  VARCHAR(100) NULL,
   TglUbah     DATETIME     NULL,
-  PRIMARY KEY (Seri, Periode)
-) ENGINE=Aria DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+  PRIMARY KEY (Seri, Periode, NoTerakhir)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Branch-transfer numbers: the sender inserts a row (a fresh UUID in NoTrans
 -- and the two-digit year) and builds the number from its ID. The
