@@ -230,7 +230,8 @@ void threeLevelBalances(const QDate &date, const QDate &from, const QString &div
     ExecSQL(QStringLiteral("DELETE FROM neracaawal"));
     ExecSQL(QStringLiteral("DELETE FROM bukubesarawal"));
     copyChartToLedgerTable(QString::number(year));
-    levelTwoBalances(year, movementsOf({from, date, true, division}), movementsOf({date, date, from <= date, division}));
+    levelTwoBalances(year, movementsOf({from, date, true, division, {}, {}}),
+                     movementsOf({date, date, from <= date, division, {}, {}}));
 
     rollUpBalances(year, mainLength);
 }
@@ -339,11 +340,11 @@ void HitungSaldoAwalKomparatif(const QString &tanggal, const QString &tanggalBln
     const QDate from = firstOfYear(date);
     const QString level3 = QStringLiteral("a.neraca = 3");
     setBalances(QStringLiteral("neracaawal"), QStringLiteral("saldo_kemarin"), level3, year,
-                movementsOf({from, date, false, {}}), Opening::UnknownStaysEmpty);
+                movementsOf({from, date, false, {}, {}, {}}), Opening::UnknownStaysEmpty);
     setBalances(QStringLiteral("neracaawal"), QStringLiteral("saldo_hariini"), level3, year,
-                movementsOf({from, date, true, {}}), Opening::MissingIsZero);
+                movementsOf({from, date, true, {}, {}, {}}), Opening::MissingIsZero);
     setBalances(QStringLiteral("neracaawal"), QStringLiteral("saldo_blnLalu"), level3, year,
-                movementsOf({from, previous, true, {}}), Opening::MissingIsZero);
+                movementsOf({from, previous, true, {}, {}, {}}), Opening::MissingIsZero);
 
     ExecSQL(QStringLiteral("UPDATE mperkiraan m LEFT JOIN (SELECT LEFT(kode_perk, %2) AS kode, SUM(saldo_hariini) AS saldo, "
                            "SUM(saldo_blnLalu) AS blnlalu FROM neracaawal WHERE neraca = 3 GROUP BY LEFT(kode_perk, %2)) n "
