@@ -38,6 +38,22 @@ BEGIN
   RETURN CAST(LEFT(vTeks, 10) AS DATE);
 END$$
 
+-- The months of [pAwal, pAkhir] kept whole in tjurnal_bulan (pDari to
+-- pSampai of pAwal's year; none: 1 to 0) and the first day from which its
+-- lines are read (pBaris): a range from the first of a month within one year
+-- keeps its months before its last, and the last too when it ends on the
+-- month's last day; any other range reads all its lines.
+CREATE OR REPLACE PROCEDURE lap_BulanUtuh(pAwal DATE, pAkhir DATE, OUT pDari INT, OUT pSampai INT, OUT pBaris DATE)
+NOT DETERMINISTIC NO SQL
+BEGIN
+  SET pDari = 1, pSampai = 0, pBaris = pAwal;
+  IF DAYOFMONTH(pAwal) = 1 AND YEAR(pAkhir) = YEAR(pAwal) AND pAwal <= pAkhir THEN
+    SET pDari = MONTH(pAwal);
+    SET pSampai = MONTH(pAkhir) - IF(pAkhir = LAST_DAY(pAkhir), 0, 1);
+    SET pBaris = IF(pAkhir = LAST_DAY(pAkhir), pAkhir + INTERVAL 1 DAY, pAkhir - INTERVAL (DAYOFMONTH(pAkhir) - 1) DAY);
+  END IF;
+END$$
+
 -- The session's movements per account over two date ranges (debit minus
 -- credit of validated journals): tmp_lap_gerak.G1 and G2. A row per account
 -- of the chart, in a heap table: every statement of the session empties it
@@ -51,27 +67,15 @@ END$$
 CREATE OR REPLACE PROCEDURE lap_Gerak(pAwal1 DATE, pAkhir1 DATE, pAwal2 DATE, pAkhir2 DATE)
 NOT DETERMINISTIC MODIFIES SQL DATA
 BEGIN
-  -- per range: the year and months kept whole (none: 1 to 0), and the
-  -- first day whose lines are read
+  -- per range: the year and months kept whole, and the first day whose
+  -- lines are read
   DECLARE vTahun1 INT DEFAULT YEAR(pAwal1);
   DECLARE vTahun2 INT DEFAULT YEAR(pAwal2);
-  DECLARE vDari1, vDari2 INT DEFAULT 1;
-  DECLARE vSampai1, vSampai2 INT DEFAULT 0;
-  DECLARE vBaris1 DATE DEFAULT pAwal1;
-  DECLARE vBaris2 DATE DEFAULT pAwal2;
+  DECLARE vDari1, vDari2, vSampai1, vSampai2 INT;
+  DECLARE vBaris1, vBaris2 DATE;
 
-  IF DAYOFMONTH(pAwal1) = 1 AND YEAR(pAkhir1) = vTahun1 AND pAwal1 <= pAkhir1 THEN
-    SET vDari1 = MONTH(pAwal1);
-    SET vSampai1 = MONTH(pAkhir1) - IF(pAkhir1 = LAST_DAY(pAkhir1), 0, 1);
-    SET vBaris1 = IF(pAkhir1 = LAST_DAY(pAkhir1), pAkhir1 + INTERVAL 1 DAY,
-                     pAkhir1 - INTERVAL (DAYOFMONTH(pAkhir1) - 1) DAY);
-  END IF;
-  IF DAYOFMONTH(pAwal2) = 1 AND YEAR(pAkhir2) = vTahun2 AND pAwal2 <= pAkhir2 THEN
-    SET vDari2 = MONTH(pAwal2);
-    SET vSampai2 = MONTH(pAkhir2) - IF(pAkhir2 = LAST_DAY(pAkhir2), 0, 1);
-    SET vBaris2 = IF(pAkhir2 = LAST_DAY(pAkhir2), pAkhir2 + INTERVAL 1 DAY,
-                     pAkhir2 - INTERVAL (DAYOFMONTH(pAkhir2) - 1) DAY);
-  END IF;
+  CALL lap_BulanUtuh(pAwal1, pAkhir1, vDari1, vSampai1, vBaris1);
+  CALL lap_BulanUtuh(pAwal2, pAkhir2, vDari2, vSampai2, vBaris2);
 
   CREATE TEMPORARY TABLE IF NOT EXISTS tmp_lap_gerak (
     Kode_perk VARCHAR(10)   NOT NULL,
