@@ -201,7 +201,7 @@ void statementsPart(db::Connection &c, int runs)
     // work table.
     db::MemTable print, exported;
     const Work parts{
-        {"balance routine (HitungSaldoAwal)", [&] { app::HitungSaldoAwal(u"2024-12-31"_s); }},
+        {"balance routine (HitungSaldoAwal)", [&] { app::HitungSaldoAwal(reportDate.toString(Qt::ISODate)); }},
         {"build: balance sheet", [&] { statements::runBalanceSheet(reportDate, print, exported); }},
         {"build: profit and loss", [&] { statements::runProfitStatement(reportDate, statements::profitLayoutFile(), print); }},
         {"build: detailed balance sheet", [&] { statements::runDetailedBalanceSheet(reportDate, print, exported); }},
@@ -270,7 +270,7 @@ void firstPart(db::Connection &c, const QString &statement)
     if (statement == u"rincian"_s)
         firstUse<statements::TFPrintRincianNeraca>(c);
     else if (statement == u"rincian-after-balances"_s)
-        firstUse<statements::TFPrintRincianNeraca>(c, [] { app::HitungSaldoAwal(u"2024-12-31"_s); });
+        firstUse<statements::TFPrintRincianNeraca>(c, [] { app::HitungSaldoAwal(reportDate.toString(Qt::ISODate)); });
     else if (statement == u"rincian-after-build"_s)
         firstUse<statements::TFPrintRincianNeraca>(
             c, [&] { statements::runDetailedBalanceSheet(reportDate, print, exported); });

@@ -69,18 +69,19 @@ QString codesOf(const Range &r, const QString &column)
     return column + QStringLiteral(" BETWEEN ") + r.codeFrom + QStringLiteral(" AND ") + r.codeTo;
 }
 
-// The lines of [from, r.to) or [from, r.to] are read by their own date (a
-// line carries its header's Tgl_validasi, and a validated header's Tanggal
-// is its Tgl_validasi), each checked against its header's date index: both
-// indexes are in the order (date, kind, number), so the check walks beside
-// the lines instead of looking each header up at random, and only the
-// range's lines are read. The join keeps the meaning of `tjurnal`: a line
-// counts only when its header is validated on the line's date. A range of
-// accounts reads its lines from the accounts' own index, (account, date).
-QString lineMovements(const Range &r, const QDate &from)
+// The lines of [from, to) or [from, to] (of r's division and accounts) by
+// account. They are read by their own date (a line carries its header's
+// Tgl_validasi, and a validated header's Tanggal is its Tgl_validasi), each
+// checked against its header's date index: both indexes are in the order
+// (date, kind, number), so the check walks beside the lines instead of
+// looking each header up at random, and only the range's lines are read. The
+// join keeps the meaning of `tjurnal`: a line counts only when its header is
+// validated on the line's date. A range of accounts reads its lines from the
+// accounts' own index, (account, date).
+QString lineMovements(const Range &r, const QDate &from, const QDate &to, bool throughTo)
 {
     QString where = QStringLiteral("d.Tanggal >= %1 AND d.Tanggal %2 %3")
-                        .arg(quotedDate(from), r.throughTo ? QStringLiteral("<=") : QStringLiteral("<"), quotedDate(r.to));
+                        .arg(quotedDate(from), throughTo ? QStringLiteral("<=") : QStringLiteral("<"), quotedDate(to));
     if (!r.division.isEmpty())
         where += QStringLiteral(" AND d.Divisi = %1").arg(r.division);
     const bool byAccount = !r.codeFrom.isEmpty();
@@ -97,20 +98,23 @@ QString lineMovements(const Range &r, const QDate &from)
 // The movements of a range by account: a table of Kode_perk, debet and
 // kredit. The whole months of the range come from the kept monthly
 // movements (tjurnal_bulan, which the triggers on the journal tables keep
-// equal to the counted lines); only the lines of the range's last month, up
-// to its end, are read one by one, so a statement at a date reads at most a
-// month of lines however large its year. A range that starts on another day
-// than the first of a month, spans two years or names a division (the kept
-// months hold none) reads all its lines.
+// equal to the counted lines); of the range's last month only the lines of
+// its days in the range are read, or, when fewer days of it lie after the
+// range, its kept movement less the lines of those days. A statement at a
+// date so reads at most half a month of lines however large its year. A
+// range that starts on another day than the first of a month, spans two
+// years or names a division (the kept months hold none) reads all its lines.
 QString movementsOf(const Range &r)
 {
     if (!r.division.isEmpty() || r.from.day() != 1 || r.from.year() != r.to.year() || r.from > r.to)
-        return u'(' + lineMovements(r, r.from) + u')';
+        return u'(' + lineMovements(r, r.from, r.to, r.throughTo) + u')';
 
-    // The months kept whole: those before the last one, and the last one too
-    // when the range runs through its last day.
-    const bool lastMonthWhole = r.throughTo && r.to.day() == r.to.daysInMonth();
-    const int lastKept = lastMonthWhole ? r.to.month() : r.to.month() - 1;
+    // The days of the last month in the range (from its first) and after it.
+    const int inRange = r.to.day() - (r.throughTo ? 0 : 1);
+    const int after = r.to.daysInMonth() - inRange;
+    const QDate monthStart(r.to.year(), r.to.month(), 1);
+    const bool lastMonthKept = after < inRange;
+    const int lastKept = lastMonthKept ? r.to.month() : r.to.month() - 1;
     QStringList parts;
     if (lastKept >= r.from.month())
         parts << QStringLiteral("SELECT Kode_perk, SUM(Debet) AS debet, SUM(Kredit) AS kredit FROM tjurnal_bulan "
@@ -118,8 +122,13 @@ QString movementsOf(const Range &r)
                      .arg(QString::number(r.to.year()), QString::number(r.from.month()), QString::number(lastKept),
                           r.codeFrom.isEmpty() ? QString()
                                                : QStringLiteral(" AND ") + codesOf(r, QStringLiteral("Kode_perk")));
-    if (!lastMonthWhole)
-        parts << lineMovements(r, QDate(r.to.year(), r.to.month(), 1));
+    if (lastMonthKept && after > 0)
+        parts << QStringLiteral("SELECT Kode_perk, -debet, -kredit FROM (%1) n")
+                     .arg(lineMovements(r, monthStart.addDays(inRange), monthStart.addDays(r.to.daysInMonth()), false));
+    else if (!lastMonthKept && inRange > 0)
+        parts << lineMovements(r, monthStart, r.to, r.throughTo);
+    if (parts.isEmpty())
+        return u'(' + lineMovements(r, r.from, r.to, r.throughTo) + u')';
     if (parts.size() == 1)
         return u'(' + parts.front() + u')';
     return QStringLiteral("(SELECT Kode_perk, SUM(debet) AS debet, SUM(kredit) AS kredit FROM (%1) k GROUP BY Kode_perk)")

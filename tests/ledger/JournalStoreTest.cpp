@@ -88,8 +88,9 @@ TEST_F(JournalStoreTest, AnUnvalidatedJournalCountsInTheBalancesOnlyOnceValidate
 // journal saved, edited, moved back a month and deleted; a document's
 // journal written, validated, moved, its validation undone, deleted) and
 // equal the recount of the lines after each; a balance at a date inside a
-// month (kept months before it, that month's lines up to the date) is the
-// aggregate of the lines up to the date.
+// month (kept months before it and that month's lines up to the date, or the
+// kept month less its lines after the date) is the aggregate of the lines up
+// to the date, and so is a ledger's opening balance.
 TEST_F(JournalStoreTest, TheKeptMonthsFollowEveryJournalChangeAndABalanceMidMonthIsItsLines)
 {
     testsupport::AppSession session(params());
@@ -102,19 +103,27 @@ TEST_F(JournalStoreTest, TheKeptMonthsFollowEveryJournalChangeAndABalanceMidMont
                                   u" FROM tjurnal_bulan WHERE Tahun = 2024 AND Bulan = %1 AND Kode_perk = '111001'"_s
                                       .arg(month));
     };
-    // Cash at the end of a day as the lines up to it add up.
-    const auto cashOfLines = [&](const char *date) {
+    // Cash up to a day ("<=", its end; "<", its start) as the lines add up.
+    const auto cashOfLines = [&](const char *date, const char *upTo) {
         return scalar(connection, u"SELECT ROUND(IFNULL(SUM(d.Debet - d.Kredit), 0)) FROM tjurnal_d d JOIN tjurnal_m m"
                                   u" ON m.Jns_jurnal = d.Jns_jurnal AND m.No_bukti = d.No_bukti AND m.Tgl_validasi = d.Tanggal"
-                                  u" WHERE d.Kode_perk = '111001' AND m.Tanggal BETWEEN '2024-01-01' AND '%1'"_s
-                                      .arg(QString::fromLatin1(date)));
+                                  u" WHERE d.Kode_perk = '111001' AND m.Tanggal >= '2024-01-01' AND m.Tanggal %1 '%2'"_s
+                                      .arg(QLatin1String(upTo), QLatin1String(date)));
+    };
+    // Cash at the start of a day as the ledgers open it.
+    const auto cashBefore = [&](const char *date) {
+        app::HitungSaldoBukuBesar(QString::fromLatin1(date));
+        return scalar(connection, u"SELECT ROUND(saldo_kemarin) FROM bukubesarawal WHERE kode_perk = '111001'"_s);
     };
     const auto check = [&](const char *step, const QString &january, const QString &february) {
         EXPECT_EQ(keptBreaks(), QStringList()) << step;
         EXPECT_EQ(keptCash(1), january) << step;
         EXPECT_EQ(keptCash(2), february) << step;
-        for (const char *date : {"2024-01-31", "2024-02-09", "2024-02-10", "2024-02-14", "2024-02-29"})
-            EXPECT_EQ(cashAt(date), cashOfLines(date)) << step << " " << date;
+        for (const char *date : {"2024-01-31", "2024-02-01", "2024-02-09", "2024-02-10", "2024-02-14", "2024-02-19",
+                                 "2024-02-20", "2024-02-21", "2024-02-29"}) {
+            EXPECT_EQ(cashAt(date), cashOfLines(date, "<=")) << step << " " << date;
+            EXPECT_EQ(cashBefore(date), cashOfLines(date, "<")) << step << " before " << date;
+        }
     };
 
     // Manual journals of 10 January and 20 February, then 10 February.
