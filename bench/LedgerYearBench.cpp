@@ -202,14 +202,14 @@ void yearEnd(db::Connection &c, const db::ConnectionParams &p, int closings)
     for (int i = 0; i < 30; ++i)
         idle.push_back(saver.save());
     for (int run = 1; run < closings; ++run) {
+        if (run % 2 == 0)
+            plainRun();
         std::atomic<bool> closed{false};
         std::vector<double> these;
         std::thread other([&] {
             while (!closed.load())
                 these.push_back(saver.save());
         });
-        if (run % 2 == 0)
-            plainRun();
         QElapsedTimer t;
         t.start();
         ledger::closeYear(2024);
@@ -464,7 +464,9 @@ int main(int argc, char **argv)
         module.dbMydac.connect();
         db::Connection &c = module.dbMydac;
         copyYear(c, options.text(u"--year-from"_s, u"velmora_bench_statements"_s));
-        fillJune(c);
+        // June's documents serve the rebuild alone.
+        if (only != u"yearend"_s)
+            fillJune(c);
         std::printf("bench: %lld accounts of 2024, %lld journal lines\n",
                     bench::count(c, u"SELECT COUNT(*) FROM mperkiraan WHERE Tahun = 2024"_s),
                     bench::count(c, u"SELECT COUNT(*) FROM tjurnal_d"_s));
