@@ -1,5 +1,5 @@
 // The general ledger's two long runs on a large branch: 1,500 accounts and
-// 1,000,000 validated journal lines in 2024.
+// 1,000,000 validated journal lines in 2024 (--lines).
 //
 // The year-end closing of 2024: its first run (the chart of 2025 made) and
 // the runs again, beside one plain aggregate of the year's balances; and
@@ -19,13 +19,14 @@
 //
 //   build-rel/bench/velmora_bench_ledger_year [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--runs N] [--closings N] [--only yearend|rebuild]
-//       [--year-from DATABASE]
+//       [--year-from DATABASE] [--lines N]
 //
 // The password comes from VELMORA_DB_PASSWORD. The database (default
 // "velmora_bench_h3_gl") is loaded with the whole db/ folder when it has no
 // journal routines yet; its chart and journal lines of 2024 are copied from
 // the branch that velmora_bench_statements fills (--year-from, default
-// "velmora_bench_statements"), June's documents are generated.
+// "velmora_bench_statements"; fill it with the same --lines, 1,000,000 when
+// not given), June's documents are generated.
 
 #include "BareClient.h"
 #include "BenchFill.h"
@@ -55,7 +56,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kYearLines = 1000000;
+// The lines of 2024 (--lines); the statements' bench fills its branch with
+// as many.
+int yearLines = 1000000;
 
 double msSince(const QElapsedTimer &t)
 {
@@ -66,7 +69,7 @@ double msSince(const QElapsedTimer &t)
 // its company row; unless they are here already.
 void copyYear(db::Connection &c, const QString &from)
 {
-    if (bench::count(c, u"SELECT COUNT(*) FROM tjurnal_d WHERE Jns_jurnal = 'JU'"_s) == kYearLines
+    if (bench::count(c, u"SELECT COUNT(*) FROM tjurnal_d WHERE Jns_jurnal = 'JU'"_s) == yearLines
         && bench::count(c, u"SELECT COUNT(*) FROM mperkiraan WHERE Tahun = 2024"_s) >= 1506)
         return;
     std::printf("bench: copying the year from %s ...\n", qPrintable(from));
@@ -74,7 +77,7 @@ void copyYear(db::Connection &c, const QString &from)
     if (!QRegularExpression(u"^[A-Za-z0-9_]+$"_s).match(from).hasMatch())
         throw std::runtime_error("--year-from takes a database name");
     const QString f = u'`' + from + u'`';
-    c.exec(u"DELETE FROM tjurnal_d; DELETE FROM tjurnal_m; DELETE FROM mperkiraan;"
+    c.exec(u"TRUNCATE TABLE tjurnal_d; TRUNCATE TABLE tjurnal_m; TRUNCATE TABLE tjurnal_bulan; DELETE FROM mperkiraan;"
            " DELETE FROM mKonfigurasi WHERE idKonfigurasi = 1;"
            " INSERT INTO mKonfigurasi (idKonfigurasi, PanjangKodePerk, PanjangSubKodePerk, PerkiraanSHUThnLalu,"
            " PerkiraanSHUThnBerjalan, PerkiraanTaksiranPajak, KotaTdTgn, TahunTrs)"
@@ -173,17 +176,21 @@ struct NewYearSaver {
 
 void yearEnd(db::Connection &c, const db::ConnectionParams &p, int closings)
 {
+    // The plain side takes turns with the closing: before it on even runs,
+    // after it on odd ones.
     bench::Figures plain;
-    for (int run = 0; run < closings; ++run)
+    const auto plainRun = [&] {
         plain.add(bench::timed(c, u"SELECT d.Kode_perk, SUM(d.Debet), SUM(d.Kredit) FROM tjurnal_m m JOIN tjurnal_d d"
                                   " ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi"
                                   " WHERE m.Tanggal BETWEEN '2024-01-01' AND '2024-12-31' GROUP BY d.Kode_perk"_s));
+    };
 
     // The first closing makes the chart of 2025; the later ones run again
     // over it, while another connection saves journals of 2025.
     c.exec(u"DELETE FROM mperkiraan WHERE Tahun = 2025; UPDATE mKonfigurasi SET TahunTrs = 2024 WHERE idKonfigurasi = 1"_s);
     bench::Figures closing;
     {
+        plainRun();
         QElapsedTimer t;
         t.start();
         ledger::closeYear(2024);
@@ -194,6 +201,8 @@ void yearEnd(db::Connection &c, const db::ConnectionParams &p, int closings)
     for (int i = 0; i < 30; ++i)
         idle.push_back(saver.save());
     for (int run = 1; run < closings; ++run) {
+        if (run % 2 == 0)
+            plainRun();
         std::atomic<bool> closed{false};
         std::vector<double> these;
         std::thread other([&] {
@@ -206,6 +215,8 @@ void yearEnd(db::Connection &c, const db::ConnectionParams &p, int closings)
         closing.addMs(msSince(t));
         closed.store(true);
         other.join();
+        if (run % 2 == 1)
+            plainRun();
         during.insert(during.end(), these.begin(), these.end());
         std::printf("  closing run %d: %.0f ms, %zu new-year saves meanwhile, the longest %.1f ms\n", run,
                     closing.ms.back(), these.size(), these.empty() ? 0.0 : *std::max_element(these.begin(), these.end()));
@@ -217,8 +228,10 @@ void yearEnd(db::Connection &c, const db::ConnectionParams &p, int closings)
     const double baseWarm = bench::median(std::vector<double>(plain.ms.begin() + 1, plain.ms.end()));
     const double warm = bench::median(std::vector<double>(closing.ms.begin() + 1, closing.ms.end()));
     std::printf("plain aggregate of the year's balances   first %8.0f ms   warm %8.0f ms\n", baseFirst, baseWarm);
-    std::printf("year-end closing 2024 (goal <= 10,000 ms) first %8.0f ms (x%5.2f)   again %8.0f ms (x%5.2f), longest %.0f ms\n",
-                closing.ms.front(), closing.ms.front() / baseFirst, warm, warm / baseWarm, closing.max());
+    std::printf("year-end closing 2024 (goal <= 1,000 ms) first %8.0f ms (x%5.2f)   again %8.0f ms (x%5.2f), longest %.0f ms,"
+                " median ratio of the runs again %5.2f (%d runs)\n",
+                closing.ms.front(), closing.ms.front() / baseFirst, warm, warm / baseWarm, closing.max(),
+                bench::medianRatio(closing.ms, plain.ms, 1), closings);
     std::printf("new-year journal saves (2 lines): alone median %.1f ms, max %.1f ms; during the closings %zu saves,"
                 " median %.1f ms, max %.1f ms\n",
                 bench::median(idle), *std::max_element(idle.begin(), idle.end()), during.size(),
@@ -417,6 +430,7 @@ int main(int argc, char **argv)
                                                            .fewestRuns = 3, .user = bench::loginUser()});
     const db::ConnectionParams &p = options.params;
     const QString only = options.text(u"--only"_s);
+    yearLines = options.integer(u"--lines"_s, yearLines, 2);
     bench::loadBranchUnless(p, u"SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = :db"
                                " AND ROUTINE_NAME = 'jrn_BangunUlang'"_s);
     std::printf("bench: load at start %s\n", qPrintable(bench::loadAverage()));
@@ -430,11 +444,18 @@ int main(int argc, char **argv)
         module.dbMydac.setParams(p);
         module.dbMydac.connect();
         db::Connection &c = module.dbMydac;
+<<<<<<< HEAD
         // The rebuild alone needs no year of journals.
         if (only != u"rebuild"_s)
             copyYear(c, options.text(u"--year-from"_s, u"velmora_bench_statements"_s));
         ensureRebuildChart(c);
         fillJune(c);
+=======
+        copyYear(c, options.text(u"--year-from"_s, u"velmora_bench_statements"_s));
+        // June's documents serve the rebuild alone.
+        if (only != u"yearend"_s)
+            fillJune(c);
+>>>>>>> h79-months
         std::printf("bench: %lld accounts of 2024, %lld journal lines\n",
                     bench::count(c, u"SELECT COUNT(*) FROM mperkiraan WHERE Tahun = 2024"_s),
                     bench::count(c, u"SELECT COUNT(*) FROM tjurnal_d"_s));

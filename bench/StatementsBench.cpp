@@ -37,8 +37,12 @@
 //       [--user U] [--database NAME] [--lines N] [--runs N]
 //       [--part statements|first|ledgers|consolidation|consolidation-fill] [--members STEM]
 //       [--group-runs N] [--statement NAME] [--steps display,print,preview,sub]
+//       [--date yyyy-mm-dd]
 //
 // --steps runs only those steps of --part ledgers (all when not given).
+// --date gives the statements' date, a day of 2024 (31 December when not
+// given): the month's kept movements serve a statement at a month's last
+// day, a day inside a month reads that month's lines up to it too.
 //
 // The password comes from VELMORA_DB_PASSWORD. The database (default
 // "velmora_bench_statements") is loaded with the whole db/ folder when it
@@ -80,7 +84,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate kDate(2024, 12, 31);
+// The statements' date: 31 December unless --date names another day of
+// 2024 (a day inside a month reads that month's lines up to it).
+QDate reportDate(2024, 12, 31);
 
 // Classes 1 to 6 ("100" ... "600"), ten main accounts a class ("110" ...
 // "209" ...), 24 sub-accounts each ("110001" ...): 1,506 accounts; the
@@ -90,7 +96,8 @@ void fill(db::Connection &c, int lines)
 {
     std::printf("bench: filling %d journal lines ...\n", lines);
     std::fflush(stdout);
-    c.exec(u"TRUNCATE TABLE tjurnal_d; TRUNCATE TABLE tjurnal_m; DELETE FROM mperkiraan WHERE Tahun = 2024;"
+    c.exec(u"TRUNCATE TABLE tjurnal_d; TRUNCATE TABLE tjurnal_m; TRUNCATE TABLE tjurnal_bulan;"
+           " DELETE FROM mperkiraan WHERE Tahun = 2024;"
            " DELETE FROM mKonfigurasi WHERE idKonfigurasi = 1;"
            " INSERT INTO mKonfigurasi (idKonfigurasi, PanjangKodePerk, PanjangSubKodePerk, PerkiraanSHUThnLalu,"
            " PerkiraanSHUThnBerjalan, PerkiraanTaksiranPajak, KotaTdTgn) VALUES (1, 3, 6, '310001', '310002', '610001', 'Semarang')"_s);
@@ -172,10 +179,14 @@ void besidePlain(db::Connection &c, const QString &plainSql, const Work &work, i
     }
 }
 
-// The plain aggregate: every account's movement of the year to the date.
-const QString kPlainSql = u"SELECT d.Kode_perk, SUM(d.Debet), SUM(d.Kredit) FROM tjurnal_m m JOIN tjurnal_d d"
-                          " ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi"
-                          " WHERE m.Tanggal BETWEEN '2024-01-01' AND '2024-12-31' GROUP BY d.Kode_perk"_s;
+// The plain aggregate: every account's movement of the year to the date,
+// from the lines.
+QString plainSql()
+{
+    return u"SELECT d.Kode_perk, SUM(d.Debet), SUM(d.Kredit) FROM tjurnal_m m JOIN tjurnal_d d"
+           " ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi"
+           " WHERE m.Tanggal BETWEEN '2024-01-01' AND '%1' GROUP BY d.Kode_perk"_s.arg(reportDate.toString(Qt::ISODate));
+}
 
 size_t lastPages(const report::OutputRecorder &recorder)
 {
@@ -184,19 +195,19 @@ size_t lastPages(const report::OutputRecorder &recorder)
 
 void statementsPart(db::Connection &c, int runs)
 {
-    const QString &plainSql = kPlainSql;
+    const QString plain = plainSql();
 
     // Where the time goes: the balance routine, then each build with its
     // work table.
     db::MemTable print, exported;
     const Work parts{
-        {"balance routine (HitungSaldoAwal)", [&] { app::HitungSaldoAwal(u"2024-12-31"_s); }},
-        {"build: balance sheet", [&] { statements::runBalanceSheet(kDate, print, exported); }},
-        {"build: profit and loss", [&] { statements::runProfitStatement(kDate, statements::profitLayoutFile(), print); }},
-        {"build: detailed balance sheet", [&] { statements::runDetailedBalanceSheet(kDate, print, exported); }},
-        {"build: detailed profit and loss", [&] { statements::runDetailedProfit({QDate(), kDate, {}, false}, print, exported); }},
+        {"balance routine (HitungSaldoAwal)", [&] { app::HitungSaldoAwal(reportDate.toString(Qt::ISODate)); }},
+        {"build: balance sheet", [&] { statements::runBalanceSheet(reportDate, print, exported); }},
+        {"build: profit and loss", [&] { statements::runProfitStatement(reportDate, statements::profitLayoutFile(), print); }},
+        {"build: detailed balance sheet", [&] { statements::runDetailedBalanceSheet(reportDate, print, exported); }},
+        {"build: detailed profit and loss", [&] { statements::runDetailedProfit({QDate(), reportDate, {}, false}, print, exported); }},
     };
-    besidePlain(c, plainSql, parts, std::max(2, runs / 3));
+    besidePlain(c, plain, parts, std::max(2, runs / 3));
 
     // From the button to the laid-out pages, the goal's figure.
     report::OutputRecorder recorder;
@@ -210,15 +221,15 @@ void statementsPart(db::Connection &c, int runs)
                                  "print: detailed profit and loss"};
     Work prints;
     for (size_t i = 0; i < forms.size(); ++i) {
-        forms[i]->dtAwal->setValue(kDate);
-        forms[i]->dtAkhir->setValue(kDate);
+        forms[i]->dtAwal->setValue(reportDate);
+        forms[i]->dtAkhir->setValue(reportDate);
         prints.push_back({names[i], [&, i] {
                               recorder.clear();
                               forms[i]->btnCetak->click();
                               pages[i] = lastPages(recorder);
                           }});
     }
-    besidePlain(c, plainSql, prints, runs, [&](size_t i) { std::printf("%44s %zu pages\n", "", pages[i]); });
+    besidePlain(c, plain, prints, runs, [&](size_t i) { std::printf("%44s %zu pages\n", "", pages[i]); });
 }
 
 // One statement's first use in this process, then its second print and the
@@ -236,8 +247,8 @@ void firstUse(db::Connection &c, const std::function<void()> &before = {})
     }
     t.start();
     Form form;
-    form.dtAwal->setValue(kDate);
-    form.dtAkhir->setValue(kDate);
+    form.dtAwal->setValue(reportDate);
+    form.dtAkhir->setValue(reportDate);
     const double opened = msSince(t);
     t.restart();
     form.btnCetak->click();
@@ -247,7 +258,7 @@ void firstUse(db::Connection &c, const std::function<void()> &before = {})
     t.restart();
     form.btnCetak->click();
     const double second = msSince(t);
-    const double plain = double(bench::timed(c, kPlainSql)) / 1e6;
+    const double plain = double(bench::timed(c, plainSql())) / 1e6;
     std::printf("first use: form opened %6.0f ms   first print %6.0f ms (%zu pages)   second print %6.0f ms"
                 "   plain aggregate %6.0f ms\n",
                 opened, first, pages, second, plain);
@@ -259,10 +270,10 @@ void firstPart(db::Connection &c, const QString &statement)
     if (statement == u"rincian"_s)
         firstUse<statements::TFPrintRincianNeraca>(c);
     else if (statement == u"rincian-after-balances"_s)
-        firstUse<statements::TFPrintRincianNeraca>(c, [] { app::HitungSaldoAwal(u"2024-12-31"_s); });
+        firstUse<statements::TFPrintRincianNeraca>(c, [] { app::HitungSaldoAwal(reportDate.toString(Qt::ISODate)); });
     else if (statement == u"rincian-after-build"_s)
         firstUse<statements::TFPrintRincianNeraca>(
-            c, [&] { statements::runDetailedBalanceSheet(kDate, print, exported); });
+            c, [&] { statements::runDetailedBalanceSheet(reportDate, print, exported); });
     else if (statement == u"neraca"_s)
         firstUse<statements::TFPrintNeraca>(c);
     else if (statement == u"rugilaba"_s)
@@ -349,8 +360,8 @@ void consolidationPart(db::Connection &c, const db::ConnectionParams &p, const Q
 
     report::OutputRecorder recorder;
     statements::TFPrintNeracaKonsolidasi sheet;
-    sheet.dtAwal->setValue(kDate);
-    sheet.dtAkhir->setValue(kDate);
+    sheet.dtAwal->setValue(reportDate);
+    sheet.dtAkhir->setValue(reportDate);
     sheet.dbLevel->setCurrentText(u"Semua"_s);
     size_t pages = 0;
     const Work print{{"print: consolidated balance sheet", [&] {
@@ -409,7 +420,7 @@ void chooseRange(Form &form, const QDate &from, const QString &first, const QStr
 {
     form.FormShow();
     form.dtAwal->setValue(from);
-    form.dtAkhir->setValue(kDate);
+    form.dtAkhir->setValue(reportDate);
     chooseCode(form.dbPerk1, first);
     chooseCode(form.dbPerk2, last);
 }
@@ -497,6 +508,11 @@ int main(int argc, char *argv[])
     }
     const int lines = options.integer(u"--lines"_s, 1000000);
     const int runs = std::max(2, options.runs);
+    reportDate = QDate::fromString(options.text(u"--date"_s, u"2024-12-31"_s), Qt::ISODate);
+    if (reportDate.year() != 2024) {
+        std::fprintf(stderr, "bench: --date takes a day of 2024 (yyyy-mm-dd)\n");
+        return 2;
+    }
 
     // Loaded again when the database predates the lines' indexes.
     for (const QString &database : members.isEmpty() ? QStringList{p.database} : members) {
@@ -522,7 +538,7 @@ int main(int argc, char *argv[])
         f.write("JUMLAH BIAYA@\nLABA (RUGI)$\nLABA BERSIH%\n");
     }
     app::MainFields fields;
-    fields.TglKerja = kDate;
+    fields.TglKerja = reportDate;
     fields.programFolder = folder.path();
     fields.PathAplikasi = folder.path();
     fields.Pajak = u"N"_s;

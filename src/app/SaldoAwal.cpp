@@ -52,35 +52,87 @@ QList<int> readCodeLengths(const QStringList &columns)
 }
 
 // Journal lines counted for a balance: those of validated journals whose
-// date lies in [from, to) or [from, to], optionally of one division.
-// Unvalidated journals are dated 0000-00-00 and so fall outside every such
-// range.
+// date lies in [from, to) or [from, to], optionally of one division or of
+// the accounts from one code to another. Unvalidated journals are dated
+// 0000-00-00 and so fall outside every such range.
 struct Range {
-    QString from;      // quoted date
-    QString to;        // quoted date
+    QDate from;
+    QDate to;
     bool throughTo;    // true: up to and including `to`
     QString division;  // quoted division name, or empty for every division
+    QString codeFrom;  // quoted codes of the accounts, or both empty for all
+    QString codeTo;
 };
 
-// The lines are read by their own date (a line carries its header's
+QString codesOf(const Range &r, const QString &column)
+{
+    return column + QStringLiteral(" BETWEEN ") + r.codeFrom + QStringLiteral(" AND ") + r.codeTo;
+}
+
+// The lines of [from, to) or [from, to] (of r's division and accounts) by
+// account. They are read by their own date (a line carries its header's
 // Tgl_validasi, and a validated header's Tanggal is its Tgl_validasi), each
 // checked against its header's date index: both indexes are in the order
 // (date, kind, number), so the check walks beside the lines instead of
 // looking each header up at random, and only the range's lines are read. The
 // join keeps the meaning of `tjurnal`: a line counts only when its header is
-// validated on the line's date.
-QString movementsOf(const Range &r)
+// validated on the line's date. A range of accounts reads its lines from the
+// accounts' own index, (account, date).
+QString lineMovements(const Range &r, const QDate &from, const QDate &to, bool throughTo)
 {
     QString where = QStringLiteral("d.Tanggal >= %1 AND d.Tanggal %2 %3")
-                        .arg(r.from, r.throughTo ? QStringLiteral("<=") : QStringLiteral("<"), r.to);
+                        .arg(quotedDate(from), throughTo ? QStringLiteral("<=") : QStringLiteral("<"), quotedDate(to));
     if (!r.division.isEmpty())
         where += QStringLiteral(" AND d.Divisi = %1").arg(r.division);
-    return QStringLiteral("(SELECT STRAIGHT_JOIN d.Kode_perk, SUM(d.Debet) AS debet, SUM(d.Kredit) AS kredit "
-                          "FROM tjurnal_d d FORCE INDEX (ix_tjurnal_d_tanggal) "
+    const bool byAccount = !r.codeFrom.isEmpty();
+    if (byAccount)
+        where = codesOf(r, QStringLiteral("d.Kode_perk")) + QStringLiteral(" AND ") + where;
+    return QStringLiteral("SELECT STRAIGHT_JOIN d.Kode_perk, SUM(d.Debet) AS debet, SUM(d.Kredit) AS kredit "
+                          "FROM tjurnal_d d FORCE INDEX (%1) "
                           "JOIN tjurnal_m jm FORCE INDEX (ix_tjurnal_m_tanggal) ON jm.Tanggal = d.Tanggal "
                           "AND jm.Jns_jurnal = d.Jns_jurnal AND jm.No_bukti = d.No_bukti AND jm.Tgl_validasi = d.Tanggal "
-                          "WHERE %1 GROUP BY d.Kode_perk)")
-        .arg(where);
+                          "WHERE %2 GROUP BY d.Kode_perk")
+        .arg(byAccount ? QStringLiteral("ix_tjurnal_d_perk_tanggal") : QStringLiteral("ix_tjurnal_d_tanggal"), where);
+}
+
+// The movements of a range by account: a table of Kode_perk, debet and
+// kredit. The whole months of the range come from the kept monthly
+// movements (tjurnal_bulan, which the triggers on the journal tables keep
+// equal to the counted lines); of the range's last month only the lines of
+// its days in the range are read, or, when fewer days of it lie after the
+// range, its kept movement less the lines of those days. A statement at a
+// date so reads at most half a month of lines however large its year. A
+// range that starts on another day than the first of a month, spans two
+// years or names a division (the kept months hold none) reads all its lines.
+QString movementsOf(const Range &r)
+{
+    if (!r.division.isEmpty() || r.from.day() != 1 || r.from.year() != r.to.year() || r.from > r.to)
+        return u'(' + lineMovements(r, r.from, r.to, r.throughTo) + u')';
+
+    // The days of the last month in the range (from its first) and after it.
+    const int inRange = r.to.day() - (r.throughTo ? 0 : 1);
+    const int after = r.to.daysInMonth() - inRange;
+    const QDate monthStart(r.to.year(), r.to.month(), 1);
+    const bool lastMonthKept = after < inRange;
+    const int lastKept = lastMonthKept ? r.to.month() : r.to.month() - 1;
+    QStringList parts;
+    if (lastKept >= r.from.month())
+        parts << QStringLiteral("SELECT Kode_perk, SUM(Debet) AS debet, SUM(Kredit) AS kredit FROM tjurnal_bulan "
+                                "WHERE Tahun = %1 AND Bulan BETWEEN %2 AND %3%4 GROUP BY Kode_perk")
+                     .arg(QString::number(r.to.year()), QString::number(r.from.month()), QString::number(lastKept),
+                          r.codeFrom.isEmpty() ? QString()
+                                               : QStringLiteral(" AND ") + codesOf(r, QStringLiteral("Kode_perk")));
+    if (lastMonthKept && after > 0)
+        parts << QStringLiteral("SELECT Kode_perk, -debet, -kredit FROM (%1) n")
+                     .arg(lineMovements(r, monthStart.addDays(inRange), monthStart.addDays(r.to.daysInMonth()), false));
+    else if (!lastMonthKept && inRange > 0)
+        parts << lineMovements(r, monthStart, r.to, r.throughTo);
+    if (parts.isEmpty())
+        return u'(' + lineMovements(r, r.from, r.to, r.throughTo) + u')';
+    if (parts.size() == 1)
+        return u'(' + parts.front() + u')';
+    return QStringLiteral("(SELECT Kode_perk, SUM(debet) AS debet, SUM(kredit) AS kredit FROM (%1) k GROUP BY Kode_perk)")
+        .arg(parts.join(QStringLiteral(" UNION ALL ")));
 }
 
 enum class Opening { UnknownStaysEmpty, MissingIsZero };
@@ -187,9 +239,8 @@ void threeLevelBalances(const QDate &date, const QDate &from, const QString &div
     freshWorkTable(Dmodul->dbMydac, QStringLiteral("neracaawal"));
     freshWorkTable(Dmodul->dbMydac, QStringLiteral("bukubesarawal"));
     copyChartToLedgerTable(QString::number(year));
-    const QString to = quotedDate(date);
-    levelTwoBalances(year, movementsOf({quotedDate(from), to, true, division}),
-                     movementsOf({to, to, from <= date, division}));
+    levelTwoBalances(year, movementsOf({from, date, true, division, {}, {}}),
+                     movementsOf({date, date, from <= date, division, {}, {}}));
 
     rollUpBalances(year, mainLength);
 }
@@ -197,20 +248,6 @@ void threeLevelBalances(const QDate &date, const QDate &from, const QString &div
 QDate firstOfYear(const QDate &date)
 {
     return QDate(date.year(), 1, 1);
-}
-
-// The movements of the accounts `codes` (a condition on d.Kode_perk) from
-// the first of January to before `date`, grouped by account: the lines read
-// from the accounts' own index, (account, date), so that only the range's
-// lines are read, each checked against its header as movementsOf does.
-QString accountMovementsBefore(const QDate &date, const QString &codes)
-{
-    return QStringLiteral("(SELECT STRAIGHT_JOIN d.Kode_perk, SUM(d.Debet) AS debet, SUM(d.Kredit) AS kredit "
-                          "FROM tjurnal_d d FORCE INDEX (ix_tjurnal_d_perk_tanggal) "
-                          "JOIN tjurnal_m jm FORCE INDEX (ix_tjurnal_m_tanggal) ON jm.Tanggal = d.Tanggal "
-                          "AND jm.Jns_jurnal = d.Jns_jurnal AND jm.No_bukti = d.No_bukti AND jm.Tgl_validasi = d.Tanggal "
-                          "WHERE %1 AND d.Tanggal >= %2 AND d.Tanggal < %3 GROUP BY d.Kode_perk)")
-        .arg(codes, quotedDate(firstOfYear(date)), quotedDate(date));
 }
 
 // `bukubesarawal` afresh: the year's accounts (those from `from` to `to`
@@ -221,12 +258,13 @@ void ledgerOpeningBalances(const QDate &date, const QString &from, const QString
 {
     const int year = date.year();
     const bool range = !from.isEmpty() && !to.isEmpty();
-    const auto codes = [&](const QString &alias) {
-        return alias + QStringLiteral(".Kode_perk BETWEEN ") + quoted(from) + QStringLiteral(" AND ") + quoted(to);
-    };
+    Range r{firstOfYear(date), date, false, {}, {}, {}};
+    if (range) {
+        r.codeFrom = quoted(from);
+        r.codeTo = quoted(to);
+    }
     freshWorkTable(Dmodul->dbMydac, QStringLiteral("bukubesarawal"));
-    const QString movements = range ? accountMovementsBefore(date, codes(QStringLiteral("d")))
-                                    : movementsOf({quotedDate(firstOfYear(date)), quotedDate(date), false, {}});
+    const QString movements = movementsOf(r);
     db::Query q(Dmodul->dbMydac,
                 QStringLiteral("SET STATEMENT optimizer_switch = 'split_materialized=off' FOR "
                                "SELECT m.Kode_perk, m.Nama_perk, m.Neraca, m.DK, CAST(CASE m.DK "
@@ -234,7 +272,7 @@ void ledgerOpeningBalances(const QDate &date, const QString &from, const QString
                                "WHEN 'K' THEN m.Saldo_awal - IFNULL(j.debet, 0) + IFNULL(j.kredit, 0) END AS DECIMAL(19,4)) "
                                "FROM mperkiraan m LEFT JOIN %1 j ON j.Kode_perk = m.Kode_perk WHERE m.Tahun = %2%3")
                     .arg(movements, QString::number(year),
-                         range ? QStringLiteral(" AND ") + codes(QStringLiteral("m")) : QString()));
+                         range ? QStringLiteral(" AND ") + codesOf(r, QStringLiteral("m.Kode_perk")) : QString()));
     q.open();
     insertRowsOf(q, QStringLiteral("bukubesarawal"), QStringLiteral("kode_perk, nama_perk, neraca, dk, saldo_kemarin"));
 }
@@ -313,14 +351,14 @@ void HitungSaldoAwalKomparatif(const QString &tanggal, const QString &tanggalBln
     ExecSQL(QStringLiteral(
         "UPDATE neracaawal SET saldo_kemarin = NULL, saldo_hariini = NULL, saldo1 = NULL, saldo_blnLalu = NULL"));
 
-    const QString from = quotedDate(firstOfYear(date));
+    const QDate from = firstOfYear(date);
     const QString level3 = QStringLiteral("a.neraca = 3");
     setBalances(QStringLiteral("neracaawal"), QStringLiteral("saldo_kemarin"), level3, year,
-                movementsOf({from, quotedDate(date), false, {}}), Opening::UnknownStaysEmpty);
+                movementsOf({from, date, false, {}, {}, {}}), Opening::UnknownStaysEmpty);
     setBalances(QStringLiteral("neracaawal"), QStringLiteral("saldo_hariini"), level3, year,
-                movementsOf({from, quotedDate(date), true, {}}), Opening::MissingIsZero);
+                movementsOf({from, date, true, {}, {}, {}}), Opening::MissingIsZero);
     setBalances(QStringLiteral("neracaawal"), QStringLiteral("saldo_blnLalu"), level3, year,
-                movementsOf({from, quotedDate(previous), true, {}}), Opening::MissingIsZero);
+                movementsOf({from, previous, true, {}, {}, {}}), Opening::MissingIsZero);
 
     ExecSQL(QStringLiteral("UPDATE mperkiraan m LEFT JOIN (SELECT LEFT(kode_perk, %2) AS kode, SUM(saldo_hariini) AS saldo, "
                            "SUM(saldo_blnLalu) AS blnlalu FROM neracaawal WHERE neraca = 3 GROUP BY LEFT(kode_perk, %2)) n "

@@ -257,9 +257,16 @@ TEST_F(JournalRoutinesTest, EveryKindKeepsOneBalancedJournalFromSaveToDelete)
         EXPECT_EQ(journal(c, code, number),
                   u"%1 %2 %2 1: %3"_s.arg(no, date, QString::fromLatin1(kind.change.rows)));
         EXPECT_EQ(unbalanced(c), QString());
+        // the months kept of the validated journal, taken out of its old
+        // month and into the new one, are its lines
+        EXPECT_EQ(testsupport::consistencyBreaks(c).filter(u"JurnalBulan|"_s), QStringList()) << "changed";
+        EXPECT_NE(scalar(c, u"SELECT COUNT(*) FROM tjurnal_bulan WHERE Tahun = YEAR('%1') AND Bulan = MONTH('%1')"
+                            u" AND Debet <> 0"_s.arg(date)),
+                  u"0"_s);
 
         c.exec(u"START TRANSACTION; "_s + QString::fromLatin1(kind.del) + u"; COMMIT"_s);
         EXPECT_EQ(journal(c, code, number), QString()) << "deleted";
+        EXPECT_EQ(testsupport::consistencyBreaks(c).filter(u"JurnalBulan|"_s), QStringList()) << "deleted";
         // a second delete finds nothing and does nothing
         EXPECT_EQ(failure(c, QString::fromLatin1(kind.del).section(u';', -1)), QString());
     }

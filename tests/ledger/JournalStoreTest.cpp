@@ -2,6 +2,7 @@
 // the balances only once validated, then on its date; the divisions offered
 // and the numbers drawn for manual journals, vouchers and documents.
 
+#include "ledger/JournalEntry.h"
 #include "ledger/JournalStates.h"
 #include "ledger/JournalStore.h"
 #include "ledger/JournalWriter.h"
@@ -20,6 +21,7 @@ using ledger::JournalStore;
 using ledger::ValidationStep;
 using ledger::changeValidation;
 using ledger::kAutomaticJournal;
+using testsupport::consistencyBreaks;
 using testsupport::scalar;
 
 namespace {
@@ -81,6 +83,100 @@ TEST_F(JournalStoreTest, AnUnvalidatedJournalCountsInTheBalancesOnlyOnceValidate
     EXPECT_EQ(state(number), u"posted"_s);
     EXPECT_EQ(turn(ValidationStep::Undo), 0);
     EXPECT_EQ(cashAt("2024-01-31"), u"250"_s);
+}
+
+// The kept monthly movements follow every change of the journals (a manual
+// journal saved, edited, moved back a month and deleted; a document's
+// journal written, validated, moved, its validation undone, deleted) and
+// equal the recount of the lines after each; a balance at a date inside a
+// month (kept months before it and that month's lines up to the date, or the
+// kept month less its lines after the date) is the aggregate of the lines up
+// to the date, and so is a ledger's opening balance.
+TEST_F(JournalStoreTest, TheKeptMonthsFollowEveryJournalChangeAndABalanceMidMonthIsItsLines)
+{
+    testsupport::AppSession session(params());
+    const auto yes = [](const QString &) { return true; };
+    const auto money = [](int amount) { return db::Currency::fromInteger(amount); };
+    const auto keptBreaks = [&] { return consistencyBreaks(connection).filter(u"JurnalBulan|"_s); };
+    // The kept debit and credit of cash in a month, "<debit>/<credit>".
+    const auto keptCash = [&](int month) {
+        return scalar(connection, u"SELECT CONCAT(ROUND(IFNULL(SUM(Debet), 0)), '/', ROUND(IFNULL(SUM(Kredit), 0)))"
+                                  u" FROM tjurnal_bulan WHERE Tahun = 2024 AND Bulan = %1 AND Kode_perk = '111001'"_s
+                                      .arg(month));
+    };
+    // Cash up to a day ("<=", its end; "<", its start) as the lines add up.
+    const auto cashOfLines = [&](const char *date, const char *upTo) {
+        return scalar(connection, u"SELECT ROUND(IFNULL(SUM(d.Debet - d.Kredit), 0)) FROM tjurnal_d d JOIN tjurnal_m m"
+                                  u" ON m.Jns_jurnal = d.Jns_jurnal AND m.No_bukti = d.No_bukti AND m.Tgl_validasi = d.Tanggal"
+                                  u" WHERE d.Kode_perk = '111001' AND m.Tanggal >= '2024-01-01' AND m.Tanggal %1 '%2'"_s
+                                      .arg(QLatin1String(upTo), QLatin1String(date)));
+    };
+    // Cash at the start of a day as the ledgers open it.
+    const auto cashBefore = [&](const char *date) {
+        app::HitungSaldoBukuBesar(QString::fromLatin1(date));
+        return scalar(connection, u"SELECT ROUND(saldo_kemarin) FROM bukubesarawal WHERE kode_perk = '111001'"_s);
+    };
+    const auto check = [&](const char *step, const QString &january, const QString &february) {
+        EXPECT_EQ(keptBreaks(), QStringList()) << step;
+        EXPECT_EQ(keptCash(1), january) << step;
+        EXPECT_EQ(keptCash(2), february) << step;
+        for (const char *date : {"2024-01-31", "2024-02-01", "2024-02-09", "2024-02-10", "2024-02-14", "2024-02-19",
+                                 "2024-02-20", "2024-02-21", "2024-02-29"}) {
+            EXPECT_EQ(cashAt(date), cashOfLines(date, "<=")) << step << " " << date;
+            EXPECT_EQ(cashBefore(date), cashOfLines(date, "<")) << step << " before " << date;
+        }
+    };
+
+    // Manual journals of 10 January and 20 February, then 10 February.
+    const auto manual = [&](const QDate &date, const QString &number, int amount, const QDate &stored = {}) {
+        ledger::JournalHeader h;
+        h.date = date;
+        h.number = number;
+        h.description = u"Kas masuk"_s;
+        h.user = u"admin"_s;
+        h.loaded = stored.isValid();
+        h.storedDate = stored;
+        const auto r = ledger::saveJournal(connection, h,
+                                           {{u"111001"_s, {}, money(amount), {}, 0}, {u"411002"_s, {}, {}, money(amount), 0}},
+                                           yes);
+        ASSERT_EQ(r.outcome, app::DocumentSaveResult::Saved) << qPrintable(r.message);
+    };
+    manual(QDate(2024, 1, 10), u"JU1"_s, 100);
+    manual(QDate(2024, 2, 20), u"JU2"_s, 40);
+    manual(QDate(2024, 2, 10), u"JU3"_s, 7);
+    check("saved", u"100/0"_s, u"47/0"_s);
+    manual(QDate(2024, 2, 20), u"JU2"_s, 45, QDate(2024, 2, 20));
+    check("edited", u"100/0"_s, u"52/0"_s);
+    manual(QDate(2024, 1, 20), u"JU2"_s, 45, QDate(2024, 2, 20));
+    check("moved back to January", u"145/0"_s, u"7/0"_s);
+    ASSERT_EQ(ledger::deleteJournal(connection, QDate(2024, 1, 10), u"JU1"_s, yes).outcome,
+              app::DocumentDeleteResult::Deleted);
+    check("deleted", u"45/0"_s, u"7/0"_s);
+
+    // A document's journal of 12 February: unvalidated it is kept nowhere.
+    ledger::JournalWriter writer(connection);
+    ledger::JournalWriter::Document doc{u"BR"_s, u"BR24000009"_s, QDate(2024, 2, 12), u"Beban Atas Kerusakan"_s,
+                                       u"admin"_s, false, {}, {}};
+    const auto write = [&](ledger::JournalWriter::Action action, int amount) {
+        ASSERT_EQ(writer.write(action, doc, {{u"111001"_s, {}, money(amount), {}}, {u"411001"_s, money(amount), {}, {}}}),
+                  ledger::JournalWriter::Written);
+    };
+    write(ledger::JournalWriter::Action::Insert, 30);
+    check("document journal written", u"45/0"_s, u"7/0"_s);
+    const auto turn = [&](ValidationStep step) {
+        const QString number = scalar(connection, u"SELECT No_bukti FROM tjurnal_m WHERE Nobukti_Rtl = 'BR24000009'"_s);
+        return changeValidation(connection, step, {{kAutomaticJournal, number, doc.date}});
+    };
+    EXPECT_EQ(turn(ValidationStep::Validate), 1);
+    check("validated", u"45/0"_s, u"7/30"_s);
+    doc.date = QDate(2024, 1, 31);
+    write(ledger::JournalWriter::Action::Update, 35);
+    check("document back-dated", u"45/35"_s, u"7/0"_s);
+    EXPECT_EQ(turn(ValidationStep::Undo), 1);
+    check("validation undone", u"45/0"_s, u"7/0"_s);
+    turn(ValidationStep::Validate);
+    write(ledger::JournalWriter::Action::DeleteMaster, 35);
+    check("document deleted", u"45/0"_s, u"7/0"_s);
 }
 
 TEST(JournalDivisionsTest, ProduksiIsOfferedOnlyInDbvesko)

@@ -38,14 +38,45 @@ BEGIN
   RETURN CAST(LEFT(vTeks, 10) AS DATE);
 END$$
 
+-- The months of [pAwal, pAkhir] kept whole in tjurnal_bulan (pDari to
+-- pSampai of pAwal's year; none: 1 to 0) and the first day from which its
+-- lines are read (pBaris): a range from the first of a month within one year
+-- keeps its months before its last, and the last too when it ends on the
+-- month's last day; any other range reads all its lines.
+CREATE OR REPLACE PROCEDURE lap_BulanUtuh(pAwal DATE, pAkhir DATE, OUT pDari INT, OUT pSampai INT, OUT pBaris DATE)
+NOT DETERMINISTIC NO SQL
+BEGIN
+  SET pDari = 1, pSampai = 0, pBaris = pAwal;
+  IF DAYOFMONTH(pAwal) = 1 AND YEAR(pAkhir) = YEAR(pAwal) AND pAwal <= pAkhir THEN
+    SET pDari = MONTH(pAwal);
+    SET pSampai = MONTH(pAkhir) - IF(pAkhir = LAST_DAY(pAkhir), 0, 1);
+    SET pBaris = IF(pAkhir = LAST_DAY(pAkhir), pAkhir + INTERVAL 1 DAY, pAkhir - INTERVAL (DAYOFMONTH(pAkhir) - 1) DAY);
+  END IF;
+END$$
+
 -- The session's movements per account over two date ranges (debit minus
 -- credit of validated journals): tmp_lap_gerak.G1 and G2. A row per account
 -- of the chart, in a heap table: every statement of the session empties it
 -- again, and an InnoDB temporary table keeps the deleted rows (purge never
 -- visits temporary tables). tmp_lap_saldo likewise.
+--
+-- The whole months of a range that starts on the first of a month come from
+-- the kept monthly movements (tjurnal_bulan); only the lines of its last
+-- month, up to its end, are read (none when it ends on a month's last day).
+-- A range that starts on another day or spans two years reads its lines.
 CREATE OR REPLACE PROCEDURE lap_Gerak(pAwal1 DATE, pAkhir1 DATE, pAwal2 DATE, pAkhir2 DATE)
 NOT DETERMINISTIC MODIFIES SQL DATA
 BEGIN
+  -- per range: the year and months kept whole, and the first day whose
+  -- lines are read
+  DECLARE vTahun1 INT DEFAULT YEAR(pAwal1);
+  DECLARE vTahun2 INT DEFAULT YEAR(pAwal2);
+  DECLARE vDari1, vDari2, vSampai1, vSampai2 INT;
+  DECLARE vBaris1, vBaris2 DATE;
+
+  CALL lap_BulanUtuh(pAwal1, pAkhir1, vDari1, vSampai1, vBaris1);
+  CALL lap_BulanUtuh(pAwal2, pAkhir2, vDari2, vSampai2, vBaris2);
+
   CREATE TEMPORARY TABLE IF NOT EXISTS tmp_lap_gerak (
     Kode_perk VARCHAR(10)   NOT NULL,
     G1        DECIMAL(19,4) NOT NULL DEFAULT 0,
@@ -54,13 +85,23 @@ BEGIN
   ) ENGINE=MEMORY;
   DELETE FROM tmp_lap_gerak;
   INSERT INTO tmp_lap_gerak (Kode_perk, G1, G2)
-  SELECT d.Kode_perk,
-         SUM(IF(m.Tanggal BETWEEN pAwal1 AND pAkhir1, d.Debet - d.Kredit, 0)),
-         SUM(IF(m.Tanggal BETWEEN pAwal2 AND pAkhir2, d.Debet - d.Kredit, 0))
-    FROM tjurnal_m m
-    JOIN tjurnal_d d ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi
-   WHERE m.Tanggal BETWEEN LEAST(pAwal1, pAwal2) AND GREATEST(pAkhir1, pAkhir2)
-   GROUP BY d.Kode_perk;
+  SELECT x.Kode_perk, SUM(x.G1), SUM(x.G2)
+    FROM (SELECT b.Kode_perk,
+                 SUM(IF(b.Tahun = vTahun1 AND b.Bulan BETWEEN vDari1 AND vSampai1, b.Debet - b.Kredit, 0)) AS G1,
+                 SUM(IF(b.Tahun = vTahun2 AND b.Bulan BETWEEN vDari2 AND vSampai2, b.Debet - b.Kredit, 0)) AS G2
+            FROM tjurnal_bulan b
+           WHERE (b.Tahun = vTahun1 AND b.Bulan BETWEEN vDari1 AND vSampai1)
+              OR (b.Tahun = vTahun2 AND b.Bulan BETWEEN vDari2 AND vSampai2)
+           GROUP BY b.Kode_perk
+          UNION ALL
+          SELECT d.Kode_perk,
+                 SUM(IF(m.Tanggal BETWEEN vBaris1 AND pAkhir1, d.Debet - d.Kredit, 0)),
+                 SUM(IF(m.Tanggal BETWEEN vBaris2 AND pAkhir2, d.Debet - d.Kredit, 0))
+            FROM tjurnal_m m
+            JOIN tjurnal_d d ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti AND d.Tanggal = m.Tgl_validasi
+           WHERE m.Tanggal BETWEEN LEAST(vBaris1, vBaris2) AND GREATEST(pAkhir1, pAkhir2)
+           GROUP BY d.Kode_perk) x
+   GROUP BY x.Kode_perk;
 END$$
 
 -- The accounts of a year's chart without children, with their amounts for

@@ -49,6 +49,9 @@ END$$
 --   'Hutang'      a supplier's payable is its recount (mtr_HitungHutang);
 --   'Jurnal'      a journal (kind, number, date) balances: its debit
 --                 against its credit;
+--   'JurnalBulan' the kept movements equal the lines: an account's month
+--                 (year-month account) of tjurnal_bulan against the recount
+--                 of its counted lines, debit and credit each;
 --   'HargaAvg'    an item's average cost is its card's replay
 --                 (stk_RataKartu), to the cent;
 --   'HargaBaris'  a sale line that moved stock (a wholesale invoice, a
@@ -133,6 +136,21 @@ BEGIN
    GROUP BY Jns_jurnal, No_bukti, Tanggal
   HAVING ABS(SUM(Debet) - SUM(Kredit)) >= 0.005
    ORDER BY Jns_jurnal, No_bukti, Tanggal;
+
+  INSERT INTO tmp_konsistensi (Aturan, Kunci, Kolom, Tercatat, Hitungan)
+  SELECT 'JurnalBulan', CONCAT(x.Tahun, '-', LPAD(x.Bulan, 2, '0'), ' ', x.Kode_perk), s.Kolom,
+         IF(s.Urut = 1, SUM(x.KDebet), SUM(x.KKredit)), IF(s.Urut = 1, SUM(x.HDebet), SUM(x.HKredit))
+    FROM (          SELECT Tahun, Bulan, Kode_perk, Debet AS KDebet, Kredit AS KKredit, 0 AS HDebet, 0 AS HKredit
+                      FROM tjurnal_bulan
+          UNION ALL SELECT YEAR(d.Tanggal), MONTH(d.Tanggal), d.Kode_perk, 0, 0, d.Debet, d.Kredit
+                      FROM tjurnal_d d
+                      JOIN tjurnal_m m ON m.Jns_jurnal = d.Jns_jurnal AND m.No_bukti = d.No_bukti
+                                      AND m.Tgl_validasi = d.Tanggal AND m.Tanggal = d.Tanggal
+                     WHERE d.Tanggal > '0000-00-00') x
+   CROSS JOIN (SELECT 1 AS Urut, 'Debet' AS Kolom UNION ALL SELECT 2, 'Kredit') s
+   GROUP BY x.Tahun, x.Bulan, x.Kode_perk, s.Urut
+  HAVING ABS(IF(s.Urut = 1, SUM(x.KDebet) - SUM(x.HDebet), SUM(x.KKredit) - SUM(x.HKredit))) >= 0.005
+   ORDER BY x.Tahun, x.Bulan, x.Kode_perk, s.Urut;
 
   FOR b IN (SELECT b.KodeBrg, b.HargaAvg FROM tm_barang b
              WHERE EXISTS (SELECT 1 FROM tr_kartustock_new k WHERE k.KodeBrg = b.KodeBrg AND k.HargaSatuan IS NOT NULL)
