@@ -1937,7 +1937,6 @@ void TFTransJualGrosir::design(const QString &builtIn, const QString &folder, co
     db::Query header(connection());
     if (builtIn == u"LapSuratJalan")
         addDeliveryHeader(data, header, rows);
-    const app::MainFields &m = mainFields();
     const QString path = report::layoutFilePath(
         app::programFolder() + u"/"_s + folder, name);
     report::LayoutEditor editor(report::builtinLayout(builtIn), data, path, this);
