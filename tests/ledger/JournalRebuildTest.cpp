@@ -312,7 +312,9 @@ TEST_F(JournalRebuildTest, TheMonthRebuiltAtOnceLeavesTheRowsOfTheSingleDocument
         }
         single = storedBooks(conn());
     }
-    branch->exec(u"DELETE FROM tb_nomor; INSERT INTO tb_nomor SELECT * FROM nomor_awal"_s);
+    // A draw that rolled back keeps its place in the running count, so the
+    // count is emptied too: it goes on from the numbers the saves recorded.
+    branch->exec(u"DELETE FROM tb_nomor; INSERT INTO tb_nomor SELECT * FROM nomor_awal; DELETE FROM tb_nomor_jalan"_s);
     ASSERT_TRUE(single.filter(u"BT-B3"_s).size() == 1 && single.filter(u"|S3"_s).size() == 1) << single.join(u'\n').toStdString();
 
     auto &form = open<TFUpdateAutoJurnal>();

@@ -114,7 +114,8 @@ TEST_F(JournalStoreTest, TheKeptMonthsFollowEveryJournalChangeAndABalanceMidMont
     // Cash at the start of a day as the ledgers open it.
     const auto cashBefore = [&](const char *date) {
         app::HitungSaldoBukuBesar(QString::fromLatin1(date));
-        return scalar(connection, u"SELECT ROUND(saldo_kemarin) FROM bukubesarawal WHERE kode_perk = '111001'"_s);
+        // The ledger's opening balances are the program's session's own.
+        return scalar(session.dm().dbMydac, u"SELECT ROUND(saldo_kemarin) FROM bukubesarawal WHERE kode_perk = '111001'"_s);
     };
     const auto check = [&](const char *step, const QString &january, const QString &february) {
         EXPECT_EQ(keptBreaks(), QStringList()) << step;
