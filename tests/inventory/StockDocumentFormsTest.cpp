@@ -376,7 +376,7 @@ TEST_F(StockDocumentFormsTest, DamagedGoodsTakeACodeTypedIntoTheEmptyGrid)
 // while it is entered; the code typed into it takes the item, the difference
 // is typed into its cell, and Down leaves the line (posted and worked out) and
 // starts the next; a click back on the first line drops the untouched one, and
-// the save stores the typed line.
+// F9 right after a difference typed again saves what was typed.
 TEST_F(StockDocumentFormsTest, CorrectionTakesALineTypedIntoTheGrid)
 {
     fields().StatusKoreksi = u"BuatKoreksiStock"_s;
@@ -399,18 +399,21 @@ TEST_F(StockDocumentFormsTest, CorrectionTakesALineTypedIntoTheGrid)
     clickCell(f.GridDetil, 0, u"KodeBrg"_s);
     EXPECT_EQ(f.GridDetil->model()->rowCount(), 1);
 
+    // The difference typed again and F9 pressed at once: what was typed is saved.
     f.cbKodePerk->setCurrentKey(u"311001"_s);
+    clickCell(f.GridDetil, 0, u"SelisihLebih"_s);
+    typeKeys(u"7"_s);
     saveNewWithoutPrint();
     EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT_WS(':', ItemDet, KodeBrg, ROUND(SelisihLebih), ROUND(JmlSesudah)))"
                     u" FROM tr_koreksistc_d"_s),
-              u"1:BRG1:6:106"_s)
+              u"1:BRG1:7:107"_s)
         << messageTexts().join(u" / "_s).toStdString();
-    EXPECT_EQ(stock(u"BRG1"_s, u"GD"_s), u"106"_s);
+    EXPECT_EQ(stock(u"BRG1"_s, u"GD"_s), u"107"_s);
 }
 
 // A transfer typed as a clerk types it: a click into the empty grid and the
 // code typed start the first line, which takes the item at its cost; the
-// quantity is typed into its cell, and the save posts the line and stores it.
+// quantity is typed into its cell, and F9 posts the line and stores it.
 TEST_F(StockDocumentFormsTest, TransferTakesALineTypedIntoTheEmptyGrid)
 {
     fields().StatusMutasiGudang = u"Buat"_s;
@@ -422,10 +425,9 @@ TEST_F(StockDocumentFormsTest, TransferTakesALineTypedIntoTheEmptyGrid)
     ASSERT_EQ(f.GridDetil->model()->rowCount(), 1) << messageTexts().join(u" / "_s).toStdString();
     EXPECT_EQ(shown(f.GridDetil, 0, u"NamaBrg"_s), u"Sabun"_s);
     EXPECT_EQ(shown(f.GridDetil, 0, u"HargaAVG"_s), u"1.000,00"_s);
+    // The quantity typed and F9 pressed at once, before Enter.
     clickCell(f.GridDetil, 0, u"Jumlah"_s);
     typeKeys(u"2"_s);
-    press(Qt::Key_Return);
-
     saveNewWithoutPrint();
     EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT_WS(':', KodeBrg, KodeGdAsal, KodeGdTujuan, ROUND(Jumlah), ROUND(TotalAVG)))"
                     u" FROM tr_pindahgd_d"_s),
