@@ -58,7 +58,7 @@ bool DocumentForm::askOkCancel(const QString &question)
 
 bool DocumentForm::removeLineAsked(db::MemTable &lines, const QString &question)
 {
-    if (lines.isEmpty() || !askOkCancel(question))
+    if ((lines.isEmpty() && lines.state() != db::Dataset::State::Insert) || !askOkCancel(question))
         return false;
     lines.remove();
     return true;
@@ -165,14 +165,16 @@ void DocumentForm::bindNumberBox(QLineEdit *number, bool upperCase, std::functio
 }
 
 void DocumentForm::bindLineKeys(ui::DbGrid *grid, db::MemTable &lines, const QString &keyField,
-                                std::function<bool()> mayAdd)
+                                std::function<bool()> mayAdd, NewLine start)
 {
-    const auto add = [grid, &lines, mayAdd] {
+    const auto add = [grid, &lines, mayAdd, start] {
         if (mayAdd && !mayAdd())
             return;
         lines.append();
-        lines.post();
-        lines.last();
+        if (start == NewLine::Posted) {
+            lines.post();
+            lines.last();
+        }
         int column = 0;
         const auto &columns = grid->columns();
         for (size_t i = 0; i < columns.size(); ++i)
@@ -180,16 +182,18 @@ void DocumentForm::bindLineKeys(ui::DbGrid *grid, db::MemTable &lines, const QSt
                 column = int(i);
                 break;
             }
-        grid->view()->setCurrentIndex(grid->model()->index(lines.recNo(), column));
+        grid->view()->setCurrentIndex(grid->model()->index(grid->model()->currentRow(), column));
     };
     keys().bind(Qt::Key_Insert, add, grid->view());
     keys().bind(Qt::Key_Down,
                 [&lines, keyField, add] {
-                    if (!lines.isEmpty() && lines.recNo() < lines.recordCount() - 1) {
+                    // A line being entered is the last one: Down leaves it for a new one.
+                    const bool entering = lines.state() == db::Dataset::State::Insert;
+                    if (!entering && !lines.isEmpty() && lines.recNo() < lines.recordCount() - 1) {
                         lines.moveTo(lines.recNo() + 1);
                         return;
                     }
-                    if (lines.isEmpty() || !current(lines, keyField).toString().trimmed().isEmpty())
+                    if ((lines.isEmpty() && !entering) || !current(lines, keyField).toString().trimmed().isEmpty())
                         add();
                 },
                 grid->view());

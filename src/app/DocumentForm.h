@@ -100,7 +100,8 @@ public:
     // A delete's question: OK/Cancel, true for OK.
     static bool askOkCancel(const QString &question);
     // Mode Buat's "Hapus": asks `question` (OK/Cancel) and removes the
-    // current line; false when there is none or the user cancels.
+    // current line (a line being entered is dropped); false when there is
+    // none or the user cancels.
     static bool removeLineAsked(db::MemTable &lines, const QString &question);
 
     // Shows a refused or invalid save and moves the focus to the entry it
@@ -134,12 +135,17 @@ protected:
     // The number box: upper case as typed when `upperCase`; Enter, and
     // leaving it after a change when `loadOnLeave`, run `load`.
     void bindNumberBox(QLineEdit *number, bool upperCase, std::function<void()> load, bool loadOnLeave = true);
+    // How a line started by a key begins: posted at once (empty), or
+    // pending, shown in the grid and typed into before it is posted, when
+    // the user leaves it or the form posts it (a form whose line rules
+    // refuse or drop a line without its item).
+    enum class NewLine { Posted, Pending };
     // The keys of a lines grid: Down moves to the next line, and on the last
     // line (one with its `keyField` filled, or none yet) adds an empty line
     // and moves to its first editable column; Insert adds one at once.
     // `mayAdd`, when given, may refuse a new line (it says why itself).
     void bindLineKeys(ui::DbGrid *grid, db::MemTable &lines, const QString &keyField,
-                      std::function<bool()> mayAdd = {});
+                      std::function<bool()> mayAdd = {}, NewLine start = NewLine::Posted);
     // The "Hapus" pop-up on the grid, running `hapus` through the guard.
     QMenu *addHapusMenu(ui::DbGrid *grid, std::function<void()> hapus);
     // A display: an entry that shows a value (a name, a total) and takes

@@ -146,6 +146,10 @@ TFKoreksiStock::TFKoreksiStock(QWidget *parent) : app::DocumentForm(parent)
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
     bindNumberBox(dbNoKoreksi, false, [this] { loadDocument(); });
     keys().keepEnter(GridDetil);
+    // A line is typed in as well as picked with F4: Insert, Down after a line
+    // with an item, or a key typed into the empty grid starts one, which is
+    // posted when it is left.
+    bindLineKeys(GridDetil, dmdDetil, kKodeBrg, {}, NewLine::Pending);
     QMasterJenisKoreksiChange();
 }
 
@@ -391,16 +395,19 @@ void TFKoreksiStock::dbNoKoreksiCustomDlg()
 
 void TFKoreksiStock::btnSimpanClick()
 {
+    // A cell still being typed in (F9 pressed before Enter) counts.
+    GridDetil->commitEdit();
     const bool edit = editMode();
     if (edit && dbNoKoreksi->text().trimmed().isEmpty()) {
         ui::Dialogs::error(u"Edit Koreksi: Nomor Koreksi tidak boleh kosong!"_s);
         return;
     }
+    // The line being typed counts: posted when it has its item, else dropped.
+    postPendingLine(dmdDetil, kKodeBrg);
     if (dmdDetil.isEmpty()) {
         ui::Dialogs::error(u"Rincian barang belum diisi!"_s);
         return;
     }
-    postPendingLine(dmdDetil, kKodeBrg);
     KoreksiHeader h = header();
     if (m_activeWarehouses > 0 && h.KodeGDKoreksi.trimmed().isEmpty()) {
         ui::Dialogs::error(u"Mohon pilih gudang terlebih dahulu!"_s);

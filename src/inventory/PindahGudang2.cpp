@@ -140,6 +140,10 @@ TFPindahGudang2::TFPindahGudang2(QWidget *parent) : app::DocumentForm(parent)
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
     keys().bind(Qt::Key_F8, [this] { resetDocument(); });
     keys().keepEnter(GridDetil);
+    // A line is typed in as well as picked with F4: Insert, Down after a line
+    // with an item, or a key typed into the empty grid starts one, which is
+    // posted when it is left (its quantity is typed after its item).
+    bindLineKeys(GridDetil, dmdDetil, kKodeBrg, {}, NewLine::Pending);
 }
 
 TFPindahGudang2::~TFPindahGudang2()
@@ -427,6 +431,8 @@ void TFPindahGudang2::dbNoPindahCustomDlg()
 
 void TFPindahGudang2::btnSimpanClick()
 {
+    // A cell still being typed in (F9 pressed before Enter) counts.
+    GridDetil->commitEdit();
     if (dmdDetil.state() != db::Dataset::State::Browse)
         dmdDetil.post();
     PindahGudangHeader header;
@@ -456,7 +462,7 @@ void TFPindahGudang2::btnSimpanClick()
 void TFPindahGudang2::Hapus()
 {
     if (!editMode()) {
-        if (!dmdDetil.isEmpty())
+        if (!dmdDetil.isEmpty() || dmdDetil.state() == db::Dataset::State::Insert)
             removeLineAsked(dmdDetil, u"Yakin Hapus Input Detil Mutasi Gudang, No. Item : '"_s
                                           + dmdDetil.field(kItemDet).asString() + u"'..?"_s);
         return;

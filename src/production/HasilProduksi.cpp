@@ -186,7 +186,7 @@ void TFHasilProduksi::setColumns()
          ui::Column(u"Jml"_s, u"JUMLAH"_s, 14, u"#,##0.0000000"_s).editable(), ui::Column(u"Satuan"_s, u"SATUAN"_s, 8),
          // The cost is the material's average; only kTypedCostItem's is typed.
          ui::Column(u"Harga"_s, u"HARGA"_s, 14, u"#,##0.00"_s).editableWhen([this](int row) {
-             const bool open = row == dmdDetil.recNo() && dmdDetil.state() != db::Dataset::State::Browse;
+             const bool open = row < 0 || (row == dmdDetil.recNo() && dmdDetil.state() != db::Dataset::State::Browse);
              const QVariant code = open ? current(dmdDetil, kKodeBrg) : dmdDetil.cell(row, dmdDetil.fieldIndex(kKodeBrg));
              return code.toString().trimmed() == kTypedCostItem;
          }),

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QApplication>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -58,6 +59,40 @@ protected:
         const int c = model->columnOf(field);
         ASSERT_GE(c, 0) << field.toStdString();
         EXPECT_TRUE(model->setData(model->index(row, c), v)) << field.toStdString();
+    }
+
+    // Keys typed one by one at the focused widget, as a clerk types them.
+    static void typeKeys(const QString &text)
+    {
+        for (const QChar ch : text) {
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+            settle();
+        }
+    }
+
+    // A click into a cell of the grid; a row the grid lacks clicks its empty space.
+    static void clickCell(ui::DbGrid *grid, int row, const QString &field)
+    {
+        QTableView *view = grid->view();
+        const QModelIndex cell = grid->model()->index(row, grid->model()->columnOf(field));
+        const QPoint at = cell.isValid() ? view->visualRect(cell).center() : QPoint(10, 10);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        settle();
+    }
+
+    // F9 on a new document: "Simpan Data Baru ..?" answered Yes, the print
+    // offered after the save No.
+    void saveNewWithoutPrint()
+    {
+        answerYes();
+        answerNo();
+        press(Qt::Key_F9);
+    }
+
+    // What a cell of the grid shows, the line being entered included.
+    static QString shown(ui::DbGrid *grid, int row, const QString &field)
+    {
+        return grid->model()->index(row, grid->model()->columnOf(field)).data().toString();
     }
 };
 
@@ -335,6 +370,70 @@ TEST_F(StockDocumentFormsTest, DamagedGoodsTakeACodeTypedIntoTheEmptyGrid)
     press(Qt::Key_F9);
     EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(KodeBrg, ':', ROUND(Jumlah))) FROM tr_buanggd_d"_s), u"BRG1:2"_s)
         << messageTexts().join(u" / "_s).toStdString();
+}
+
+// A correction typed as a clerk types it: Insert starts a line, which shows
+// while it is entered; the code typed into it takes the item, the difference
+// is typed into its cell, and Down leaves the line (posted and worked out) and
+// starts the next; a click back on the first line drops the untouched one, and
+// F9 right after a difference typed again saves what was typed.
+TEST_F(StockDocumentFormsTest, CorrectionTakesALineTypedIntoTheGrid)
+{
+    fields().StatusKoreksi = u"BuatKoreksiStock"_s;
+    auto &f = open<TFKoreksiStock>();
+    focus(u"GridDetil"_s);
+    press(Qt::Key_Insert);
+    ASSERT_EQ(f.GridDetil->model()->rowCount(), 1) << messageTexts().join(u" / "_s).toStdString();
+    typeKeys(u"brg1"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(shown(f.GridDetil, 0, u"KodeBrg"_s), u"BRG1"_s);
+    EXPECT_EQ(shown(f.GridDetil, 0, u"NamaBrg"_s), u"Sabun"_s);
+    clickCell(f.GridDetil, 0, u"SelisihLebih"_s);
+    typeKeys(u"6"_s);
+    press(Qt::Key_Return);
+    press(Qt::Key_Down);
+    EXPECT_EQ(f.dmdDetil.recordCount(), 1);
+    EXPECT_EQ(shown(f.GridDetil, 0, u"ItemDet"_s), u"1"_s);
+    EXPECT_EQ(shown(f.GridDetil, 0, u"JmlSesudah"_s).left(3), u"106"_s);
+    EXPECT_EQ(f.GridDetil->model()->rowCount(), 2);
+    clickCell(f.GridDetil, 0, u"KodeBrg"_s);
+    EXPECT_EQ(f.GridDetil->model()->rowCount(), 1);
+
+    // The difference typed again and F9 pressed at once: what was typed is saved.
+    f.cbKodePerk->setCurrentKey(u"311001"_s);
+    clickCell(f.GridDetil, 0, u"SelisihLebih"_s);
+    typeKeys(u"7"_s);
+    saveNewWithoutPrint();
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT_WS(':', ItemDet, KodeBrg, ROUND(SelisihLebih), ROUND(JmlSesudah)))"
+                    u" FROM tr_koreksistc_d"_s),
+              u"1:BRG1:7:107"_s)
+        << messageTexts().join(u" / "_s).toStdString();
+    EXPECT_EQ(stock(u"BRG1"_s, u"GD"_s), u"107"_s);
+}
+
+// A transfer typed as a clerk types it: a click into the empty grid and the
+// code typed start the first line, which takes the item at its cost; the
+// quantity is typed into its cell, and F9 posts the line and stores it.
+TEST_F(StockDocumentFormsTest, TransferTakesALineTypedIntoTheEmptyGrid)
+{
+    fields().StatusMutasiGudang = u"Buat"_s;
+    fields().KodeGD = u"GD02"_s;
+    auto &f = open<TFPindahGudang2>();
+    clickCell(f.GridDetil, 0, u"KodeBrg"_s);
+    typeKeys(u"brg1"_s);
+    press(Qt::Key_Return);
+    ASSERT_EQ(f.GridDetil->model()->rowCount(), 1) << messageTexts().join(u" / "_s).toStdString();
+    EXPECT_EQ(shown(f.GridDetil, 0, u"NamaBrg"_s), u"Sabun"_s);
+    EXPECT_EQ(shown(f.GridDetil, 0, u"HargaAVG"_s), u"1.000,00"_s);
+    // The quantity typed and F9 pressed at once, before Enter.
+    clickCell(f.GridDetil, 0, u"Jumlah"_s);
+    typeKeys(u"2"_s);
+    saveNewWithoutPrint();
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT_WS(':', KodeBrg, KodeGdAsal, KodeGdTujuan, ROUND(Jumlah), ROUND(TotalAVG)))"
+                    u" FROM tr_pindahgd_d"_s),
+              u"BRG1:GD02:GD:2:2000"_s)
+        << messageTexts().join(u" / "_s).toStdString();
+    EXPECT_EQ(stock(u"BRG1"_s, u"GD02"_s) + u" "_s + stock(u"BRG1"_s, u"GD"_s), u"-2 102"_s);
 }
 
 } // namespace

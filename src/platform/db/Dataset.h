@@ -58,6 +58,11 @@ public:
     virtual void currentRowChanged(int row) {}
     // A field of the current record was written while it is edited.
     virtual void fieldChanged(int column) {}
+    // A new record is being inserted at `row` (a position among the rows):
+    // no row of the dataset yet, it becomes one when posted (rowInserted) or
+    // goes when cancelled (insertCancelled).
+    virtual void insertStarted(int row) {}
+    virtual void insertCancelled(int row) {}
     // The dataset is being destroyed: forget it, do not call it back.
     virtual void datasetDestroyed() {}
 };
@@ -110,6 +115,12 @@ public:
     // The value of a column in the current record (the edit buffer while editing).
     virtual QVariant currentValue(int column) const;
     virtual void setCurrentValue(int column, const QVariant &value);
+    // Where the record being inserted stands among the rows while it is
+    // edited (the rows from there on come after it); -1 when none is.
+    virtual int insertRow() const { return -1; }
+    // A field of the current record was written since it was inserted,
+    // edited or posted.
+    virtual bool isModified() const { return false; }
 
     // Navigation. The current row is -1 when the dataset is empty. eof()
     // turns true when next() is called on the last row, bof() when prior() is

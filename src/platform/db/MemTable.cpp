@@ -120,6 +120,14 @@ void MemTable::startNew(int viewPosition)
     m_state = State::Insert;
     if (onNewRecord)
         onNewRecord(*this);
+    m_modified = false;
+    const int row = insertRow();
+    notify([row](DatasetObserver &o) { o.insertStarted(row); });
+}
+
+int MemTable::insertRow() const
+{
+    return m_state == State::Insert ? std::clamp(m_insertAt, 0, recordCount()) : -1;
 }
 
 void MemTable::append()
@@ -147,6 +155,7 @@ void MemTable::edit()
     }
     m_buffer = m_rows[size_t(m_view[size_t(recNo())])];
     m_state = State::Edit;
+    m_modified = false;
 }
 
 void MemTable::post()
@@ -163,6 +172,7 @@ void MemTable::post()
         const bool appended = dataIndex == m_rows.size();
         m_rows.insert(m_rows.begin() + std::ptrdiff_t(dataIndex), m_buffer);
         m_state = State::Browse;
+        m_modified = false;
         m_buffer.clear();
         // Appending without a filter is the common case (filling a table
         // row by row) and must not cost a pass over every row.
@@ -181,6 +191,7 @@ void MemTable::post()
         position = recNo();
         m_rows[size_t(m_view[size_t(position)])] = m_buffer;
         m_state = State::Browse;
+        m_modified = false;
         m_buffer.clear();
         notify([position](DatasetObserver &o) { o.rowChanged(position); });
     }
@@ -194,8 +205,12 @@ void MemTable::cancel()
 {
     if (m_state != State::Edit && m_state != State::Insert)
         return;
+    const int dropped = insertRow();
     m_state = State::Browse;
     m_buffer.clear();
+    m_modified = false;
+    if (dropped >= 0)
+        notify([dropped](DatasetObserver &o) { o.insertCancelled(dropped); });
 }
 
 void MemTable::remove()
@@ -307,6 +322,7 @@ void MemTable::setCurrentValue(int column, const QVariant &value)
     if (column < 0 || column >= fieldCount())
         throw Error::usage(QStringLiteral("Field index %1 out of range").arg(column));
     m_buffer[column] = values::coerce(value, fieldType(column));
+    m_modified = true;
     if (onFieldChange)
         onFieldChange(*this, column);
     notify([column](DatasetObserver &o) { o.fieldChanged(column); });

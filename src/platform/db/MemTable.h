@@ -26,6 +26,10 @@ private:
 // edit(), and written with post() (cancel() drops the change); moving to
 // another row posts a pending change first.
 //
+// A row being inserted is no row of the table (recordCount leaves it out)
+// until it is posted; insertRow() tells where it will stand, and observers
+// hear insertStarted and, when it is dropped, insertCancelled.
+//
 // Events run in this order: beforeInsert, onNewRecord (defaults of a new row),
 // then on post beforePost (throw to refuse the post; the record stays in its
 // state), the row is written, afterPost; on remove beforeDelete (throw to
@@ -86,6 +90,9 @@ public:
     QVariant cell(int row, int column) const override;
     QVariant currentValue(int column) const override;
     void setCurrentValue(int column, const QVariant &value) override;
+    int insertRow() const override;
+    // What onNewRecord sets counts as no change.
+    bool isModified() const override { return m_modified; }
 
 protected:
     void beforeMove() override;
@@ -102,6 +109,7 @@ private:
     QVariantList m_buffer;              // the record being edited or inserted
     int m_insertAt = -1;                // view position of the row being inserted
     State m_state = State::Inactive;
+    bool m_modified = false;
     Filter m_filter;
 };
 

@@ -290,7 +290,7 @@ void DatasetModel::setDataset(db::Dataset *dataset)
     resolveFields();
     endResetModel();
     if (m_dataset)
-        emit currentRecordChanged(m_dataset->recNo());
+        emit currentRecordChanged(currentRow());
 }
 
 void DatasetModel::setColumns(std::vector<Column> columns)
@@ -318,13 +318,42 @@ int DatasetModel::fieldOf(int column) const
     return column >= 0 && column < int(m_fields.size()) ? m_fields[size_t(column)] : -1;
 }
 
+int DatasetModel::datasetRow(int row) const
+{
+    if (m_pending < 0 || row < m_pending)
+        return row;
+    return row == m_pending ? -1 : row - 1;
+}
+
+int DatasetModel::modelRow(int datasetRow) const
+{
+    return m_pending >= 0 && datasetRow >= m_pending ? datasetRow + 1 : datasetRow;
+}
+
+int DatasetModel::currentRow() const
+{
+    if (m_pending >= 0)
+        return m_pending;
+    return m_dataset ? modelRow(m_dataset->recNo()) : -1;
+}
+
+QVariant DatasetModel::valueAt(int row, int field) const
+{
+    if (!m_dataset || row < 0 || row >= m_rowCount)
+        return {};
+    if (row == m_pending)
+        return m_dataset->currentValue(field);
+    const int stored = datasetRow(row);
+    return stored < m_dataset->recordCount() ? m_dataset->cell(stored, field) : QVariant();
+}
+
 QString DatasetModel::text(int row, int column) const
 {
     const int field = fieldOf(column);
-    if (!m_dataset || field < 0 || row < 0 || row >= m_dataset->recordCount()
+    if (!m_dataset || field < 0 || row < 0 || row >= m_rowCount
         || (!m_columns.empty() && m_columns[size_t(column)].tick))
         return {};
-    return m_formats[size_t(column)].text(m_dataset->cell(row, field));
+    return m_formats[size_t(column)].text(valueAt(row, field));
 }
 
 bool DatasetModel::hasStyle(int column) const
@@ -353,18 +382,21 @@ void DatasetModel::setRowStyle(RowStyleRule rule)
 
 RowStyle DatasetModel::rowStyleAt(int row) const
 {
-    if (!m_rowStyle || !m_dataset || row < 0 || row >= m_dataset->recordCount())
+    // A rule reads stored rows; the row being inserted keeps the grid's colours.
+    const int stored = datasetRow(row);
+    if (!m_rowStyle || !m_dataset || stored < 0 || stored >= m_dataset->recordCount())
         return {};
-    return m_rowStyle(*m_dataset, row);
+    return m_rowStyle(*m_dataset, stored);
 }
 
 RowStyle DatasetModel::cellStyleAt(int row, int column) const
 {
     RowStyle style = rowStyleAt(row);
+    const int stored = datasetRow(row);
     if (column < 0 || size_t(column) >= m_columns.size() || !m_columns[size_t(column)].cellStyle || !m_dataset
-        || row < 0 || row >= m_dataset->recordCount())
+        || stored < 0 || stored >= m_dataset->recordCount())
         return style;
-    const RowStyle own = m_columns[size_t(column)].cellStyle(*m_dataset, row);
+    const RowStyle own = m_columns[size_t(column)].cellStyle(*m_dataset, stored);
     if (own.background.isValid())
         style.background = own.background;
     if (own.foreground.isValid())
@@ -414,12 +446,12 @@ bool DatasetModel::isWritable(const QModelIndex &index) const
     if (!index.isValid() || !isWritable(index.column()))
         return false;
     const Column &c = m_columns[size_t(index.column())];
-    return !c.editableRow || c.editableRow(index.row());
+    return !c.editableRow || c.editableRow(datasetRow(index.row()));
 }
 
 QVariant DatasetModel::data(const QModelIndex &index, int role) const
 {
-    if (!m_dataset || !index.isValid() || index.row() >= m_dataset->recordCount())
+    if (!m_dataset || !index.isValid() || index.row() >= m_rowCount)
         return {};
     const int field = fieldOf(index.column());
     const bool check = !m_columns.empty() && m_columns[size_t(index.column())].tick;
@@ -427,11 +459,11 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         if (field < 0 || check)
             return {};
-        return m_formats[size_t(index.column())].text(m_dataset->cell(index.row(), field));
+        return m_formats[size_t(index.column())].text(valueAt(index.row(), field));
     case Qt::EditRole: {
         if (field < 0)
             return {};
-        const QVariant v = m_dataset->cell(index.row(), field);
+        const QVariant v = valueAt(index.row(), field);
         const db::FieldType type = m_dataset->fieldType(field);
         if (type == db::FieldType::Date)
             return db::values::toDate(v);
@@ -440,11 +472,11 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
         return db::values::toString(v);
     }
     case ValueRole:
-        return field < 0 ? QVariant() : m_dataset->cell(index.row(), field);
+        return field < 0 ? QVariant() : valueAt(index.row(), field);
     case Qt::CheckStateRole:
         if (!check || field < 0)
             return {};
-        return isTicked(m_dataset->cell(index.row(), field)) ? Qt::Checked : Qt::Unchecked;
+        return isTicked(valueAt(index.row(), field)) ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole: {
         const Qt::Alignment declared = m_columns.empty() ? Qt::Alignment() : m_columns[size_t(index.column())].alignment;
         if (declared)
@@ -501,7 +533,7 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
     // A view commits the open editor of a row being removed as it moves its
     // current cell away; the dataset's rows have moved up already, so the
     // text would land on another row, or on none.
-    if (m_removing || !isWritable(index) || index.row() >= m_dataset->recordCount())
+    if (m_removing || !isWritable(index) || index.row() >= m_rowCount)
         return false;
     const Column &c = m_columns[size_t(index.column())];
     const int field = fieldOf(index.column());
@@ -541,8 +573,25 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
         }
     }
     auto *table = static_cast<db::MemTable *>(m_dataset);
+    const QPersistentModelIndex cell(index);
     try {
-        table->moveTo(index.row());
+        // The row being inserted takes the value and stays open until it is left.
+        if (index.row() == m_pending) {
+            table->setCurrentValue(field, stored);
+            return true;
+        }
+        // Another row is written: the row being inserted is posted first.
+        if (m_pending >= 0)
+            table->post();
+    } catch (const std::exception &e) {
+        emit writeFailed(QString::fromUtf8(e.what()));
+        return false;
+    }
+    const int row = cell.isValid() ? datasetRow(cell.row()) : -1;
+    if (row < 0 || row >= table->recordCount())
+        return false;
+    try {
+        table->moveTo(row);
         table->edit();
         table->setCurrentValue(field, stored);
         table->post();
@@ -575,7 +624,9 @@ void DatasetModel::resolveFields()
                                                                               : m_dataset->fieldType(field),
                                m_columns.empty() ? QString() : m_columns[c].format);
     }
-    m_rowCount = m_dataset && m_dataset->isActive() ? m_dataset->recordCount() : 0;
+    const bool active = m_dataset && m_dataset->isActive();
+    m_pending = active ? m_dataset->insertRow() : -1;
+    m_rowCount = active ? m_dataset->recordCount() + (m_pending >= 0 ? 1 : 0) : 0;
 }
 
 void DatasetModel::datasetReset()
@@ -583,11 +634,25 @@ void DatasetModel::datasetReset()
     beginResetModel();
     resolveFields();
     endResetModel();
-    emit currentRecordChanged(m_dataset->recNo());
+    emit currentRecordChanged(currentRow());
 }
 
 void DatasetModel::rowInserted(int row)
 {
+    if (m_pending >= 0) {
+        // The record being inserted is posted: where it was shown, its row
+        // is the stored one now; elsewhere (a filtered table) it moves.
+        const int was = std::exchange(m_pending, -1);
+        if (was == row) {
+            const QScopedValueRollback posting(m_postingNew, true);
+            rowChanged(row);
+            return;
+        }
+        const QScopedValueRollback removing(m_removing, true);
+        beginRemoveRows({}, was, was);
+        --m_rowCount;
+        endRemoveRows();
+    }
     beginInsertRows({}, row, row);
     ++m_rowCount;
     endInsertRows();
@@ -596,20 +661,58 @@ void DatasetModel::rowInserted(int row)
 void DatasetModel::rowRemoved(int row)
 {
     const QScopedValueRollback removing(m_removing, true);
-    beginRemoveRows({}, row, row);
+    const int shown = modelRow(row);
+    beginRemoveRows({}, shown, shown);
     --m_rowCount;
     endRemoveRows();
 }
 
 void DatasetModel::rowChanged(int row)
 {
-    if (columnCount() > 0)
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    if (columnCount() > 0) {
+        const int shown = modelRow(row);
+        emit dataChanged(index(shown, 0), index(shown, columnCount() - 1));
+    }
 }
 
 void DatasetModel::currentRowChanged(int row)
 {
+    emit currentRecordChanged(m_pending >= 0 ? m_pending : modelRow(row));
+}
+
+void DatasetModel::fieldChanged(int)
+{
+    if (m_pending >= 0 && columnCount() > 0)
+        emit dataChanged(index(m_pending, 0), index(m_pending, columnCount() - 1));
+}
+
+void DatasetModel::insertStarted(int row)
+{
+    if (m_pending >= 0) {   // not heard of the last one's end: read everything again
+        datasetReset();
+        return;
+    }
+    row = std::clamp(row, 0, m_rowCount);
+    beginInsertRows({}, row, row);
+    m_pending = row;
+    ++m_rowCount;
+    endInsertRows();
     emit currentRecordChanged(row);
+}
+
+void DatasetModel::insertCancelled(int)
+{
+    if (m_pending < 0)
+        return;
+    {
+        const QScopedValueRollback removing(m_removing, true);
+        const int was = m_pending;
+        beginRemoveRows({}, was, was);
+        m_pending = -1;
+        --m_rowCount;
+        endRemoveRows();
+    }
+    emit currentRecordChanged(currentRow());
 }
 
 } // namespace ui

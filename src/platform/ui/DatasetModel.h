@@ -40,7 +40,8 @@ struct Column {
     }
     Column &editable(bool on = true) { canEdit = on; return *this; }
     // Editable on the rows the rule allows (the row's number in the
-    // dataset), read-only on the others.
+    // dataset; -1 for a record being inserted, whose values are the
+    // dataset's current ones), read-only on the others.
     Column &editableWhen(std::function<bool(int row)> rule)
     {
         canEdit = true;
@@ -156,8 +157,14 @@ private:
 // removals, changes and resets. The dataset must outlive the model, or be
 // taken away with setDataset(nullptr) first.
 //
+// A record being inserted shows as a row of its own where it will stand
+// (pendingRow()), its cells read from the record being edited, before it is
+// posted; the dataset's rows from there on show one row further down.
+//
 // Editable columns write through the dataset's current record (move, edit,
-// set, post), which only memory tables allow; a query is read-only.
+// set, post), which only memory tables allow; a query is read-only. A cell
+// of the row being inserted is written into that record and not posted: the
+// row is posted when it is left (ui::DbGrid), or by the form.
 class DatasetModel : public QAbstractTableModel, private db::DatasetObserver {
     Q_OBJECT
 public:
@@ -184,6 +191,17 @@ public:
     // The text a cell shows (Qt::DisplayRole), without the model's indexes
     // and variants: a grid sizing its columns reads many.
     QString text(int row, int column) const;
+    // The row of the record being inserted; -1 when none is.
+    int pendingRow() const { return m_pending; }
+    // The dataset's row shown at a row of the model (-1 for the pending
+    // row), and the model's row of a dataset's row.
+    int datasetRow(int row) const;
+    int modelRow(int datasetRow) const;
+    // The row of the dataset's current record: the pending row while there is one.
+    int currentRow() const;
+    // True while the views hear that the record being inserted was posted
+    // where it stood: its row's dataChanged is no edit of the row.
+    bool postingNewRow() const { return m_postingNew; }
     // Whether a rule may colour or embolden the column's cells.
     bool hasStyle(int column) const;
     // The column showing `field` (ignoring case), -1 when none does.
@@ -203,7 +221,8 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 signals:
-    // The dataset's current record moved (or was reset) to `row`.
+    // The dataset's current record moved (or was reset) to the model's
+    // `row` (the pending row when a record is being inserted).
     void currentRecordChanged(int row);
     // A write refused by the dataset (a memory table's beforePost, a bad value).
     void writeFailed(const QString &message);
@@ -215,6 +234,12 @@ private:
     void rowRemoved(int row) override;
     void rowChanged(int row) override;
     void currentRowChanged(int row) override;
+    void fieldChanged(int column) override;
+    void insertStarted(int row) override;
+    void insertCancelled(int row) override;
+
+    // A cell's value: the stored row's, or the pending record's.
+    QVariant valueAt(int row, int field) const;
 
     void resolveFields();
     bool isWritable(int column) const;
@@ -224,7 +249,9 @@ private:
     bool isNumeric(int column) const;
 
     db::Dataset *m_dataset = nullptr;
-    int m_rowCount = 0; // as the views last heard it
+    int m_rowCount = 0; // as the views last heard it, the pending row included
+    int m_pending = -1; // the row of the record being inserted
+    bool m_postingNew = false;
     // The dataset has taken rows away and the views are being told: a cell
     // editor they close meanwhile belongs to a row that is gone.
     bool m_removing = false;

@@ -594,7 +594,7 @@ int DbGrid::sizeLimit(const QString &field) const
 void DbGrid::dropDown(const QString &field)
 {
     const int column = m_model->columnOf(field);
-    const int row = currentRow();
+    const int row = m_model->currentRow();
     if (column < 0 || row < 0)
         return;
     const QModelIndex at = m_model->index(row, column);
@@ -1183,19 +1183,33 @@ void DbGrid::followDataset(int row)
 void DbGrid::followView(int row)
 {
     db::Dataset *ds = dataset();
-    if (m_syncing || !ds || row < 0 || row == ds->recNo())
+    if (m_syncing || !ds || row < 0 || row == m_model->currentRow())
         return;
     m_syncing = true;
     QString error;
+    bool refused = false;
     try {
-        ds->moveTo(row);
+        // Leaving a new row posts it, or drops it when nothing was typed into it.
+        if (m_model->pendingRow() >= 0) {
+            if (auto *table = dynamic_cast<db::MemTable *>(ds); table && !table->isModified())
+                table->cancel();
+            else if (table)
+                table->post();
+        }
+        // The rows may have moved meanwhile; the view's current row moved with them.
+        const int target = m_model->datasetRow(m_view->currentIndex().row());
+        if (target >= 0)
+            ds->moveTo(target);
     } catch (const std::exception &e) {
         error = QString::fromUtf8(e.what());
+        refused = true;
     }
     m_syncing = false;
-    if (!error.isEmpty()) {
-        followDataset(ds->recNo());
-        emit failed(error);
+    if (refused) {
+        followDataset(m_model->currentRow());
+        // A post stopped without a word (a line without its item) says nothing.
+        if (!error.isEmpty())
+            emit failed(error);
     }
 }
 

@@ -9,9 +9,10 @@ RowLeave::RowLeave(DbGrid *grid, Handler leave) : QObject(grid), m_grid(grid), m
 {
     DatasetModel *model = grid->model();
     connect(model, &DatasetModel::currentRecordChanged, this, &RowLeave::currentRowMoved);
-    // The changed row follows the rows that come and go.
-    connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from) {
-        if (!m_leaving && !m_reloading && (m_changedRow < 0 || m_changedRow == from.row()))
+    // The changed row follows the rows that come and go; a new row posted as
+    // it stood is no change of it.
+    connect(model, &QAbstractItemModel::dataChanged, this, [this, model](const QModelIndex &from) {
+        if (!m_leaving && !m_reloading && !model->postingNewRow() && (m_changedRow < 0 || m_changedRow == from.row()))
             m_changedRow = from.row();
     });
     connect(model, &QAbstractItemModel::modelReset, this, [this] { m_changedRow = -1; });

@@ -563,6 +563,51 @@ TEST_F(DbGridTableTest, RefusedPostIsReportedAndTheRowKept)
     EXPECT_EQ(lines.state(), db::Dataset::State::Browse);
 }
 
+// A row being inserted shows where it will stand before it is posted, and
+// takes what is typed into it; leaving it posts it, or drops it when nothing
+// was typed; a refused post keeps the grid on it.
+TEST_F(DbGridTableTest, ARowBeingInsertedShowsUntilItIsLeft)
+{
+    const auto codes = [this] { return columnTexts(grid, 0); };
+    QTableView *view = grid.view();
+    lines.moveTo(1);
+    lines.insert();
+    EXPECT_EQ(codes(), (QStringList{u"A"_s, u""_s, u"B"_s, u"C"_s, u"D"_s}));
+    EXPECT_EQ(view->currentIndex().row(), 1);
+    ASSERT_TRUE(grid.model()->setData(grid.model()->index(1, 1), u"5"_s));
+    EXPECT_EQ(grid.model()->index(1, 1).data().toString(), u"5,00"_s);
+    EXPECT_EQ(lines.state(), db::Dataset::State::Insert);
+    EXPECT_EQ(lines.recordCount(), 4);
+
+    view->setCurrentIndex(grid.model()->index(3, 1));
+    EXPECT_EQ(lines.state(), db::Dataset::State::Browse);
+    EXPECT_EQ(lines.cell(1, 1).toDouble(), 5.0);
+    EXPECT_EQ(lines.field(u"KodeBrg"_s).asString(), u"C"_s);
+    EXPECT_EQ(grid.footerText(u"Jml"_s), u"11,50"_s);
+
+    lines.append();
+    EXPECT_EQ(grid.model()->rowCount(), 6);
+    EXPECT_EQ(view->currentIndex().row(), 5);
+    view->setCurrentIndex(grid.model()->index(0, 1));
+    EXPECT_EQ(codes(), (QStringList{u"A"_s, u""_s, u"B"_s, u"C"_s, u"D"_s}));
+    EXPECT_EQ(lines.recNo(), 0);
+
+    lines.beforePost = [](db::MemTable &t) {
+        if (t.field(u"Jml"_s).asFloat() < 0)
+            throw std::runtime_error("Jumlah tidak boleh minus");
+    };
+    QStringList failures;
+    QObject::connect(&grid, &ui::DbGrid::failed, [&](const QString &m) { failures << m; });
+    lines.append();
+    ASSERT_TRUE(grid.model()->setData(grid.model()->index(5, 1), u"-1"_s));
+    view->setCurrentIndex(grid.model()->index(0, 1));
+    EXPECT_EQ(failures, QStringList{u"Jumlah tidak boleh minus"_s});
+    EXPECT_EQ(lines.state(), db::Dataset::State::Insert);
+    EXPECT_EQ(view->currentIndex().row(), 5);
+    lines.cancel();
+    EXPECT_EQ(grid.model()->rowCount(), 5);
+}
+
 TEST_F(DbGridTableTest, AChangedRowIsHandedOverWhenLeftAndARefusalGoesBackToIt)
 {
     std::vector<int> handed;
@@ -571,8 +616,14 @@ TEST_F(DbGridTableTest, AChangedRowIsHandedOverWhenLeftAndARefusalGoesBackToIt)
         handed.push_back(row);
         return accept;
     });
-    // Moving over unchanged rows hands nothing over.
+    // Moving over unchanged rows hands nothing over, nor does a row the
+    // form adds and posts at once.
     lines.moveTo(1);
+    lines.moveTo(0);
+    lines.append();
+    lines.post();
+    EXPECT_EQ(rows->changedRow(), -1);
+    lines.remove();
     lines.moveTo(0);
     EXPECT_TRUE(handed.empty());
 
