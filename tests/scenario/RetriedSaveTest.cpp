@@ -4,13 +4,17 @@
 // a checkout sale, a kit sale, a branch transfer, a toll dispatch), the save
 // again keeps the document's number and stores one document: it finds the
 // one stored before and says so, or stores the one that was not, under the
-// number it drew.
+// number it drew. So do damaged goods, a warehouse transfer and a raw
+// material issue, their stock and journal moved once.
 
 #include "interbranch/MaklonStore.h"
 #include "interbranch/MutasiCabangStore.h"
+#include "inventory/BarangRusakStore.h"
+#include "inventory/PindahGudangStore.h"
 #include "kits/KitSaleStore.h"
 #include "pos/SaleStore.h"
 #include "pos/SwalayanStore.h"
+#include "production/IssueStore.h"
 
 #include "app/Dmodul.h"
 #include "app/DocumentStore.h"
@@ -35,7 +39,7 @@ namespace {
 const QString kOwn = u"RS-A"_s;
 const QString kOther = u"RS-B"_s;
 
-enum class Kind { CashDesk, Checkout, KitSale, BranchTransfer, TollDispatch };
+enum class Kind { CashDesk, Checkout, KitSale, BranchTransfer, TollDispatch, DamagedGoods, WarehouseTransfer, Issue };
 
 const char *nameOf(Kind kind)
 {
@@ -45,6 +49,9 @@ const char *nameOf(Kind kind)
     case Kind::KitSale: return "kit sale";
     case Kind::BranchTransfer: return "branch transfer";
     case Kind::TollDispatch: return "toll dispatch";
+    case Kind::DamagedGoods: return "damaged goods";
+    case Kind::WarehouseTransfer: return "warehouse transfer";
+    case Kind::Issue: return "raw material issue";
     }
     return "";
 }
@@ -60,7 +67,9 @@ protected:
             u"DELETE FROM tr_jualr_d; DELETE FROM tr_jualr_m; DELETE FROM tr_jualrakitan_d;"
             u" DELETE FROM tr_jualrakitan_m; DELETE FROM tm_posting; DELETE FROM tb_saldoawal; DELETE FROM tm_stockbrg;"
             u" DELETE FROM tm_barang; DELETE FROM tm_gudang;"
-            u"INSERT INTO tm_gudang (KodeGd, NamaGd, Aktif) VALUES ('GD', 'Gudang Utama', 'Y');"
+            u" DELETE FROM tr_buanggd_d; DELETE FROM tr_buanggd_m; DELETE FROM tr_pindahgd_d; DELETE FROM tr_pindahgd_m;"
+            u" DELETE FROM tr_bbKeluar_d; DELETE FROM tr_bbKeluar_m;"
+            u"INSERT INTO tm_gudang (KodeGd, NamaGd, Aktif) VALUES ('GD', 'Gudang Utama', 'Y'), ('GD02', 'Gudang Toko', 'Y');"
             u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, HargaAvg, HargaAVGProd, JenisBrg, DefaultGdJual, Aktif,"
             u" KodeGol) VALUES ('RS1', 'Sabun', 'PCS', 1000, 1000, 'Inventory', 'GD', 'Y', 'G1');"
             u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg) VALUES"
@@ -68,7 +77,8 @@ protected:
             // The toll dispatch's journal accounts.
             u"DELETE FROM tjurnal_d; DELETE FROM tjurnal_m; DELETE FROM mperkiraan WHERE Tahun = 2025;"
             u"INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK, Master_kode) VALUES"
-            u" (2025, '113001', 'Persediaan', 'True', 1, 'D', ''), (2025, '113003', 'Persediaan Maklon', 'True', 1, 'D', '');"
+            u" (2025, '113001', 'Persediaan', 'True', 1, 'D', ''), (2025, '113003', 'Persediaan Maklon', 'True', 1, 'D', ''),"
+            u" (2025, '611', 'Beban Barang Rusak', 'True', 0, 'D', ''), (2025, '513001', 'Beban Produksi', 'True', 0, 'D', '');"
             u"DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal';"
             u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES"
             u" ('AutoJurnal', 'PersediaanBarang', '113001'), ('AutoJurnal', 'PersediaanMaklon', '113003');"
@@ -201,6 +211,53 @@ protected:
                 e.KodeGD = u"GD"_s;
                 return interbranch::saveJualMaklon(conn(), d, kOwn, false, e, false, &drawn);
             }
+            case Kind::DamagedGoods: {
+                inventory::BarangRusakLine l;
+                l.KodeBrg = u"RS1"_s;
+                l.KodeGdAsal = u"GD"_s;
+                l.Jumlah = 2;
+                l.Satuan = u"PCS"_s;
+                l.Harga = rp(1000);
+                inventory::BarangRusakHeader h;
+                h.TglBuangGd = QDate(2025, 3, 14);
+                inventory::BarangRusakSettings s;
+                s.autojurnal = true;
+                s.userName = u"Admin"_s;
+                s.akunBeban = u"611"_s;
+                s.akunPersediaan = u"113001"_s;
+                return inventory::saveBarangRusak(conn(), h, {l}, s, yes, &drawn);
+            }
+            case Kind::WarehouseTransfer: {
+                inventory::PindahGudangLine l;
+                l.KodeBrg = u"RS1"_s;
+                l.KodeGdAsal = u"GD"_s;
+                l.KodeGdTujuan = u"GD02"_s;
+                l.Jumlah = 2;
+                l.Satuan = u"PCS"_s;
+                l.HargaAVG = rp(1000);
+                l.HargaJual = rp(1000);
+                inventory::PindahGudangHeader h;
+                h.TglPindahGd = QDate(2025, 3, 14);
+                h.KodeGDAsal = u"GD"_s;
+                h.KodeGDTujuan = u"GD02"_s;
+                return inventory::savePindahGudang(conn(), h, {l}, {false, u"ADMIN"_s}, yes, &drawn);
+            }
+            case Kind::Issue: {
+                production::IssueLine l;
+                l.KodeBrg = u"RS1"_s;
+                l.KodeGd = u"GD"_s;
+                l.NamaBrg = u"Sabun"_s;
+                l.Jml = 2;
+                l.Satuan = u"PCS"_s;
+                l.Harga = l.HargaAvg = rp(1000);
+                l.Total = l.TotalAvg = rp(2000);
+                production::IssueDocument d;
+                d.header.Tglbb = QDate(2025, 3, 14);
+                d.header.Nilai = rp(2000);
+                d.header.KodeBeban = u"513001"_s;
+                d.lines = {l};
+                return production::saveIssue(conn(), d, {}, yes, &drawn);
+            }
             }
         } catch (const db::Error &e) {
             return app::DocumentSaveResult::refused(e.message());
@@ -227,8 +284,31 @@ protected:
             return value(u"SELECT CONCAT((SELECT COUNT(*) FROM `%1`.tr_jualmaklon_m WHERE CabangAsal = 'RS-A'), '/',"
                          u" (SELECT COUNT(*) FROM `%1`.tr_jualmaklon_d d JOIN `%1`.tr_jualmaklon_m m"
                          u" ON m.UID = d.UID WHERE m.CabangAsal = 'RS-A'))"_s.arg(s));
+        case Kind::DamagedGoods:
+            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_buanggd_m), '/', (SELECT COUNT(*) FROM tr_buanggd_d))"_s);
+        case Kind::WarehouseTransfer:
+            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_pindahgd_m), '/', (SELECT COUNT(*) FROM tr_pindahgd_d))"_s);
+        case Kind::Issue:
+            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_bbKeluar_m), '/', (SELECT COUNT(*) FROM tr_bbKeluar_d))"_s);
         }
         return {};
+    }
+
+    // The stock the document `number` moved, by warehouse in the stock
+    // ledger, and the journals of the branch with their sum.
+    QString moved(Kind kind, const QString &number)
+    {
+        const QString stock = value(u"SELECT GROUP_CONCAT(CONCAT(KodeGD, ':', ROUND(Debet - Kredit)) ORDER BY KodeGD, ID)"
+                                    u" FROM tr_kartustock_new WHERE KodeBrg = 'RS1' AND NoTrans = :no"_s,
+                                    {{u"no"_s, number}});
+        const QString journal = value(u"SELECT CONCAT((SELECT COUNT(*) FROM tjurnal_m), ' ',"
+                                      u" (SELECT IFNULL(ROUND(SUM(Debet)), 0) FROM tjurnal_d))"_s);
+        switch (kind) {
+        case Kind::DamagedGoods: return stock + u" | "_s + journal;
+        case Kind::WarehouseTransfer: return stock;
+        case Kind::Issue: return stock + u" | "_s + journal;
+        default: return {};
+        }
     }
 
     std::unique_ptr<testsupport::LostCommit> link;
@@ -236,8 +316,8 @@ protected:
 
 TEST_F(RetriedSaveTest, F9AgainAfterALostCommitStoresOneDocument)
 {
-    for (const Kind kind :
-         {Kind::CashDesk, Kind::Checkout, Kind::KitSale, Kind::BranchTransfer, Kind::TollDispatch}) {
+    for (const Kind kind : {Kind::CashDesk, Kind::Checkout, Kind::KitSale, Kind::BranchTransfer, Kind::TollDispatch,
+                            Kind::DamagedGoods, Kind::WarehouseTransfer, Kind::Issue}) {
         for (const bool storedFirst : {true, false}) {
             SCOPED_TRACE(testing::Message() << nameOf(kind) << (storedFirst ? ", stored" : ", not stored")
                                             << " before the link went");
@@ -263,6 +343,8 @@ TEST_F(RetriedSaveTest, F9AgainAfterALostCommitStoresOneDocument)
                     << again.message.toStdString();
             }
             EXPECT_EQ(stored(kind), u"1/1"_s);
+            const QString once[] = {{}, {}, {}, {}, {}, u"GD:-2 | 1 2000"_s, u"GD:-2,GD02:2"_s, u"GD:-2 | 1 2000"_s};
+            EXPECT_EQ(moved(kind, number), once[int(kind)]);
             // The entry's identity goes with its document: the next entry is another.
             EXPECT_TRUE(drawn.isEmpty());
         }
