@@ -404,7 +404,7 @@ ReturnSaveResult saveReturnOnce(db::Connection &connection, ReturnHeader &header
     bracket.commit();
     result.outcome = ReturnSaveResult::Saved;
     result.isNew = isNew;
-    result.noRetJ = header.NoRetJ;
+    result.number = result.noRetJ = header.NoRetJ;
     return result;
 }
 

@@ -4,17 +4,22 @@
 // a checkout sale, a kit sale, a branch transfer, a toll dispatch), the save
 // again keeps the document's number and stores one document: it finds the
 // one stored before and says so, or stores the one that was not, under the
-// number it drew. So do damaged goods, a warehouse transfer and a raw
-// material issue, their stock and journal moved once.
+// number it drew. So do damaged goods, a warehouse transfer, a raw material
+// issue, a production result, an office inventory receipt, a cash-desk
+// return and a kit return, their stock and journal moved once.
 
 #include "interbranch/MaklonStore.h"
 #include "interbranch/MutasiCabangStore.h"
 #include "inventory/BarangRusakStore.h"
+#include "assets/InventarisStore.h"
 #include "inventory/PindahGudangStore.h"
+#include "kits/KitReturnStore.h"
 #include "kits/KitSaleStore.h"
+#include "pos/ReturnStore.h"
 #include "pos/SaleStore.h"
 #include "pos/SwalayanStore.h"
 #include "production/IssueStore.h"
+#include "production/ResultStore.h"
 
 #include "app/Dmodul.h"
 #include "app/DocumentStore.h"
@@ -39,7 +44,20 @@ namespace {
 const QString kOwn = u"RS-A"_s;
 const QString kOther = u"RS-B"_s;
 
-enum class Kind { CashDesk, Checkout, KitSale, BranchTransfer, TollDispatch, DamagedGoods, WarehouseTransfer, Issue };
+enum class Kind {
+    CashDesk,
+    Checkout,
+    KitSale,
+    BranchTransfer,
+    TollDispatch,
+    DamagedGoods,
+    WarehouseTransfer,
+    Issue,
+    Result,
+    OfficeInventory,
+    CashDeskReturn,
+    KitReturn,
+};
 
 const char *nameOf(Kind kind)
 {
@@ -52,6 +70,10 @@ const char *nameOf(Kind kind)
     case Kind::DamagedGoods: return "damaged goods";
     case Kind::WarehouseTransfer: return "warehouse transfer";
     case Kind::Issue: return "raw material issue";
+    case Kind::Result: return "production result";
+    case Kind::OfficeInventory: return "office inventory receipt";
+    case Kind::CashDeskReturn: return "cash-desk return";
+    case Kind::KitReturn: return "kit return";
     }
     return "";
 }
@@ -68,10 +90,15 @@ protected:
             u" DELETE FROM tr_jualrakitan_m; DELETE FROM tm_posting; DELETE FROM tb_saldoawal; DELETE FROM tm_stockbrg;"
             u" DELETE FROM tm_barang; DELETE FROM tm_gudang;"
             u" DELETE FROM tr_buanggd_d; DELETE FROM tr_buanggd_m; DELETE FROM tr_pindahgd_d; DELETE FROM tr_pindahgd_m;"
-            u" DELETE FROM tr_bbKeluar_d; DELETE FROM tr_bbKeluar_m;"
+            u" DELETE FROM tr_bbKeluar_d; DELETE FROM tr_bbKeluar_m; DELETE FROM tr_hasilproduksi_d;"
+            u" DELETE FROM tr_hasilproduksi_m; DELETE FROM tr_retjualr_d; DELETE FROM tr_retjualr_m;"
+            u" DELETE FROM tr_retjualrakitan_d; DELETE FROM tr_retjualrakitan_m; DELETE FROM tr_inventaris_d;"
+            u" DELETE FROM tr_inventaris_m; DELETE FROM tm_inventaris;"
+            u"INSERT INTO tm_inventaris (KodeBrg, NamaBrg, Kelompok, Satuan) VALUES ('INV1', 'Meja', 'Mebel', 'UNIT');"
             u"INSERT INTO tm_gudang (KodeGd, NamaGd, Aktif) VALUES ('GD', 'Gudang Utama', 'Y'), ('GD02', 'Gudang Toko', 'Y');"
             u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, HargaAvg, HargaAVGProd, JenisBrg, DefaultGdJual, Aktif,"
-            u" KodeGol) VALUES ('RS1', 'Sabun', 'PCS', 1000, 1000, 'Inventory', 'GD', 'Y', 'G1');"
+            u" KodeGol) VALUES ('RS1', 'Sabun', 'PCS', 1000, 1000, 'Inventory', 'GD', 'Y', 'G1'),"
+            u" ('RS2', 'Sabun Paket', 'PCS', 0, 0, 'Inventory', 'GD', 'Y', 'G1');"
             u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg) VALUES"
             u" ('RS1', 'Sabun', 'GD', 'PCS', 1, 100, 1000);"
             // The toll dispatch's journal accounts.
@@ -258,6 +285,58 @@ protected:
                 d.lines = {l};
                 return production::saveIssue(conn(), d, {}, yes, &drawn);
             }
+            case Kind::Result: {
+                production::ResultLine l;
+                l.KodeProduk = u"RS2"_s;
+                l.KodeBrg = u"RS1"_s;
+                l.NamaBrg = u"Sabun"_s;
+                l.Satuan = u"PCS"_s;
+                l.KodeGd = u"GD02"_s;
+                l.Harga = rp(1000);
+                l.Jml = 2;
+                production::ProductionResult r;
+                r.header.TglProduksi = QDate(2025, 3, 14);
+                r.header.KodeProduk = u"RS2"_s;
+                r.header.NamaProduk = u"Sabun Paket"_s;
+                r.header.JmlProduksi = 1;
+                r.addLine(l);
+                r.recompute();
+                return production::saveResult(conn(), r, {false, true, u"GD02"_s}, yes, &drawn);
+            }
+            case Kind::OfficeInventory: {
+                assets::InventarisLine l;
+                l.KodeBrg = u"INV1"_s;
+                l.NamaBrg = u"Meja"_s;
+                l.Satuan = u"UNIT"_s;
+                l.Jml = 2;
+                l.Harga = 1000;
+                l.priceTyped = true;
+                assets::InventarisHeader h;
+                h.TglTransaksi = QDate(2025, 3, 14);
+                h.Divisi = u"UMUM"_s;
+                h.TipeBarang = u"BARANG"_s;
+                return assets::saveInventaris(conn(), h, {l}, {assets::kMasuk, false}, &drawn);
+            }
+            case Kind::CashDeskReturn: {
+                pos::ReturnHeader h;
+                h.TransRetJ = u"RR"_s;
+                h.TglRetJ = QDate(2025, 3, 14);
+                h.TransJual = u"JR"_s;
+                h.NoJual = m_sale;
+                h.Valas = u"IDR"_s;
+                h.ExRate = rp(1);
+                pos::ReturnSettings s;
+                s.userName = u"Admin"_s;
+                return pos::saveReturn(conn(), h, m_returned, s, yes, &drawn);
+            }
+            case Kind::KitReturn: {
+                kits::KitReturn r = m_kitReturn;
+                r.header.TransRetJ = u"RK"_s;
+                r.header.TglRetJ = QDate(2025, 3, 14);
+                kits::ReturnSettings s;
+                s.userName = u"Admin"_s;
+                return kits::saveKitReturn(conn(), r, s, yes, &drawn);
+            }
             }
         } catch (const db::Error &e) {
             return app::DocumentSaveResult::refused(e.message());
@@ -290,6 +369,16 @@ protected:
             return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_pindahgd_m), '/', (SELECT COUNT(*) FROM tr_pindahgd_d))"_s);
         case Kind::Issue:
             return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_bbKeluar_m), '/', (SELECT COUNT(*) FROM tr_bbKeluar_d))"_s);
+        case Kind::Result:
+            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_hasilproduksi_m), '/',"
+                         u" (SELECT COUNT(*) FROM tr_hasilproduksi_d))"_s);
+        case Kind::OfficeInventory:
+            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_inventaris_m), '/', (SELECT COUNT(*) FROM tr_inventaris_d))"_s);
+        case Kind::CashDeskReturn:
+            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_retjualr_m), '/', (SELECT COUNT(*) FROM tr_retjualr_d))"_s);
+        case Kind::KitReturn:
+            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_retjualrakitan_m), '/',"
+                         u" (SELECT COUNT(*) FROM tr_retjualrakitan_d))"_s);
         }
         return {};
     }
@@ -307,21 +396,50 @@ protected:
         case Kind::DamagedGoods: return stock + u" | "_s + journal;
         case Kind::WarehouseTransfer: return stock;
         case Kind::Issue: return stock + u" | "_s + journal;
+        case Kind::Result: return stock;
+        case Kind::OfficeInventory:
+            return value(u"SELECT GROUP_CONCAT(CONCAT(KodeBrg, ':', ROUND(Jml), ':', ROUND(SisaFifo)))"
+                         u" FROM tr_inventaris_d WHERE NoTransaksi = :no"_s,
+                         {{u"no"_s, number}});
+        case Kind::CashDeskReturn:
+        case Kind::KitReturn: return stock;
         default: return {};
         }
     }
 
+    // The sale a return is made of, stored through its own save as the
+    // cash desk and the kit sale store it, and the return's lines as its
+    // form takes them from the sale (they stay on the screen for F9 again).
+    void storeSaleFor(Kind kind)
+    {
+        if (kind != Kind::CashDeskReturn && kind != Kind::KitReturn)
+            return;
+        app::DrawnNumber drawn;
+        const app::DocumentSaveResult sale = save(kind == Kind::KitReturn ? Kind::KitSale : Kind::CashDesk, drawn);
+        ASSERT_EQ(sale.outcome, app::DocumentSaveResult::Saved) << sale.message.toStdString();
+        m_sale = sale.number;
+        if (kind == Kind::CashDeskReturn)
+            m_returned = pos::saleLinesToReturn(conn(), u"JR"_s, m_sale);
+        else
+            ASSERT_TRUE(kits::returnOfSale(conn(), u"KR"_s, m_sale, 0, m_kitReturn));
+    }
+
     std::unique_ptr<testsupport::LostCommit> link;
+    QString m_sale;
+    std::vector<pos::ReturnLine> m_returned;
+    kits::KitReturn m_kitReturn;
 };
 
 TEST_F(RetriedSaveTest, F9AgainAfterALostCommitStoresOneDocument)
 {
     for (const Kind kind : {Kind::CashDesk, Kind::Checkout, Kind::KitSale, Kind::BranchTransfer, Kind::TollDispatch,
-                            Kind::DamagedGoods, Kind::WarehouseTransfer, Kind::Issue}) {
+                            Kind::DamagedGoods, Kind::WarehouseTransfer, Kind::Issue, Kind::Result,
+                            Kind::OfficeInventory, Kind::CashDeskReturn, Kind::KitReturn}) {
         for (const bool storedFirst : {true, false}) {
             SCOPED_TRACE(testing::Message() << nameOf(kind) << (storedFirst ? ", stored" : ", not stored")
                                             << " before the link went");
             layOutBranch();
+            storeSaleFor(kind);
             app::DrawnNumber drawn; // the form's, for the entry on its screen
             link->atNextCommit(storedFirst);
             const app::DocumentSaveResult lost = save(kind, drawn);
@@ -343,7 +461,8 @@ TEST_F(RetriedSaveTest, F9AgainAfterALostCommitStoresOneDocument)
                     << again.message.toStdString();
             }
             EXPECT_EQ(stored(kind), u"1/1"_s);
-            const QString once[] = {{}, {}, {}, {}, {}, u"GD:-2 | 1 2000"_s, u"GD:-2,GD02:2"_s, u"GD:-2 | 1 2000"_s};
+            const QString once[] = {{}, {}, {}, {}, {}, u"GD:-2 | 1 2000"_s, u"GD:-2,GD02:2"_s, u"GD:-2 | 1 2000"_s,
+                                    u"GD02:-2"_s, u"INV1:2:2"_s, u"GD:2"_s, u"GD:2"_s};
             EXPECT_EQ(moved(kind, number), once[int(kind)]);
             // The entry's identity goes with its document: the next entry is another.
             EXPECT_TRUE(drawn.isEmpty());
