@@ -6,7 +6,7 @@
 // one stored before and says so, or stores the one that was not, under the
 // number it drew. So do damaged goods, a warehouse transfer, a raw material
 // issue, a production result, an office inventory receipt, a cash-desk
-// return and a kit return, their stock and journal moved once.
+// return, a kit return and a purchase, their stock and journal moved once.
 
 #include "interbranch/MaklonStore.h"
 #include "interbranch/MutasiCabangStore.h"
@@ -20,6 +20,7 @@
 #include "pos/SwalayanStore.h"
 #include "production/IssueStore.h"
 #include "production/ResultStore.h"
+#include "purchasing/PurchaseScript.h"
 
 #include "app/Dmodul.h"
 #include "app/DocumentStore.h"
@@ -57,6 +58,7 @@ enum class Kind {
     OfficeInventory,
     CashDeskReturn,
     KitReturn,
+    Purchase,
 };
 
 const char *nameOf(Kind kind)
@@ -74,6 +76,7 @@ const char *nameOf(Kind kind)
     case Kind::OfficeInventory: return "office inventory receipt";
     case Kind::CashDeskReturn: return "cash-desk return";
     case Kind::KitReturn: return "kit return";
+    case Kind::Purchase: return "purchase";
     }
     return "";
 }
@@ -93,7 +96,8 @@ protected:
             u" DELETE FROM tr_bbKeluar_d; DELETE FROM tr_bbKeluar_m; DELETE FROM tr_hasilproduksi_d;"
             u" DELETE FROM tr_hasilproduksi_m; DELETE FROM tr_retjualr_d; DELETE FROM tr_retjualr_m;"
             u" DELETE FROM tr_retjualrakitan_d; DELETE FROM tr_retjualrakitan_m; DELETE FROM tr_inventaris_d;"
-            u" DELETE FROM tr_inventaris_m; DELETE FROM tm_inventaris;"
+            u" DELETE FROM tr_inventaris_m; DELETE FROM tm_inventaris; DELETE FROM tr_beli_d; DELETE FROM tr_beli_m;"
+            u"INSERT IGNORE INTO tm_supplier (KodeSupp, NamaSupp, Aktif) VALUES ('SP1', 'PT Pemasok', 'Y');"
             u"INSERT INTO tm_inventaris (KodeBrg, NamaBrg, Kelompok, Satuan) VALUES ('INV1', 'Meja', 'Mebel', 'UNIT');"
             u"INSERT INTO tm_gudang (KodeGd, NamaGd, Aktif) VALUES ('GD', 'Gudang Utama', 'Y'), ('GD02', 'Gudang Toko', 'Y');"
             u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, HargaAvg, HargaAVGProd, JenisBrg, DefaultGdJual, Aktif,"
@@ -105,10 +109,12 @@ protected:
             u"DELETE FROM tjurnal_d; DELETE FROM tjurnal_m; DELETE FROM mperkiraan WHERE Tahun = 2025;"
             u"INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK, Master_kode) VALUES"
             u" (2025, '113001', 'Persediaan', 'True', 1, 'D', ''), (2025, '113003', 'Persediaan Maklon', 'True', 1, 'D', ''),"
-            u" (2025, '611', 'Beban Barang Rusak', 'True', 0, 'D', ''), (2025, '513001', 'Beban Produksi', 'True', 0, 'D', '');"
+            u" (2025, '611', 'Beban Barang Rusak', 'True', 0, 'D', ''), (2025, '513001', 'Beban Produksi', 'True', 0, 'D', ''),"
+            u" (2025, '211000', 'Hutang Dagang', 'False', 2, 'K', '');"
             u"DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal';"
             u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES"
-            u" ('AutoJurnal', 'PersediaanBarang', '113001'), ('AutoJurnal', 'PersediaanMaklon', '113003');"
+            u" ('AutoJurnal', 'PersediaanBarang', '113001'), ('AutoJurnal', 'PersediaanMaklon', '113003'),"
+            u" ('AutoJurnal', 'MasterSupplier', '211000');"
             u"DELETE d FROM `%1`.tr_jualmaklon_d d JOIN `%1`.tr_jualmaklon_m m ON m.NoJualMaklon = d.NoJualMaklon"
             u" WHERE m.CabangAsal = 'RS-A';"
             u"DELETE FROM `%1`.tr_jualmaklon_m WHERE CabangAsal = 'RS-A';"
@@ -337,6 +343,17 @@ protected:
                 s.userName = u"Admin"_s;
                 return kits::saveKitReturn(conn(), r, s, yes, &drawn);
             }
+            case Kind::Purchase: {
+                const purchasing::Row h{{u"TglBeli"_s, QDate(2025, 3, 14)}, {u"KodeSupp"_s, u"SP1"_s},
+                                        {u"NamaSupp"_s, u"PT Pemasok"_s}, {u"NoSJ"_s, u"SJ-1"_s},
+                                        {u"TglJT"_s, QDate(2025, 3, 14)}};
+                const purchasing::Row l{{u"KodeBrg"_s, u"RS1"_s}, {u"KodeGd"_s, u"GD"_s}, {u"NamaBrg"_s, u"Sabun"_s},
+                                        {u"Jml"_s, 2.0}, {u"Konv"_s, 1.0}, {u"Satuan"_s, u"PCS"_s},
+                                        {u"Harga"_s, 1000.0}, {u"Disc"_s, 0.0}};
+                purchasing::ScriptOptions o;
+                o.pickerDate = QDate(2025, 3, 14);
+                return purchasing::savePurchase(conn(), h, {l}, u"BL"_s, o, nullptr, &drawn);
+            }
             }
         } catch (const db::Error &e) {
             return app::DocumentSaveResult::refused(e.message());
@@ -379,6 +396,8 @@ protected:
         case Kind::KitReturn:
             return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_retjualrakitan_m), '/',"
                          u" (SELECT COUNT(*) FROM tr_retjualrakitan_d))"_s);
+        case Kind::Purchase:
+            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_beli_m), '/', (SELECT COUNT(*) FROM tr_beli_d))"_s);
         }
         return {};
     }
@@ -403,6 +422,9 @@ protected:
                          {{u"no"_s, number}});
         case Kind::CashDeskReturn:
         case Kind::KitReturn: return stock;
+        case Kind::Purchase:
+            return stock + u" | "_s + journal + u" | "_s
+                   + value(u"SELECT CONCAT(ROUND(Nilai), ' ', ROUND(Sisa)) FROM tr_beli_m"_s);
         default: return {};
         }
     }
@@ -434,7 +456,7 @@ TEST_F(RetriedSaveTest, F9AgainAfterALostCommitStoresOneDocument)
 {
     for (const Kind kind : {Kind::CashDesk, Kind::Checkout, Kind::KitSale, Kind::BranchTransfer, Kind::TollDispatch,
                             Kind::DamagedGoods, Kind::WarehouseTransfer, Kind::Issue, Kind::Result,
-                            Kind::OfficeInventory, Kind::CashDeskReturn, Kind::KitReturn}) {
+                            Kind::OfficeInventory, Kind::CashDeskReturn, Kind::KitReturn, Kind::Purchase}) {
         for (const bool storedFirst : {true, false}) {
             SCOPED_TRACE(testing::Message() << nameOf(kind) << (storedFirst ? ", stored" : ", not stored")
                                             << " before the link went");
@@ -462,7 +484,7 @@ TEST_F(RetriedSaveTest, F9AgainAfterALostCommitStoresOneDocument)
             }
             EXPECT_EQ(stored(kind), u"1/1"_s);
             const QString once[] = {{}, {}, {}, {}, {}, u"GD:-2 | 1 2000"_s, u"GD:-2,GD02:2"_s, u"GD:-2 | 1 2000"_s,
-                                    u"GD02:-2"_s, u"INV1:2:2"_s, u"GD:2"_s, u"GD:2"_s};
+                                    u"GD02:-2"_s, u"INV1:2:2"_s, u"GD:2"_s, u"GD:2"_s, u"GD:2 | 1 2000 | 2000 2000"_s};
             EXPECT_EQ(moved(kind, number), once[int(kind)]);
             // The entry's identity goes with its document: the next entry is another.
             EXPECT_TRUE(drawn.isEmpty());
