@@ -6,11 +6,13 @@
 // one stored before and says so, or stores the one that was not, under the
 // number it drew. So do damaged goods, a warehouse transfer, a raw material
 // issue, a production result, an office inventory receipt, a cash-desk
-// return, a kit return and a purchase, their stock and journal moved once.
+// return, a kit return, a purchase and a stock correction, their stock and
+// journal moved once.
 
 #include "interbranch/MaklonStore.h"
 #include "interbranch/MutasiCabangStore.h"
 #include "inventory/BarangRusakStore.h"
+#include "inventory/KoreksiScript.h"
 #include "assets/InventarisStore.h"
 #include "inventory/PindahGudangStore.h"
 #include "kits/KitReturnStore.h"
@@ -59,6 +61,7 @@ enum class Kind {
     CashDeskReturn,
     KitReturn,
     Purchase,
+    Correction,
 };
 
 const char *nameOf(Kind kind)
@@ -77,6 +80,7 @@ const char *nameOf(Kind kind)
     case Kind::CashDeskReturn: return "cash-desk return";
     case Kind::KitReturn: return "kit return";
     case Kind::Purchase: return "purchase";
+    case Kind::Correction: return "stock correction";
     }
     return "";
 }
@@ -97,6 +101,7 @@ protected:
             u" DELETE FROM tr_hasilproduksi_m; DELETE FROM tr_retjualr_d; DELETE FROM tr_retjualr_m;"
             u" DELETE FROM tr_retjualrakitan_d; DELETE FROM tr_retjualrakitan_m; DELETE FROM tr_inventaris_d;"
             u" DELETE FROM tr_inventaris_m; DELETE FROM tm_inventaris; DELETE FROM tr_beli_d; DELETE FROM tr_beli_m;"
+            u" DELETE FROM tr_koreksistc_d; DELETE FROM tr_koreksistc_m;"
             u"INSERT IGNORE INTO tm_supplier (KodeSupp, NamaSupp, Aktif) VALUES ('SP1', 'PT Pemasok', 'Y');"
             u"INSERT INTO tm_inventaris (KodeBrg, NamaBrg, Kelompok, Satuan) VALUES ('INV1', 'Meja', 'Mebel', 'UNIT');"
             u"INSERT INTO tm_gudang (KodeGd, NamaGd, Aktif) VALUES ('GD', 'Gudang Utama', 'Y'), ('GD02', 'Gudang Toko', 'Y');"
@@ -354,6 +359,29 @@ protected:
                 o.pickerDate = QDate(2025, 3, 14);
                 return purchasing::savePurchase(conn(), h, {l}, u"BL"_s, o, nullptr, &drawn);
             }
+            case Kind::Correction: {
+                // The form asks first whether the save before stored it.
+                if (auto before = inventory::koreksiSavedBefore(conn(), drawn))
+                    return *before;
+                inventory::KoreksiHeader h;
+                h.TglKoreksi = QDate(2025, 3, 14);
+                h.KodePerk = u"611"_s;
+                h.KodeGDKoreksi = u"GD"_s;
+                h.JenisKoreksi = u"Kurang"_s;
+                inventory::KoreksiLine l;
+                l.KodeBrg = u"RS1"_s;
+                l.NamaBrg = u"Sabun"_s;
+                l.JmlSebelum = 100;
+                l.SelisihKurang = 2;
+                l.JmlSesudah = 98;
+                l.Harga = rp(1000);
+                std::vector<inventory::KoreksiLine> lines{l};
+                app::ScriptEnvironment e;
+                e.UserId = u"ADMIN"_s;
+                e.KodeGD = u"GD"_s;
+                inventory::saveKoreksi(conn(), e, h, lines, false, &drawn);
+                return app::DocumentSaveResult::saved(h.NoKoreksi, true);
+            }
             }
         } catch (const db::Error &e) {
             return app::DocumentSaveResult::refused(e.message());
@@ -398,6 +426,8 @@ protected:
                          u" (SELECT COUNT(*) FROM tr_retjualrakitan_d))"_s);
         case Kind::Purchase:
             return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_beli_m), '/', (SELECT COUNT(*) FROM tr_beli_d))"_s);
+        case Kind::Correction:
+            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_koreksistc_m), '/', (SELECT COUNT(*) FROM tr_koreksistc_d))"_s);
         }
         return {};
     }
@@ -425,6 +455,7 @@ protected:
         case Kind::Purchase:
             return stock + u" | "_s + journal + u" | "_s
                    + value(u"SELECT CONCAT(ROUND(Nilai), ' ', ROUND(Sisa)) FROM tr_beli_m"_s);
+        case Kind::Correction: return stock + u" | "_s + journal;
         default: return {};
         }
     }
@@ -456,7 +487,8 @@ TEST_F(RetriedSaveTest, F9AgainAfterALostCommitStoresOneDocument)
 {
     for (const Kind kind : {Kind::CashDesk, Kind::Checkout, Kind::KitSale, Kind::BranchTransfer, Kind::TollDispatch,
                             Kind::DamagedGoods, Kind::WarehouseTransfer, Kind::Issue, Kind::Result,
-                            Kind::OfficeInventory, Kind::CashDeskReturn, Kind::KitReturn, Kind::Purchase}) {
+                            Kind::OfficeInventory, Kind::CashDeskReturn, Kind::KitReturn, Kind::Purchase,
+                            Kind::Correction}) {
         for (const bool storedFirst : {true, false}) {
             SCOPED_TRACE(testing::Message() << nameOf(kind) << (storedFirst ? ", stored" : ", not stored")
                                             << " before the link went");
@@ -484,7 +516,8 @@ TEST_F(RetriedSaveTest, F9AgainAfterALostCommitStoresOneDocument)
             }
             EXPECT_EQ(stored(kind), u"1/1"_s);
             const QString once[] = {{}, {}, {}, {}, {}, u"GD:-2 | 1 2000"_s, u"GD:-2,GD02:2"_s, u"GD:-2 | 1 2000"_s,
-                                    u"GD02:-2"_s, u"INV1:2:2"_s, u"GD:2"_s, u"GD:2"_s, u"GD:2 | 1 2000 | 2000 2000"_s};
+                                    u"GD02:-2"_s, u"INV1:2:2"_s, u"GD:2"_s, u"GD:2"_s, u"GD:2 | 1 2000 | 2000 2000"_s,
+                                    u"GD:-2 | 1 2000"_s};
             EXPECT_EQ(moved(kind, number), once[int(kind)]);
             // The entry's identity goes with its document: the next entry is another.
             EXPECT_TRUE(drawn.isEmpty());
