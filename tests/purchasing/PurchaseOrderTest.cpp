@@ -232,7 +232,7 @@ TEST_F(PurchaseOrderTest, LineDeleteRecomputesTheOrder)
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM userlog"_s), u"0"_s);
 }
 
-// A new order draws a new number on every attempt.
+// Each draw of a new order's number gives another.
 TEST_F(PurchaseOrderTest, EveryNewOrderAttemptDrawsANumber)
 {
     const QString first = purchasing::drawPurchaseOrderNumber(*branch);

@@ -6,8 +6,8 @@
 // one stored before and says so, or stores the one that was not, under the
 // number it drew. So do damaged goods, a warehouse transfer, a raw material
 // issue, a production result, an office inventory receipt, a cash-desk
-// return, a kit return, a purchase and a stock correction, their stock and
-// journal moved once.
+// return, a kit return, a purchase, a stock correction and a purchase
+// order, their stock and journal moved once.
 
 #include "interbranch/MaklonStore.h"
 #include "interbranch/MutasiCabangStore.h"
@@ -22,6 +22,7 @@
 #include "pos/SwalayanStore.h"
 #include "production/IssueStore.h"
 #include "production/ResultStore.h"
+#include "purchasing/PurchaseOrderScript.h"
 #include "purchasing/PurchaseScript.h"
 
 #include "app/Dmodul.h"
@@ -37,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -62,6 +64,7 @@ enum class Kind {
     KitReturn,
     Purchase,
     Correction,
+    PurchaseOrder,
 };
 
 const char *nameOf(Kind kind)
@@ -81,6 +84,7 @@ const char *nameOf(Kind kind)
     case Kind::KitReturn: return "kit return";
     case Kind::Purchase: return "purchase";
     case Kind::Correction: return "stock correction";
+    case Kind::PurchaseOrder: return "purchase order";
     }
     return "";
 }
@@ -101,7 +105,7 @@ protected:
             u" DELETE FROM tr_hasilproduksi_m; DELETE FROM tr_retjualr_d; DELETE FROM tr_retjualr_m;"
             u" DELETE FROM tr_retjualrakitan_d; DELETE FROM tr_retjualrakitan_m; DELETE FROM tr_inventaris_d;"
             u" DELETE FROM tr_inventaris_m; DELETE FROM tm_inventaris; DELETE FROM tr_beli_d; DELETE FROM tr_beli_m;"
-            u" DELETE FROM tr_koreksistc_d; DELETE FROM tr_koreksistc_m;"
+            u" DELETE FROM tr_koreksistc_d; DELETE FROM tr_koreksistc_m; DELETE FROM tr_pobeli_d; DELETE FROM tr_pobeli_m;"
             u"INSERT IGNORE INTO tm_supplier (KodeSupp, NamaSupp, Aktif) VALUES ('SP1', 'PT Pemasok', 'Y');"
             u"INSERT INTO tm_inventaris (KodeBrg, NamaBrg, Kelompok, Satuan) VALUES ('INV1', 'Meja', 'Mebel', 'UNIT');"
             u"INSERT INTO tm_gudang (KodeGd, NamaGd, Aktif) VALUES ('GD', 'Gudang Utama', 'Y'), ('GD02', 'Gudang Toko', 'Y');"
@@ -382,6 +386,21 @@ protected:
                 inventory::saveKoreksi(conn(), e, h, lines, false, &drawn);
                 return app::DocumentSaveResult::saved(h.NoKoreksi, true);
             }
+            case Kind::PurchaseOrder: {
+                purchasing::PurchaseOrderLine l;
+                l.KodeBrg = u"RS1"_s;
+                l.NamaBrg = u"Sabun"_s;
+                l.Jml = 2;
+                l.Satuan = u"PCS"_s;
+                l.Harga = rp(1000);
+                purchasing::PurchaseOrder o;
+                o.TglPO = QDate(2025, 3, 14);
+                o.KodeSupp = u"SP1"_s;
+                o.lines = {l};
+                app::ScriptEnvironment e;
+                e.UserId = u"ADMIN"_s;
+                return purchasing::savePurchaseOrder(conn(), o, {}, e, {}, {}, &drawn);
+            }
             }
         } catch (const db::Error &e) {
             return app::DocumentSaveResult::refused(e.message());
@@ -428,6 +447,8 @@ protected:
             return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_beli_m), '/', (SELECT COUNT(*) FROM tr_beli_d))"_s);
         case Kind::Correction:
             return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_koreksistc_m), '/', (SELECT COUNT(*) FROM tr_koreksistc_d))"_s);
+        case Kind::PurchaseOrder:
+            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_pobeli_m), '/', (SELECT COUNT(*) FROM tr_pobeli_d))"_s);
         }
         return {};
     }
@@ -488,7 +509,7 @@ TEST_F(RetriedSaveTest, F9AgainAfterALostCommitStoresOneDocument)
     for (const Kind kind : {Kind::CashDesk, Kind::Checkout, Kind::KitSale, Kind::BranchTransfer, Kind::TollDispatch,
                             Kind::DamagedGoods, Kind::WarehouseTransfer, Kind::Issue, Kind::Result,
                             Kind::OfficeInventory, Kind::CashDeskReturn, Kind::KitReturn, Kind::Purchase,
-                            Kind::Correction}) {
+                            Kind::Correction, Kind::PurchaseOrder}) {
         for (const bool storedFirst : {true, false}) {
             SCOPED_TRACE(testing::Message() << nameOf(kind) << (storedFirst ? ", stored" : ", not stored")
                                             << " before the link went");
@@ -517,7 +538,8 @@ TEST_F(RetriedSaveTest, F9AgainAfterALostCommitStoresOneDocument)
             EXPECT_EQ(stored(kind), u"1/1"_s);
             const QString once[] = {{}, {}, {}, {}, {}, u"GD:-2 | 1 2000"_s, u"GD:-2,GD02:2"_s, u"GD:-2 | 1 2000"_s,
                                     u"GD02:-2"_s, u"INV1:2:2"_s, u"GD:2"_s, u"GD:2"_s, u"GD:2 | 1 2000 | 2000 2000"_s,
-                                    u"GD:-2 | 1 2000"_s};
+                                    u"GD:-2 | 1 2000"_s, {}};
+            static_assert(std::size(once) == size_t(Kind::PurchaseOrder) + 1);
             EXPECT_EQ(moved(kind, number), once[int(kind)]);
             // The entry's identity goes with its document: the next entry is another.
             EXPECT_TRUE(drawn.isEmpty());
