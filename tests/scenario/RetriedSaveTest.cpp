@@ -6,8 +6,9 @@
 // one stored before and says so, or stores the one that was not, under the
 // number it drew. So do damaged goods, a warehouse transfer, a raw material
 // issue, a production result, an office inventory receipt, a cash-desk
-// return, a kit return, a purchase, a stock correction and a purchase
-// order, their stock and journal moved once.
+// return, a kit return, a purchase, a stock correction, a purchase order, a
+// sales order, a kit order and a kit payment, their stock and journal moved
+// once.
 
 #include "interbranch/MaklonStore.h"
 #include "interbranch/MutasiCabangStore.h"
@@ -15,6 +16,8 @@
 #include "inventory/KoreksiScript.h"
 #include "assets/InventarisStore.h"
 #include "inventory/PindahGudangStore.h"
+#include "kits/KitOrderStore.h"
+#include "kits/KitPaymentStore.h"
 #include "kits/KitReturnStore.h"
 #include "kits/KitSaleStore.h"
 #include "pos/ReturnStore.h"
@@ -22,6 +25,7 @@
 #include "pos/SwalayanStore.h"
 #include "production/IssueStore.h"
 #include "production/ResultStore.h"
+#include "wholesale/SalesOrderStore.h"
 #include "purchasing/PurchaseOrderScript.h"
 #include "purchasing/PurchaseScript.h"
 
@@ -65,6 +69,9 @@ enum class Kind {
     Purchase,
     Correction,
     PurchaseOrder,
+    SalesOrder,
+    KitOrder,
+    KitPayment,
 };
 
 const char *nameOf(Kind kind)
@@ -85,6 +92,9 @@ const char *nameOf(Kind kind)
     case Kind::Purchase: return "purchase";
     case Kind::Correction: return "stock correction";
     case Kind::PurchaseOrder: return "purchase order";
+    case Kind::SalesOrder: return "sales order";
+    case Kind::KitOrder: return "kit order";
+    case Kind::KitPayment: return "kit payment";
     }
     return "";
 }
@@ -106,6 +116,11 @@ protected:
             u" DELETE FROM tr_retjualrakitan_d; DELETE FROM tr_retjualrakitan_m; DELETE FROM tr_inventaris_d;"
             u" DELETE FROM tr_inventaris_m; DELETE FROM tm_inventaris; DELETE FROM tr_beli_d; DELETE FROM tr_beli_m;"
             u" DELETE FROM tr_koreksistc_d; DELETE FROM tr_koreksistc_m; DELETE FROM tr_pobeli_d; DELETE FROM tr_pobeli_m;"
+            u" DELETE FROM tr_pojual_d; DELETE FROM tr_pojual_m; DELETE FROM tr_pojualrakitan_d;"
+            u" DELETE FROM tr_pojualrakitan_m; DELETE FROM tr_scrbayarjualrakitan; DELETE FROM tr_bayarjualrakitan_d;"
+            u" DELETE FROM tr_bayarjualrakitan_m;"
+            u"INSERT IGNORE INTO tm_customer (KodeCust, NamaCust, Alamat, Kota, Aktif) VALUES"
+            u" ('C1', 'TOKO MAJU', 'Jl. Mawar', 'Bandung', 'Y');"
             u"INSERT IGNORE INTO tm_supplier (KodeSupp, NamaSupp, Aktif) VALUES ('SP1', 'PT Pemasok', 'Y');"
             u"INSERT INTO tm_inventaris (KodeBrg, NamaBrg, Kelompok, Satuan) VALUES ('INV1', 'Meja', 'Mebel', 'UNIT');"
             u"INSERT INTO tm_gudang (KodeGd, NamaGd, Aktif) VALUES ('GD', 'Gudang Utama', 'Y'), ('GD02', 'Gudang Toko', 'Y');"
@@ -218,7 +233,10 @@ protected:
                 sale.header.TglJual = sale.header.TglJt = QDate(2025, 3, 14);
                 sale.header.KodeRakitan = u"SET"_s;
                 sale.addLine(l);
-                sale.setPayments(sale.header.Nilai, {}, {});
+                // A sale a kit payment settles is left open to its customer.
+                if (m_onCredit)
+                    sale.header.KodeCust = u"C1"_s;
+                sale.setPayments(m_onCredit ? db::Currency() : sale.header.Nilai, {}, {});
                 kits::SaveSettings s;
                 s.userName = u"Admin"_s;
                 s.cashCustomer = u"CASH"_s;
@@ -401,6 +419,53 @@ protected:
                 e.UserId = u"ADMIN"_s;
                 return purchasing::savePurchaseOrder(conn(), o, {}, e, {}, {}, &drawn);
             }
+            case Kind::SalesOrder: {
+                wholesale::SalesOrderLine l;
+                l.KodeBrg = u"RS1"_s;
+                l.Jml = 2;
+                l.Harga = 1000;
+                l.Satuan = u"PCS"_s;
+                wholesale::SalesOrderHeader h;
+                h.TglPo = QDate(2025, 3, 14);
+                h.KodeCust = u"C1"_s;
+                h.Valas = u"IDR"_s;
+                return wholesale::SalesOrderStore::saveAsked(h, {l}, u"SO"_s, false, yes, &drawn);
+            }
+            case Kind::KitOrder: {
+                kits::KitSaleLine l;
+                l.KodeBrg = u"RS1"_s;
+                l.NamaBrg = u"Sabun"_s;
+                l.Satuan = u"PCS"_s;
+                l.KodeGd = u"GD"_s;
+                l.Jml = 2;
+                l.Harga = rp(1000);
+                kits::KitSalesOrder o;
+                o.header.TglPo = QDate(2025, 3, 14);
+                o.header.KodeCust = u"C1"_s;
+                o.header.Valas = u"IDR"_s;
+                o.kit.header.KodeRakitan = u"SET"_s;
+                o.kit.addLine(l);
+                return kits::saveKitOrder(conn(), o, false, u"SR"_s, yes, &drawn);
+            }
+            case Kind::KitPayment: {
+                kits::KitPaymentInvoice i;
+                i.TransJual = u"KR"_s;
+                i.NoJual = m_sale;
+                i.Nilai = rp(2000);
+                kits::KitPaymentMeans m;
+                m.KodeByr = u"TUNAI"_s;
+                m.Nilai = rp(2000);
+                kits::KitPayment p;
+                p.TglBayarJ = QDate(2025, 3, 14);
+                p.KodeCust = u"C1"_s;
+                p.NamaCust = u"TOKO MAJU"_s;
+                p.invoices = {i};
+                p.means = {m};
+                kits::KitPaymentSettings s;
+                s.transCode = u"YK"_s;
+                s.userName = u"Admin"_s;
+                return kits::saveKitPayment(conn(), p, s, yes, &drawn);
+            }
             }
         } catch (const db::Error &e) {
             return app::DocumentSaveResult::refused(e.message());
@@ -449,6 +514,14 @@ protected:
             return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_koreksistc_m), '/', (SELECT COUNT(*) FROM tr_koreksistc_d))"_s);
         case Kind::PurchaseOrder:
             return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_pobeli_m), '/', (SELECT COUNT(*) FROM tr_pobeli_d))"_s);
+        case Kind::SalesOrder:
+            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_pojual_m), '/', (SELECT COUNT(*) FROM tr_pojual_d))"_s);
+        case Kind::KitOrder:
+            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_pojualrakitan_m), '/',"
+                         u" (SELECT COUNT(*) FROM tr_pojualrakitan_d))"_s);
+        case Kind::KitPayment:
+            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_bayarjualrakitan_m), '/',"
+                         u" (SELECT COUNT(*) FROM tr_scrbayarjualrakitan))"_s);
         }
         return {};
     }
@@ -477,6 +550,8 @@ protected:
             return stock + u" | "_s + journal + u" | "_s
                    + value(u"SELECT CONCAT(ROUND(Nilai), ' ', ROUND(Sisa)) FROM tr_beli_m"_s);
         case Kind::Correction: return stock + u" | "_s + journal;
+        case Kind::KitPayment:
+            return value(u"SELECT ROUND(Sisa) FROM tr_jualrakitan_m WHERE NoJual = :no"_s, {{u"no"_s, m_sale}});
         default: return {};
         }
     }
@@ -486,20 +561,24 @@ protected:
     // form takes them from the sale (they stay on the screen for F9 again).
     void storeSaleFor(Kind kind)
     {
-        if (kind != Kind::CashDeskReturn && kind != Kind::KitReturn)
+        if (kind != Kind::CashDeskReturn && kind != Kind::KitReturn && kind != Kind::KitPayment)
             return;
         app::DrawnNumber drawn;
-        const app::DocumentSaveResult sale = save(kind == Kind::KitReturn ? Kind::KitSale : Kind::CashDesk, drawn);
+        m_onCredit = kind == Kind::KitPayment;
+        const app::DocumentSaveResult sale = save(kind == Kind::CashDeskReturn ? Kind::CashDesk : Kind::KitSale, drawn);
+        m_onCredit = false;
         ASSERT_EQ(sale.outcome, app::DocumentSaveResult::Saved) << sale.message.toStdString();
         m_sale = sale.number;
-        if (kind == Kind::CashDeskReturn)
+        if (kind == Kind::CashDeskReturn) {
             m_returned = pos::saleLinesToReturn(conn(), u"JR"_s, m_sale);
-        else
+        } else if (kind == Kind::KitReturn) {
             ASSERT_TRUE(kits::returnOfSale(conn(), u"KR"_s, m_sale, 0, m_kitReturn));
+        }
     }
 
     std::unique_ptr<testsupport::LostCommit> link;
     QString m_sale;
+    bool m_onCredit = false;
     std::vector<pos::ReturnLine> m_returned;
     kits::KitReturn m_kitReturn;
 };
@@ -509,7 +588,8 @@ TEST_F(RetriedSaveTest, F9AgainAfterALostCommitStoresOneDocument)
     for (const Kind kind : {Kind::CashDesk, Kind::Checkout, Kind::KitSale, Kind::BranchTransfer, Kind::TollDispatch,
                             Kind::DamagedGoods, Kind::WarehouseTransfer, Kind::Issue, Kind::Result,
                             Kind::OfficeInventory, Kind::CashDeskReturn, Kind::KitReturn, Kind::Purchase,
-                            Kind::Correction, Kind::PurchaseOrder}) {
+                            Kind::Correction, Kind::PurchaseOrder, Kind::SalesOrder, Kind::KitOrder,
+                            Kind::KitPayment}) {
         for (const bool storedFirst : {true, false}) {
             SCOPED_TRACE(testing::Message() << nameOf(kind) << (storedFirst ? ", stored" : ", not stored")
                                             << " before the link went");
@@ -538,8 +618,8 @@ TEST_F(RetriedSaveTest, F9AgainAfterALostCommitStoresOneDocument)
             EXPECT_EQ(stored(kind), u"1/1"_s);
             const QString once[] = {{}, {}, {}, {}, {}, u"GD:-2 | 1 2000"_s, u"GD:-2,GD02:2"_s, u"GD:-2 | 1 2000"_s,
                                     u"GD02:-2"_s, u"INV1:2:2"_s, u"GD:2"_s, u"GD:2"_s, u"GD:2 | 1 2000 | 2000 2000"_s,
-                                    u"GD:-2 | 1 2000"_s, {}};
-            static_assert(std::size(once) == size_t(Kind::PurchaseOrder) + 1);
+                                    u"GD:-2 | 1 2000"_s, {}, {}, {}, u"0"_s};
+            static_assert(std::size(once) == size_t(Kind::KitPayment) + 1);
             EXPECT_EQ(moved(kind, number), once[int(kind)]);
             // The entry's identity goes with its document: the next entry is another.
             EXPECT_TRUE(drawn.isEmpty());
