@@ -10,11 +10,14 @@
 // sales order, a kit order and a kit payment, their stock and journal moved
 // once.
 
+#include "assets/InventarisStore.h"
 #include "interbranch/MaklonStore.h"
 #include "interbranch/MutasiCabangStore.h"
+#include "inventory/BarangRusak.h"
 #include "inventory/BarangRusakStore.h"
 #include "inventory/KoreksiScript.h"
-#include "assets/InventarisStore.h"
+#include "inventory/KoreksiStock.h"
+#include "inventory/PindahGudang2.h"
 #include "inventory/PindahGudangStore.h"
 #include "kits/KitOrderStore.h"
 #include "kits/KitPaymentStore.h"
@@ -25,19 +28,27 @@
 #include "pos/SwalayanStore.h"
 #include "production/IssueStore.h"
 #include "production/ResultStore.h"
-#include "wholesale/SalesOrderStore.h"
 #include "purchasing/PurchaseOrderScript.h"
 #include "purchasing/PurchaseScript.h"
+#include "wholesale/SalesOrderStore.h"
 
 #include "app/Dmodul.h"
 #include "app/DocumentStore.h"
+#include "app/MainFields.h"
+#include "masterdata/ListBarang.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Edits.h"
 
 #include "support/FaultProxy.h"
 #include "support/MasterFormTest.h"
 #include "support/Money.h"
 #include "support/TestDatabase.h"
+
+#include <QComboBox>
+#include <QDialog>
 
 #include <gtest/gtest.h>
 
@@ -134,11 +145,11 @@ protected:
             u"INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK, Master_kode) VALUES"
             u" (2025, '113001', 'Persediaan', 'True', 1, 'D', ''), (2025, '113003', 'Persediaan Maklon', 'True', 1, 'D', ''),"
             u" (2025, '611', 'Beban Barang Rusak', 'True', 0, 'D', ''), (2025, '513001', 'Beban Produksi', 'True', 0, 'D', ''),"
-            u" (2025, '211000', 'Hutang Dagang', 'False', 2, 'K', '');"
+            u" (2025, '211000', 'Hutang Dagang', 'False', 2, 'K', ''), (2025, '311001', 'Selisih Stock', 'True', 2, 'K', '');"
             u"DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal';"
             u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES"
             u" ('AutoJurnal', 'PersediaanBarang', '113001'), ('AutoJurnal', 'PersediaanMaklon', '113003'),"
-            u" ('AutoJurnal', 'MasterSupplier', '211000');"
+            u" ('AutoJurnal', 'MasterSupplier', '211000'), ('AutoJurnal', 'BebanBarangRusak', '611');"
             u"DELETE d FROM `%1`.tr_jualmaklon_d d JOIN `%1`.tr_jualmaklon_m m ON m.NoJualMaklon = d.NoJualMaklon"
             u" WHERE m.CabangAsal = 'RS-A';"
             u"DELETE FROM `%1`.tr_jualmaklon_m WHERE CabangAsal = 'RS-A';"
@@ -387,7 +398,7 @@ protected:
                     return *before;
                 inventory::KoreksiHeader h;
                 h.TglKoreksi = QDate(2025, 3, 14);
-                h.KodePerk = u"611"_s;
+                h.KodePerk = u"311001"_s;
                 h.KodeGDKoreksi = u"GD"_s;
                 h.JenisKoreksi = u"Kurang"_s;
                 inventory::KoreksiLine l;
@@ -624,6 +635,96 @@ TEST_F(RetriedSaveTest, F9AgainAfterALostCommitStoresOneDocument)
             // The entry's identity goes with its document: the next entry is another.
             EXPECT_TRUE(drawn.isEmpty());
         }
+    }
+}
+
+// The same through the forms, as their users drive them: an item picked
+// with F4, a quantity in the grid, F9 answered; the COMMIT's answer lost,
+// F9 again once the link is back. The document is told stored before,
+// stored once, and the form is ready for the next one.
+TEST_F(RetriedSaveTest, TheFormsF9AgainAfterALostCommitTellsTheDocumentStoredBefore)
+{
+    fields().StatusForm = u"Buat"_s;
+    fields().StatusMutasiGudang = u"Buat"_s;
+    fields().StatusKoreksi = u"BuatKoreksiStock"_s;
+    fields().autojurnal = u"Y"_s;
+    const auto pickItem = [this] {
+        answerDialog([](QDialog &d) {
+            dynamic_cast<masterdata::TFlistBarang &>(d).GridlistDblClick();
+            return int(QDialog::Accepted);
+        });
+        press(Qt::Key_F4);
+    };
+    const auto typeQuantity = [](ui::DbGrid *grid, const QString &field) {
+        ui::DatasetModel *model = grid->model();
+        EXPECT_TRUE(model->setData(model->index(0, model->columnOf(field)), 2));
+    };
+    const struct {
+        Kind kind;
+        QString document;                   // as the message names it, before its number
+        std::function<QWidget *()> enter;   // opens the form and enters the document
+        std::function<bool(QWidget *)> cleared;
+        bool printAsked;                    // "Cetak ...?" after a save
+    } cases[] = {
+        {Kind::DamagedGoods, u"No Barang Rusak : "_s,
+         [&]() -> QWidget * {
+             auto &f = open<inventory::TFBarangRusak>();
+             pickItem();
+             typeQuantity(f.GridDetil, u"Jumlah"_s);
+             return &f;
+         },
+         [](QWidget *f) { return static_cast<inventory::TFBarangRusak *>(f)->dmdDetil.isEmpty(); }, false},
+        {Kind::WarehouseTransfer, u"Mutasi gudang no. "_s,
+         [&]() -> QWidget * {
+             auto &f = open<inventory::TFPindahGudang2>();
+             f.cbGudangTujuan->setCurrentKey(u"GD02"_s);
+             pickItem();
+             typeQuantity(f.GridDetil, u"Jumlah"_s);
+             return &f;
+         },
+         [](QWidget *f) { return static_cast<inventory::TFPindahGudang2 *>(f)->dmdDetil.isEmpty(); }, true},
+        {Kind::Correction, u"Koreksi Stock No : "_s,
+         [&]() -> QWidget * {
+             auto &f = open<inventory::TFKoreksiStock>();
+             f.cbJenis->setCurrentText(u"Kurang"_s);
+             pickItem();
+             typeQuantity(f.GridDetil, u"SelisihKurang"_s);
+             f.cbKodePerk->setCurrentKey(u"311001"_s);
+             return &f;
+         },
+         [](QWidget *f) { return static_cast<inventory::TFKoreksiStock *>(f)->dmdDetil.isEmpty(); }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(nameOf(c.kind));
+        layOutBranch();
+        clearMessages();
+        QWidget *form = c.enter();
+        answerYes(); // "Simpan Data Baru ..?"
+        link->atNextCommit(true);
+        press(Qt::Key_F9);
+        settle();
+        ASSERT_EQ(messageTexts(ui::MessageKind::Error).size(), 1) << messageTexts().join(u" / "_s).toStdString();
+        EXPECT_TRUE(messageTexts(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s));
+        EXPECT_EQ(stored(c.kind), u"1/1"_s);
+        EXPECT_FALSE(c.cleared(form));
+
+        link->pass();
+        clearMessages();
+        if (c.printAsked)
+            answerNo();
+        press(Qt::Key_F9);
+        settle();
+        EXPECT_EQ(stored(c.kind), u"1/1"_s);
+        const QStringList told = messageTexts(ui::MessageKind::Information);
+        ASSERT_EQ(told.size(), 1) << messageTexts().join(u" / "_s).toStdString();
+        EXPECT_TRUE(told.first().startsWith(c.document)
+                    && told.first().endsWith(u" sudah tersimpan pada simpan sebelumnya, saat jawaban server database"
+                                             u" terputus; data tidak disimpan dua kali."_s))
+            << told.first().toStdString();
+        EXPECT_TRUE(messageTexts(ui::MessageKind::Error).isEmpty()) << messageTexts().join(u" / "_s).toStdString();
+        EXPECT_TRUE(c.cleared(form));
+        form->close();
+        settle();
     }
 }
 
