@@ -211,13 +211,16 @@ TEST_F(ProductionFormsTest, F9AgainAfterALostCommitTellsTheResultStoredBefore)
     ASSERT_EQ(messageTexts(ui::MessageKind::Error).size(), 1) << messageTexts().join(u" / "_s).toStdString();
     EXPECT_TRUE(messageTexts(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s));
     EXPECT_EQ(grid->model()->rowCount(), 2);
+    const QString number = value(u"SELECT GROUP_CONCAT(NoProduksi) FROM tr_hasilproduksi_m"_s);
+    ASSERT_FALSE(number.isEmpty());
 
     link.pass();
     clearMessages();
     press(Qt::Key_F9);
     settle();
-    EXPECT_EQ(messageTexts(), QStringList{u"No Produksi : HP 2503140001 sudah tersimpan pada simpan sebelumnya, saat"
-                                          u" jawaban server database terputus; data tidak disimpan dua kali."_s});
+    EXPECT_EQ(messageTexts(), QStringList{u"No Produksi : HP "_s + number
+                                          + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server database"
+                                            u" terputus; data tidak disimpan dua kali."_s});
     EXPECT_EQ(value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_hasilproduksi_m), '/',"
                     u" (SELECT COUNT(*) FROM tr_hasilproduksi_d))"_s),
               u"1/2"_s);
