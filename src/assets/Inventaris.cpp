@@ -218,6 +218,7 @@ void TfInventaris::presetDivision()
 
 void TfInventaris::clearTransaction()
 {
+    m_drawn.forget();
     InventarisHeader header;
     std::vector<InventarisLine> lines;
     if (!m_loaded.isEmpty())
@@ -606,7 +607,7 @@ void TfInventaris::btnSimpanClick()
     btnSimpan->setEnabled(false);
     app::DocumentSaveResult result;
     try {
-        result = saveInventaris(connection(), header, gridLines(), {m_mode, m_edit});
+        result = saveInventaris(connection(), header, gridLines(), {m_mode, m_edit}, &m_drawn);
     } catch (...) {
         btnSimpan->setEnabled(true);
         throw;   // shown by the guard; the entries stay for correction
@@ -625,7 +626,8 @@ void TfInventaris::btnSimpanClick()
             dbDivisi->showPopup();
         return;
     }
-    ui::Dialogs::information(result.message);
+    if (!result.storedBefore)
+        ui::Dialogs::information(result.message);
     m_lastSaved = result.number;
     clearTransaction();
     presetDivision();

@@ -81,6 +81,7 @@ private:
 
     QString m_mode;
     bool m_edit = false;
+    app::DrawnNumber m_drawn; // the number of the new document on the screen, until it is stored
     QString m_loaded;   // the number last loaded (mode Edit)
     QString m_lastSaved;  // the number last saved (mode Buat), for the print
     std::map<QString, QDate> m_serialDates;

@@ -455,7 +455,8 @@ LineCheck checkLine(InventarisLine &line, const QString &kind, const QString &mo
 }
 
 app::DocumentSaveResult saveInventaris(db::Connection &connection, InventarisHeader &header,
-                                       std::vector<InventarisLine> lines, const InventarisSettings &settings)
+                                       std::vector<InventarisLine> lines, const InventarisSettings &settings,
+                                       app::DrawnNumber *kept)
 {
     using Focus = app::DocumentSaveResult::Focus;
     const QString mode = settings.mode;
@@ -475,8 +476,27 @@ app::DocumentSaveResult saveInventaris(db::Connection &connection, InventarisHea
     }
     header.Tipe = mode;
 
-    app::DrawnNumber drawn;
-    return db::retryDeadlocks([&]() -> app::DocumentSaveResult {
+    app::DrawnNumber local;
+    app::DrawnNumber &drawn = kept ? *kept : local;
+    if (!settings.editMode) {
+        if (auto before = app::savedBefore(
+                drawn,
+                [&](const QString &n) {
+                    db::Query q(connection, u"SELECT 1 FROM tr_inventaris_m WHERE NoTransaksi = :no AND Tipe = :t"_s);
+                    q.bind(u"no"_s, n);
+                    q.bind(u"t"_s, mode);
+                    q.open();
+                    return !q.isEmpty();
+                },
+                [&](const QString &n) { return u"No Transaksi : "_s + shownNumber(codeOf(mode), n); })) {
+            header.NoTransaksi = before->number;
+            return *before;
+        }
+    }
+
+    // A deadlock runs the save again with the number of its first run; so
+    // does the user after an outcome that was not known (see app::DrawnNumber).
+    app::DocumentSaveResult saved = db::retryDeadlocks([&]() -> app::DocumentSaveResult {
         app::DocumentSaveResult result;
         db::Transaction tx(connection);
         QString number = header.NoTransaksi;
@@ -545,6 +565,8 @@ app::DocumentSaveResult saveInventaris(db::Connection &connection, InventarisHea
         result.message = u"Proses simpan berhasil. No Transaksi : "_s + shownNumber(codeOf(mode), number);
         return result;
     });
+    drawn.forget();
+    return saved;
 }
 
 InventarisLine lineFrom(const std::function<QVariant(const QString &)> &value)

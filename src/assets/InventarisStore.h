@@ -154,9 +154,14 @@ struct InventarisSettings {
 // for a new one, the header, the lines 1..n (an issue's as issueLines gives
 // them), and
 // the FIFO recount of every item it touched. Refusals leave everything as
-// it was.
+// it was. A new document's number is drawn once and kept in `drawn` (the
+// form's, for the document on its screen; none: the save's own) until it is
+// stored: a save again of a document whose first save's outcome was not
+// known finds it stored and says so (app::savedBefore), or stores it with
+// that number.
 app::DocumentSaveResult saveInventaris(db::Connection &connection, InventarisHeader &header,
-                                       std::vector<InventarisLine> lines, const InventarisSettings &settings);
+                                       std::vector<InventarisLine> lines, const InventarisSettings &settings,
+                                       app::DrawnNumber *drawn = nullptr);
 
 // The stored document of a mode; false when there is none. Its prices
 // count as typed (`priceTyped`).

@@ -179,6 +179,7 @@ BarangRusakSettings TFBarangRusak::settings() const
 
 void TFBarangRusak::clearDocument()
 {
+    m_drawn.forget();
     dmdDetil.cancel();
     dmdDetil.clear();
     dbNoBuangGd->clear();
@@ -332,7 +333,8 @@ void TFBarangRusak::BtSaveClick()
     header.TglBuangGd = dbTglBuangGd->value();
     header.Keterangan = dbKeterangan->text();
     const StockSaveResult result = saveBarangRusak(connection(), header, gridLines(), settings(),
-                                                   [](const QString &q) { return ui::Dialogs::confirm(q); });
+                                                   [](const QString &q) { return ui::Dialogs::confirm(q); },
+                                                   &m_drawn);
     if (showOutcome(result, dbNoBuangGd, GridDetil))
         clearDocument();
 }

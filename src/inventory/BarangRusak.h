@@ -61,6 +61,7 @@ private:
     void itemTyped();
 
     QString m_akunBeban, m_akunPersediaan;
+    app::DrawnNumber m_drawn; // the number of the new document on the screen, until it is stored
     QStringList m_warehouses;
 };
 

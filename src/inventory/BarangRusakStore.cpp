@@ -142,7 +142,7 @@ std::vector<BarangRusakLine> storedBarangRusakLines(db::Connection &connection, 
 
 StockSaveResult saveBarangRusak(db::Connection &connection, BarangRusakHeader &header,
                                 std::vector<BarangRusakLine> lines, const BarangRusakSettings &settings,
-                                const Confirm &confirm)
+                                const Confirm &confirm, app::DrawnNumber *kept)
 {
     StockSaveResult result;
     header.NoBuangGd = header.NoBuangGd.trimmed();
@@ -164,6 +164,22 @@ StockSaveResult saveBarangRusak(db::Connection &connection, BarangRusakHeader &h
             return result;
         }
 
+    app::DrawnNumber local;
+    app::DrawnNumber &drawn = kept ? *kept : local;
+    if (!settings.editMode) {
+        if (auto before = app::savedBefore(
+                drawn,
+                [&](const QString &n) {
+                    bool found = false;
+                    storedDate(connection, n, found);
+                    return found;
+                },
+                [](const QString &n) { return u"No Barang Rusak : "_s + n; })) {
+            header.NoBuangGd = before->number;
+            return *before;
+        }
+    }
+
     bool stored = false;
     QDate oldDate;
     if (settings.editMode)
@@ -176,9 +192,9 @@ StockSaveResult saveBarangRusak(db::Connection &connection, BarangRusakHeader &h
         return result;
     }
 
-    // A deadlock runs the save again, with the number of its first run.
-    app::DrawnNumber drawn;
-    return db::retryDeadlocks([&] {
+    // A deadlock runs the save again, with the number of its first run; so
+    // does the user after an outcome that was not known (see app::DrawnNumber).
+    StockSaveResult r = db::retryDeadlocks([&] {
         db::AutocommitBracket bracket(connection);
         // The items first, in key order, as every document's save takes them.
         app::SharedRows shared;
@@ -262,6 +278,9 @@ StockSaveResult saveBarangRusak(db::Connection &connection, BarangRusakHeader &h
         result.isNew = !stored;
         return result;
     });
+    if (r.outcome == StockSaveResult::Saved)
+        drawn.forget();
+    return r;
 }
 
 StockDeleteResult deleteBarangRusak(db::Connection &connection, const QString &number, int itemDet,

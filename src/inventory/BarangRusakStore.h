@@ -71,10 +71,14 @@ std::vector<BarangRusakLine> storedBarangRusakLines(db::Connection &connection, 
 // in screen order (stored lines beyond n go), each followed by its stock
 // check, the journal, "Commit". A closed posting period of the new or the
 // stored date refuses with the server's message. A deadlock runs the save
-// again with the same number.
+// again with the same number. A new document's number is drawn once and
+// kept in `drawn` (the form's, for the document on its screen; none: the
+// save's own) until it is stored: a save again of a document whose first
+// save's outcome was not known finds it stored and says so
+// (app::savedBefore), or stores it with that number.
 StockSaveResult saveBarangRusak(db::Connection &connection, BarangRusakHeader &header,
                                 std::vector<BarangRusakLine> lines, const BarangRusakSettings &settings,
-                                const Confirm &confirm);
+                                const Confirm &confirm, app::DrawnNumber *drawn = nullptr);
 
 // Mode "Edit": deletes the stored line itemDet (the journal follows the lines
 // left) or, when the document has no stored line, the header and its journal.

@@ -199,15 +199,30 @@ void buildKoreksiDeleteAll(app::DocumentScript &script, const KoreksiHeader &hea
 }
 
 void saveKoreksi(db::Connection &connection, const app::ScriptEnvironment &environment, KoreksiHeader &header,
-                 std::vector<KoreksiLine> &lines, bool editMode)
+                 std::vector<KoreksiLine> &lines, bool editMode, app::DrawnNumber *drawn)
 {
-    if (header.NoKoreksi.trimmed().isEmpty())
+    if (!editMode && drawn) {
+        header.NoKoreksi = drawn->take([&] {
+            return header.NoKoreksi.trimmed().isEmpty() ? drawKoreksiNumber(connection, header.TglKoreksi)
+                                                        : header.NoKoreksi;
+        });
+    } else if (header.NoKoreksi.trimmed().isEmpty()) {
         header.NoKoreksi = drawKoreksiNumber(connection, header.TglKoreksi);
+    }
     prepareKoreksiLines(header.JenisKoreksi, lines);
     const QDate stored = storedKoreksiDate(connection, header.NoKoreksi);
     app::DocumentScript script(connection, u"simpan_koreksi.sql"_s, environment);
     buildKoreksiSave(script, header, lines, editMode, stored);
     script.run();
+    if (drawn)
+        drawn->forget();
+}
+
+std::optional<app::DocumentSaveResult> koreksiSavedBefore(db::Connection &connection, app::DrawnNumber &drawn)
+{
+    return app::savedBefore(
+        drawn, [&](const QString &n) { return storedKoreksiDate(connection, n).isValid(); },
+        [](const QString &n) { return u"Koreksi Stock No : "_s + n; });
 }
 
 void deleteKoreksiItem(db::Connection &connection, const app::ScriptEnvironment &environment,

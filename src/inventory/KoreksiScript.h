@@ -11,6 +11,7 @@
 // debits the fixed inventory account "113001"; a "Kurang" document lowers
 // it by SelisihKurang and credits "113001". Quantities are base units.
 
+#include "app/DocumentStore.h"
 #include "platform/db/Currency.h"
 
 #include <QDate>
@@ -77,9 +78,15 @@ void buildKoreksiDeleteAll(app::DocumentScript &script, const KoreksiHeader &hea
 // The whole save: a number drawn first when the header has none (kept in
 // `header` whatever follows, so a retry uses it), the lines prepared, the
 // script run ("simpan_koreksi.sql"). Throws the database's error after
-// "ROLLBACK;".
+// "ROLLBACK;". A new document's number is also kept in `drawn` (the form's,
+// for the document on its screen) until it is stored.
 void saveKoreksi(db::Connection &connection, const app::ScriptEnvironment &environment, KoreksiHeader &header,
-                 std::vector<KoreksiLine> &lines, bool editMode);
+                 std::vector<KoreksiLine> &lines, bool editMode, app::DrawnNumber *drawn = nullptr);
+// A new document's first step, before its question, when the form keeps the
+// number `drawn` from a save whose outcome was not known: that document
+// found stored, the answer that says so (app::savedBefore); none when it is
+// not stored.
+std::optional<app::DocumentSaveResult> koreksiSavedBefore(db::Connection &connection, app::DrawnNumber &drawn);
 // Deletes line itemDet ("hapus_koreksi_item.sql") or the whole document
 // ("hapus_koreksi_all.sql"), each after a lone "COMMIT;".
 void deleteKoreksiItem(db::Connection &connection, const app::ScriptEnvironment &environment,

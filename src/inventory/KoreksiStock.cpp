@@ -196,6 +196,7 @@ void TFKoreksiStock::readAccounts()
 
 void TFKoreksiStock::newDocument(bool presetKind)
 {
+    m_drawn.forget();
     dbNoKoreksi->clear();
     dbKeterangan->clear();
     dmdDetil.cancel();
@@ -423,13 +424,21 @@ void TFKoreksiStock::btnSimpanClick()
         cbKodePerk->setFocus();
         return;
     }
+    // The save before, whose outcome was not known, may have stored it.
+    if (!edit) {
+        if (const auto before = koreksiSavedBefore(connection(), m_drawn)) {
+            ui::Dialogs::information(before->message);
+            newDocument(false);
+            return;
+        }
+    }
     if (!ui::Dialogs::confirm(edit ? u"Simpan Edit Data No : "_s + h.NoKoreksi + u" ..?"_s : u"Simpan Data Baru ..?"_s))
         return;
     btnSimpan->setEnabled(false);
     const auto enable = qScopeGuard([this] { btnSimpan->setEnabled(true); });
     std::vector<KoreksiLine> lines = gridLines();
     try {
-        saveKoreksi(connection(), app::ScriptEnvironment::current(), h, lines, edit);
+        saveKoreksi(connection(), app::ScriptEnvironment::current(), h, lines, edit, &m_drawn);
     } catch (...) {
         // A number drawn stays on screen for the next try.
         dbNoKoreksi->setText(h.NoKoreksi);

@@ -85,6 +85,7 @@ private:
     QHBoxLayout *m_debetRow = nullptr, *m_kreditRow = nullptr;
     int m_activeWarehouses = 0;
     int m_accountYear = 0;
+    app::DrawnNumber m_drawn; // the number of the new document on the screen, until it is stored
 };
 
 } // namespace inventory

@@ -205,6 +205,7 @@ void TFPindahGudang2::FormShow()
 
 void TFPindahGudang2::resetDocument()
 {
+    m_drawn.forget();
     dbNoPindah->clear();
     dbKeterangan->clear();
     dmdDetil.cancel();
@@ -447,14 +448,17 @@ void TFPindahGudang2::btnSimpanClick()
     btnSimpan->setEnabled(false);
     const auto enable = qScopeGuard([this] { btnSimpan->setEnabled(true); });
     const StockSaveResult result = savePindahGudang(connection(), header, gridLines(), settings,
-                                                    [](const QString &q) { return ui::Dialogs::confirm(q); });
+                                                    [](const QString &q) { return ui::Dialogs::confirm(q); },
+                                                    &m_drawn);
     if (!showOutcome(result, dbNoPindah, GridDetil))
         return;
     for (const QString &warning : result.warnings)
         ui::Dialogs::warning(warning);
     dbNoPindah->setText(result.number);
     if (!editMode()
-        && ui::Dialogs::confirm(u"Simpan mutasi gudang no. "_s + result.number + u" berhasil! Cetak Surat Jalan?"_s))
+        && ui::Dialogs::confirm(result.storedBefore ? u"Cetak Surat Jalan?"_s
+                                                    : u"Simpan mutasi gudang no. "_s + result.number
+                                                          + u" berhasil! Cetak Surat Jalan?"_s))
         btnCetakClick();
     resetDocument();
 }

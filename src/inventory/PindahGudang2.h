@@ -75,6 +75,7 @@ private:
     QString warehouseName(const QString &code) const;
 
     std::vector<std::pair<QString, QString>> m_warehouses;
+    app::DrawnNumber m_drawn; // the number of the new transfer on the screen, until it is stored
 };
 
 } // namespace inventory

@@ -231,7 +231,7 @@ QString insertTransferHeader(db::Connection &connection, const PindahGudangHeade
 
 StockSaveResult savePindahGudang(db::Connection &connection, PindahGudangHeader &header,
                                  std::vector<PindahGudangLine> lines, const PindahGudangSettings &settings,
-                                 const Confirm &confirm)
+                                 const Confirm &confirm, app::DrawnNumber *kept)
 {
     StockSaveResult result;
     header.NoPindahGd = header.NoPindahGd.trimmed();
@@ -264,6 +264,22 @@ StockSaveResult savePindahGudang(db::Connection &connection, PindahGudangHeader 
         }
     }
 
+    app::DrawnNumber local;
+    app::DrawnNumber &drawn = kept ? *kept : local;
+    if (!settings.editMode) {
+        if (auto before = app::savedBefore(
+                drawn,
+                [&](const QString &n) {
+                    bool found = false;
+                    storedDate(connection, n, found);
+                    return found;
+                },
+                [](const QString &n) { return u"Mutasi gudang no. "_s + n; })) {
+            header.NoPindahGd = before->number;
+            return *before;
+        }
+    }
+
     bool stored = false;
     QDate oldDate;
     if (settings.editMode)
@@ -283,9 +299,10 @@ StockSaveResult savePindahGudang(db::Connection &connection, PindahGudangHeader 
         totJual += l.totalJual();
     }
 
-    // A deadlock runs the transaction again, with the number of its first run.
-    app::DrawnNumber drawn;
-    return db::retryDeadlocks([&] {
+    // A deadlock runs the transaction again, with the number of its first
+    // run; so does the user after an outcome that was not known (see
+    // app::DrawnNumber).
+    StockSaveResult saved = db::retryDeadlocks([&] {
         StockSaveResult run = result;
         db::Transaction tx(connection);
         // The items first, in key order, as every document's save takes them.
@@ -380,6 +397,9 @@ StockSaveResult savePindahGudang(db::Connection &connection, PindahGudangHeader 
         run.isNew = !stored;
         return run;
     });
+    if (saved.outcome == StockSaveResult::Saved)
+        drawn.forget();
+    return saved;
 }
 
 StockDeleteResult deletePindahGudang(db::Connection &connection, const QString &number, int itemDet,

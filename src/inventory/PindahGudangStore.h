@@ -94,9 +94,13 @@ struct PindahGudangSettings {
 
 // Saves the transfer. The question is asked before the transaction begins;
 // minimum-stock warnings are collected and returned for after the commit.
+// A new transfer's number is drawn once and kept in `drawn` (the form's, for
+// the transfer on its screen; none: the save's own) until it is stored: a
+// save again of a transfer whose first save's outcome was not known finds it
+// stored and says so (app::savedBefore), or stores it with that number.
 StockSaveResult savePindahGudang(db::Connection &connection, PindahGudangHeader &header,
                                  std::vector<PindahGudangLine> lines, const PindahGudangSettings &settings,
-                                 const Confirm &confirm);
+                                 const Confirm &confirm, app::DrawnNumber *drawn = nullptr);
 
 // Deletes the stored line itemDet (the header's totals and the journal
 // follow) or, with no stored line, the header and its journal.

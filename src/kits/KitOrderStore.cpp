@@ -173,7 +173,7 @@ SaveResult saveOnce(db::Connection &connection, KitSalesOrder &order, bool editM
 } // namespace
 
 app::DocumentSaveResult saveKitOrder(db::Connection &connection, KitSalesOrder &order, bool editMode,
-                                     const QString &transPo, const Confirm &confirm)
+                                     const QString &transPo, const Confirm &confirm, app::DrawnNumber *kept)
 {
     const SaveResult checked = checkOrder(order, editMode);
     if (checked.outcome != SaveResult::Saved)
@@ -183,18 +183,30 @@ app::DocumentSaveResult saveKitOrder(db::Connection &connection, KitSalesOrder &
         order.kit.header.JmlRakitan = 1;
     if (!editMode)
         h.NoPo.clear();
+    app::DrawnNumber local;
+    app::DrawnNumber &drawn = kept ? *kept : local;
+    if (!editMode) {
+        if (auto before = app::savedBefore(
+                drawn, [&](const QString &n) { return orderExists(connection, n); },
+                [](const QString &n) { return u"No SO Rakitan : "_s + n; })) {
+            h.NoPo = before->number;
+            return *before;
+        }
+    }
     const bool isNew = !editMode || !orderExists(connection, h.NoPo);
     const QString question = !editMode ? u"Simpan Data Baru ..?"_s
                              : isNew   ? u"Simpan Data Baru No : "_s + h.NoPo + u" ..?"_s
                                        : u"Simpan Edit Data No : "_s + h.NoPo + u" ..?"_s;
     if (!confirm(question))
         return SaveResult::declined();
-    // A deadlock runs the save again with the number drawn once.
-    app::DrawnNumber drawn;
+    // A deadlock runs the save again with the number drawn once; so does
+    // the user after an outcome that was not known (see app::DrawnNumber).
     const SaveResult r =
         db::retryDeadlocks([&] { return saveOnce(connection, order, editMode, isNew, transPo, drawn); });
     if (r.outcome != SaveResult::Saved && !editMode)
         h.NoPo.clear();
+    if (r.outcome == SaveResult::Saved)
+        drawn.forget();
     return r;
 }
 

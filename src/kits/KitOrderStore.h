@@ -62,8 +62,13 @@ using app::Confirm;
 // Saves the order as it stands; a new order (`editMode` false) draws its
 // number with BuatNo under `transPo` (the "Trans SO Rakitan" code) and gets
 // it in header.NoPo.
+// A new order's number is drawn once and kept in `drawn` (the form's,
+// for the order on its screen; none: the save's own) until it is stored:
+// a save again of a order whose first save's outcome was not known finds
+// it stored and says so (app::savedBefore), or stores it with that number.
 app::DocumentSaveResult saveKitOrder(db::Connection &connection, KitSalesOrder &order, bool editMode,
-                                     const QString &transPo, const Confirm &confirm);
+                                     const QString &transPo, const Confirm &confirm,
+                                     app::DrawnNumber *drawn = nullptr);
 
 // The stored order `noPo` with its customer's name, address and city, the
 // kit's name and its lines; false when there is none.

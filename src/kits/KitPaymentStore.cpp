@@ -473,10 +473,20 @@ SaveResult checkKitPayment(const KitPayment &p, bool editMode)
 }
 
 SaveResult saveKitPayment(db::Connection &connection, KitPayment &payment, const KitPaymentSettings &settings,
-                          const app::Confirm &confirm)
+                          const app::Confirm &confirm, app::DrawnNumber *kept)
 {
     if (SaveResult check = checkKitPayment(payment, settings.editMode); check.outcome != SaveResult::Saved)
         return check;
+    app::DrawnNumber local;
+    app::DrawnNumber &drawn = kept ? *kept : local;
+    if (!settings.editMode) {
+        if (auto before = app::savedBefore(
+                drawn, [&](const QString &n) { return storedHeader(connection, n).has_value(); },
+                [](const QString &n) { return u"Pembayaran No : "_s + n; })) {
+            payment.NoBayarJ = before->number;
+            return *before;
+        }
+    }
     // The question comes before the save locks the customer; its own sales
     // refuse first, as they always did.
     if (SaveResult own = checkInvoices(connection, payment); own.outcome != SaveResult::Saved)
@@ -489,8 +499,12 @@ SaveResult saveKitPayment(db::Connection &connection, KitPayment &payment, const
                                                 : u"Simpan Data Baru No : "_s + number + u" ..?"_s;
     if (!confirm(question))
         return SaveResult::declined();
-    app::DrawnNumber drawn;
-    return db::retryDeadlocks([&] { return saveOnce(connection, payment, settings, stored, drawn); });
+    // A deadlock runs the save again with the number drawn once; so does
+    // the user after an outcome that was not known (see app::DrawnNumber).
+    const SaveResult r = db::retryDeadlocks([&] { return saveOnce(connection, payment, settings, stored, drawn); });
+    if (r.outcome == SaveResult::Saved)
+        drawn.forget();
+    return r;
 }
 
 std::optional<KitPayment> loadKitPayment(db::Connection &c, const QString &number)

@@ -98,8 +98,13 @@ app::DocumentSaveResult checkKitPayment(const KitPayment &payment, bool editMode
 
 // Saves the payment; a new one gets its number in payment.NoBayarJ, and the
 // rows their numbers 1..n.
+// A new payment's number is drawn once and kept in `drawn` (the form's,
+// for the payment on its screen; none: the save's own) until it is stored:
+// a save again of a payment whose first save's outcome was not known finds
+// it stored and says so (app::savedBefore), or stores it with that number.
 app::DocumentSaveResult saveKitPayment(db::Connection &connection, KitPayment &payment,
-                                       const KitPaymentSettings &settings, const app::Confirm &confirm);
+                                       const KitPaymentSettings &settings, const app::Confirm &confirm,
+                                       app::DrawnNumber *drawn = nullptr);
 
 // The stored payment with its customer, invoice rows (each with its sale's
 // open amount) and means rows; none when there is no such payment.

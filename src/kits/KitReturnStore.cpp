@@ -580,7 +580,7 @@ bool loadKitReturn(db::Connection &connection, const QString &transRetJ, const Q
 }
 
 app::DocumentSaveResult saveKitReturn(db::Connection &connection, KitReturn &ret, const ReturnSettings &settings,
-                                      const app::Confirm &confirm)
+                                      const app::Confirm &confirm, app::DrawnNumber *kept)
 {
     const SaveResult checked = checkReturn(ret, settings.editMode);
     if (checked.outcome != SaveResult::Saved)
@@ -588,16 +588,29 @@ app::DocumentSaveResult saveKitReturn(db::Connection &connection, KitReturn &ret
     KitReturnHeader &h = ret.header;
     if (!settings.editMode)
         h.NoRetJ.clear();
+    app::DrawnNumber local;
+    app::DrawnNumber &drawn = kept ? *kept : local;
+    if (!settings.editMode) {
+        if (auto before = app::savedBefore(
+                drawn, [&](const QString &n) { return RetJualRakitanM().exists(connection, {h.TransRetJ, n}); },
+                [&](const QString &n) { return u"No Retur Penjualan : "_s + h.TransRetJ + u"-"_s + n; })) {
+            h.NoRetJ = before->number;
+            return *before;
+        }
+    }
     const bool isNew = !settings.editMode || !RetJualRakitanM().exists(connection, {h.TransRetJ, h.NoRetJ});
     const QString question = !settings.editMode ? u"Simpan Data Baru ..?"_s
                              : (isNew ? u"Simpan Data Baru No : "_s : u"Simpan Edit Data No : "_s) + h.TransJual
                                    + u" "_s + h.NoJual + u" ..?"_s;
     if (!confirm(question))
         return SaveResult::declined();
-    app::DrawnNumber drawn;
+    // A deadlock runs the save again with the number drawn once; so does
+    // the user after an outcome that was not known (see app::DrawnNumber).
     const SaveResult r = db::retryDeadlocks([&] { return saveOnce(connection, ret, settings, isNew, drawn); });
     if (r.outcome != SaveResult::Saved && !settings.editMode)
         h.NoRetJ.clear();
+    if (r.outcome == SaveResult::Saved)
+        drawn.forget();
     return r;
 }
 

@@ -151,8 +151,12 @@ bool returnOfSale(db::Connection &connection, const QString &transJual, const QS
 bool loadKitReturn(db::Connection &connection, const QString &transRetJ, const QString &noRetJ, KitReturn &ret);
 
 // Saves the return as it stands; a new return gets its number in header.NoRetJ.
+// A new return's number is drawn once and kept in `drawn` (the form's,
+// for the return on its screen; none: the save's own) until it is stored:
+// a save again of a return whose first save's outcome was not known finds
+// it stored and says so (app::savedBefore), or stores it with that number.
 app::DocumentSaveResult saveKitReturn(db::Connection &connection, KitReturn &ret, const ReturnSettings &settings,
-                                      const app::Confirm &confirm);
+                                      const app::Confirm &confirm, app::DrawnNumber *drawn = nullptr);
 
 // Deletes stored line `itemRetJ`, or the header when no stored line is
 // left: a return goes line by line and its header last. The sale's returned

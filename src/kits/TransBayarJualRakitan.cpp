@@ -247,6 +247,7 @@ void TFTransBayarJualRakitan::FormShow()
 
 void TFTransBayarJualRakitan::reset()
 {
+    m_drawn.forget();
     KitPayment p;
     p.TglBayarJ = app::workDate();
     showPayment(p);
@@ -513,7 +514,8 @@ void TFTransBayarJualRakitan::btnSimpanClick()
     if (!editMode())
         m_payment.NoBayarJ.clear();
     const app::DocumentSaveResult r = saveKitPayment(connection(), m_payment, settings(),
-                                                     [](const QString &q) { return ui::Dialogs::confirm(q); });
+                                                     [](const QString &q) { return ui::Dialogs::confirm(q); },
+                                                     &m_drawn);
     if (r.outcome == app::DocumentSaveResult::Refused) {
         ui::Dialogs::error(r.message);
         return;
@@ -531,7 +533,8 @@ void TFTransBayarJualRakitan::btnSimpanClick()
         dbNoBayarJ->setFocus();
         return;
     }
-    ui::Dialogs::information(r.message);
+    if (!r.storedBefore)
+        ui::Dialogs::information(r.message);
     // Ready for the next payment: header, customer and remark stay.
     KitPayment next = m_payment;
     next.NoBayarJ.clear();

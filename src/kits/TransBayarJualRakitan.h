@@ -68,6 +68,7 @@ private:
     void reload();
 
     KitPayment m_payment;
+    app::DrawnNumber m_drawn; // the number of the new payment on the screen, until it is stored
     QString m_transCode;
     QStringList m_kodeBayar;
     QStringList m_valas;

@@ -186,6 +186,7 @@ ReturnSettings TFTransReturJualRakitan::settings() const
 
 void TFTransReturJualRakitan::clearReturn()
 {
+    m_drawn.forget();
     m_return = KitReturn();
     m_return.header.TransRetJ = m_transRetJ;
     m_return.header.TransJual = m_transJual;
@@ -414,7 +415,8 @@ void TFTransReturJualRakitan::btnSimpanClick()
         showLines();
     headerFromEntries();
     const app::DocumentSaveResult result = saveKitReturn(branchConnection(), m_return, settings(),
-                                                         [](const QString &q) { return ui::Dialogs::confirm(q); });
+                                                         [](const QString &q) { return ui::Dialogs::confirm(q); },
+                                                         &m_drawn);
     app::DocumentForm::OutcomeEntries entries;
     entries.number = editMode() ? static_cast<QWidget *>(dbNoRetJ) : static_cast<QWidget *>(dbNoJual);
     entries.grid = GridDetil;
@@ -428,7 +430,9 @@ void TFTransReturJualRakitan::btnSimpanClick()
         dbNoRetJ->setFocus();
         return;
     }
-    ui::Dialogs::information(u"Simpan Data Baru No : "_s + m_transRetJ + u" "_s + result.number + u", Berhasil .."_s);
+    if (!result.storedBefore)
+        ui::Dialogs::information(u"Simpan Data Baru No : "_s + m_transRetJ + u" "_s + result.number
+                                 + u", Berhasil .."_s);
     clearReturn();
     dbTglRetJ->setFocus();
 }

@@ -77,6 +77,7 @@ private:
     bool takeGridLines();
 
     KitReturn m_return;
+    app::DrawnNumber m_drawn; // the number of the new return on the screen, until it is stored
     QString m_transRetJ, m_transJual;
     int m_itemJual = 0; // the sale line chosen in the sale list, 0: the whole sale
     JournalAccounts m_accounts;

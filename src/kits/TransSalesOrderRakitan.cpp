@@ -210,6 +210,7 @@ void TFTransSalesOrderRakitan::SetDiskon()
 
 void TFTransSalesOrderRakitan::clearOrder()
 {
+    m_drawn.forget();
     m_order = KitSalesOrder();
     m_order.header.TglPo = app::workDate();
     m_order.header.Valas = homeCurrency();   // as a new kit sale starts
@@ -440,7 +441,8 @@ void TFTransSalesOrderRakitan::btnSimpanClick()
     postPendingLine(dmdDetil, u"KodeBrg"_s);
     headerFromEntries();
     const app::DocumentSaveResult result = saveKitOrder(branchConnection(), m_order, editMode(), m_transPo,
-                                                        [](const QString &q) { return ui::Dialogs::confirm(q); });
+                                                        [](const QString &q) { return ui::Dialogs::confirm(q); },
+                                                        &m_drawn);
     if (!showOutcome(result, {{app::DocumentSaveResult::Focus::Number, dbNoPo},
                               {app::DocumentSaveResult::Focus::Grid, GridDetil},
                               {app::DocumentSaveResult::Focus::Partner, dbKodeCust}}))
@@ -449,7 +451,8 @@ void TFTransSalesOrderRakitan::btnSimpanClick()
         dbNoPo->setFocus();
         return;
     }
-    ui::Dialogs::information(u"Simpan Data Baru No : "_s + result.number + u", Berhasil .."_s);
+    if (!result.storedBefore)
+        ui::Dialogs::information(u"Simpan Data Baru No : "_s + result.number + u", Berhasil .."_s);
     // The header stays for the next order; F8 prints the one just saved.
     dbNoPo->setText(result.number);
     m_order.kit.setLines({});

@@ -87,6 +87,7 @@ private:
 
     KitSalesOrder m_order;
     QString m_transPo;
+    app::DrawnNumber m_drawn; // the number of the new order on the screen, until it is stored
     QString m_modeCetak; // "Cetak", "Lihat" or anything else (no print)
     bool m_diskonOn = false;
 };

@@ -298,7 +298,7 @@ namespace {
 // `drawn` keeps the new return's number from the first run.
 ReturnSaveResult saveReturnOnce(db::Connection &connection, ReturnHeader &header, std::vector<ReturnLine> lines,
                                 const ReturnSettings &settings, const app::AskedFigures<bool> &asked,
-                                QString &drawn)
+                                app::DrawnNumber &drawn)
 {
     ReturnSaveResult result;
     const QString code = header.TransRetJ;
@@ -339,14 +339,13 @@ ReturnSaveResult saveReturnOnce(db::Connection &connection, ReturnHeader &header
     computeTotals(header, lines, SaleShare::of(connection, header.TransJual, header.NoJual));
 
     if (!settings.editMode) {
-        if (drawn.isEmpty()) {
+        header.NoRetJ = drawn.take([&] {
             db::Query no(connection, u"Select BuatNo('Tr_RetJualR', :code, :tgl, :code, '07000001') as NoRetJ"_s);
             no.bind(u"code"_s, code);
             no.bind(u"tgl"_s, header.TglRetJ.toString(u"yyyy-MM-dd"_s));
             no.open();
-            drawn = no.field(u"NoRetJ"_s).asString();
-        }
-        header.NoRetJ = drawn;
+            return no.field(u"NoRetJ"_s).asString();
+        });
     }
     if (isNew)
         RetJualRM().insert(connection, header);
@@ -405,14 +404,14 @@ ReturnSaveResult saveReturnOnce(db::Connection &connection, ReturnHeader &header
     bracket.commit();
     result.outcome = ReturnSaveResult::Saved;
     result.isNew = isNew;
-    result.noRetJ = header.NoRetJ;
+    result.number = result.noRetJ = header.NoRetJ;
     return result;
 }
 
 } // namespace
 
 ReturnSaveResult saveReturn(db::Connection &connection, ReturnHeader &header, std::vector<ReturnLine> lines,
-                            const ReturnSettings &settings, const Confirm &confirm)
+                            const ReturnSettings &settings, const Confirm &confirm, app::DrawnNumber *kept)
 {
     ReturnSaveResult result;
     if (settings.editMode && (header.NoRetJ.trimmed().isEmpty() || header.NoJual.trimmed().isEmpty())) {
@@ -425,8 +424,26 @@ ReturnSaveResult saveReturn(db::Connection &connection, ReturnHeader &header, st
         result.focus = ReturnSaveResult::Focus::Grid;
         return result;
     }
-    // The question comes before the save locks the items.
     const QString code = header.TransRetJ;
+    app::DrawnNumber local;
+    app::DrawnNumber &drawn = kept ? *kept : local;
+    if (!settings.editMode) {
+        const auto before = app::savedBefore(
+            drawn,
+            [&](const QString &n) {
+                bool found = false;
+                storedDate(connection, code, n, found);
+                return found;
+            },
+            [&](const QString &n) { return u"No Retur Penjualan : "_s + code + u"-"_s + n; });
+        if (before) {
+            static_cast<app::DocumentSaveResult &>(result) = *before;
+            result.noRetJ = before->number;
+            header.NoRetJ = before->number;
+            return result;
+        }
+    }
+    // The question comes before the save locks the items.
     const QString number = header.NoRetJ;
     const app::AskedFigures<bool> stored([&] {
         bool found = false;
@@ -442,9 +459,13 @@ ReturnSaveResult saveReturn(db::Connection &connection, ReturnHeader &header, st
         result.outcome = ReturnSaveResult::Declined;
         return result;
     }
-    // A deadlock runs the save again with the number drawn once.
-    QString drawn;
-    return db::retryDeadlocks([&] { return saveReturnOnce(connection, header, lines, settings, stored, drawn); });
+    // A deadlock runs the save again with the number drawn once; so does
+    // the user after an outcome that was not known (see app::DrawnNumber).
+    ReturnSaveResult r =
+        db::retryDeadlocks([&] { return saveReturnOnce(connection, header, lines, settings, stored, drawn); });
+    if (r.outcome == ReturnSaveResult::Saved)
+        drawn.forget();
+    return r;
 }
 
 DeleteResult deleteReturn(db::Connection &connection, const QString &code, const QString &number, int itemRetJ,

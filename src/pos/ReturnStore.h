@@ -115,9 +115,14 @@ struct ReturnSaveResult : app::DocumentSaveResult {
 // "Buat"), the lines numbered 1..n (a stored line beyond n goes), the
 // limits, the journal; then "Commit". Lines must point to a sale line of the same item
 // and return no more than it has left. The header's totals are computed
-// from the lines before the save.
+// from the lines before the save. A new return's number is drawn once and
+// kept in `drawn` (the form's, for the return on its screen; none: the
+// save's own) until it is stored: a save again of a return whose first
+// save's outcome was not known finds it stored and says so
+// (app::savedBefore), or stores it with that number.
 ReturnSaveResult saveReturn(db::Connection &connection, ReturnHeader &header, std::vector<ReturnLine> lines,
-                            const ReturnSettings &settings, const Confirm &confirm);
+                            const ReturnSettings &settings, const Confirm &confirm,
+                            app::DrawnNumber *drawn = nullptr);
 
 // Deletes the stored line itemRetJ of a return (the stored totals and the
 // journal follow the lines left) or, when no line is left, the return and

@@ -253,6 +253,7 @@ void TFTransReturJualR::FormShow()
 
 void TFTransReturJualR::newHeader()
 {
+    m_drawn.forget();
     dmdMaster.cancel();
     dmdMaster.clear();
     dmdMaster.append();
@@ -540,11 +541,14 @@ void TFTransReturJualR::btnSimpanClick()
     settings.userName = app::Dmodul->UserName;
     settings.accounts = m_accounts;
     const ReturnSaveResult result =
-        saveReturn(connection(), h, gridLines(), settings, [](const QString &q) { return ui::Dialogs::confirm(q); });
+        saveReturn(connection(), h, gridLines(), settings, [](const QString &q) { return ui::Dialogs::confirm(q); },
+                   &m_drawn);
     if (!showOutcome(result, dbNoRetJ, GridDetil))
         return;
     if (!edit) {
-        ui::Dialogs::message(u"Simpan Data Baru No : "_s + m_transRetJ + u" "_s + result.noRetJ + u", Berhasil .."_s);
+        if (!result.storedBefore)
+            ui::Dialogs::message(u"Simpan Data Baru No : "_s + m_transRetJ + u" "_s + result.noRetJ
+                                 + u", Berhasil .."_s);
         clearLines();
         newHeader();
         dbNoJualR->clear();

@@ -103,6 +103,7 @@ private:
     void loadStored(const QString &number, bool ask);
 
     QString m_transRetJ;
+    app::DrawnNumber m_drawn; // the number of the new return on the screen, until it is stored
     QString m_transJual;
     QString m_kasir;
     SaleShare m_sale;

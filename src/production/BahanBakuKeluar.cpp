@@ -205,6 +205,7 @@ void TFBahanBakuKeluar::fillAccounts()
 
 void TFBahanBakuKeluar::newHeader()
 {
+    m_drawn.forget();
     m_charges = {};
     m_payment = {};
     dbTglJual->setValue(app::workDate());
@@ -375,7 +376,7 @@ void TFBahanBakuKeluar::btnSimpanClick()
     issue.lines = gridLines();
     const app::DocumentSaveResult result =
         saveIssue(connection(), issue, {m_edit, app::isOn(app::mainFields().JualStockMinus)},
-                  [](const QString &q) { return ui::Dialogs::confirm(q); });
+                  [](const QString &q) { return ui::Dialogs::confirm(q); }, &m_drawn);
     OutcomeEntries entries;
     entries.number = dbNoJualR;
     entries.grid = GridDetil;
@@ -386,7 +387,8 @@ void TFBahanBakuKeluar::btnSimpanClick()
     if (!m_edit) {
         // The hidden number box keeps the number, for F8.
         dbNoJualR->setText(result.number);
-        ui::Dialogs::information(u"Simpan Data Baru No : BB "_s + result.number + u", Berhasil .."_s);
+        if (!result.storedBefore)
+            ui::Dialogs::information(u"Simpan Data Baru No : BB "_s + result.number + u", Berhasil .."_s);
         newHeader();
         dbKodeBeban->setCode(QString());
         btnCetak->hide();

@@ -78,6 +78,7 @@ private:
     void refreshGrid(const QString &number);
 
     bool m_edit = false;
+    app::DrawnNumber m_drawn; // the number of the new issue on the screen, until it is stored
     bool m_dropEmpty = false;     // the line being posted lost its item
     int m_accountYear = 0;
     IssueCharges m_charges;

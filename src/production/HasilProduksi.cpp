@@ -216,6 +216,7 @@ void TFHasilProduksi::FormShow()
 
 void TFHasilProduksi::clearResult()
 {
+    m_drawn.forget();
     m_result = ProductionResult();
     m_result.header.TglProduksi = app::workDate();
     m_result.header.KodeGD = warehouse();
@@ -489,7 +490,8 @@ void TFHasilProduksi::btnSimpanClick()
     postPendingLine(dmdDetil, kKodeBrg);
     headerFromEntries();
     const app::DocumentSaveResult result =
-        saveResult(connection(), m_result, settings(), [](const QString &q) { return ui::Dialogs::confirm(q); });
+        saveResult(connection(), m_result, settings(), [](const QString &q) { return ui::Dialogs::confirm(q); },
+                   &m_drawn);
     OutcomeEntries entries;
     entries.number = dbNoProduksi;
     entries.grid = GridDetil;
@@ -500,8 +502,9 @@ void TFHasilProduksi::btnSimpanClick()
     if (!showOutcome(result, entries))
         return;
     if (!editMode()) {
-        ui::Dialogs::information(u"Simpan Data Baru No : "_s + kResultCode + u" "_s + result.number
-                                 + u", Berhasil . "_s);
+        if (!result.storedBefore)
+            ui::Dialogs::information(u"Simpan Data Baru No : "_s + kResultCode + u" "_s + result.number
+                                     + u", Berhasil . "_s);
         btnCetak->hide();
     }
     clearResult();

@@ -78,6 +78,7 @@ private:
     void gridChosen();
 
     ProductionResult m_result;
+    app::DrawnNumber m_drawn; // the number of the new result on the screen, until it is stored
     bool m_totalOn = true;
 };
 

@@ -284,17 +284,31 @@ SaveResult checkIssue(db::Connection &connection, const IssueDocument &issue, co
 }
 
 SaveResult saveIssue(db::Connection &connection, IssueDocument &issue, const IssueSettings &settings,
-                     const app::Confirm &confirm)
+                     const app::Confirm &confirm, app::DrawnNumber *kept)
 {
     const SaveResult checked = checkIssue(connection, issue, settings);
     if (checked.outcome != SaveResult::Saved)
         return checked;
+    app::DrawnNumber local;
+    app::DrawnNumber &drawn = kept ? *kept : local;
+    if (!settings.editMode) {
+        if (auto before = app::savedBefore(
+                drawn,
+                [&](const QString &n) {
+                    IssueHeader h;
+                    return BahanKeluarM().load(connection, {kIssueCode, n}, h);
+                },
+                [](const QString &n) { return u"No Pengeluaran Bahan Baku : BB "_s + n; })) {
+            issue.header.Nobb = before->number;
+            return *before;
+        }
+    }
     // Runs made again (a deadlock, a number taken meanwhile) ask once.
     std::optional<bool> answer;
     const app::Confirm askOnce = db::askedOnce(confirm, answer);
-    // A deadlock runs the save again with the number of its first run.
-    app::DrawnNumber drawn;
-    return app::saveDrawingNumber(
+    // A deadlock runs the save again with the number of its first run; so
+    // does the user after an outcome that was not known (see app::DrawnNumber).
+    SaveResult r = app::saveDrawingNumber(
         !settings.editMode, [&] { return saveOnce(connection, issue, settings, askOnce, drawn); },
         [&] {
             return refused(u"No Pengeluaran Bahan Baku Tanggal "_s + issue.header.Tglbb.toString(u"dd-MM-yyyy"_s)
@@ -302,6 +316,9 @@ SaveResult saveIssue(db::Connection &connection, IssueDocument &issue, const Iss
                            + u" Kali, Silahkan Simpan Ulang ..!"_s);
         },
         &drawn);
+    if (r.outcome == SaveResult::Saved)
+        drawn.forget();
+    return r;
 }
 
 bool loadIssue(db::Connection &connection, const QString &number, IssueDocument &issue)

@@ -69,9 +69,13 @@ app::DocumentSaveResult checkIssue(db::Connection &connection, const IssueDocume
 
 // Saves the issue; a new one gets its number in header.Nobb and the stored
 // lines their numbers. A number another PC took meanwhile is drawn again, at
-// most three times.
+// most three times. A new issue's number is drawn once and kept in `drawn`
+// (the form's, for the issue on its screen; none: the save's own) until it
+// is stored: a save again of an issue whose first save's outcome was not
+// known finds it stored and says so (app::savedBefore), or stores it with
+// that number.
 app::DocumentSaveResult saveIssue(db::Connection &connection, IssueDocument &issue, const IssueSettings &settings,
-                                  const app::Confirm &confirm);
+                                  const app::Confirm &confirm, app::DrawnNumber *drawn = nullptr);
 
 // A stored issue with its lines (each marked as stored); false when there is none.
 bool loadIssue(db::Connection &connection, const QString &number, IssueDocument &issue);

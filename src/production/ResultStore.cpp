@@ -282,17 +282,31 @@ SaveResult checkResult(const ProductionResult &result, const ResultSettings &set
 }
 
 SaveResult saveResult(db::Connection &connection, ProductionResult &result, const ResultSettings &settings,
-                      const app::Confirm &confirm)
+                      const app::Confirm &confirm, app::DrawnNumber *kept)
 {
     const SaveResult checked = checkResult(result, settings);
     if (checked.outcome != SaveResult::Saved)
         return checked;
+    app::DrawnNumber local;
+    app::DrawnNumber &drawn = kept ? *kept : local;
+    if (!settings.editMode) {
+        if (auto before = app::savedBefore(
+                drawn,
+                [&](const QString &n) {
+                    ResultHeader h;
+                    return HasilProduksiM().load(connection, {kResultCode, n}, h);
+                },
+                [](const QString &n) { return u"No Produksi : "_s + kResultCode + u" "_s + n; })) {
+            result.header.NoProduksi = before->number;
+            return *before;
+        }
+    }
     // Runs made again (a deadlock, a number taken meanwhile) ask once.
     std::optional<bool> answer;
     const app::Confirm askOnce = db::askedOnce(confirm, answer);
     const QString typed = result.header.NoProduksi;
-    // A deadlock runs the save again with the number of its first run.
-    app::DrawnNumber drawn;
+    // A deadlock runs the save again with the number of its first run; so
+    // does the user after an outcome that was not known (see app::DrawnNumber).
     try {
         const SaveResult r = app::saveDrawingNumber(
             !settings.editMode,
@@ -309,6 +323,8 @@ SaveResult saveResult(db::Connection &connection, ProductionResult &result, cons
             &drawn);
         if (r.outcome != SaveResult::Saved)
             result.header.NoProduksi = typed;
+        else
+            drawn.forget();
         return r;
     } catch (const db::Error &) {
         result.header.NoProduksi = typed;

@@ -58,9 +58,14 @@ std::optional<QString> nextNumber(db::Connection &connection, const QDate &date)
 app::DocumentSaveResult checkResult(const ProductionResult &result, const ResultSettings &settings);
 
 // Saves the result; a new one gets its number in header.NoProduksi. A
-// number another PC took meanwhile is drawn again, at most three times.
+// number another PC took meanwhile is drawn again, at most three times. A
+// new result's number is drawn once and kept in `drawn` (the form's, for the
+// result on its screen; none: the save's own) until it is stored: a save
+// again of a result whose first save's outcome was not known finds it stored
+// and says so (app::savedBefore), or stores it with that number.
 app::DocumentSaveResult saveResult(db::Connection &connection, ProductionResult &result,
-                                   const ResultSettings &settings, const app::Confirm &confirm);
+                                   const ResultSettings &settings, const app::Confirm &confirm,
+                                   app::DrawnNumber *drawn = nullptr);
 
 // A stored result with its lines; false when there is none.
 bool loadResult(db::Connection &connection, const QString &number, ProductionResult &result);

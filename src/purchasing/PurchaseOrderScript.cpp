@@ -249,7 +249,8 @@ app::DocumentSaveResult checkPurchaseOrderHeader(const PurchaseOrder &order)
 app::DocumentSaveResult savePurchaseOrder(db::Connection &connection, PurchaseOrder order, const QString &number,
                                           const app::ScriptEnvironment &environment,
                                           const std::function<void(const PurchaseOrder &)> &shown,
-                                          const std::function<void(const QString &)> &openingFailed)
+                                          const std::function<void(const QString &)> &openingFailed,
+                                          app::DrawnNumber *given)
 {
     using Focus = app::DocumentSaveResult::Focus;
     app::DocumentSaveResult result;
@@ -274,14 +275,29 @@ app::DocumentSaveResult savePurchaseOrder(db::Connection &connection, PurchaseOr
                            Focus::Grid, {}, int(i));
     }
     result.isNew = number.isEmpty();
-    // A new order draws a number on every attempt.
-    result.number = result.isNew ? drawPurchaseOrderNumber(connection) : number;
+    app::DrawnNumber local;
+    app::DrawnNumber &drawn = given ? *given : local;
+    if (result.isNew) {
+        if (auto before = app::savedBefore(
+                drawn,
+                [&](const QString &n) {
+                    db::Query q(connection, QStringLiteral("SELECT 1 FROM tr_pobeli_m WHERE NoPO = :No"));
+                    q.bind(QStringLiteral("No"), n);
+                    q.open();
+                    return !q.isEmpty();
+                },
+                [](const QString &n) { return QStringLiteral("No PO : ") + n; }))
+            return *before;
+    }
+    // A new order draws its number once, for every attempt until it is stored.
+    result.number = result.isNew ? drawn.take([&] { return drawPurchaseOrderNumber(connection); }) : number;
     prepareForSave(order, result.number);
     if (shown)
         shown(order);
     app::DocumentScript script = purchaseOrderScript(connection, environment);
     buildSaveScript(script, order, result.isNew);
     runPurchaseOrderScript(script, environment, openingFailed);
+    drawn.forget();
     result.outcome = app::DocumentSaveResult::Saved;
     return result;
 }

@@ -78,7 +78,7 @@ struct PurchaseOrder {
 const QStringList &cabangPOList();
 
 // "SELECT NoBaru('PB', DATE(NOW()), 'Transaksi Purchase Order Pembelian')":
-// a new number, drawn for every save of a new order.
+// a new number, drawn for a new order.
 QString drawPurchaseOrderNumber(db::Connection &connection);
 
 // The save: the rewrite, the recomputation, the counter, the audit row
@@ -117,10 +117,15 @@ app::DocumentSaveResult checkPurchaseOrderHeader(const PurchaseOrder &order);
 // `line`), before a number is drawn; then the number (`number`, or one drawn
 // when empty), prepareForSave, `shown` told the order as it is stored, and
 // the script run. Saved with the number; the database's error is thrown.
+// A new order's number is drawn once and kept in `drawn` (the form's, for
+// the order on its screen; none: the save's own) until it is stored: a save
+// again of an order whose first save's outcome was not known finds it
+// stored and says so (app::savedBefore), or stores it with that number.
 app::DocumentSaveResult savePurchaseOrder(db::Connection &connection, PurchaseOrder order, const QString &number,
                                           const app::ScriptEnvironment &environment,
                                           const std::function<void(const PurchaseOrder &)> &shown,
-                                          const std::function<void(const QString &)> &openingFailed);
+                                          const std::function<void(const QString &)> &openingFailed,
+                                          app::DrawnNumber *drawn = nullptr);
 // One line of a saved order removed after the question (`kodeBrg` names it).
 app::DocumentDeleteResult deletePurchaseOrderLine(db::Connection &connection, const QString &noPO, int itemPO,
                                                   const QString &kodeBrg, const app::Confirm &confirm,

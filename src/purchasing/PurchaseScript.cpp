@@ -442,7 +442,8 @@ app::DocumentSaveResult checkPurchaseHeader(const Row &header, bool editMode, co
 }
 
 app::DocumentSaveResult savePurchase(db::Connection &connection, Row header, std::vector<Row> lines,
-                                     const QString &transBeli, ScriptOptions options, const ShownPurchase &shown)
+                                     const QString &transBeli, ScriptOptions options, const ShownPurchase &shown,
+                                     app::DrawnNumber *given)
 {
     app::DocumentSaveResult result;
     result.focus = app::DocumentSaveResult::Focus::Grid;
@@ -466,11 +467,32 @@ app::DocumentSaveResult savePurchase(db::Connection &connection, Row header, std
     }
     QString number = header.value(QStringLiteral("NoBeli")).toString().trimmed();
     result.isNew = number.isEmpty();
-    if (number.isEmpty()) {
+    app::DrawnNumber local;
+    app::DrawnNumber &drawn = given ? *given : local;
+    if (!options.editMode) {
+        if (auto before = app::savedBefore(
+                drawn,
+                [&](const QString &n) {
+                    db::Query q(connection, QStringLiteral("SELECT 1 FROM tr_beli_m WHERE TransBeli = :Kode AND NoBeli = :No"));
+                    q.bind(QStringLiteral("Kode"), transBeli);
+                    q.bind(QStringLiteral("No"), n);
+                    q.open();
+                    return !q.isEmpty();
+                },
+                [&](const QString &n) { return QStringLiteral("Pembelian no ") + transBeli + u'-' + n; }))
+            return *before;
+        if (!number.isEmpty() && drawn.isEmpty())
+            drawn.keep(number);
+    }
+    const auto draw = [&] {
         db::Query q(connection, buatNoSql(connection, transBeli, header.value(QStringLiteral("TglBeli")).toDate()));
         q.open();
-        number = q.field(QStringLiteral("NoBeli")).asString();
-    }
+        return q.field(QStringLiteral("NoBeli")).asString();
+    };
+    if (!options.editMode)
+        number = drawn.take(draw);
+    else if (number.isEmpty())
+        number = draw();
     header[QStringLiteral("NoBeli")] = number;
     header[QStringLiteral("TransBeli")] = transBeli;
     header[QStringLiteral("Valas")] = QStringLiteral("IDR");
@@ -496,6 +518,7 @@ app::DocumentSaveResult savePurchase(db::Connection &connection, Row header, std
     app::DocumentScript script(connection, QStringLiteral("simpan_pembelian.sql"), app::ScriptEnvironment::current());
     buildSave(script, header, lines, options);
     script.run();
+    drawn.forget();
     result.outcome = app::DocumentSaveResult::Saved;
     result.number = number;
     return result;

@@ -131,10 +131,15 @@ app::DocumentSaveResult checkPurchaseHeader(const Row &header, bool editMode, co
 // shows them, so that a number drawn by a failed attempt is used again, and
 // hands back the rows and options as it then holds them), and the script
 // "simpan_pembelian.sql" run. Saved with the number; the database's error
-// is thrown.
+// is thrown. A new purchase's number is drawn once and kept in `drawn` (the
+// form's, for the purchase on its screen; none: the save's own) until it is
+// stored: a save again of a purchase whose first save's outcome was not
+// known finds it stored and says so (app::savedBefore), or stores it with
+// that number.
 using ShownPurchase = std::function<void(Row &header, std::vector<Row> &lines, ScriptOptions &options)>;
 app::DocumentSaveResult savePurchase(db::Connection &connection, Row header, std::vector<Row> lines,
-                                     const QString &transBeli, ScriptOptions options, const ShownPurchase &shown);
+                                     const QString &transBeli, ScriptOptions options, const ShownPurchase &shown,
+                                     app::DrawnNumber *drawn = nullptr);
 
 // The distinct non-empty NoPO values of the lines, in first-seen order.
 QStringList orderNumbers(const std::vector<Row> &lines);

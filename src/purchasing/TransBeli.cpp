@@ -341,6 +341,7 @@ void TFTransBeli::loadLines(const QString &number)
 
 void TFTransBeli::resetEntry()
 {
+    m_drawn.forget();
     m_editRequest.reset();
     dbNoBeli->clear();
     newHeader();
@@ -820,14 +821,16 @@ void TFTransBeli::btnSimpanClick()
     };
     app::DocumentSaveResult result;
     try {
-        result = savePurchase(connection(), headerRow(), lineRows(), m_transBeli, scriptOptions(), shown);
+        result = savePurchase(connection(), headerRow(), lineRows(), m_transBeli, scriptOptions(), shown, &m_drawn);
     } catch (...) {
         dbKodeSupp->setReadOnly(false);
         throw;
     }
     if (!showOutcome(result, entries))
         return;
-    ui::Dialogs::information(u"Proses simpan pembelian no "_s + m_transBeli + u"-"_s + result.number + u" berhasil!"_s);
+    if (!result.storedBefore)
+        ui::Dialogs::information(u"Proses simpan pembelian no "_s + m_transBeli + u"-"_s + result.number
+                                 + u" berhasil!"_s);
     if (editMode()) {
         const QString shownNumber = dbNoBeli->text().trimmed();
         resetEntry();

@@ -114,6 +114,7 @@ private:
     void addLine(const std::function<void()> &fill);
 
     QString m_transBeli;
+    app::DrawnNumber m_drawn; // the number of the new purchase on the screen, until it is stored
     bool m_defaultPpn = false;
     double m_persenPpn = 0;
     QStringList m_loadedOrders;

@@ -266,6 +266,7 @@ void TFTransPurchaseOrder::newHeader()
 
 void TFTransPurchaseOrder::resetForm()
 {
+    m_drawn.forget();
     if (!editMode())
         m_noPO.clear();
     if (m_noPO.isEmpty() || !openOrder(m_noPO)) {
@@ -565,13 +566,14 @@ void TFTransPurchaseOrder::btnSimpanClick()
     const bool newOrder = !editMode() || m_noPO.isEmpty();
     const app::DocumentSaveResult result = savePurchaseOrder(
         connection(), order(), newOrder ? QString() : m_noPO, app::ScriptEnvironment::current(),
-        [this](const PurchaseOrder &o) { showSaved(o); }, [](const QString &message) { ui::Dialogs::error(message); });
+        [this](const PurchaseOrder &o) { showSaved(o); }, [](const QString &message) { ui::Dialogs::error(message); },
+        &m_drawn);
     if (!showOutcome(result, entries))
         return;
     const QString number = result.number;
     if (editMode())
         m_noPO = number;
-    if (ui::Dialogs::confirm(u"Proses simpan berhasil, cetak?"_s)) {
+    if (ui::Dialogs::confirm(result.storedBefore ? u"Cetak?"_s : u"Proses simpan berhasil, cetak?"_s)) {
         const QString kept = m_noPO;
         m_noPO = number;
         print(false);

@@ -111,6 +111,7 @@ private:
     void print(bool design);
 
     QString m_noPO;          // the order last opened (edit mode)
+    app::DrawnNumber m_drawn; // the number of the new order on the screen, until it is stored
     QString m_loadedState;   // the order as loaded or saved, to see unsaved changes
     app::ScopedFlag m_dropping;    // a line without an item is being removed
     app::ScopedFlag m_renumbering; // the saved numbers are being shown

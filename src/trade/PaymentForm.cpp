@@ -601,6 +601,14 @@ void PaymentForm::btnSimpanClick()
     trade::PaymentDocument doc = document();
     if (!showOutcome(trade::checkPaymentSave(m_side, doc, m_totals, m_form.floorCheck), entries))
         return;
+    // The save before, whose outcome was not known, may have stored it.
+    if (!edit) {
+        if (const auto before = trade::paymentSavedBefore(connection(), m_side, m_drawn)) {
+            showOutcome(*before, entries);
+            nextPayment();
+            return;
+        }
+    }
     btnSimpan->setEnabled(false);
     const auto enable = qScopeGuard([this] { btnSimpan->setEnabled(true); });
     const QString question = edit              ? u"Simpan Edit Data No : "_s + dbNoBayarJ->text() + u" ..?"_s
@@ -614,11 +622,9 @@ void PaymentForm::btnSimpanClick()
     QString number;
     if (edit) {
         number = dbNoBayarJ->text().trimmed();
-        m_remembered = number;
+        m_drawn.keep(number);
     } else {
-        if (m_remembered.isEmpty())
-            m_remembered = trade::drawPaymentNumber(connection(), m_side, m_code, date);
-        number = m_remembered;
+        number = m_drawn.take([&] { return trade::drawPaymentNumber(connection(), m_side, m_code, date); });
     }
     QMaster.field(m_side.numberField).setValue(number);
     doc.header[m_side.numberField] = number;
@@ -632,8 +638,13 @@ void PaymentForm::btnSimpanClick()
         dbNoBayarJ->setFocus();
         return;
     }
-    m_remembered.clear();
+    m_drawn.forget();
     ui::Dialogs::information(u"Simpan Data Baru No : "_s + number + u", Berhasil .."_s);
+    nextPayment();
+}
+
+void PaymentForm::nextPayment()
+{
     // The same partner's next payment: the documents stay at zero with their new open amounts.
     {
         const auto filling = fillingLines();

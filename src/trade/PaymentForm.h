@@ -98,7 +98,7 @@ public:
 
     const trade::PaymentTotals &totals() const { return m_totals; }
     // The number kept between save attempts of a new payment.
-    const QString &rememberedNumber() const { return m_remembered; }
+    const QString &rememberedNumber() const { return m_drawn.number(); }
 
 protected:
     PaymentForm(const PaymentFormSide &formSide, QWidget *parent);
@@ -123,6 +123,8 @@ protected:
     db::Connection &connection();
 
 private:
+    // After a new payment is stored: the same partner's next one.
+    void nextPayment();
     void build();
     void readLookups();
     void emptyPayment();
@@ -141,7 +143,7 @@ private:
     QStringList m_payCodes;      // "Kode Bayar Jual", visible ones, by subgroup
     QStringList m_banks;         // "111..." accounts of the work year
     trade::PaymentTotals m_totals;
-    QString m_remembered;
+    app::DrawnNumber m_drawn; // the number of the new payment on the screen, until it is stored
     QString m_partnerCode;       // the partner whose name the form shows
     bool m_autoPending = false;
     ui::RecordBinder m_binder{QMaster, this};

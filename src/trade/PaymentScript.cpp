@@ -198,6 +198,20 @@ QString drawPaymentNumber(db::Connection &connection, const PaymentSide &side, c
     return q.field(u"noBayarJ"_s).asString();
 }
 
+std::optional<app::DocumentSaveResult> paymentSavedBefore(db::Connection &connection, const PaymentSide &side,
+                                                          app::DrawnNumber &drawn)
+{
+    return app::savedBefore(
+        drawn,
+        [&](const QString &n) {
+            db::Query q(connection, u"SELECT 1 FROM %1 WHERE %2 = :No"_s.arg(side.headerTable, side.numberField));
+            q.bind(u"No"_s, n);
+            q.open();
+            return !q.isEmpty();
+        },
+        [](const QString &n) { return u"Pembayaran No : "_s + n; });
+}
+
 bool journalPosted(db::Connection &connection, const QString &code, const QString &number)
 {
     db::Query q(connection, u"select * from tjurnal where Sandi_Trans_Id=:Kode and Nobukti_Rtl=:No"_s);

@@ -127,6 +127,12 @@ QString documentPartnerMessage(db::Connection &connection, const PaymentSide &si
 // "Select BuatNo('Tr_BayarJual', code, date, code, '07000001') as noBayarJ".
 QString drawPaymentNumber(db::Connection &connection, const PaymentSide &side, const QString &code, const QDate &date);
 
+// A new payment's first step when the form keeps the number `drawn` from a
+// save whose outcome was not known: that payment found stored, the answer
+// that says so (app::savedBefore); none when it is not stored.
+std::optional<app::DocumentSaveResult> paymentSavedBefore(db::Connection &connection, const PaymentSide &side,
+                                                          app::DrawnNumber &drawn);
+
 // The payment's journal is posted: the first journal row of the payment's
 // code and number has Pst "1". A payment without a journal row passes.
 bool journalPosted(db::Connection &connection, const QString &code, const QString &number);

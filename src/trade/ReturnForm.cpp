@@ -250,6 +250,7 @@ void ReturnForm::FormShow()
 
 void ReturnForm::newReturn()
 {
+    m_drawn.forget();
     {
         const auto loading = loadingDocument();
         QDetail.cancel();
@@ -499,13 +500,28 @@ void ReturnForm::btnSimpanClick()
     if (!showOutcome(trade::checkReturnSave(rows, edit, numbersGiven, texts()), dbNoRetJ, GridDetil))
         return;
     trade::ReturnHeader h = header();
-    if (h.NoRetJ.trimmed().isEmpty()) {
-        // The number stays in the header, also when the script below fails.
+    if (!edit) {
+        // The save before, whose outcome was not known, may have stored it.
+        if (const auto before = trade::returnSavedBefore(connection(), m_side, m_code, texts(), m_drawn)) {
+            showOutcome(*before, {});
+            newReturn();
+            dbNoJual->clear();
+            return;
+        }
+        // The number stays with the entry, also when the script below fails.
+        h.NoRetJ = m_drawn.take([&] {
+            return h.NoRetJ.trimmed().isEmpty() ? trade::drawReturnNumber(connection(), m_side, m_code, h.TglRetJ.date())
+                                                : h.NoRetJ;
+        });
+        QMaster.field(u"NoRetJ"_s).setValue(h.NoRetJ);
+    } else if (h.NoRetJ.trimmed().isEmpty()) {
         h.NoRetJ = trade::drawReturnNumber(connection(), m_side, m_code, h.TglRetJ.date());
         QMaster.field(u"NoRetJ"_s).setValue(h.NoRetJ);
     }
     if (!showOutcome(trade::writeReturn(connection(), app::ScriptEnvironment::current(), m_side, h, rows, edit), {}))
         return;
+    if (!edit)
+        m_drawn.forget();
     ui::Dialogs::message(u"Proses simpan retur "_s + m_form.documentWord.toLower() + u" no "_s + m_code + u"-"_s + h.NoRetJ + u" berhasil!"_s);
     newReturn();
     dbNoJual->clear();

@@ -109,6 +109,7 @@ private:
     const ReturnFormSide &m_form;
     const trade::ReturnSide &m_side;
     QString m_code;         // the return's code ("Trans Retur Jual")
+    app::DrawnNumber m_drawn; // the number of the new return on the screen, until it is stored
     QString m_loadedJual;   // the source document whose lines the grid holds
     trade::ReturnSource m_source;  // its discount, extra charge and line value
     bool m_lineRefused = false; // the grid refused what was typed into a cell

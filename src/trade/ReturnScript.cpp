@@ -353,6 +353,23 @@ QString checkReturnLines(const std::vector<ReturnLine> &lines)
     return {};
 }
 
+std::optional<app::DocumentSaveResult> returnSavedBefore(db::Connection &connection, const ReturnSide &side,
+                                                         const QString &code, const ReturnTexts &texts,
+                                                         app::DrawnNumber &drawn)
+{
+    return app::savedBefore(
+        drawn,
+        [&](const QString &n) {
+            db::Query q(connection, u"SELECT 1 FROM %1 WHERE %2 = :Kode AND %3 = :No"_s.arg(
+                                        side.headerTable, side.codeField, side.numberField));
+            q.bind(u"Kode"_s, code);
+            q.bind(u"No"_s, n);
+            q.open();
+            return !q.isEmpty();
+        },
+        [&](const QString &n) { return u"Retur "_s + texts.documentWord.toLower() + u" no "_s + code + u"-"_s + n; });
+}
+
 QString drawReturnNumber(db::Connection &connection, const ReturnSide &s, const QString &code, const QDate &date)
 {
     db::Query q(connection, u"Select BuatNo(:Seri, :Kode, :Tgl, :Kode, :Awal) as %1"_s.arg(s.numberField));

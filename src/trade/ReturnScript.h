@@ -218,6 +218,13 @@ struct ReturnTexts {
 app::DocumentSaveResult checkReturnSave(const std::vector<ReturnLine> &lines, bool editMode, bool numbersGiven,
                                         const ReturnTexts &texts);
 
+// A new return's first step when the form keeps the number `drawn` from a
+// save whose outcome was not known: that return (of code `code`) found
+// stored, the answer that says so (app::savedBefore); none when it is not.
+std::optional<app::DocumentSaveResult> returnSavedBefore(db::Connection &connection, const ReturnSide &side,
+                                                         const QString &code, const ReturnTexts &texts,
+                                                         app::DrawnNumber &drawn);
+
 // The save once the number is in the header (drawn by the form, so that it
 // stays there when the script fails). A database error is thrown.
 app::DocumentSaveResult writeReturn(db::Connection &connection, const app::ScriptEnvironment &environment,

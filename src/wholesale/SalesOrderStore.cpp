@@ -156,14 +156,22 @@ int SalesOrderStore::storedLineCount(const QString &number)
 }
 
 QString SalesOrderStore::save(const SalesOrderHeader &header, const std::vector<SalesOrderLine> &lines,
-                              const QString &transCode)
+                              const QString &transCode, app::DrawnNumber *drawn)
 {
     db::Transaction tx(branch());
     QString number = header.NoPo;
-    if (number.isEmpty()) {
-        number = scalar(u"Select BuatNo('Tr_PoJual',"_s + q(transCode) + u","_s + date(header.TglPo) + u","_s
-                        + q(transCode) + u",'07000001') as NoPo"_s)
-                     .toString();
+    const auto draw = [&] {
+        return scalar(u"Select BuatNo('Tr_PoJual',"_s + q(transCode) + u","_s + date(header.TglPo) + u","_s
+                      + q(transCode) + u",'07000001') as NoPo"_s)
+            .toString();
+    };
+    if (number.isEmpty() && drawn) {
+        // Drawn once for the order on the screen; the save before, whose
+        // outcome was not known, did not store it (saveAsked asked).
+        number = drawn->take(draw);
+        exec(insertHeader(header, number));
+    } else if (number.isEmpty()) {
+        number = draw();
         exec(insertHeader(header, number));
     } else if (exists(number)) {
         exec(updateHeader(header, number));
@@ -191,12 +199,15 @@ QString SalesOrderStore::save(const SalesOrderHeader &header, const std::vector<
         exec(sql);
     raiseUpdater(number);
     tx.commit();
+    if (drawn)
+        drawn->forget();
     return number;
 }
 
 app::DocumentSaveResult SalesOrderStore::saveAsked(const SalesOrderHeader &header,
                                                    const std::vector<SalesOrderLine> &lines, const QString &transCode,
-                                                   bool editMode, const app::Confirm &confirm)
+                                                   bool editMode, const app::Confirm &confirm,
+                                                   app::DrawnNumber *drawn)
 {
     using R = app::DocumentSaveResult;
     R result;
@@ -215,6 +226,10 @@ app::DocumentSaveResult SalesOrderStore::saveAsked(const SalesOrderHeader &heade
         result.focus = R::Focus::Grid;
         return result;
     }
+    if (!editMode && drawn) {
+        if (auto before = app::savedBefore(*drawn, exists, [](const QString &n) { return u"No SO : "_s + n; }))
+            return *before;
+    }
     QString question = u"Simpan Data Baru ..?"_s;
     if (editMode)
         question = exists(header.NoPo) ? u"Simpan Edit Data No : "_s + header.NoPo + u" ..?"_s
@@ -224,7 +239,7 @@ app::DocumentSaveResult SalesOrderStore::saveAsked(const SalesOrderHeader &heade
         return result;
     }
     result.isNew = !editMode;
-    result.number = save(header, lines, transCode);
+    result.number = save(header, lines, transCode, editMode ? nullptr : drawn);
     result.outcome = R::Saved;
     return result;
 }

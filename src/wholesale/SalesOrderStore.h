@@ -74,9 +74,11 @@ public:
     // `transCode`, otherwise under `number`, inserted or updated. The lines
     // are stored numbered 1, 2, 3 ... in the order given, and exactly they:
     // a stored line above their count goes. Delivered quantities stay the
-    // database's. One audit row per line. Returns the number.
+    // database's. One audit row per line. Returns the number. A new order's
+    // number is drawn once and kept in `drawn`, when given, for its saves
+    // until it is stored.
     static QString save(const SalesOrderHeader &header, const std::vector<SalesOrderLine> &lines,
-                        const QString &transCode);
+                        const QString &transCode, app::DrawnNumber *drawn = nullptr);
 
     // The order form's removals: one stored line (Updater + 1), the header
     // of an order without lines, the whole order.
@@ -86,9 +88,14 @@ public:
 
     // The order form's save: the entries' checks (the number in mode Edit,
     // the customer, a line at least), the question (`confirm`), then save().
-    // A database error is thrown, as save() throws it.
+    // A database error is thrown, as save() throws it. A new order's number
+    // is kept in `drawn` (the form's, for the order on its screen) until it
+    // is stored: a save again of an order whose first save's outcome was not
+    // known finds it stored and says so (app::savedBefore), or stores it
+    // with that number.
     static app::DocumentSaveResult saveAsked(const SalesOrderHeader &header, const std::vector<SalesOrderLine> &lines,
-                                             const QString &transCode, bool editMode, const app::Confirm &confirm);
+                                             const QString &transCode, bool editMode, const app::Confirm &confirm,
+                                             app::DrawnNumber *drawn = nullptr);
     // The order form's "Hapus" in mode Edit: the stored line `itemPo` (none:
     // the grid is empty) or, when no line is stored, the header; asked first.
     static app::DocumentDeleteResult removeAsked(const QString &number, std::optional<int> itemPo,

@@ -365,6 +365,7 @@ bool TFTransSalesOrder::readDivisions()
 
 void TFTransSalesOrder::newHeader()
 {
+    m_drawn.forget();
     const auto loading = loadingDocument();
     dmdMaster.cancel();
     dmdMaster.clear();
@@ -922,13 +923,15 @@ void TFTransSalesOrder::btnSimpanClick()
     if (dbKodeCust->text().trimmed().isEmpty())
         h.KodeCust.clear();
     const app::DocumentSaveResult result = SalesOrderStore::saveAsked(
-        h, gridLines(), m_transCode, edit, [](const QString &question) { return ui::Dialogs::confirm(question); });
+        h, gridLines(), m_transCode, edit, [](const QString &question) { return ui::Dialogs::confirm(question); },
+        &m_drawn);
     if (!showOutcome(result, dbNoPo, GridDetil, nullptr, dbKodeCust))
         return;
     const QString number = result.number;
     dbNoPo->setText(number);
     if (!edit) {
-        ui::Dialogs::information(u"Simpan Data Baru No : "_s + number + u", Berhasil .."_s);
+        if (!result.storedBefore)
+            ui::Dialogs::information(u"Simpan Data Baru No : "_s + number + u", Berhasil .."_s);
         clearLines();
         newHeader();
         dmdMaster.field(u"CreditLimit"_s).setValue(db::Currency());

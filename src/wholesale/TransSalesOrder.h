@@ -126,6 +126,7 @@ private:
 
     QString m_printMode;
     QString m_transCode;
+    app::DrawnNumber m_drawn; // the number of the new order on the screen, until it is stored
     bool m_marginControl = false;
     bool m_discOn = false;
     bool m_hasDivisions = false;

@@ -12,6 +12,8 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 
+#include "support/FaultProxy.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
@@ -147,6 +149,35 @@ TEST_F(InventarisFormTest, ReceiptsAndAnIssueAtFifoPricesFromTheForm)
     }
     EXPECT_EQ(printed, (QStringList{u"SP01 2"_s, u"SP01 1"_s}));
     EXPECT_EQ(town, u"Wistenoro, 14 Maret 2025"_s);
+}
+
+// The answer to a new receipt's COMMIT is lost with the server out of reach:
+// the outcome is unknown and the entries stay. F9 again, with the link
+// back, finds the receipt stored and says so; it is stored once.
+TEST_F(InventarisFormTest, F9AgainAfterALostCommitTellsTheReceiptStoredBefore)
+{
+    testsupport::LostCommit link(conn());
+    auto &in = openAs(kMasuk, u"Buat"_s);
+    header(in, u"SPAREPART"_s);
+    addLine(in, u"SP01"_s, {{u"Jml"_s, 2}, {u"Harga"_s, 100}});
+    link.atNextCommit(true);
+    press(Qt::Key_F9);
+    settle();
+    ASSERT_EQ(messageTexts(ui::MessageKind::Error).size(), 1) << messageTexts().join(u" / "_s).toStdString();
+    EXPECT_TRUE(messageTexts(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s));
+    const QString number = value(u"SELECT GROUP_CONCAT(NoTransaksi) FROM tr_inventaris_m"_s);
+    ASSERT_FALSE(number.isEmpty());
+    EXPECT_FALSE(in.QDetail.isEmpty());
+
+    link.pass();
+    clearMessages();
+    press(Qt::Key_F9);
+    settle();
+    EXPECT_EQ(messageTexts(), QStringList{u"No Transaksi : "_s + number
+                                          + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server database"
+                                            u" terputus; data tidak disimpan dua kali."_s});
+    EXPECT_EQ(lines(), u"Masuk SP01 2@100 "_s);
+    EXPECT_TRUE(in.QDetail.isEmpty());
 }
 
 TEST_F(InventarisFormTest, ARefusedSaveKeepsTheEntries)

@@ -18,6 +18,7 @@
 #include "platform/db/Values.h"
 #include "platform/ui/DbGrid.h"
 
+#include "support/FaultProxy.h"
 #include "support/Journal.h"
 #include "support/MasterFormTest.h"
 #include "support/Money.h"
@@ -760,6 +761,55 @@ TEST_F(KitOrderReturnTest, TheReturnFormTakesBackKitsOfASale)
                     u" ON m.TransRetJ = d.TransRetJ AND m.NoRetJ = d.NoRetJ"
                     u" WHERE d.KodeBrg = 'RODA' ORDER BY m.NoRetJ DESC LIMIT 1"_s),
               u"GD2"_s);
+}
+
+// The answer to a new order's or return's COMMIT is lost with the server out
+// of reach: the outcome is unknown and the entries stay. F9 again, with the
+// link back, finds the document stored and says so; it is stored once.
+TEST_F(KitOrderReturnTest, F9AgainAfterALostCommitTellsTheOrderOrReturnStoredBefore)
+{
+    fields().StatusForm = u"Buat"_s;
+    const QString no = sale(3);
+    testsupport::LostCommit link(conn());
+    for (const bool order : {true, false}) {
+        SCOPED_TRACE(order ? "kit order" : "kit return");
+        clearMessages();
+        QWidget *form = nullptr;
+        if (order) {
+            form = &open<TFTransSalesOrderRakitan>();
+            type(u"dbKodeRakitan"_s, u"SEPEDA"_s);
+            press(Qt::Key_Return);
+            settle();
+            type(u"dbKodeCust"_s, u"C001"_s);
+            press(Qt::Key_Return);
+        } else {
+            form = &open<TFTransReturJualRakitan>();
+            type(u"dbNoJual"_s, no);
+            press(Qt::Key_Return);
+            settle();
+        }
+        answerYes(); // "Simpan Data Baru ..?"
+        link.atNextCommit(true);
+        press(Qt::Key_F9);
+        settle();
+        ASSERT_EQ(messageTexts(ui::MessageKind::Error).size(), 1) << messageTexts().join(u" / "_s).toStdString();
+        EXPECT_TRUE(messageTexts(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s));
+        const QString table = order ? u"tr_pojualrakitan_m"_s : u"tr_retjualrakitan_m"_s;
+        const QString number =
+            value(u"SELECT GROUP_CONCAT(%1) FROM %2"_s.arg(order ? u"NoPo"_s : u"NoRetJ"_s, table));
+        ASSERT_FALSE(number.isEmpty());
+
+        link.pass();
+        clearMessages();
+        press(Qt::Key_F9);
+        settle();
+        EXPECT_EQ(messageTexts(), QStringList{(order ? u"No SO Rakitan : "_s : u"No Retur Penjualan : RR-"_s) + number
+                                              + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server"
+                                                u" database terputus; data tidak disimpan dua kali."_s});
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM "_s + table), u"1"_s);
+        form->close();
+        settle();
+    }
 }
 
 } // namespace

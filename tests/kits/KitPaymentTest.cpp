@@ -19,6 +19,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/report/Output.h"
 
+#include "support/FaultProxy.h"
 #include "support/Journal.h"
 #include "support/MasterFormTest.h"
 #include "support/Money.h"
@@ -588,6 +589,45 @@ TEST_F(KitPaymentTest, TheFormPaysOpenSalesWithAutomaticMeansRows)
         EXPECT_GE(box->findText(QString::fromLatin1(d.offered)), 0) << d.field;
         box->hidePopup();
     }
+}
+
+// The answer to a new payment's COMMIT is lost with the server out of
+// reach: the outcome is unknown and the entries stay. F9 again, with the
+// link back, finds the payment stored and says so; the sale is paid once.
+TEST_F(KitPaymentTest, F9AgainAfterALostCommitTellsThePaymentStoredBefore)
+{
+    const QString a = sale(2);
+    fields().StatusForm = u"Buat"_s;
+    testsupport::LostCommit link(conn());
+    auto &form = open<TFTransBayarJualRakitan>();
+    type(u"dbKodeCust"_s, u"C001"_s);
+    answerDialog([&](QDialog &) {
+        press(Qt::Key_Return); // to the grid
+        press(Qt::Key_Return); // chooses
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F3);
+    settle();
+    ASSERT_EQ(form.payment().means.size(), 1u);
+    answerYes(); // "Simpan Data Baru ..?"
+    link.atNextCommit(true);
+    press(Qt::Key_F9);
+    settle();
+    ASSERT_EQ(messageTexts(ui::MessageKind::Error).size(), 1) << messageTexts().join(u" / "_s).toStdString();
+    EXPECT_TRUE(messageTexts(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s));
+    const QString number = value(u"SELECT GROUP_CONCAT(NoBayarJ) FROM tr_bayarjualrakitan_m"_s);
+    ASSERT_FALSE(number.isEmpty());
+
+    link.pass();
+    clearMessages();
+    press(Qt::Key_F9);
+    settle();
+    EXPECT_EQ(messageTexts(), QStringList{u"Pembayaran No : "_s + number
+                                          + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server database"
+                                            u" terputus; data tidak disimpan dua kali."_s});
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_bayarjualrakitan_m"_s), u"1"_s);
+    EXPECT_EQ(sisa(a, a), u"0/0"_s);
+    EXPECT_TRUE(form.payment().invoices.empty());
 }
 
 TEST_F(KitPaymentTest, TheListChoosesAPaymentOfAKnownCustomer)

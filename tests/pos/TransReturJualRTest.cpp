@@ -13,6 +13,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbGrid.h"
 
+#include "support/FaultProxy.h"
 #include "support/MasterFormTest.h"
 
 #include <QClipboard>
@@ -125,6 +126,43 @@ TEST_F(TransReturJualRTest, ASaleChosenInTheListIsReturnedInPartWithItsShareOfTh
     EXPECT_EQ(value(u"SELECT CONCAT_WS('|', TransJual, NoJual, NamaCust, ROUND(DiscRp), ROUND(Tambahan), ROUND(Nilai))"
                     u" FROM tr_retjualr_m"_s),
               u"JR|S0000001|Budi|600|300|5700"_s);
+    EXPECT_TRUE(f.dmdDetil.isEmpty());
+}
+
+// The answer to a new return's COMMIT is lost with the server out of reach:
+// the outcome is unknown and the lines stay. F9 again, with the link back,
+// finds the return stored and says so; its stock moved once.
+TEST_F(TransReturJualRTest, F9AgainAfterALostCommitTellsTheReturnStoredBefore)
+{
+    testsupport::LostCommit link(dm().dbMydac);
+    auto &f = open<TFTransReturJualR>();
+    answerDialog([](QDialog &d) {
+        dynamic_cast<TFlistJualRetail &>(d).GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F2);
+    ASSERT_EQ(f.dmdDetil.recordCount(), 2);
+    setQuantity(f, 1, 1);
+    setQuantity(f, 0, 5);
+    answerYes(); // "Simpan Data Baru ..?"
+    link.atNextCommit(true);
+    press(Qt::Key_F9);
+    settle();
+    ASSERT_EQ(messageTexts(ui::MessageKind::Error).size(), 1) << messageTexts().join(u" / "_s).toStdString();
+    EXPECT_TRUE(messageTexts(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s));
+    const QString number = value(u"SELECT GROUP_CONCAT(NoRetJ) FROM tr_retjualr_m"_s);
+    ASSERT_FALSE(number.isEmpty());
+    EXPECT_FALSE(f.dmdDetil.isEmpty());
+
+    link.pass();
+    clearMessages();
+    press(Qt::Key_F9);
+    settle();
+    EXPECT_EQ(messageTexts(), QStringList{u"No Retur Penjualan : RR-"_s + number
+                                          + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server database"
+                                            u" terputus; data tidak disimpan dua kali."_s});
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_retjualr_m"_s), u"1"_s);
+    EXPECT_EQ(state(), u"25 9 5 1"_s);
     EXPECT_TRUE(f.dmdDetil.isEmpty());
 }
 

@@ -23,6 +23,8 @@
 #include "trade/ItemUnits.h"
 #include "trade/RetailSwalayanTmp.h"
 
+#include "support/FaultProxy.h"
+
 #include "support/Journal.h"
 #include "support/MasterFormTest.h"
 #include "GridTyping.h"
@@ -558,6 +560,40 @@ TEST_F(IssueFormTest, LinesAreHeldLoadedPaidAndSavedWithTheirCost)
     EXPECT_EQ(f.dbNoJualR->text(), u"250314001"_s);
     EXPECT_FALSE(f.btnCetak->isVisible());
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_savetmp"_s), u"3"_s);
+}
+
+// The answer to a new issue's COMMIT is lost with the server out of reach:
+// the outcome is unknown and the lines stay. F9 again, with the link back,
+// finds the issue stored and says so; its stock and journal moved once.
+TEST_F(IssueFormTest, F9AgainAfterALostCommitTellsTheIssueStoredBefore)
+{
+    testsupport::LostCommit link(conn());
+    auto &f = openIssue(u"BuatBB"_s);
+    typeLine(f.GridDetil, u"TELUR"_s);
+    typeCell(f.GridDetil, u"Jml"_s, u"10"_s);
+    f.dbKodeBeban->setCode(u"513001"_s);
+    answerYes(); // "Simpan Data Baru ..?"
+    link.atNextCommit(true);
+    press(Qt::Key_F9);
+    settle();
+    ASSERT_EQ(messageTexts(ui::MessageKind::Error).size(), 1) << messageTexts().join(u" / "_s).toStdString();
+    EXPECT_TRUE(messageTexts(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s));
+    EXPECT_EQ(f.dmdDetil.recordCount(), 1);
+    const QString number = value(u"SELECT GROUP_CONCAT(Nobb) FROM tr_bbKeluar_m"_s);
+    ASSERT_FALSE(number.isEmpty());
+
+    link.pass();
+    clearMessages();
+    press(Qt::Key_F9);
+    settle();
+    EXPECT_EQ(messageTexts(), QStringList{u"No Pengeluaran Bahan Baku : BB "_s + number
+                                          + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server database"
+                                            u" terputus; data tidak disimpan dua kali."_s});
+    EXPECT_EQ(value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_bbKeluar_m), '/', (SELECT COUNT(*) FROM tr_bbKeluar_d))"_s),
+              u"1/1"_s);
+    EXPECT_EQ(value(u"SELECT 0e0 + StockAkhir FROM tm_stockbrg WHERE KodeGd='GP' AND KodeBrg='TELUR'"_s), u"90"_s);
+    EXPECT_EQ(journal(number), u"513001 D 20000; 113002 K 20000"_s);
+    EXPECT_EQ(f.dmdDetil.recordCount(), 0);
 }
 
 TEST_F(IssueFormTest, AnOpenedIssueShowsItsAccountAndIsDeletedLineByLine)

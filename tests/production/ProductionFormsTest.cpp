@@ -17,6 +17,7 @@
 #include "platform/report/Output.h"
 #include "platform/ui/DbGrid.h"
 
+#include "support/FaultProxy.h"
 #include "support/MasterFormTest.h"
 #include "GridTyping.h"
 #include "Recipes.h"
@@ -186,6 +187,43 @@ TEST_F(ProductionFormsTest, AResultFromARecipeFollowsItsBatchCountAndIsSaved)
     EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(ItemBrg, ':', KodeBrg, ':', 0e0 + Jml, ':', KodeProduk) ORDER BY ItemBrg)"
                     u" FROM tr_hasilproduksi_d"_s),
               u"1:TEPUNG:7.5:ROTI,2:GULA:3:ROTI,3:BR17:1:ROTI"_s);
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+}
+
+// The answer to a new result's COMMIT is lost with the server out of reach:
+// the outcome is unknown and the entries stay. F9 again, with the link
+// back, finds the result stored and says so; it is stored once.
+TEST_F(ProductionFormsTest, F9AgainAfterALostCommitTellsTheResultStoredBefore)
+{
+    saveRecipeR1();
+    fields().StatusProduksi = u"BuatProduksi"_s;
+    fields().KodeGD = u"GP"_s;
+    testsupport::LostCommit link(dm().dbMydac);
+    open<TFHasilProduksi>();
+    type(u"dbKodeMaster"_s, u"R1"_s);
+    press(Qt::Key_Return);
+    auto *grid = widget<ui::DbGrid>(u"GridDetil"_s);
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    answerYes(); // "Simpan Data Baru ..?"
+    link.atNextCommit(true);
+    press(Qt::Key_F9);
+    settle();
+    ASSERT_EQ(messageTexts(ui::MessageKind::Error).size(), 1) << messageTexts().join(u" / "_s).toStdString();
+    EXPECT_TRUE(messageTexts(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s));
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    const QString number = value(u"SELECT GROUP_CONCAT(NoProduksi) FROM tr_hasilproduksi_m"_s);
+    ASSERT_FALSE(number.isEmpty());
+
+    link.pass();
+    clearMessages();
+    press(Qt::Key_F9);
+    settle();
+    EXPECT_EQ(messageTexts(), QStringList{u"No Produksi : HP "_s + number
+                                          + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server database"
+                                            u" terputus; data tidak disimpan dua kali."_s});
+    EXPECT_EQ(value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_hasilproduksi_m), '/',"
+                    u" (SELECT COUNT(*) FROM tr_hasilproduksi_d))"_s),
+              u"1/2"_s);
     EXPECT_EQ(grid->model()->rowCount(), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/report/Render.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
+#include "support/FaultProxy.h"
 #include "support/MasterFormTest.h"
 
 #include <QCheckBox>
@@ -232,7 +233,7 @@ TEST_F(PurchaseOrderTest, LineDeleteRecomputesTheOrder)
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM userlog"_s), u"0"_s);
 }
 
-// A new order draws a new number on every attempt.
+// Each draw of a new order's number gives another.
 TEST_F(PurchaseOrderTest, EveryNewOrderAttemptDrawsANumber)
 {
     const QString first = purchasing::drawPurchaseOrderNumber(*branch);
@@ -278,6 +279,42 @@ TEST_F(PurchaseOrderTest, FormSavesANewOrderAndPrintsIt)
     // The form is empty again.
     EXPECT_EQ(form.dmdDetil.recordCount(), 0);
     EXPECT_EQ(form.dbKodeSupp->text(), QString());
+}
+
+// The answer to a new order's COMMIT is lost with the server out of reach:
+// the outcome is unknown and the entries stay. F9 again, with the link
+// back, finds the order stored and says so instead of storing a second one.
+TEST_F(PurchaseOrderTest, F9AgainAfterALostCommitTellsTheOrderStoredBefore)
+{
+    fields().StatusPO = u"Buat"_s;
+    testsupport::LostCommit link(dm().dbMydac);
+    auto &form = open<purchasing::TFTransPurchaseOrder>();
+    type(u"dbKodeSupp"_s, u"S1"_s);
+    press(Qt::Key_Tab);
+    form.dmdDetil.append();
+    form.dmdDetil.field(u"KodeBrg"_s).setValue(u"X1"_s);
+    form.dmdDetil.field(u"Jml"_s).setValue(2.0);
+    form.dmdDetil.post();
+    link.atNextCommit(true);
+    press(Qt::Key_F9);
+    settle();
+    ASSERT_EQ(messageTexts(ui::MessageKind::Error).size(), 1) << messageTexts().join(u" / "_s).toStdString();
+    EXPECT_TRUE(messageTexts(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s));
+    const QString number = value(u"SELECT GROUP_CONCAT(NoPO) FROM tr_pobeli_m"_s);
+    ASSERT_FALSE(number.isEmpty());
+
+    link.pass();
+    clearMessages();
+    answerNo(); // "Cetak?"
+    press(Qt::Key_F9);
+    settle();
+    EXPECT_EQ(messageTexts(ui::MessageKind::Information),
+              QStringList{u"No PO : "_s + number
+                          + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server database terputus; data"
+                            u" tidak disimpan dua kali."_s});
+    EXPECT_EQ(value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_pobeli_m), '/', (SELECT COUNT(*) FROM tr_pobeli_d))"_s),
+              u"1/1"_s);
+    EXPECT_EQ(form.dmdDetil.recordCount(), 0);
 }
 
 // An order without a supplier is refused before anything is written.

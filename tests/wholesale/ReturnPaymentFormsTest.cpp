@@ -18,6 +18,7 @@
 #include "platform/ui/DbGrid.h"
 #include "trade/CreditCard.h"
 
+#include "support/FaultProxy.h"
 #include "support/MasterFormTest.h"
 #include "support/GridLimits.h"
 #include "support/Money.h"
@@ -460,6 +461,65 @@ TEST_F(WholesaleFormsTest, AFailedPaymentSaveKeepsItsNumberForTheNextAttempt)
     press(Qt::Key_F9);
     EXPECT_EQ(value(u"SELECT GROUP_CONCAT(NoBayarJ) FROM tr_bayarjual_m"_s), drawn);
     EXPECT_EQ(invoice(), u"0.00 2025-03-14"_s);
+}
+
+// The answer to a new return's or payment's COMMIT is lost with the server
+// out of reach: the outcome is unknown and the entries stay. F9 again, with
+// the link back, finds the document the COMMIT stored and says so; the
+// invoice is settled once.
+TEST_F(WholesaleFormsTest, F9AgainAfterALostCommitTellsTheDocumentStoredBefore)
+{
+    testsupport::LostCommit link(dm().dbMydac);
+    for (const bool payment : {false, true}) {
+        SCOPED_TRACE(payment ? "payment" : "return");
+        layOutBranch();
+        clearMessages();
+        const QString table = payment ? u"tr_bayarjual_m"_s : u"tr_retjual_m"_s;
+        QWidget *form = nullptr;
+        const auto pick = [this] {
+            answerDialog([](QDialog &d) {
+                dynamic_cast<TFlistJualGrosir &>(d).GridlistDblClick();
+                return int(QDialog::Accepted);
+            });
+        };
+        if (payment) {
+            auto &f = open<TFTransBayarJualNew>();
+            form = &f;
+            answerDialog([](QDialog &d) {
+                dynamic_cast<masterdata::TFlistCustomer &>(d).GridlistDblClick();
+                return int(QDialog::Accepted);
+            });
+            press(Qt::Key_F2);
+            pick();
+            press(Qt::Key_F3);
+            ASSERT_EQ(f.QScr.recordCount(), 1);
+            answerYes(); // "Simpan Data Baru..?"
+        } else {
+            form = &open<TFTransReturJual>();
+            pick();
+            press(Qt::Key_F2);
+        }
+        link.atNextCommit(true);
+        press(Qt::Key_F9);
+        settle();
+        ASSERT_EQ(messageTexts(ui::MessageKind::Error).size(), 1) << messageTexts().join(u" / "_s).toStdString();
+        EXPECT_TRUE(messageTexts(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s));
+        const QString number = value(u"SELECT GROUP_CONCAT(%1) FROM %2"_s.arg(
+            payment ? u"NoBayarJ"_s : u"NoRetJ"_s, table));
+        ASSERT_FALSE(number.isEmpty());
+
+        link.pass();
+        clearMessages();
+        press(Qt::Key_F9);
+        settle();
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM "_s + table), u"1"_s);
+        EXPECT_EQ(invoice(), u"0.00 2025-03-14"_s);
+        const QString document = payment ? u"Pembayaran No : "_s + number : u"Retur penjualan no RJ-"_s + number;
+        EXPECT_EQ(messageTexts(), QStringList{document + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server"
+                                                         u" database terputus; data tidak disimpan dua kali."_s});
+        form->close();
+        settle();
+    }
 }
 
 TEST_F(WholesaleFormsTest, ADeleteInAClosedPeriodShowsTheDatabasesReason)

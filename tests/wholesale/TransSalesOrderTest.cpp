@@ -19,6 +19,7 @@
 
 #include "platform/report/LayoutEditor.h"
 #include "platform/report/Render.h"
+#include "support/FaultProxy.h"
 #include "support/GridLimits.h"
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
@@ -162,6 +163,42 @@ TEST_F(TransSalesOrderTest, ANewOrderWithItsWarningsIsSavedAfterANo)
     // "Hapus Semua" leaves the order just saved alone in mode "Buat".
     click(u"btnHapusAll"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_pojual_d"_s), u"2"_s);
+}
+
+// The answer to a new order's COMMIT is lost with the server out of reach:
+// the outcome is unknown and the entries stay. F9 again, with the link
+// back, finds the order stored and says so instead of storing a second one.
+TEST_F(TransSalesOrderTest, F9AgainAfterALostCommitTellsTheOrderStoredBefore)
+{
+    testsupport::LostCommit link(dm().dbMydac);
+    auto &f = open<TFTransSalesOrder>();
+    answerDialog([](QDialog &d) {
+        dynamic_cast<masterdata::TFlistCustomerEdit &>(d).GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F3);
+    addLine(f, u"B2"_s, 1);
+    clearMessages();
+    answerYes(); // "Simpan Data Baru ..?"
+    link.atNextCommit(true);
+    press(Qt::Key_F9);
+    settle();
+    ASSERT_EQ(messageTexts(ui::MessageKind::Error).size(), 1) << messageTexts().join(u" / "_s).toStdString();
+    EXPECT_TRUE(messageTexts(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s));
+    const QString number = value(u"SELECT GROUP_CONCAT(NoPO) FROM tr_pojual_m"_s);
+    ASSERT_FALSE(number.isEmpty());
+
+    link.pass();
+    clearMessages();
+    press(Qt::Key_F9);
+    settle();
+    EXPECT_EQ(messageTexts(ui::MessageKind::Information),
+              QStringList{u"No SO : "_s + number
+                          + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server database terputus; data"
+                            u" tidak disimpan dua kali."_s});
+    EXPECT_EQ(stored(number), u"1|B2|1"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_pojual_m"_s), u"1"_s);
+    EXPECT_TRUE(f.dmdDetil.isEmpty());
 }
 
 TEST_F(TransSalesOrderTest, AnEditedOrderKeepsExactlyTheGridsLines)
