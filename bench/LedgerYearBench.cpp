@@ -444,18 +444,14 @@ int main(int argc, char **argv)
         module.dbMydac.setParams(p);
         module.dbMydac.connect();
         db::Connection &c = module.dbMydac;
-<<<<<<< HEAD
-        // The rebuild alone needs no year of journals.
+        // The rebuild alone needs no year of journals; June's documents
+        // serve the rebuild alone.
         if (only != u"rebuild"_s)
             copyYear(c, options.text(u"--year-from"_s, u"velmora_bench_statements"_s));
-        ensureRebuildChart(c);
-        fillJune(c);
-=======
-        copyYear(c, options.text(u"--year-from"_s, u"velmora_bench_statements"_s));
-        // June's documents serve the rebuild alone.
-        if (only != u"yearend"_s)
+        if (only != u"yearend"_s) {
+            ensureRebuildChart(c);
             fillJune(c);
->>>>>>> h79-months
+        }
         std::printf("bench: %lld accounts of 2024, %lld journal lines\n",
                     bench::count(c, u"SELECT COUNT(*) FROM mperkiraan WHERE Tahun = 2024"_s),
                     bench::count(c, u"SELECT COUNT(*) FROM tjurnal_d"_s));
