@@ -610,21 +610,12 @@ TEST_F(KitPaymentTest, F9AgainAfterALostCommitTellsThePaymentStoredBefore)
     settle();
     ASSERT_EQ(form.payment().means.size(), 1u);
     answerYes(); // "Simpan Data Baru ..?"
-    link.atNextCommit(true);
-    press(Qt::Key_F9);
-    settle();
-    ASSERT_EQ(messageTexts(ui::MessageKind::Error).size(), 1) << messageTexts().join(u" / "_s).toStdString();
-    EXPECT_TRUE(messageTexts(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s));
-    const QString number = value(u"SELECT GROUP_CONCAT(NoBayarJ) FROM tr_bayarjualrakitan_m"_s);
-    ASSERT_FALSE(number.isEmpty());
-
-    link.pass();
-    clearMessages();
-    press(Qt::Key_F9);
-    settle();
-    EXPECT_EQ(messageTexts(), QStringList{u"Pembayaran No : "_s + number
-                                          + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server database"
-                                            u" terputus; data tidak disimpan dua kali."_s});
+    QString number;
+    const QStringList told = f9AgainAfterALostCommit(link, [&] {
+        number = value(u"SELECT GROUP_CONCAT(NoBayarJ) FROM tr_bayarjualrakitan_m"_s);
+        ASSERT_FALSE(number.isEmpty());
+    });
+    EXPECT_EQ(told, QStringList{testsupport::storedBeforeMessage(u"Pembayaran No : "_s + number)});
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_bayarjualrakitan_m"_s), u"1"_s);
     EXPECT_EQ(sisa(a, a), u"0/0"_s);
     EXPECT_TRUE(form.payment().invoices.empty());
