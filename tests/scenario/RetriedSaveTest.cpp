@@ -38,6 +38,7 @@
 #include "masterdata/ListBarang.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/MemTable.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
@@ -644,52 +645,56 @@ TEST_F(RetriedSaveTest, TheFormsF9AgainAfterALostCommitTellsTheDocumentStoredBef
         ui::DatasetModel *model = grid->model();
         EXPECT_TRUE(model->setData(model->index(0, model->columnOf(field)), 2));
     };
+    // The form a case opened, and the lines on its screen.
+    struct Entered {
+        QWidget *form;
+        db::MemTable *lines;
+    };
     const struct {
         Kind kind;
         QString document;                   // as the message names it, before its number
-        std::function<QWidget *()> enter;   // opens the form and enters the document
-        std::function<bool(QWidget *)> cleared;
+        std::function<Entered()> enter;     // opens the form and enters the document
         bool printAsked;                    // "Cetak ...?" after a save
     } cases[] = {
         {Kind::DamagedGoods, u"No Barang Rusak : "_s,
-         [&]() -> QWidget * {
+         [&]() -> Entered {
              auto &f = open<inventory::TFBarangRusak>();
              pickItem();
              typeQuantity(f.GridDetil, u"Jumlah"_s);
-             return &f;
+             return {&f, &f.dmdDetil};
          },
-         [](QWidget *f) { return static_cast<inventory::TFBarangRusak *>(f)->dmdDetil.isEmpty(); }, false},
+         false},
         {Kind::WarehouseTransfer, u"Mutasi gudang no. "_s,
-         [&]() -> QWidget * {
+         [&]() -> Entered {
              auto &f = open<inventory::TFPindahGudang2>();
              f.cbGudangTujuan->setCurrentKey(u"GD02"_s);
              pickItem();
              typeQuantity(f.GridDetil, u"Jumlah"_s);
-             return &f;
+             return {&f, &f.dmdDetil};
          },
-         [](QWidget *f) { return static_cast<inventory::TFPindahGudang2 *>(f)->dmdDetil.isEmpty(); }, true},
+         true},
         {Kind::Correction, u"Koreksi Stock No : "_s,
-         [&]() -> QWidget * {
+         [&]() -> Entered {
              auto &f = open<inventory::TFKoreksiStock>();
              f.cbJenis->setCurrentText(u"Kurang"_s);
              pickItem();
              typeQuantity(f.GridDetil, u"SelisihKurang"_s);
              f.cbKodePerk->setCurrentKey(u"311001"_s);
-             return &f;
+             return {&f, &f.dmdDetil};
          },
-         [](QWidget *f) { return static_cast<inventory::TFKoreksiStock *>(f)->dmdDetil.isEmpty(); }, false},
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(nameOf(c.kind));
         layOutBranch();
         clearMessages();
-        QWidget *form = c.enter();
+        const Entered entered = c.enter();
         answerYes(); // "Simpan Data Baru ..?"
         f9AgainAfterALostCommit(
             *link,
             [&] {
                 EXPECT_EQ(stored(c.kind), u"1/1"_s);
-                EXPECT_FALSE(c.cleared(form));
+                EXPECT_FALSE(entered.lines->isEmpty());
             },
             [&] {
                 if (c.printAsked)
@@ -702,8 +707,8 @@ TEST_F(RetriedSaveTest, TheFormsF9AgainAfterALostCommitTellsTheDocumentStoredBef
                     && told.first().endsWith(testsupport::storedBeforeMessage(QString())))
             << told.first().toStdString();
         EXPECT_TRUE(messageTexts(ui::MessageKind::Error).isEmpty()) << messageTexts().join(u" / "_s).toStdString();
-        EXPECT_TRUE(c.cleared(form));
-        form->close();
+        EXPECT_TRUE(entered.lines->isEmpty());
+        entered.form->close();
         settle();
     }
 }
