@@ -223,6 +223,19 @@ protected:
         return [](const QString &) { return true; };
     }
 
+    // F3 on the payment form: the customer's open sales, the first one chosen
+    // with Return in the list's grid.
+    void pickOpenSales()
+    {
+        answerDialog([&](QDialog &) {
+            press(Qt::Key_Return); // to the grid
+            press(Qt::Key_Return); // chooses
+            return int(QDialog::Accepted);
+        });
+        press(Qt::Key_F3);
+        settle();
+    }
+
     QString sisa(const QString &a, const QString &b)
     {
         return value(u"SELECT CONCAT((SELECT ROUND(Sisa) FROM tr_jualrakitan_m WHERE NoJual=:a), '/',"
@@ -509,13 +522,7 @@ TEST_F(KitPaymentTest, TheFormPaysOpenSalesWithAutomaticMeansRows)
     press(Qt::Key_F3);   // no customer yet
     EXPECT_EQ(messages().last().text, u"Kode Customer Diisi Dulu ..!"_s);
     type(u"dbKodeCust"_s, u"C001"_s);
-    answerDialog([&](QDialog &) {
-        press(Qt::Key_Return); // to the grid
-        press(Qt::Key_Return); // chooses
-        return int(QDialog::Accepted);
-    });
-    press(Qt::Key_F3);
-    settle();
+    pickOpenSales();
     ASSERT_EQ(form.payment().invoices.size(), 1u);
     EXPECT_EQ(form.payment().invoices[0].NoJual, a);
     EXPECT_EQ(form.payment().invoices[0].Nilai, rp(100000));
@@ -558,13 +565,7 @@ TEST_F(KitPaymentTest, TheFormPaysOpenSalesWithAutomaticMeansRows)
     click(u"btnHapusAll"_s);
     EXPECT_TRUE(form.dmdDetil.isEmpty());
     EXPECT_TRUE(form.dmdScrBayarJual.isEmpty());
-    answerDialog([&](QDialog &) {
-        press(Qt::Key_Return);
-        press(Qt::Key_Return);
-        return int(QDialog::Accepted);
-    });
-    press(Qt::Key_F3);
-    settle();
+    pickOpenSales();
     ASSERT_EQ(form.payment().means.size(), 1u);
     answerYes();
     press(Qt::Key_F9);
@@ -601,13 +602,7 @@ TEST_F(KitPaymentTest, F9AgainAfterALostCommitTellsThePaymentStoredBefore)
     testsupport::LostCommit link(conn());
     auto &form = open<TFTransBayarJualRakitan>();
     type(u"dbKodeCust"_s, u"C001"_s);
-    answerDialog([&](QDialog &) {
-        press(Qt::Key_Return); // to the grid
-        press(Qt::Key_Return); // chooses
-        return int(QDialog::Accepted);
-    });
-    press(Qt::Key_F3);
-    settle();
+    pickOpenSales();
     ASSERT_EQ(form.payment().means.size(), 1u);
     answerYes(); // "Simpan Data Baru ..?"
     QString number;
