@@ -160,22 +160,13 @@ TEST_F(InventarisFormTest, F9AgainAfterALostCommitTellsTheReceiptStoredBefore)
     auto &in = openAs(kMasuk, u"Buat"_s);
     header(in, u"SPAREPART"_s);
     addLine(in, u"SP01"_s, {{u"Jml"_s, 2}, {u"Harga"_s, 100}});
-    link.atNextCommit(true);
-    press(Qt::Key_F9);
-    settle();
-    ASSERT_EQ(messageTexts(ui::MessageKind::Error).size(), 1) << messageTexts().join(u" / "_s).toStdString();
-    EXPECT_TRUE(messageTexts(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s));
-    const QString number = value(u"SELECT GROUP_CONCAT(NoTransaksi) FROM tr_inventaris_m"_s);
-    ASSERT_FALSE(number.isEmpty());
-    EXPECT_FALSE(in.QDetail.isEmpty());
-
-    link.pass();
-    clearMessages();
-    press(Qt::Key_F9);
-    settle();
-    EXPECT_EQ(messageTexts(), QStringList{u"No Transaksi : "_s + number
-                                          + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server database"
-                                            u" terputus; data tidak disimpan dua kali."_s});
+    QString number;
+    const QStringList told = f9AgainAfterALostCommit(link, [&] {
+        number = value(u"SELECT GROUP_CONCAT(NoTransaksi) FROM tr_inventaris_m"_s);
+        ASSERT_FALSE(number.isEmpty());
+        EXPECT_FALSE(in.QDetail.isEmpty());
+    });
+    EXPECT_EQ(told, QStringList{testsupport::storedBeforeMessage(u"No Transaksi : "_s + number)});
     EXPECT_EQ(lines(), u"Masuk SP01 2@100 "_s);
     EXPECT_TRUE(in.QDetail.isEmpty());
 }

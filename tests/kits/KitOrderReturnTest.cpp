@@ -789,23 +789,14 @@ TEST_F(KitOrderReturnTest, F9AgainAfterALostCommitTellsTheOrderOrReturnStoredBef
             settle();
         }
         answerYes(); // "Simpan Data Baru ..?"
-        link.atNextCommit(true);
-        press(Qt::Key_F9);
-        settle();
-        ASSERT_EQ(messageTexts(ui::MessageKind::Error).size(), 1) << messageTexts().join(u" / "_s).toStdString();
-        EXPECT_TRUE(messageTexts(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s));
         const QString table = order ? u"tr_pojualrakitan_m"_s : u"tr_retjualrakitan_m"_s;
-        const QString number =
-            value(u"SELECT GROUP_CONCAT(%1) FROM %2"_s.arg(order ? u"NoPo"_s : u"NoRetJ"_s, table));
-        ASSERT_FALSE(number.isEmpty());
-
-        link.pass();
-        clearMessages();
-        press(Qt::Key_F9);
-        settle();
-        EXPECT_EQ(messageTexts(), QStringList{(order ? u"No SO Rakitan : "_s : u"No Retur Penjualan : RR-"_s) + number
-                                              + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server"
-                                                u" database terputus; data tidak disimpan dua kali."_s});
+        QString number;
+        const QStringList told = f9AgainAfterALostCommit(link, [&] {
+            number = value(u"SELECT GROUP_CONCAT(%1) FROM %2"_s.arg(order ? u"NoPo"_s : u"NoRetJ"_s, table));
+            ASSERT_FALSE(number.isEmpty());
+        });
+        EXPECT_EQ(told, QStringList{testsupport::storedBeforeMessage(
+                            (order ? u"No SO Rakitan : "_s : u"No Retur Penjualan : RR-"_s) + number)});
         EXPECT_EQ(value(u"SELECT COUNT(*) FROM "_s + table), u"1"_s);
         form->close();
         settle();

@@ -223,6 +223,19 @@ protected:
         return [](const QString &) { return true; };
     }
 
+    // F3 on the payment form: the customer's open sales, the first one chosen
+    // with Return in the list's grid.
+    void pickOpenSales()
+    {
+        answerDialog([&](QDialog &) {
+            press(Qt::Key_Return); // to the grid
+            press(Qt::Key_Return); // chooses
+            return int(QDialog::Accepted);
+        });
+        press(Qt::Key_F3);
+        settle();
+    }
+
     QString sisa(const QString &a, const QString &b)
     {
         return value(u"SELECT CONCAT((SELECT ROUND(Sisa) FROM tr_jualrakitan_m WHERE NoJual=:a), '/',"
@@ -509,13 +522,7 @@ TEST_F(KitPaymentTest, TheFormPaysOpenSalesWithAutomaticMeansRows)
     press(Qt::Key_F3);   // no customer yet
     EXPECT_EQ(messages().last().text, u"Kode Customer Diisi Dulu ..!"_s);
     type(u"dbKodeCust"_s, u"C001"_s);
-    answerDialog([&](QDialog &) {
-        press(Qt::Key_Return); // to the grid
-        press(Qt::Key_Return); // chooses
-        return int(QDialog::Accepted);
-    });
-    press(Qt::Key_F3);
-    settle();
+    pickOpenSales();
     ASSERT_EQ(form.payment().invoices.size(), 1u);
     EXPECT_EQ(form.payment().invoices[0].NoJual, a);
     EXPECT_EQ(form.payment().invoices[0].Nilai, rp(100000));
@@ -558,13 +565,7 @@ TEST_F(KitPaymentTest, TheFormPaysOpenSalesWithAutomaticMeansRows)
     click(u"btnHapusAll"_s);
     EXPECT_TRUE(form.dmdDetil.isEmpty());
     EXPECT_TRUE(form.dmdScrBayarJual.isEmpty());
-    answerDialog([&](QDialog &) {
-        press(Qt::Key_Return);
-        press(Qt::Key_Return);
-        return int(QDialog::Accepted);
-    });
-    press(Qt::Key_F3);
-    settle();
+    pickOpenSales();
     ASSERT_EQ(form.payment().means.size(), 1u);
     answerYes();
     press(Qt::Key_F9);
@@ -601,30 +602,15 @@ TEST_F(KitPaymentTest, F9AgainAfterALostCommitTellsThePaymentStoredBefore)
     testsupport::LostCommit link(conn());
     auto &form = open<TFTransBayarJualRakitan>();
     type(u"dbKodeCust"_s, u"C001"_s);
-    answerDialog([&](QDialog &) {
-        press(Qt::Key_Return); // to the grid
-        press(Qt::Key_Return); // chooses
-        return int(QDialog::Accepted);
-    });
-    press(Qt::Key_F3);
-    settle();
+    pickOpenSales();
     ASSERT_EQ(form.payment().means.size(), 1u);
     answerYes(); // "Simpan Data Baru ..?"
-    link.atNextCommit(true);
-    press(Qt::Key_F9);
-    settle();
-    ASSERT_EQ(messageTexts(ui::MessageKind::Error).size(), 1) << messageTexts().join(u" / "_s).toStdString();
-    EXPECT_TRUE(messageTexts(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s));
-    const QString number = value(u"SELECT GROUP_CONCAT(NoBayarJ) FROM tr_bayarjualrakitan_m"_s);
-    ASSERT_FALSE(number.isEmpty());
-
-    link.pass();
-    clearMessages();
-    press(Qt::Key_F9);
-    settle();
-    EXPECT_EQ(messageTexts(), QStringList{u"Pembayaran No : "_s + number
-                                          + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server database"
-                                            u" terputus; data tidak disimpan dua kali."_s});
+    QString number;
+    const QStringList told = f9AgainAfterALostCommit(link, [&] {
+        number = value(u"SELECT GROUP_CONCAT(NoBayarJ) FROM tr_bayarjualrakitan_m"_s);
+        ASSERT_FALSE(number.isEmpty());
+    });
+    EXPECT_EQ(told, QStringList{testsupport::storedBeforeMessage(u"Pembayaran No : "_s + number)});
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_bayarjualrakitan_m"_s), u"1"_s);
     EXPECT_EQ(sisa(a, a), u"0/0"_s);
     EXPECT_TRUE(form.payment().invoices.empty());

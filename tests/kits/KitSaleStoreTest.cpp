@@ -464,9 +464,7 @@ TEST_F(KitSaleStoreTest, TheFormsF9AgainAfterALostCommitStoresTheSaleOnce)
         const QStringList told = messageTexts(ui::MessageKind::Information);
         if (storedFirst) {
             ASSERT_EQ(told.size(), 1) << messageTexts().join(u" / "_s).toStdString();
-            EXPECT_EQ(told.first(), u"No Penjualan : KR-"_s + drawn
-                                        + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server database"
-                                          u" terputus; data tidak disimpan dua kali."_s);
+            EXPECT_EQ(told.first(), testsupport::storedBeforeMessage(u"No Penjualan : KR-"_s + drawn));
         } else {
             EXPECT_TRUE(told.isEmpty()) << told.join(u" / "_s).toStdString();
         }

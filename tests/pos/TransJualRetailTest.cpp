@@ -252,9 +252,7 @@ TEST_F(TransJualRetailTest, F9AgainAfterALostCommitStoresTheSaleOnce)
         const QStringList told = shown(ui::MessageKind::Information);
         if (storedFirst) {
             ASSERT_EQ(told.size(), 1) << problems().toStdString();
-            EXPECT_EQ(told.first(), u"Penjualan No : JR-"_s + drawn
-                                        + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server database"
-                                          u" terputus; data tidak disimpan dua kali."_s);
+            EXPECT_EQ(told.first(), testsupport::storedBeforeMessage(u"Penjualan No : JR-"_s + drawn));
         } else {
             EXPECT_TRUE(told.isEmpty()) << told.join(u" / "_s).toStdString();
         }

@@ -145,22 +145,13 @@ TEST_F(TransReturJualRTest, F9AgainAfterALostCommitTellsTheReturnStoredBefore)
     setQuantity(f, 1, 1);
     setQuantity(f, 0, 5);
     answerYes(); // "Simpan Data Baru ..?"
-    link.atNextCommit(true);
-    press(Qt::Key_F9);
-    settle();
-    ASSERT_EQ(messageTexts(ui::MessageKind::Error).size(), 1) << messageTexts().join(u" / "_s).toStdString();
-    EXPECT_TRUE(messageTexts(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s));
-    const QString number = value(u"SELECT GROUP_CONCAT(NoRetJ) FROM tr_retjualr_m"_s);
-    ASSERT_FALSE(number.isEmpty());
-    EXPECT_FALSE(f.dmdDetil.isEmpty());
-
-    link.pass();
-    clearMessages();
-    press(Qt::Key_F9);
-    settle();
-    EXPECT_EQ(messageTexts(), QStringList{u"No Retur Penjualan : RR-"_s + number
-                                          + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server database"
-                                            u" terputus; data tidak disimpan dua kali."_s});
+    QString number;
+    const QStringList told = f9AgainAfterALostCommit(link, [&] {
+        number = value(u"SELECT GROUP_CONCAT(NoRetJ) FROM tr_retjualr_m"_s);
+        ASSERT_FALSE(number.isEmpty());
+        EXPECT_FALSE(f.dmdDetil.isEmpty());
+    });
+    EXPECT_EQ(told, QStringList{testsupport::storedBeforeMessage(u"No Retur Penjualan : RR-"_s + number)});
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_retjualr_m"_s), u"1"_s);
     EXPECT_EQ(state(), u"25 9 5 1"_s);
     EXPECT_TRUE(f.dmdDetil.isEmpty());

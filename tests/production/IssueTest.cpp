@@ -573,22 +573,13 @@ TEST_F(IssueFormTest, F9AgainAfterALostCommitTellsTheIssueStoredBefore)
     typeCell(f.GridDetil, u"Jml"_s, u"10"_s);
     f.dbKodeBeban->setCode(u"513001"_s);
     answerYes(); // "Simpan Data Baru ..?"
-    link.atNextCommit(true);
-    press(Qt::Key_F9);
-    settle();
-    ASSERT_EQ(messageTexts(ui::MessageKind::Error).size(), 1) << messageTexts().join(u" / "_s).toStdString();
-    EXPECT_TRUE(messageTexts(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s));
-    EXPECT_EQ(f.dmdDetil.recordCount(), 1);
-    const QString number = value(u"SELECT GROUP_CONCAT(Nobb) FROM tr_bbKeluar_m"_s);
-    ASSERT_FALSE(number.isEmpty());
-
-    link.pass();
-    clearMessages();
-    press(Qt::Key_F9);
-    settle();
-    EXPECT_EQ(messageTexts(), QStringList{u"No Pengeluaran Bahan Baku : BB "_s + number
-                                          + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server database"
-                                            u" terputus; data tidak disimpan dua kali."_s});
+    QString number;
+    const QStringList told = f9AgainAfterALostCommit(link, [&] {
+        EXPECT_EQ(f.dmdDetil.recordCount(), 1);
+        number = value(u"SELECT GROUP_CONCAT(Nobb) FROM tr_bbKeluar_m"_s);
+        ASSERT_FALSE(number.isEmpty());
+    });
+    EXPECT_EQ(told, QStringList{testsupport::storedBeforeMessage(u"No Pengeluaran Bahan Baku : BB "_s + number)});
     EXPECT_EQ(value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_bbKeluar_m), '/', (SELECT COUNT(*) FROM tr_bbKeluar_d))"_s),
               u"1/1"_s);
     EXPECT_EQ(value(u"SELECT 0e0 + StockAkhir FROM tm_stockbrg WHERE KodeGd='GP' AND KodeBrg='TELUR'"_s), u"90"_s);

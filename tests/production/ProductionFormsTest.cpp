@@ -205,22 +205,13 @@ TEST_F(ProductionFormsTest, F9AgainAfterALostCommitTellsTheResultStoredBefore)
     auto *grid = widget<ui::DbGrid>(u"GridDetil"_s);
     ASSERT_EQ(grid->model()->rowCount(), 2);
     answerYes(); // "Simpan Data Baru ..?"
-    link.atNextCommit(true);
-    press(Qt::Key_F9);
-    settle();
-    ASSERT_EQ(messageTexts(ui::MessageKind::Error).size(), 1) << messageTexts().join(u" / "_s).toStdString();
-    EXPECT_TRUE(messageTexts(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s));
-    EXPECT_EQ(grid->model()->rowCount(), 2);
-    const QString number = value(u"SELECT GROUP_CONCAT(NoProduksi) FROM tr_hasilproduksi_m"_s);
-    ASSERT_FALSE(number.isEmpty());
-
-    link.pass();
-    clearMessages();
-    press(Qt::Key_F9);
-    settle();
-    EXPECT_EQ(messageTexts(), QStringList{u"No Produksi : HP "_s + number
-                                          + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server database"
-                                            u" terputus; data tidak disimpan dua kali."_s});
+    QString number;
+    const QStringList told = f9AgainAfterALostCommit(link, [&] {
+        EXPECT_EQ(grid->model()->rowCount(), 2);
+        number = value(u"SELECT GROUP_CONCAT(NoProduksi) FROM tr_hasilproduksi_m"_s);
+        ASSERT_FALSE(number.isEmpty());
+    });
+    EXPECT_EQ(told, QStringList{testsupport::storedBeforeMessage(u"No Produksi : HP "_s + number)});
     EXPECT_EQ(value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_hasilproduksi_m), '/',"
                     u" (SELECT COUNT(*) FROM tr_hasilproduksi_d))"_s),
               u"1/2"_s);

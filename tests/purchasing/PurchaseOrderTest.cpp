@@ -295,23 +295,16 @@ TEST_F(PurchaseOrderTest, F9AgainAfterALostCommitTellsTheOrderStoredBefore)
     form.dmdDetil.field(u"KodeBrg"_s).setValue(u"X1"_s);
     form.dmdDetil.field(u"Jml"_s).setValue(2.0);
     form.dmdDetil.post();
-    link.atNextCommit(true);
-    press(Qt::Key_F9);
-    settle();
-    ASSERT_EQ(messageTexts(ui::MessageKind::Error).size(), 1) << messageTexts().join(u" / "_s).toStdString();
-    EXPECT_TRUE(messageTexts(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s));
-    const QString number = value(u"SELECT GROUP_CONCAT(NoPO) FROM tr_pobeli_m"_s);
-    ASSERT_FALSE(number.isEmpty());
-
-    link.pass();
-    clearMessages();
-    answerNo(); // "Cetak?"
-    press(Qt::Key_F9);
-    settle();
+    QString number;
+    f9AgainAfterALostCommit(
+        link,
+        [&] {
+            number = value(u"SELECT GROUP_CONCAT(NoPO) FROM tr_pobeli_m"_s);
+            ASSERT_FALSE(number.isEmpty());
+        },
+        [&] { answerNo(); }); // "Cetak?"
     EXPECT_EQ(messageTexts(ui::MessageKind::Information),
-              QStringList{u"No PO : "_s + number
-                          + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server database terputus; data"
-                            u" tidak disimpan dua kali."_s});
+              QStringList{testsupport::storedBeforeMessage(u"No PO : "_s + number)});
     EXPECT_EQ(value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_pobeli_m), '/', (SELECT COUNT(*) FROM tr_pobeli_d))"_s),
               u"1/1"_s);
     EXPECT_EQ(form.dmdDetil.recordCount(), 0);

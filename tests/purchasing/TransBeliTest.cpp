@@ -165,22 +165,13 @@ TEST_F(TransBeliTest, F9AgainAfterALostCommitTellsThePurchaseStoredBefore)
     addLine(f, u"BRF1"_s, 3, u"DUS"_s);
     type(u"dbNoSJ"_s, u"SJ-02"_s);
     f.dbTglBeli->setFocus();
-    link.atNextCommit(true);
-    press(Qt::Key_F9);
-    settle();
-    ASSERT_EQ(messageTexts(ui::MessageKind::Error).size(), 1) << messageTexts().join(u" / "_s).toStdString();
-    EXPECT_TRUE(messageTexts(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s));
-    const QString number = value(u"SELECT GROUP_CONCAT(NoBeli) FROM tr_beli_m"_s);
-    ASSERT_FALSE(number.isEmpty());
-    EXPECT_EQ(f.dmdDetil.recordCount(), 1);
-
-    link.pass();
-    clearMessages();
-    press(Qt::Key_F9);
-    settle();
-    EXPECT_EQ(messageTexts(), QStringList{u"Pembelian no BT-"_s + number
-                                          + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server database"
-                                            u" terputus; data tidak disimpan dua kali."_s});
+    QString number;
+    const QStringList told = f9AgainAfterALostCommit(link, [&] {
+        number = value(u"SELECT GROUP_CONCAT(NoBeli) FROM tr_beli_m"_s);
+        ASSERT_FALSE(number.isEmpty());
+        EXPECT_EQ(f.dmdDetil.recordCount(), 1);
+    });
+    EXPECT_EQ(told, QStringList{testsupport::storedBeforeMessage(u"Pembelian no BT-"_s + number)});
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_beli_m"_s), u"1"_s);
     EXPECT_EQ(value(u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg = 'BRF1' AND KodeGd = 'GD1'"_s), u"36"_s);
     // The form is ready for the next purchase.

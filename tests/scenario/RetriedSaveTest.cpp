@@ -38,6 +38,7 @@
 #include "masterdata/ListBarang.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/MemTable.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
@@ -488,13 +489,15 @@ protected:
     QString stored(Kind kind)
     {
         const QString s = testsupport::sharedDatabase();
+        // The branch's own documents: their table and their lines' table.
+        const auto count = [this](const char *documents, const char *lines) {
+            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM %1), '/', (SELECT COUNT(*) FROM %2))"_s.arg(
+                QLatin1StringView(documents), QLatin1StringView(lines)));
+        };
         switch (kind) {
         case Kind::CashDesk:
-        case Kind::Checkout:
-            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_jualr_m), '/', (SELECT COUNT(*) FROM tr_jualr_d))"_s);
-        case Kind::KitSale:
-            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_jualrakitan_m), '/',"
-                         u" (SELECT COUNT(*) FROM tr_jualrakitan_d))"_s);
+        case Kind::Checkout: return count("tr_jualr_m", "tr_jualr_d");
+        case Kind::KitSale: return count("tr_jualrakitan_m", "tr_jualrakitan_d");
         case Kind::BranchTransfer:
             return value(u"SELECT CONCAT((SELECT COUNT(*) FROM `%1`.tr_mutasicabang_m WHERE CabangAsal = 'RS-A'), '/',"
                          u" (SELECT COUNT(*) FROM `%1`.tr_mutasicabang_d d JOIN `%1`.tr_mutasicabang_m m"
@@ -503,36 +506,19 @@ protected:
             return value(u"SELECT CONCAT((SELECT COUNT(*) FROM `%1`.tr_jualmaklon_m WHERE CabangAsal = 'RS-A'), '/',"
                          u" (SELECT COUNT(*) FROM `%1`.tr_jualmaklon_d d JOIN `%1`.tr_jualmaklon_m m"
                          u" ON m.UID = d.UID WHERE m.CabangAsal = 'RS-A'))"_s.arg(s));
-        case Kind::DamagedGoods:
-            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_buanggd_m), '/', (SELECT COUNT(*) FROM tr_buanggd_d))"_s);
-        case Kind::WarehouseTransfer:
-            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_pindahgd_m), '/', (SELECT COUNT(*) FROM tr_pindahgd_d))"_s);
-        case Kind::Issue:
-            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_bbKeluar_m), '/', (SELECT COUNT(*) FROM tr_bbKeluar_d))"_s);
-        case Kind::Result:
-            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_hasilproduksi_m), '/',"
-                         u" (SELECT COUNT(*) FROM tr_hasilproduksi_d))"_s);
-        case Kind::OfficeInventory:
-            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_inventaris_m), '/', (SELECT COUNT(*) FROM tr_inventaris_d))"_s);
-        case Kind::CashDeskReturn:
-            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_retjualr_m), '/', (SELECT COUNT(*) FROM tr_retjualr_d))"_s);
-        case Kind::KitReturn:
-            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_retjualrakitan_m), '/',"
-                         u" (SELECT COUNT(*) FROM tr_retjualrakitan_d))"_s);
-        case Kind::Purchase:
-            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_beli_m), '/', (SELECT COUNT(*) FROM tr_beli_d))"_s);
-        case Kind::Correction:
-            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_koreksistc_m), '/', (SELECT COUNT(*) FROM tr_koreksistc_d))"_s);
-        case Kind::PurchaseOrder:
-            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_pobeli_m), '/', (SELECT COUNT(*) FROM tr_pobeli_d))"_s);
-        case Kind::SalesOrder:
-            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_pojual_m), '/', (SELECT COUNT(*) FROM tr_pojual_d))"_s);
-        case Kind::KitOrder:
-            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_pojualrakitan_m), '/',"
-                         u" (SELECT COUNT(*) FROM tr_pojualrakitan_d))"_s);
-        case Kind::KitPayment:
-            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM tr_bayarjualrakitan_m), '/',"
-                         u" (SELECT COUNT(*) FROM tr_scrbayarjualrakitan))"_s);
+        case Kind::DamagedGoods: return count("tr_buanggd_m", "tr_buanggd_d");
+        case Kind::WarehouseTransfer: return count("tr_pindahgd_m", "tr_pindahgd_d");
+        case Kind::Issue: return count("tr_bbKeluar_m", "tr_bbKeluar_d");
+        case Kind::Result: return count("tr_hasilproduksi_m", "tr_hasilproduksi_d");
+        case Kind::OfficeInventory: return count("tr_inventaris_m", "tr_inventaris_d");
+        case Kind::CashDeskReturn: return count("tr_retjualr_m", "tr_retjualr_d");
+        case Kind::KitReturn: return count("tr_retjualrakitan_m", "tr_retjualrakitan_d");
+        case Kind::Purchase: return count("tr_beli_m", "tr_beli_d");
+        case Kind::Correction: return count("tr_koreksistc_m", "tr_koreksistc_d");
+        case Kind::PurchaseOrder: return count("tr_pobeli_m", "tr_pobeli_d");
+        case Kind::SalesOrder: return count("tr_pojual_m", "tr_pojual_d");
+        case Kind::KitOrder: return count("tr_pojualrakitan_m", "tr_pojualrakitan_d");
+        case Kind::KitPayment: return count("tr_bayarjualrakitan_m", "tr_scrbayarjualrakitan");
         }
         return {};
     }
@@ -659,71 +645,70 @@ TEST_F(RetriedSaveTest, TheFormsF9AgainAfterALostCommitTellsTheDocumentStoredBef
         ui::DatasetModel *model = grid->model();
         EXPECT_TRUE(model->setData(model->index(0, model->columnOf(field)), 2));
     };
+    // The form a case opened, and the lines on its screen.
+    struct Entered {
+        QWidget *form;
+        db::MemTable *lines;
+    };
     const struct {
         Kind kind;
         QString document;                   // as the message names it, before its number
-        std::function<QWidget *()> enter;   // opens the form and enters the document
-        std::function<bool(QWidget *)> cleared;
+        std::function<Entered()> enter;     // opens the form and enters the document
         bool printAsked;                    // "Cetak ...?" after a save
     } cases[] = {
         {Kind::DamagedGoods, u"No Barang Rusak : "_s,
-         [&]() -> QWidget * {
+         [&]() -> Entered {
              auto &f = open<inventory::TFBarangRusak>();
              pickItem();
              typeQuantity(f.GridDetil, u"Jumlah"_s);
-             return &f;
+             return {&f, &f.dmdDetil};
          },
-         [](QWidget *f) { return static_cast<inventory::TFBarangRusak *>(f)->dmdDetil.isEmpty(); }, false},
+         false},
         {Kind::WarehouseTransfer, u"Mutasi gudang no. "_s,
-         [&]() -> QWidget * {
+         [&]() -> Entered {
              auto &f = open<inventory::TFPindahGudang2>();
              f.cbGudangTujuan->setCurrentKey(u"GD02"_s);
              pickItem();
              typeQuantity(f.GridDetil, u"Jumlah"_s);
-             return &f;
+             return {&f, &f.dmdDetil};
          },
-         [](QWidget *f) { return static_cast<inventory::TFPindahGudang2 *>(f)->dmdDetil.isEmpty(); }, true},
+         true},
         {Kind::Correction, u"Koreksi Stock No : "_s,
-         [&]() -> QWidget * {
+         [&]() -> Entered {
              auto &f = open<inventory::TFKoreksiStock>();
              f.cbJenis->setCurrentText(u"Kurang"_s);
              pickItem();
              typeQuantity(f.GridDetil, u"SelisihKurang"_s);
              f.cbKodePerk->setCurrentKey(u"311001"_s);
-             return &f;
+             return {&f, &f.dmdDetil};
          },
-         [](QWidget *f) { return static_cast<inventory::TFKoreksiStock *>(f)->dmdDetil.isEmpty(); }, false},
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(nameOf(c.kind));
         layOutBranch();
         clearMessages();
-        QWidget *form = c.enter();
+        const Entered entered = c.enter();
         answerYes(); // "Simpan Data Baru ..?"
-        link->atNextCommit(true);
-        press(Qt::Key_F9);
-        settle();
-        ASSERT_EQ(messageTexts(ui::MessageKind::Error).size(), 1) << messageTexts().join(u" / "_s).toStdString();
-        EXPECT_TRUE(messageTexts(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s));
-        EXPECT_EQ(stored(c.kind), u"1/1"_s);
-        EXPECT_FALSE(c.cleared(form));
-
-        link->pass();
-        clearMessages();
-        if (c.printAsked)
-            answerNo();
-        press(Qt::Key_F9);
-        settle();
+        f9AgainAfterALostCommit(
+            *link,
+            [&] {
+                EXPECT_EQ(stored(c.kind), u"1/1"_s);
+                EXPECT_FALSE(entered.lines->isEmpty());
+            },
+            [&] {
+                if (c.printAsked)
+                    answerNo();
+            });
         EXPECT_EQ(stored(c.kind), u"1/1"_s);
         const QStringList told = messageTexts(ui::MessageKind::Information);
         ASSERT_EQ(told.size(), 1) << messageTexts().join(u" / "_s).toStdString();
         EXPECT_TRUE(told.first().startsWith(c.document)
-                    && told.first().endsWith(u" sudah tersimpan pada simpan sebelumnya, saat jawaban server database"
-                                             u" terputus; data tidak disimpan dua kali."_s))
+                    && told.first().endsWith(testsupport::storedBeforeMessage(QString())))
             << told.first().toStdString();
         EXPECT_TRUE(messageTexts(ui::MessageKind::Error).isEmpty()) << messageTexts().join(u" / "_s).toStdString();
-        EXPECT_TRUE(c.cleared(form));
-        form->close();
+        EXPECT_TRUE(entered.lines->isEmpty());
+        entered.form->close();
         settle();
     }
 }

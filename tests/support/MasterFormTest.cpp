@@ -1,5 +1,7 @@
 #include "support/MasterFormTest.h"
 
+#include "support/FaultProxy.h"
+
 #include "app/Dmodul.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -49,6 +51,36 @@ void MasterFormTest::TearDown()
     settle();
     session.reset();
     FormTest::TearDown();
+}
+
+QString storedBeforeMessage(const QString &document)
+{
+    return document
+           + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server database terputus; data tidak disimpan"
+             u" dua kali."_s;
+}
+
+QStringList MasterFormTest::f9AgainAfterALostCommit(LostCommit &link, const std::function<void()> &whileLost,
+                                                    const std::function<void()> &beforeAgain)
+{
+    link.atNextCommit(true);
+    press(Qt::Key_F9);
+    settle();
+    const QStringList errors = messageTexts(ui::MessageKind::Error);
+    if (errors.size() != 1 || !errors.first().contains(u"belum dapat dipastikan"_s)) {
+        ADD_FAILURE() << "F9 through the lost COMMIT told: " << messageTexts().join(u" / "_s).toStdString();
+        return {};
+    }
+    if (whileLost)
+        whileLost();
+
+    link.pass();
+    clearMessages();
+    if (beforeAgain)
+        beforeAgain();
+    press(Qt::Key_F9);
+    settle();
+    return messageTexts();
 }
 
 QString MasterFormTest::value(const QString &sql, const QVariantMap &bound)

@@ -16,6 +16,13 @@
 
 namespace testsupport {
 
+class LostCommit;
+
+// What a form tells when F9 finds its document already stored by a save
+// whose COMMIT lost its answer: `document` is the document as the message
+// names it, with its number ("No SO : 0001").
+QString storedBeforeMessage(const QString &document);
+
 // The fixture of a test of forms over a branch database: the suite's branch
 // database (loaded once per program and prefix), the data module and main
 // window fields on it (an AppSession), an MDI host for the forms, and the
@@ -78,6 +85,15 @@ protected:
     // open, another desk locks `rows` (lockFromAnotherDesk) and this desk
     // must hold no transaction. What the other desk met, one per question.
     QStringList lockWhileAsked(const app::SharedRows &rows, int questions, const std::function<void()> &save);
+
+    // F9 on the form in front while `link`'s next COMMIT loses its answer
+    // after the server stored the save: the user must be told the one error
+    // that the outcome is not known yet. Then `whileLost` runs (the server
+    // still out of reach, the entries still on the form), the link passes,
+    // the messages are cleared, `beforeAgain` runs (answers the second press
+    // asks for) and F9 is pressed again. What the user was told then.
+    QStringList f9AgainAfterALostCommit(LostCommit &link, const std::function<void()> &whileLost = {},
+                                        const std::function<void()> &beforeAgain = {});
 
     app::MainFields &fields() { return session->fields(); }
     app::TDmodul &dm() { return session->dm(); }

@@ -499,24 +499,15 @@ TEST_F(WholesaleFormsTest, F9AgainAfterALostCommitTellsTheDocumentStoredBefore)
             pick();
             press(Qt::Key_F2);
         }
-        link.atNextCommit(true);
-        press(Qt::Key_F9);
-        settle();
-        ASSERT_EQ(messageTexts(ui::MessageKind::Error).size(), 1) << messageTexts().join(u" / "_s).toStdString();
-        EXPECT_TRUE(messageTexts(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s));
-        const QString number = value(u"SELECT GROUP_CONCAT(%1) FROM %2"_s.arg(
-            payment ? u"NoBayarJ"_s : u"NoRetJ"_s, table));
-        ASSERT_FALSE(number.isEmpty());
-
-        link.pass();
-        clearMessages();
-        press(Qt::Key_F9);
-        settle();
+        QString number;
+        const QStringList told = f9AgainAfterALostCommit(link, [&] {
+            number = value(u"SELECT GROUP_CONCAT(%1) FROM %2"_s.arg(payment ? u"NoBayarJ"_s : u"NoRetJ"_s, table));
+            ASSERT_FALSE(number.isEmpty());
+        });
         EXPECT_EQ(value(u"SELECT COUNT(*) FROM "_s + table), u"1"_s);
         EXPECT_EQ(invoice(), u"0.00 2025-03-14"_s);
         const QString document = payment ? u"Pembayaran No : "_s + number : u"Retur penjualan no RJ-"_s + number;
-        EXPECT_EQ(messageTexts(), QStringList{document + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server"
-                                                         u" database terputus; data tidak disimpan dua kali."_s});
+        EXPECT_EQ(told, QStringList{testsupport::storedBeforeMessage(document)});
         form->close();
         settle();
     }

@@ -180,22 +180,13 @@ TEST_F(TransSalesOrderTest, F9AgainAfterALostCommitTellsTheOrderStoredBefore)
     addLine(f, u"B2"_s, 1);
     clearMessages();
     answerYes(); // "Simpan Data Baru ..?"
-    link.atNextCommit(true);
-    press(Qt::Key_F9);
-    settle();
-    ASSERT_EQ(messageTexts(ui::MessageKind::Error).size(), 1) << messageTexts().join(u" / "_s).toStdString();
-    EXPECT_TRUE(messageTexts(ui::MessageKind::Error).first().contains(u"belum dapat dipastikan"_s));
-    const QString number = value(u"SELECT GROUP_CONCAT(NoPO) FROM tr_pojual_m"_s);
-    ASSERT_FALSE(number.isEmpty());
-
-    link.pass();
-    clearMessages();
-    press(Qt::Key_F9);
-    settle();
+    QString number;
+    f9AgainAfterALostCommit(link, [&] {
+        number = value(u"SELECT GROUP_CONCAT(NoPO) FROM tr_pojual_m"_s);
+        ASSERT_FALSE(number.isEmpty());
+    });
     EXPECT_EQ(messageTexts(ui::MessageKind::Information),
-              QStringList{u"No SO : "_s + number
-                          + u" sudah tersimpan pada simpan sebelumnya, saat jawaban server database terputus; data"
-                            u" tidak disimpan dua kali."_s});
+              QStringList{testsupport::storedBeforeMessage(u"No SO : "_s + number)});
     EXPECT_EQ(stored(number), u"1|B2|1"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_pojual_m"_s), u"1"_s);
     EXPECT_TRUE(f.dmdDetil.isEmpty());
