@@ -553,11 +553,14 @@ TEST_F(ReturnPaymentScriptTest, APaymentOfMoreInvoicesRunsNoMoreStatementsInTheS
                     {means(u"TUNAI"_s, QByteArray::number(400 * invoices).constData())});
         return queries() - before;
     };
+    // A payment first, not counted: what only the first payment of a session does (its number
+    // series found and counted on, the routines' first run) is no cost of the invoices.
+    savePayment(u"P0000000"_s, QDate(2025, 3, 5), {allocation(u"J1024"_s, "400")}, {means(u"TUNAI"_s, "400")});
     const qint64 few = statementsOf(u"P0000001"_s, 2);
     const qint64 many = statementsOf(u"P0000002"_s, 22);
     EXPECT_LE(many - few, 2 * (22 - 2)) << few << " statements for 2 invoices, " << many << " for 22";
     EXPECT_EQ(q(u"SELECT CONCAT_WS(' ', COUNT(*), ROUND(SUM(Sisa)), SUM(TglLunas IS NULL)) FROM tr_jual_m"
-                u" WHERE NoJual LIKE 'J1%'"_s), u"24 14400 24"_s);
+                u" WHERE NoJual LIKE 'J1%'"_s), u"24 14000 24"_s);
 }
 
 TEST_F(ReturnPaymentScriptTest, EveryInvoiceKeepsWhatSettledItThroughEachSaveThatSettlesIt)
