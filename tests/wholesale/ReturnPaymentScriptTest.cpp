@@ -19,9 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <limits>
-
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -538,45 +535,30 @@ TEST_F(ReturnPaymentScriptTest, ThePaidDateFollowsOneRule)
 
 TEST_F(ReturnPaymentScriptTest, APaymentOfMoreInvoicesRunsNoMoreStatementsInTheServer)
 {
-    // What the server runs for a payment, its triggers' and routines' statements included, grows
-    // with the invoices it settles by no more than the look of each invoice header's two update
-    // triggers at what changed: the open amounts and paid dates are one statement over all of
-    // them, and the triggers have nothing to do for a settlement.
+    // What a payment runs, its procedures' statements included, grows with the invoices it
+    // settles by no more than two statements an invoice: the open amounts and paid dates are
+    // one statement over all of them.
     c->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, Nilai, Sisa, Valas, ExRate)"
             u" SELECT 'JT', CONCAT('J1', LPAD(seq, 3, '0')), '2025-03-01', 'C1', 1000, 1000, 'IDR', 1 FROM seq_1_to_24;"
             u"CALL PiutangAfter('Penjualan', 'J1001')"_s);
     const auto statementsOf = [&](const QString &number, int invoices) {
         std::vector<QVariantMap> allocations;
         for (int i = 1; i <= invoices; ++i)
-            allocations.push_back(allocation(u"J1"_s + QString::number(i).rightJustified(3, u'0'), "50"));
-        const auto queries = [&] { return q(u"SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS"
-                                            u" WHERE VARIABLE_NAME = 'QUERIES'"_s).toLongLong(); };
+            allocations.push_back(allocation(u"J1"_s + QString::number(i).rightJustified(3, u'0'), "400"));
+        // The session's own statements, those its procedures ran included (the server's
+        // QUERIES counter, though listed per session, counts every session's statements).
+        const auto queries = [&] { return q(u"SELECT SUM(VARIABLE_VALUE) FROM information_schema.SESSION_STATUS"
+                                            u" WHERE VARIABLE_NAME LIKE 'COM\\_%'"_s).toLongLong(); };
         const qint64 before = queries();
         savePayment(number, QDate(2025, 3, 5), std::move(allocations),
-                    {means(u"TUNAI"_s, QByteArray::number(50 * invoices).constData())});
+                    {means(u"TUNAI"_s, QByteArray::number(400 * invoices).constData())});
         return queries() - before;
     };
-    // A payment first, not counted: what only the first payment of a session does (its number
-    // series found and counted on, the routines' first run) is no cost of the invoices. Each
-    // size is then counted five times and the least kept, with room for one statement per invoice
-    // more than the two triggers' look: on a busy server (other sessions loading routines, a
-    // save that waited or ran again) the counts grow by what the server did besides. Settling
-    // every invoice by re-summing all its payments ran seven statements an invoice.
-    savePayment(u"P0000000"_s, QDate(2025, 3, 5), {allocation(u"J1024"_s, "400")}, {means(u"TUNAI"_s, "400")});
-    qint64 few = std::numeric_limits<qint64>::max();
-    qint64 many = few;
-    QStringList seen;
-    for (int round = 0; round < 5; ++round) {
-        const qint64 f = statementsOf(u"P00000"_s + QString::number(2 * round + 1).rightJustified(2, u'0'), 2);
-        const qint64 m = statementsOf(u"P00000"_s + QString::number(2 * round + 2).rightJustified(2, u'0'), 22);
-        seen << u"%1/%2"_s.arg(f).arg(m);
-        few = std::min(few, f);
-        many = std::min(many, m);
-    }
-    EXPECT_LE(many - few, 3 * (22 - 2)) << few << " statements for 2 invoices, " << many << " for 22 (runs "
-                                        << seen.join(u' ').toStdString() << ")";
+    const qint64 few = statementsOf(u"P0000001"_s, 2);
+    const qint64 many = statementsOf(u"P0000002"_s, 22);
+    EXPECT_LE(many - few, 2 * (22 - 2)) << few << " statements for 2 invoices, " << many << " for 22";
     EXPECT_EQ(q(u"SELECT CONCAT_WS(' ', COUNT(*), ROUND(SUM(Sisa)), SUM(TglLunas IS NULL)) FROM tr_jual_m"
-                u" WHERE NoJual LIKE 'J1%'"_s), u"24 17600 24"_s);
+                u" WHERE NoJual LIKE 'J1%'"_s), u"24 14400 24"_s);
 }
 
 TEST_F(ReturnPaymentScriptTest, EveryInvoiceKeepsWhatSettledItThroughEachSaveThatSettlesIt)
