@@ -27,6 +27,16 @@
 // median and the worst of first uses; the fill is not checked, so that
 // nothing reads the lines before the print does.
 //
+// --part years: the four statements at the last year's dates on the branch of
+// one year and on a branch holding ten such years (--years; the database
+// named after the first with "_years"), the sides taking turns, each beside
+// its plain aggregate; the figure is the median of the per-run ratios of ten
+// years to one. The earlier years are copies of the year's journals, a year
+// earlier each (dates and numbers moved, set-based), their kept months
+// recounted by the program's own monthly recount, and each year closed by
+// the year-end closing in turn, so that every year opens with the closing
+// balances of the one before, as the program's books would.
+//
 // --part ledgers: the general ledger of 300 accounts over the year (about
 // 100,000 day lines) from the print button to every page laid out (as a
 // print reads them) and to the preview's first page, beside one plain
@@ -35,9 +45,9 @@
 //
 //   build-rel/bench/velmora_bench_statements [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--lines N] [--runs N]
-//       [--part statements|first|ledgers|consolidation|consolidation-fill] [--members STEM]
+//       [--part statements|first|years|ledgers|consolidation|consolidation-fill] [--members STEM]
 //       [--group-runs N] [--statement NAME] [--steps display,print,preview,sub]
-//       [--date yyyy-mm-dd]
+//       [--date yyyy-mm-dd] [--years N]
 //
 // --steps runs only those steps of --part ledgers (all when not given).
 // --date gives the statements' date, a day of 2024 (31 December when not
@@ -57,8 +67,10 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/Umum.h"
+#include "ledger/YearEnd.h"
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
@@ -78,6 +90,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <array>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -193,6 +206,23 @@ size_t lastPages(const report::OutputRecorder &recorder)
     return recorder.jobs().empty() ? 0 : recorder.jobs().back().document.pages.size();
 }
 
+// The four statements, each form on the statements' date.
+struct StatementForms {
+    statements::TFPrintNeraca neraca;
+    statements::TFPrintRugiLaba rugiLaba;
+    statements::TFPrintRincianNeraca rincianNeraca;
+    statements::TFPrintRinRugiLaba rinRugiLaba;
+    const std::vector<statements::StatementForm *> forms{&neraca, &rugiLaba, &rincianNeraca, &rinRugiLaba};
+
+    StatementForms()
+    {
+        for (statements::StatementForm *form : forms) {
+            form->dtAwal->setValue(reportDate);
+            form->dtAkhir->setValue(reportDate);
+        }
+    }
+};
+
 void statementsPart(db::Connection &c, int runs)
 {
     const QString plain = plainSql();
@@ -211,18 +241,13 @@ void statementsPart(db::Connection &c, int runs)
 
     // From the button to the laid-out pages, the goal's figure.
     report::OutputRecorder recorder;
-    statements::TFPrintNeraca neraca;
-    statements::TFPrintRugiLaba rugiLaba;
-    statements::TFPrintRincianNeraca rincianNeraca;
-    statements::TFPrintRinRugiLaba rinRugiLaba;
-    const std::vector<statements::StatementForm *> forms{&neraca, &rugiLaba, &rincianNeraca, &rinRugiLaba};
+    StatementForms statementForms;
+    const auto &forms = statementForms.forms;
     std::vector<size_t> pages(forms.size());
     const char *const names[] = {"print: balance sheet", "print: profit and loss", "print: detailed balance sheet",
                                  "print: detailed profit and loss"};
     Work prints;
     for (size_t i = 0; i < forms.size(); ++i) {
-        forms[i]->dtAwal->setValue(reportDate);
-        forms[i]->dtAkhir->setValue(reportDate);
         prints.push_back({names[i], [&, i] {
                               recorder.clear();
                               forms[i]->btnCetak->click();
@@ -406,6 +431,112 @@ void consolidationPart(db::Connection &c, const db::ConnectionParams &p, const Q
                 members.at(1).toUtf8().constData(), save.toUtf8().constData());
 }
 
+// The triggers that keep the monthly movements; the copy of the earlier
+// years goes in without them and recounts its months instead.
+const QStringList monthTriggers{u"trg_tjurnal_d_bulan_ai"_s, u"trg_tjurnal_d_bulan_au"_s, u"trg_tjurnal_d_bulan_ad"_s,
+                                u"trg_tjurnal_m_bulan_ai"_s, u"trg_tjurnal_m_bulan_au"_s, u"trg_tjurnal_m_bulan_ad"_s};
+
+// Whether the branch of `years` years holds this fill: every year's lines,
+// the first year's chart, and the closings done up to the last year.
+bool yearsFilled(db::Connection &c, int lines, int years)
+{
+    const int first = 2024 - years + 1;
+    return bench::count(c, u"SELECT COUNT(*) FROM tjurnal_d"_s) == qint64(lines) * years
+           && bench::count(c, u"SELECT COUNT(*) FROM tjurnal_d WHERE Tahun = %1"_s.arg(first)) == lines
+           && bench::count(c, u"SELECT COUNT(*) FROM mperkiraan WHERE Tahun = %1"_s.arg(first)) == 1506
+           && bench::count(c, u"SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()"
+                              " AND TRIGGER_NAME LIKE 'trg_tjurnal\\__\\_bulan\\_%'"_s) == monthTriggers.size()
+           && bench::count(c, u"SELECT IFNULL(MAX(tahuntrs), 0) FROM mKonfigurasi WHERE idKonfigurasi = 1"_s) == 2024;
+}
+
+// The branch of `years` years in the current database from the one-year
+// branch `one` (filled): its chart and company row, and its lines and
+// journals once per year, moved back a year at a time (a journal's number
+// gets its year's last two digits in front). The lines go in without the
+// month triggers (a routine call per journal would take longer than the
+// copy); the months of every year are then recounted by jrn_HitungBulan,
+// the triggers put back as `one` has them, and the years closed in turn.
+void fillYears(db::Connection &c, const QString &one, int lines, int years)
+{
+    const int first = 2024 - years + 1;
+    std::printf("bench: copying %d years of %d journal lines ...\n", years, lines);
+    std::fflush(stdout);
+    QStringList creates;
+    for (const QString &name : monthTriggers) {
+        db::Query q(c, u"SHOW CREATE TRIGGER %1.%2"_s.arg(one, name));
+        q.open();
+        if (q.isEmpty())
+            throw std::runtime_error("no trigger " + name.toStdString() + " in the one-year branch");
+        creates << q.field(u"SQL Original Statement"_s).asString();
+        c.exec(u"DROP TRIGGER IF EXISTS %1"_s.arg(name));
+    }
+    c.exec(u"TRUNCATE TABLE tjurnal_d; TRUNCATE TABLE tjurnal_m; TRUNCATE TABLE tjurnal_bulan;"
+           " SET FOREIGN_KEY_CHECKS = 0; DELETE FROM mperkiraan; SET FOREIGN_KEY_CHECKS = 1;"
+           " DELETE FROM mKonfigurasi; INSERT INTO mKonfigurasi SELECT * FROM %1.mKonfigurasi"_s.arg(one));
+    for (int year = first; year <= 2024; ++year) {
+        const QString back = QString::number(2024 - year), y = QString::number(year);
+        c.exec(u"INSERT INTO mperkiraan SELECT * FROM %1.mperkiraan WHERE Tahun = 2024"_s.arg(one));
+        c.exec(u"UPDATE mperkiraan SET Tahun = %1 WHERE Tahun = 2024 AND %1 <> 2024"_s.arg(y));
+        c.exec(u"INSERT INTO tjurnal_m (Tanggal, No_bukti, Status_Val, Jns_jurnal, Tgl_validasi, User)"
+               " SELECT Tanggal - INTERVAL %2 YEAR, CONCAT(%3 MOD 100, No_bukti), Status_Val, Jns_jurnal,"
+               " Tgl_validasi - INTERVAL %2 YEAR, User FROM %1.tjurnal_m"_s.arg(one, back, y));
+        c.exec(u"INSERT INTO tjurnal_d (Tahun, Tanggal, No_bukti, Row_id, Kode_perk, Debet, Kredit, Divisi, Jns_jurnal)"
+               " SELECT %3, Tanggal - INTERVAL %2 YEAR, CONCAT(%3 MOD 100, No_bukti), Row_id, Kode_perk, Debet, Kredit,"
+               " Divisi, Jns_jurnal FROM %1.tjurnal_d"_s.arg(one, back, y));
+        for (int month = 1; month <= 12; ++month)
+            c.exec(u"CALL jrn_HitungBulan(%1, %2)"_s.arg(year).arg(month));
+        std::printf("bench: %d copied\n", year);
+        std::fflush(stdout);
+    }
+    for (const QString &create : creates)
+        c.exec(u"SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION'; "_s + create);
+    for (int year = first; year < 2024; ++year)
+        ledger::closeYear(year);
+}
+
+// The statements on one year and on ten: each print on the branch of one
+// year and on that of ten (switched by USE on the program's connection),
+// and their plain aggregates, all taking turns.
+void yearsPart(db::Connection &c, const QString &one, const QString &ten, int years, int runs)
+{
+    const QString plain = plainSql();
+    report::OutputRecorder recorder;
+    StatementForms statementForms;
+    const auto &forms = statementForms.forms;
+    const char *const names[] = {"balance sheet", "profit and loss", "detailed balance sheet",
+                                 "detailed profit and loss"};
+    const QString databases[] = {one, ten};
+    // [statement or the plain aggregate][one year, ten years]
+    std::vector<std::array<bench::Figures, 2>> figures(forms.size() + 1);
+    std::vector<std::function<void()>> sides;
+    for (size_t i = 0; i <= forms.size(); ++i)
+        for (size_t side = 0; side < 2; ++side)
+            sides.push_back([&, i, side] {
+                c.exec(u"USE "_s + databases[side]);
+                if (i == forms.size()) {
+                    figures[i][side].add(bench::timed(c, plain));
+                    return;
+                }
+                recorder.clear();
+                QElapsedTimer t;
+                t.start();
+                forms[i]->btnCetak->click();
+                figures[i][side].addMs(msSince(t));
+            });
+    bench::takeTurns(runs, sides);
+    const auto warm = [](const bench::Figures &x) {
+        return bench::median(std::vector<double>(x.ms.begin() + 1, x.ms.end()));
+    };
+    for (size_t i = 0; i <= forms.size(); ++i) {
+        const auto &f = figures[i];
+        std::printf("%-26s one year: first %6.0f warm %6.0f ms   %d years: first %6.0f warm %6.0f ms"
+                    "   median ratio %5.2f (%d runs)\n",
+                    i == forms.size() ? "plain aggregate" : names[i], f[0].ms.front(), warm(f[0]), years,
+                    f[1].ms.front(), warm(f[1]), bench::medianRatio(f[1].ms, f[0].ms, 1), runs);
+    }
+    std::fflush(stdout);
+}
+
 void chooseCode(QComboBox *box, const QString &code)
 {
     const int at = box->findData(code);
@@ -515,7 +646,10 @@ int main(int argc, char *argv[])
     }
 
     // Loaded again when the database predates the lines' indexes.
-    for (const QString &database : members.isEmpty() ? QStringList{p.database} : members) {
+    QStringList databases = members.isEmpty() ? QStringList{p.database} : members;
+    if (part == u"years"_s)
+        databases << p.database + u"_years"_s;
+    for (const QString &database : databases) {
         db::ConnectionParams load = p;
         load.database = database;
         bench::loadBranchUnless(load, u"SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = :db"
@@ -546,6 +680,7 @@ int main(int argc, char *argv[])
     app::FUtama = &fields;
     app::Dmodul = &module;
     int rc = 0;
+    std::printf("bench: load at start %s\n", qPrintable(bench::loadAverage()));
     try {
         module.dbMydac.setParams(p);
         module.dbMydac.connect();
@@ -553,6 +688,18 @@ int main(int argc, char *argv[])
         if (consolidation) {
             consolidationPart(c, p, members, runs, options.integer(u"--group-runs"_s, runs, 2),
                               part == u"consolidation-fill"_s);
+        } else if (part == u"years"_s) {
+            const int years = options.integer(u"--years"_s, 10, 2);
+            const QString ten = p.database + u"_years"_s;
+            if (!filled(c, lines))
+                fill(c, lines);
+            c.exec(u"USE "_s + quotedName(ten));
+            if (!yearsFilled(c, lines, years))
+                fillYears(c, quotedName(p.database), lines, years);
+            std::printf("bench: one year %lld journal lines; %d years %lld journal lines\n",
+                        bench::count(c, u"SELECT COUNT(*) FROM %1.tjurnal_d"_s.arg(quotedName(p.database))), years,
+                        bench::count(c, u"SELECT COUNT(*) FROM tjurnal_d"_s));
+            yearsPart(c, quotedName(p.database), quotedName(ten), years, runs);
         } else if (part == u"first"_s) {
             firstPart(c, options.text(u"--statement"_s, u"rincian"_s));
         } else {
@@ -570,6 +717,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "bench: %s\n", e.what());
         rc = 1;
     }
+    std::printf("bench: load at end %s\n", qPrintable(bench::loadAverage()));
     app::Dmodul = nullptr;
     app::FUtama = nullptr;
     return rc;
