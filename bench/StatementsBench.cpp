@@ -454,8 +454,10 @@ bool yearsFilled(db::Connection &c, int lines, int years)
 // journals once per year, moved back a year at a time (a journal's number
 // gets its year's last two digits in front). The lines go in without the
 // month triggers (a routine call per journal would take longer than the
-// copy); the months of every year are then recounted by jrn_HitungBulan,
-// the triggers put back as `one` has them, and the years closed in turn.
+// copy); each year's months are then recounted by jrn_HitungBulan, the
+// triggers put back as `one` has them, and the years closed in turn. A fill
+// cut short goes on where it stopped: a year that holds its lines keeps
+// them, one whose twelve months are there keeps them.
 void fillYears(db::Connection &c, const QString &one, int lines, int years)
 {
     const int first = 2024 - years + 1;
@@ -470,20 +472,31 @@ void fillYears(db::Connection &c, const QString &one, int lines, int years)
         creates << q.field(u"SQL Original Statement"_s).asString();
         c.exec(u"DROP TRIGGER IF EXISTS %1"_s.arg(name));
     }
-    c.exec(u"TRUNCATE TABLE tjurnal_d; TRUNCATE TABLE tjurnal_m; TRUNCATE TABLE tjurnal_bulan;"
-           " SET FOREIGN_KEY_CHECKS = 0; DELETE FROM mperkiraan; SET FOREIGN_KEY_CHECKS = 1;"
-           " DELETE FROM mKonfigurasi; INSERT INTO mKonfigurasi SELECT * FROM %1.mKonfigurasi"_s.arg(one));
+    const QString outside = u"NOT BETWEEN '%1-01-01' AND '2024-12-31'"_s.arg(first);
+    c.exec(u"DELETE FROM tjurnal_d WHERE Tanggal %1; DELETE FROM tjurnal_m WHERE Tgl_validasi %1;"
+           " DELETE FROM tjurnal_bulan WHERE Tahun NOT BETWEEN %2 AND 2024;"
+           " DELETE FROM mKonfigurasi; INSERT INTO mKonfigurasi SELECT * FROM %3.mKonfigurasi"_s.arg(outside)
+               .arg(first)
+               .arg(one));
     for (int year = first; year <= 2024; ++year) {
         const QString back = QString::number(2024 - year), y = QString::number(year);
-        c.exec(u"INSERT INTO mperkiraan SELECT * FROM %1.mperkiraan WHERE Tahun = 2024"_s.arg(one));
-        c.exec(u"UPDATE mperkiraan SET Tahun = %1 WHERE Tahun = 2024 AND %1 <> 2024"_s.arg(y));
-        c.exec(u"INSERT INTO tjurnal_m (Tanggal, No_bukti, Status_Val, Jns_jurnal, Tgl_validasi, User)"
-               " SELECT Tanggal - INTERVAL %2 YEAR, CONCAT(%3 MOD 100, No_bukti), Status_Val, Jns_jurnal,"
-               " Tgl_validasi - INTERVAL %2 YEAR, User FROM %1.tjurnal_m"_s.arg(one, back, y));
-        c.exec(u"INSERT INTO tjurnal_d (Tahun, Tanggal, No_bukti, Row_id, Kode_perk, Debet, Kredit, Divisi, Jns_jurnal)"
-               " SELECT %3, Tanggal - INTERVAL %2 YEAR, CONCAT(%3 MOD 100, No_bukti), Row_id, Kode_perk, Debet, Kredit,"
-               " Divisi, Jns_jurnal FROM %1.tjurnal_d"_s.arg(one, back, y));
-        for (int month = 1; month <= 12; ++month)
+        if (bench::count(c, u"SELECT COUNT(*) FROM mperkiraan WHERE Tahun = %1"_s.arg(y)) == 0) {
+            c.exec(u"INSERT INTO mperkiraan SELECT * FROM %1.mperkiraan WHERE Tahun = 2024"_s.arg(one));
+            c.exec(u"UPDATE mperkiraan SET Tahun = %1 WHERE Tahun = 2024 AND %1 <> 2024"_s.arg(y));
+        }
+        bool recount = bench::count(c, u"SELECT COUNT(DISTINCT Bulan) FROM tjurnal_bulan WHERE Tahun = %1"_s.arg(y)) != 12;
+        if (bench::count(c, u"SELECT COUNT(*) FROM tjurnal_d WHERE Tahun = %1"_s.arg(y)) != lines) {
+            c.exec(u"DELETE FROM tjurnal_d WHERE Tahun = %1; DELETE FROM tjurnal_m WHERE Tgl_validasi BETWEEN '%1-01-01'"
+                   " AND '%1-12-31'"_s.arg(y));
+            c.exec(u"INSERT INTO tjurnal_m (Tanggal, No_bukti, Status_Val, Jns_jurnal, Tgl_validasi, User)"
+                   " SELECT Tanggal - INTERVAL %2 YEAR, CONCAT(%3 MOD 100, No_bukti), Status_Val, Jns_jurnal,"
+                   " Tgl_validasi - INTERVAL %2 YEAR, User FROM %1.tjurnal_m"_s.arg(one, back, y));
+            c.exec(u"INSERT INTO tjurnal_d (Tahun, Tanggal, No_bukti, Row_id, Kode_perk, Debet, Kredit, Divisi, Jns_jurnal)"
+                   " SELECT %3, Tanggal - INTERVAL %2 YEAR, CONCAT(%3 MOD 100, No_bukti), Row_id, Kode_perk, Debet, Kredit,"
+                   " Divisi, Jns_jurnal FROM %1.tjurnal_d"_s.arg(one, back, y));
+            recount = true;
+        }
+        for (int month = 1; recount && month <= 12; ++month)
             c.exec(u"CALL jrn_HitungBulan(%1, %2)"_s.arg(year).arg(month));
         std::printf("bench: %d copied\n", year);
         std::fflush(stdout);
