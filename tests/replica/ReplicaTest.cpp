@@ -9,6 +9,7 @@
 #include "app/MainFields.h"
 #include "app/Menu.h"
 #include "inventory/PrintKartuStock.h"
+#include "inventory/PrintKartuStockHargaAVG.h"
 #include "inventory/PrintPosisiStock.h"
 #include "masterdata/MasterGolongan.h"
 #include "platform/db/Connection.h"
@@ -255,8 +256,9 @@ TEST_F(ReplicaTest, TheComparativeBalanceSheetBuildsAndPrintsOnTheReplica)
 }
 
 // The statements build in the session's own work tables, the consolidation
-// included: each prints on the replica without a word.
-TEST_F(ReplicaTest, TheStatementsPrintOnTheReplica)
+// included, and the average-cost card replays into the session's own card:
+// each prints on the replica without a word.
+TEST_F(ReplicaTest, TheStatementsAndTheAverageCostCardPrintOnTheReplica)
 {
     openSession(true);
     db::Connection admin(servers->admin(true));
@@ -289,6 +291,13 @@ TEST_F(ReplicaTest, TheStatementsPrintOnTheReplica)
         {"Rugi Laba Konsolidasi", [&] { return group(host().open<statements::TFPrintRinRugiLabaKonsolidasi>()); }},
         {"Rugi Laba Periode Konsolidasi",
          [&] { return group(host().open<statements::TFPrintRinRugiLabaBulananKonsolidasi>()); }},
+        {"Kartu Stock HargaAVG",
+         [&] {
+             auto *form = host().open<inventory::TFPrintKartuStockHargaAVG>();
+             form->dbKodeBrg->setText(u"ATK-001"_s);
+             form->btnDisplayClick();
+             return form;
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.report);
