@@ -171,9 +171,11 @@ void refillWorkTables(int year)
     const QString y = QString::number(year);
     freshWorkTable(Dmodul->dbMydac, QStringLiteral("neracaawal"));
     freshWorkTable(Dmodul->dbMydac, QStringLiteral("bukubesarawal"));
+    freshWorkTable(Dmodul->dbMydac, QStringLiteral("saldoperkiraan"));
     ExecSQL(QStringLiteral("INSERT INTO neracaawal (kode_perk, neraca) SELECT Kode_perk, Neraca FROM mperkiraan "
                            "WHERE Tahun = %1")
                 .arg(y));
+    ExecSQL(QStringLiteral("INSERT INTO saldoperkiraan (kode_perk) SELECT Kode_perk FROM mperkiraan WHERE Tahun = %1").arg(y));
     copyChartToLedgerTable(y);
 }
 
@@ -291,23 +293,24 @@ void rollUpBalances(int year, int mainLength)
     // A main account is the sum of the sub-accounts that start with its code,
     // each counted for or against it by its side; every account without such
     // sub-accounts is left empty for the next step.
-    ExecSQL(QStringLiteral("UPDATE mperkiraan m LEFT JOIN (SELECT LEFT(a.kode_perk, %2) AS kode, "
+    freshWorkTable(Dmodul->dbMydac, QStringLiteral("saldoperkiraan"));
+    ExecSQL(QStringLiteral("INSERT INTO saldoperkiraan (kode_perk, saldo) SELECT m.Kode_perk, IF(m.DK = 'K', -n.saldo, n.saldo) "
+                           "FROM mperkiraan m LEFT JOIN (SELECT LEFT(a.kode_perk, %2) AS kode, "
                            "SUM(IF(s.DK = 'K', -a.saldo_hariini, a.saldo_hariini)) AS saldo "
                            "FROM neracaawal a JOIN mperkiraan s ON s.Tahun = %1 AND s.Kode_perk = a.kode_perk "
                            "WHERE a.neraca = 2 GROUP BY LEFT(a.kode_perk, %2)) n ON n.kode = m.Kode_perk "
-                           "SET m.Saldo = IF(m.DK = 'K', -n.saldo, n.saldo) WHERE m.Tahun = %1")
+                           "WHERE m.Tahun = %1")
                 .arg(y, l1));
-    ExecSQL(QStringLiteral("UPDATE mperkiraan m LEFT JOIN neracaawal a ON a.kode_perk = m.Kode_perk "
-                           "SET m.Saldo = IFNULL(a.saldo_hariini, 0) WHERE m.Tahun = %1 AND m.Saldo IS NULL")
-                .arg(y));
-    ExecSQL(QStringLiteral("UPDATE neracaawal a LEFT JOIN mperkiraan m ON m.Tahun = %1 AND m.Kode_perk = a.kode_perk "
-                           "SET a.saldo1 = IFNULL(m.Saldo, 0)")
-                .arg(y));
-    ExecSQL(QStringLiteral("UPDATE mperkiraan m LEFT JOIN (SELECT LEFT(a.kode_perk, 1) AS kelas, "
+    ExecSQL(QStringLiteral("UPDATE saldoperkiraan p LEFT JOIN neracaawal a ON a.kode_perk = p.kode_perk "
+                           "SET p.saldo = IFNULL(a.saldo_hariini, 0) WHERE p.saldo IS NULL"));
+    ExecSQL(QStringLiteral("UPDATE neracaawal a LEFT JOIN saldoperkiraan p ON p.kode_perk = a.kode_perk "
+                           "SET a.saldo1 = IFNULL(p.saldo, 0)"));
+    ExecSQL(QStringLiteral("UPDATE saldoperkiraan p JOIN mperkiraan m ON m.Tahun = %1 AND m.Kode_perk = p.kode_perk "
+                           "LEFT JOIN (SELECT LEFT(a.kode_perk, 1) AS kelas, "
                            "SUM(IF(s.DK = 'K', -a.saldo1, a.saldo1)) AS saldo "
                            "FROM neracaawal a JOIN mperkiraan s ON s.Tahun = %1 AND s.Kode_perk = a.kode_perk "
-                           "WHERE a.neraca = 1 GROUP BY LEFT(a.kode_perk, 1)) n ON n.kelas = LEFT(m.Kode_perk, 1) "
-                           "SET m.Saldo = IF(m.DK = 'K', -n.saldo, n.saldo) WHERE m.Tahun = %1 AND m.Neraca = 0")
+                           "WHERE a.neraca = 1 GROUP BY LEFT(a.kode_perk, 1)) n ON n.kelas = LEFT(p.kode_perk, 1) "
+                           "SET p.saldo = IF(m.DK = 'K', -n.saldo, n.saldo) WHERE m.Neraca = 0")
                 .arg(y));
 }
 
@@ -360,37 +363,38 @@ void HitungSaldoAwalKomparatif(const QString &tanggal, const QString &tanggalBln
     setBalances(QStringLiteral("neracaawal"), QStringLiteral("saldo_blnLalu"), level3, year,
                 movementsOf({from, previous, true, {}, {}, {}}), Opening::MissingIsZero);
 
-    ExecSQL(QStringLiteral("UPDATE mperkiraan m LEFT JOIN (SELECT LEFT(kode_perk, %2) AS kode, SUM(saldo_hariini) AS saldo, "
+    // The chart's accounts of the year, each with its balance at the date and
+    // at the comparison date: level 2 the sums of its level-3 accounts.
+    const QString accounts = QStringLiteral("saldoperkiraan p JOIN mperkiraan m ON m.Tahun = %1 AND m.Kode_perk = p.kode_perk").arg(y);
+    ExecSQL(QStringLiteral("UPDATE %1 LEFT JOIN (SELECT LEFT(kode_perk, %2) AS kode, SUM(saldo_hariini) AS saldo, "
                            "SUM(saldo_blnLalu) AS blnlalu FROM neracaawal WHERE neraca = 3 GROUP BY LEFT(kode_perk, %2)) n "
-                           "ON n.kode = m.Kode_perk SET m.Saldo = n.saldo, m.Saldo_BlnLalu = n.blnlalu "
-                           "WHERE m.Tahun = %1 AND m.Neraca = 2")
-                .arg(y, l2));
+                           "ON n.kode = p.kode_perk SET p.saldo = n.saldo, p.saldo_blnlalu = n.blnlalu "
+                           "WHERE m.Neraca = 2")
+                .arg(accounts, l2));
     // A subquery rather than a join: two level-2 accounts sharing their first
     // characters would be a broken chart, and must fail instead of one of
     // them being picked.
-    ExecSQL(QStringLiteral("UPDATE neracaawal a SET a.saldo_blnLalu = (SELECT m.Saldo_BlnLalu FROM mperkiraan m "
-                           "WHERE m.Tahun = %1 AND m.Neraca = 2 AND LEFT(m.Kode_perk, %2) = LEFT(a.kode_perk, %2)) "
+    ExecSQL(QStringLiteral("UPDATE neracaawal a SET a.saldo_blnLalu = (SELECT p.saldo_blnlalu FROM %1 "
+                           "WHERE m.Neraca = 2 AND LEFT(m.Kode_perk, %2) = LEFT(a.kode_perk, %2)) "
                            "WHERE a.neraca = 2")
-                .arg(y, l2));
-    ExecSQL(QStringLiteral("UPDATE mperkiraan m LEFT JOIN neracaawal a ON a.kode_perk = m.Kode_perk "
-                           "SET m.Saldo = IFNULL(a.saldo_hariini, 0) WHERE m.Tahun = %1 AND NOT (m.Neraca <=> 2)")
-                .arg(y));
-    ExecSQL(QStringLiteral("UPDATE neracaawal a LEFT JOIN mperkiraan m ON m.Tahun = %1 AND m.Kode_perk = a.kode_perk "
-                           "SET a.saldo1 = IFNULL(m.Saldo, 0)")
-                .arg(y));
-    ExecSQL(QStringLiteral("UPDATE mperkiraan m LEFT JOIN (SELECT LEFT(kode_perk, %2) AS kode, SUM(saldo1) AS saldo, "
+                .arg(accounts, l2));
+    ExecSQL(QStringLiteral("UPDATE %1 LEFT JOIN neracaawal a ON a.kode_perk = p.kode_perk "
+                           "SET p.saldo = IFNULL(a.saldo_hariini, 0) WHERE NOT (m.Neraca <=> 2)")
+                .arg(accounts));
+    ExecSQL(QStringLiteral("UPDATE neracaawal a LEFT JOIN saldoperkiraan p ON p.kode_perk = a.kode_perk "
+                           "SET a.saldo1 = IFNULL(p.saldo, 0)"));
+    ExecSQL(QStringLiteral("UPDATE %1 LEFT JOIN (SELECT LEFT(kode_perk, %2) AS kode, SUM(saldo1) AS saldo, "
                            "SUM(saldo_blnLalu) AS blnlalu FROM neracaawal WHERE neraca = 2 GROUP BY LEFT(kode_perk, %2)) n "
-                           "ON n.kode = LEFT(m.Kode_perk, %2) SET m.Saldo = n.saldo, m.Saldo_BlnLalu = n.blnlalu "
-                           "WHERE m.Tahun = %1 AND m.Neraca = 1")
-                .arg(y, l1));
-    ExecSQL(QStringLiteral("UPDATE neracaawal a JOIN mperkiraan m ON m.Tahun = %1 AND m.Kode_perk = a.kode_perk "
-                           "SET a.saldo1 = m.Saldo, a.saldo_blnLalu = m.Saldo_BlnLalu WHERE a.neraca = 1")
-                .arg(y));
-    ExecSQL(QStringLiteral("UPDATE mperkiraan m LEFT JOIN (SELECT LEFT(kode_perk, 1) AS kelas, SUM(saldo1) AS saldo, "
+                           "ON n.kode = LEFT(p.kode_perk, %2) SET p.saldo = n.saldo, p.saldo_blnlalu = n.blnlalu "
+                           "WHERE m.Neraca = 1")
+                .arg(accounts, l1));
+    ExecSQL(QStringLiteral("UPDATE neracaawal a JOIN saldoperkiraan p ON p.kode_perk = a.kode_perk "
+                           "SET a.saldo1 = p.saldo, a.saldo_blnLalu = p.saldo_blnlalu WHERE a.neraca = 1"));
+    ExecSQL(QStringLiteral("UPDATE %1 LEFT JOIN (SELECT LEFT(kode_perk, 1) AS kelas, SUM(saldo1) AS saldo, "
                            "SUM(saldo_blnLalu) AS blnlalu FROM neracaawal WHERE neraca = 1 GROUP BY LEFT(kode_perk, 1)) n "
-                           "ON n.kelas = LEFT(m.Kode_perk, 1) SET m.Saldo = n.saldo, m.Saldo_BlnLalu = n.blnlalu "
-                           "WHERE m.Tahun = %1 AND m.Neraca = 0")
-                .arg(y));
+                           "ON n.kelas = LEFT(p.kode_perk, 1) SET p.saldo = n.saldo, p.saldo_blnlalu = n.blnlalu "
+                           "WHERE m.Neraca = 0")
+                .arg(accounts));
 }
 
 void HitungSaldoBukuBesar(const QString &tanggal)

@@ -77,10 +77,13 @@ bool GetLocalHostAndIP(QString &hostName, QString &ip, QString &error, const db:
 // Balances before a financial statement or ledger is printed. Dates are texts
 // "yyyy-mm-dd" (a malformed one throws db::Error before any statement runs);
 // the year of a run is that of the report date. They refill the work tables
-// `neracaawal` and `bukubesarawal`, the session's own (freshWorkTable), and the
-// stored `Saldo` / `Saldo_BlnLalu` of `mperkiraan`, one statement at a time
-// through ExecSQL and so inside whatever transaction the caller has open.
-// Database errors propagate and leave what was done up to then.
+// `neracaawal`, `bukubesarawal` and `saldoperkiraan` (each account's balance,
+// and for the comparative run its balance at the comparison date, in
+// `saldo` / `saldo_blnlalu`), the session's own (freshWorkTable), one
+// statement at a time through ExecSQL and so inside whatever transaction the
+// caller has open. They write no row of the chart (`mperkiraan`), so they run
+// on a read-only server. Database errors propagate and leave what was done up
+// to then.
 
 // The report work table `table` (neracaawal, bukubesarawal, the statements'
 // tables) made afresh and empty as the session's own temporary table of the
@@ -90,8 +93,9 @@ void freshWorkTable(db::Connection &connection, const QString &table);
 
 // A three-level chart: balances before and at `tanggal`, rolled up.
 void HitungSaldoAwal(const QString &tanggal);
-// The rolling up of a three-level run, which the year-end closing repeats
-// after it has moved the year's result: a main account (a code of
+// The rolling up of a three-level run into `saldoperkiraan` (made afresh),
+// which the year-end closing repeats after it has moved the year's result:
+// a main account (a code of
 // `mainLength` characters) is the sum of the sub-accounts its code begins, a
 // class heading the sum of its class's main accounts, each account counted
 // for or against the sum by its side (DK), as the balance sheet counts it

@@ -83,9 +83,9 @@ void TFPrintKartuStockHargaAVG::openResults()
 {
     db::Connection &c = app::Dmodul->dbMydac;
     db::Query q(c);
-    // DELETE, not TRUNCATE: the program's account may not drop tables, and
-    // before the first replay of a session this is the shared, empty table.
-    q.exec(u"DELETE FROM tr_kartuStock"_s);
+    // The session's own card table, emptied (made first when this is the
+    // session's first card): the shared table of that name is never written.
+    q.exec(u"CALL stk_KartuStockKosong()"_s);
     if (!requireItem(u"KodeBrg tidak boleh kosong!"_s))
         return;
     // Both dates ten years ahead: every movement is on the card.

@@ -117,8 +117,12 @@ void closeYear(int year)
     // main account and class by its side, as the balance sheet counts them.
     app::rollUpBalances(year, company.mainLength);
     // The class headings carry their rolled-up sums into the next year too.
-    c.exec(u"UPDATE neracaawal a JOIN mperkiraan m ON m.Tahun = %1 AND m.Kode_perk = a.kode_perk"
-           u" SET a.saldo1 = m.Saldo WHERE a.neraca = 0"_s.arg(y));
+    c.exec(u"UPDATE neracaawal a JOIN saldoperkiraan p ON p.kode_perk = a.kode_perk"
+           u" SET a.saldo1 = p.saldo WHERE a.neraca = 0"_s);
+    // The closed year's chart keeps its closing balances, which the accounts
+    // copied into the next year take along.
+    c.exec(u"UPDATE mperkiraan m JOIN saldoperkiraan p ON p.kode_perk = m.Kode_perk"
+           u" SET m.Saldo = p.saldo WHERE m.Tahun = %1"_s.arg(y));
 
     // The chart of the next year: accounts it lacks are copied, its own rows
     // stay; every account opens with its closing balance (0 for an account

@@ -88,10 +88,17 @@ void readInto(db::Connection &c, const QString &sql, const QVariantMap &values, 
     into.loadFrom(q);
 }
 
+// The chart with the balances of the session's last balance run as its
+// column Saldo (NULL where the run gave none), read as a table.
+const QString kChartWithBalances =
+    u"(SELECT m.Tahun, m.Kode_perk, m.Nama_perk, m.Neraca, m.Sub, m.DK, b.saldo AS Saldo "
+    u"FROM mperkiraan m LEFT JOIN saldoperkiraan b ON b.kode_perk = m.Kode_perk)"_s;
+
 // The accounts of a year in code order, with their balances.
 std::vector<ChartRow> chartOf(db::Connection &c, int year, const QString &condition = {})
 {
-    db::Query q(c, u"SELECT Kode_perk, Nama_perk, Neraca, Sub, DK, Saldo FROM mperkiraan WHERE Tahun = :Tahun"_s
+    db::Query q(c, u"SELECT Kode_perk, Nama_perk, Neraca, Sub, DK, Saldo FROM %1 c WHERE Tahun = :Tahun"_s.arg(
+                       kChartWithBalances)
                        + condition + u" ORDER BY Kode_perk"_s);
     q.bind(u"Tahun"_s, year);
     q.open();
@@ -344,9 +351,11 @@ FROM (
   SELECT 'PASIVA', 1, 'P', '', 'TOTAL KEWAJIBAN & EQUITAS', '', FormatAkuntansi(t.Nilai + :R), t.Nilai + :R
     FROM (SELECT IFNULL(SUM(Saldo), 0) AS Nilai FROM mperkiraan
            WHERE Tahun = :Tahun AND Neraca = 2 AND LEFT(Kode_perk, 1) IN ('2', '3')) t
-) x)"_s.arg(kSignedSaldo).replace(u"FROM mperkiraan p JOIN w"_s,
-                u"FROM mperkiraan p JOIN (SELECT GREATEST(6, IFNULL(MAX(CHAR_LENGTH(Kode_perk)), 0)) AS W "
-                u"FROM mperkiraan WHERE Tahun = :Tahun) w"_s));
+) x)"_s.arg(kSignedSaldo)
+                          .replace(u"FROM mperkiraan p"_s, u"FROM "_s + kChartWithBalances + u" p"_s)
+                          .replace(u"FROM mperkiraan\n"_s, u"FROM "_s + kChartWithBalances + u" c\n"_s)
+                          .replace(u"JOIN w"_s, u"JOIN (SELECT GREATEST(6, IFNULL(MAX(CHAR_LENGTH(Kode_perk)), 0)) AS W "
+                                                u"FROM mperkiraan WHERE Tahun = :Tahun) w"_s));
     build.bind(u"Tahun"_s, date.year());
     build.bind(u"CR"_s, s.currentResult);
     build.bind(u"R"_s, result);
@@ -410,9 +419,10 @@ void storeDetailedProfit(db::Connection &c, const std::vector<DetailLine> &lines
     // tax, all of the statement's own year.
     db::Query footer(c, u"SELECT (SELECT Nama_perk FROM mperkiraan WHERE Tahun = :Tahun AND Kode_perk = :CR), "
                         u"(SELECT Nama_perk FROM mperkiraan WHERE Tahun = :Tahun AND Kode_perk = :Pajak), "
-                        u"IF(:Periode, (SELECT IFNULL(SUM(Saldo), 0) FROM mperkiraan WHERE Tahun = :Tahun "
+                        u"IF(:Periode, (SELECT IFNULL(SUM(Saldo), 0) FROM %1 c WHERE Tahun = :Tahun "
                         u"AND LEFT(Kode_perk, 1) = LEFT(:Pajak, 1) AND CHAR_LENGTH(Kode_perk) > 3), "
-                        u"(SELECT IFNULL(Saldo, 0) FROM mperkiraan WHERE Tahun = :Tahun AND Kode_perk = LEFT(:Pajak, :L)))"_s);
+                        u"(SELECT IFNULL(Saldo, 0) FROM %1 c WHERE Tahun = :Tahun AND Kode_perk = LEFT(:Pajak, :L)))"_s.arg(
+                            kChartWithBalances));
     footer.bind(u"Tahun"_s, footing.year);
     footer.bind(u"CR"_s, footing.currentResult);
     footer.bind(u"Pajak"_s, footing.taxAccount);

@@ -11,12 +11,15 @@
 #include "output/ReportForm.h"
 #include "output/ViewFile.h"
 #include "app/Utama.h"
+#include "inventory/PrintKartuStockHargaAVG.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/report/Output.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Language.h"
 #include "platform/ui/MdiHost.h"
+#include "statements/ConsolidationForms.h"
 
 #include "support/FormTest.h"
 #include "support/TestDatabase.h"
@@ -598,7 +601,10 @@ TEST_F(FormShotsTest, EveryFormOfTheMenu)
 // as scripts/replica start made them): the level-01 user is written on the
 // primary, the replica is checked equal to it by checksum, and the program
 // logs in to the replica with the program's account there. Every report of
-// the menu opens without a word; the status bar says the login is not logged.
+// the menu opens without a word, those the menu shows modally too; the
+// statements (the consolidated ones for the group "Semua") and the
+// average-cost stock card of a demo item are built and previewed without a
+// word. The status bar says the login is not logged.
 class ReplicaWalkTest : public MenuWalkTest {
 protected:
     void SetUp() override
@@ -608,6 +614,11 @@ protected:
             GTEST_SKIP() << "VELMORA_REPLICA names no replica";
         base = replica.at(0);
         port = replica.at(1).toInt();
+        // the profit and loss statement's layout file, as an installation
+        // has it beside the program
+        QDir().mkpath(programFolder.path() + QStringLiteral("/Report"));
+        QFile::copy(testsupport::sourcePath(QStringLiteral("src/statements/LapRugiLaba.txt")),
+                    programFolder.path() + QStringLiteral("/Report/LapRugiLaba.txt"));
         QFile file(base + QStringLiteral("/secrets.ini"));
         if (file.open(QIODevice::ReadOnly))
             for (const QByteArray &line : file.readAll().split('\n'))
@@ -692,9 +703,54 @@ TEST_F(ReplicaWalkTest, EveryReportOfTheMenuOpensOnTheReplica)
             form->closeForm();
         settle();
     }
+    // The reports the menu shows modally: each opens; a statement and the
+    // average-cost card are built and previewed.
+    QStringList previewed;
+    for (const menu::Item &item : menu::items()) {
+        const QString name = s(item.name);
+        if (item.kind != menu::Kind::Modal || !m.isShown(name) || !m.isEnabled(name))
+            continue;
+        const std::string where = menu::captionPath(item).toStdString();
+        clearMessages();
+        answerDialog([&](QDialog &dialog) {
+            settle();
+            auto *form = dialog.findChild<output::ReportForm *>();
+            if (!form)
+                return QDialog::Rejected;
+            ++reports;
+            EXPECT_TRUE(messages().isEmpty()) << where << ": " << messageTexts().join('\n').toStdString();
+            auto *card = qobject_cast<inventory::TFPrintKartuStockHargaAVG *>(form);
+            if (!qobject_cast<statements::StatementForm *>(form) && !card)
+                return QDialog::Rejected;
+            if (auto *group = qobject_cast<statements::ConsolidatedForm *>(form))
+                group->dbLevel->setCurrentText(QStringLiteral("Semua"));
+            if (card) {
+                card->dbKodeBrg->setText(QStringLiteral("ATK-001"));
+                card->btnDisplay->click();
+                settle();
+            }
+            report::OutputRecorder recorder;
+            auto *print = form->findChild<QAbstractButton *>(QStringLiteral("btnCetak"));
+            if (!print) {
+                ADD_FAILURE() << where << ": no print button";
+                return QDialog::Rejected;
+            }
+            print->click();
+            settle();
+            EXPECT_TRUE(messages().isEmpty()) << where << ": " << messageTexts().join('\n').toStdString();
+            EXPECT_EQ(recorder.jobs().size(), 1u) << where;
+            if (recorder.jobs().size() == 1 && messages().isEmpty())
+                previewed << menu::captionPath(item);
+            return QDialog::Rejected;
+        });
+        m.action(name)->trigger();
+        settle();
+    }
     clearMessages();
     EXPECT_GT(reports, 10);
     std::cout << reports << " reports opened on the replica\n";
+    std::cout << previewed.size() << " built and previewed there:\n  " << previewed.join(QStringLiteral("\n  ")).toStdString()
+              << "\n";
 }
 
 } // namespace

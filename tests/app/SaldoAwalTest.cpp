@@ -150,10 +150,17 @@ protected:
         return read(QStringLiteral("SELECT kode_perk, %1 FROM neracaawal").arg(QString::fromLatin1(column)));
     }
 
+    // What the chart itself keeps, which no run writes.
     Amounts stored(const char *column, int year)
     {
         return read(QStringLiteral("SELECT Kode_perk, %1 FROM mperkiraan WHERE Tahun = %2")
                         .arg(QString::fromLatin1(column), QString::number(year)));
+    }
+
+    // The balances of the last run, the session's own.
+    Amounts balances(const char *column)
+    {
+        return read(QStringLiteral("SELECT kode_perk, %1 FROM saldoperkiraan").arg(QString::fromLatin1(column)));
     }
 
     // Rows as text, "NULL" for NULL, to see that nothing moved.
@@ -181,7 +188,8 @@ protected:
     // Everything the routines may write.
     QStringList snapshot()
     {
-        return statementWork() + rowsOf(QStringLiteral("SELECT * FROM bukubesarawal ORDER BY kode_perk")) + storedBalances();
+        return statementWork() + rowsOf(QStringLiteral("SELECT * FROM bukubesarawal ORDER BY kode_perk"))
+            + rowsOf(QStringLiteral("SELECT * FROM saldoperkiraan ORDER BY kode_perk")) + storedBalances();
     }
 
     static inline QString database;
@@ -192,6 +200,7 @@ protected:
 
 TEST_F(SaldoAwalTest, ThreeLevelChartRollsSubAccountsUpToMainAccountsAndClasses)
 {
+    const QStringList chart = storedBalances();
     app::HitungSaldoAwal(QStringLiteral("2024-03-15"));
 
     // Only sub-accounts carry balances in the work table. 11001: 1000 + 200
@@ -207,14 +216,15 @@ TEST_F(SaldoAwalTest, ThreeLevelChartRollsSubAccountsUpToMainAccountsAndClasses)
     // Main accounts sum their sub-accounts; 120 has none (its own opening
     // balance does not count here); classes sum their main accounts, and
     // class 7 without main accounts has no balance at all.
-    EXPECT_EQ(stored("Saldo", 2024), (Amounts{{"100", 1220}, {"110", 1220}, {"11001", 1170}, {"11002", 50},
-                                              {"120", 0}, {"200", 720}, {"210", 720}, {"21001", 670},
-                                              {"21002", 50}, {"700", empty}}));
+    EXPECT_EQ(balances("saldo"), (Amounts{{"100", 1220}, {"110", 1220}, {"11001", 1170}, {"11002", 50},
+                                          {"120", 0}, {"200", 720}, {"210", 720}, {"21001", 670},
+                                          {"21002", 50}, {"700", empty}}));
     // saldo1 is taken before the classes are summed, so class rows keep 0.
     EXPECT_EQ(work("saldo1"), (Amounts{{"100", 0}, {"110", 1220}, {"11001", 1170}, {"11002", 50}, {"120", 0},
                                        {"200", 0}, {"210", 720}, {"21001", 670}, {"21002", 50}, {"700", 0}}));
 
-    EXPECT_EQ(stored("Saldo", 2023), (Amounts{{"11001", 77}, {"21001", 0}}));
+    // The chart's own rows are not written, of any year.
+    EXPECT_EQ(storedBalances(), chart);
 }
 
 TEST_F(SaldoAwalTest, LedgerTableGetsTheChartButNoOpeningBalanceFromTheStatementRoutine)
@@ -255,7 +265,7 @@ TEST_F(SaldoAwalTest, BeforeTheDateExcludesItsJournalsThroughTheDateIncludesThem
         EXPECT_EQ(hariini.at("11001"), c.hariini11001);
         EXPECT_EQ(kemarin.at("21001"), c.kemarin21001);
         EXPECT_EQ(hariini.at("21001"), c.hariini21001);
-        EXPECT_EQ(stored("Saldo", 2024).at("11001"), c.hariini11001);
+        EXPECT_EQ(balances("saldo").at("11001"), c.hariini11001);
     }
 }
 
@@ -299,12 +309,13 @@ TEST_F(SaldoAwalTest, DivisionVariantCountsFromItsStartDateAndOnlyTheChosenDivis
                                    QString::fromLatin1(c.division));
         EXPECT_EQ(pick(work("saldo_kemarin"), c.kemarin), c.kemarin);
         EXPECT_EQ(pick(work("saldo_hariini"), c.hariini), c.hariini);
-        EXPECT_EQ(pick(stored("Saldo", 2024), c.saldo), c.saldo);
+        EXPECT_EQ(pick(balances("saldo"), c.saldo), c.saldo);
     }
 }
 
 TEST_F(SaldoAwalTest, ComparativeVariantRollsFourLevelsAtTheDateAndAtTheComparisonDate)
 {
+    const QStringList chart = storedBalances();
     app::HitungSaldoAwalKomparatif(QStringLiteral("2025-03-10"), QStringLiteral("2025-02-28"));
 
     // Level 3 carries the postings. K2 falls between the two dates, K3 on the
@@ -326,16 +337,16 @@ TEST_F(SaldoAwalTest, ComparativeVariantRollsFourLevelsAtTheDateAndAtTheComparis
                                        {"11002", 285}, {"1100201", 285}, {"2", 0}, {"210", 455}, {"21001", 455},
                                        {"2100101", 455}}));
 
-    EXPECT_EQ(stored("Saldo", 2025), (Amounts{{"1", 455}, {"110", 455}, {"11001", 170}, {"1100101", 150},
-                                              {"1100102", 20}, {"11002", 285}, {"1100201", 285}, {"2", 455},
-                                              {"210", 455}, {"21001", 455}, {"2100101", 455}}));
-    Amounts previous = stored("Saldo_BlnLalu", 2025);
+    EXPECT_EQ(balances("saldo"), (Amounts{{"1", 455}, {"110", 455}, {"11001", 170}, {"1100101", 150},
+                                          {"1100102", 20}, {"11002", 285}, {"1100201", 285}, {"2", 455},
+                                          {"210", 455}, {"21001", 455}, {"2100101", 455}}));
+    Amounts previous = balances("saldo_blnlalu");
     for (const char *postingAccount : {"1100101", "1100102", "1100201", "2100101"})
         previous.erase(postingAccount);
     EXPECT_EQ(previous, (Amounts{{"1", 450}, {"110", 450}, {"11001", 150}, {"11002", 300}, {"2", 450}, {"210", 450},
                                  {"21001", 450}}));
 
-    EXPECT_EQ(stored("Saldo", 2024).at("110"), 5);
+    EXPECT_EQ(storedBalances(), chart);
 }
 
 TEST_F(SaldoAwalTest, LedgerOpeningBalancesCoverEveryLevelBeforeTheDate)
@@ -416,7 +427,7 @@ TEST_F(SaldoAwalTest, LinesOfOtherYearsAndOfUnvalidatedOrMissingHeadersCountNowh
         app::HitungSaldoAwal(QStringLiteral("2024-12-31"));
         EXPECT_EQ(work("saldo_hariini").at("11001"), 2170);
         EXPECT_EQ(work("saldo_hariini").at("21001"), 1670);
-        EXPECT_EQ(stored("Saldo", 2024).at("100"), 2220);
+        EXPECT_EQ(balances("saldo").at("100"), 2220);
 
         app::HitungSaldoAwalDivisi(QStringLiteral("2024-12-31"), QStringLiteral("2024-01-01"), QStringLiteral("Toko"));
         EXPECT_EQ(work("saldo_hariini").at("11001"), 1200);
@@ -455,6 +466,7 @@ TEST_F(SaldoAwalTest, AYearWithoutAccountsLeavesEmptyWorkTablesAndNoStoredBalanc
 
         if (std::string(name) != "HitungSaldoBukuBesar") {
             EXPECT_EQ(work("saldo1"), Amounts{});
+            EXPECT_EQ(balances("saldo"), Amounts{});
         }
         EXPECT_EQ(read(QStringLiteral("SELECT kode_perk, saldo_kemarin FROM bukubesarawal")), Amounts{});
         EXPECT_EQ(stored("Saldo", 2023), before2023);

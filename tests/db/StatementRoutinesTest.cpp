@@ -191,7 +191,9 @@ TEST_F(StatementRoutinesTest, ConsolidationGathersTheGroupsCompaniesIntoTheStand
     c.exec(u"CALL ProsesNeracaAll(\"2024-02-29\")"_s);
     EXPECT_EQ(chart(), u"1 1575.00, 11 1575.00, 111001 1575.00, 2 450.00, 211001 450.00, 4 825.00, 411001 825.00"_s);
     EXPECT_EQ(scalar(c, u"SELECT ROUND(saldo1, 2) FROM neracaawal WHERE kode_perk = '411001'"_s), u"825"_s);
-    EXPECT_EQ(scalar(c, u"SELECT ROUND(Saldo, 2) FROM mperkiraan WHERE Tahun = 2024 AND Kode_perk = '411001'"_s), u"825"_s);
+    EXPECT_EQ(scalar(c, u"SELECT ROUND(saldo, 2) FROM saldoperkiraan WHERE kode_perk = '411001'"_s), u"825"_s);
+    EXPECT_EQ(scalar(c, u"SELECT COUNT(*) FROM mperkiraan WHERE IFNULL(Saldo, 0) <> 0"_s), u"0"_s)
+        << "the branch's chart is not written";
 
     // February only: balances at its end, sales of the month 300 + 25
     c.exec(u"CALL ProsesNeracaAllPeriode(\"2024-02-01\", \"2024-02-29\")"_s);

@@ -9,6 +9,7 @@
 #include "app/MainFields.h"
 #include "app/Menu.h"
 #include "inventory/PrintKartuStock.h"
+#include "inventory/PrintKartuStockHargaAVG.h"
 #include "inventory/PrintPosisiStock.h"
 #include "masterdata/MasterGolongan.h"
 #include "platform/db/Connection.h"
@@ -16,7 +17,9 @@
 #include "platform/report/Output.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/MdiHost.h"
+#include "statements/ConsolidationForms.h"
 #include "statements/LapKomparatif.h"
+#include "statements/Statements.h"
 
 #include "support/AppSession.h"
 #include "support/FormTest.h"
@@ -33,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -249,6 +253,64 @@ TEST_F(ReplicaTest, TheComparativeBalanceSheetBuildsAndPrintsOnTheReplica)
     EXPECT_EQ(messageTexts(), QStringList{});
     ASSERT_EQ(recorder.jobs().size(), 1u);
     EXPECT_GT(form.print.recordCount(), 3);
+}
+
+// The statements build in the session's own work tables, the consolidation
+// included, and the average-cost card replays into the session's own card:
+// each prints on the replica without a word.
+TEST_F(ReplicaTest, TheStatementsAndTheAverageCostCardPrintOnTheReplica)
+{
+    openSession(true);
+    db::Connection admin(servers->admin(true));
+    const QDate today = QDate::fromString(scalar(admin, u"SELECT CURDATE()"_s), u"yyyy-MM-dd"_s);
+    const auto statement = [&](auto *form) {
+        form->dtAwal->setValue(QDate(today.year(), today.month(), 1));
+        form->dtAkhir->setValue(today);
+        return form;
+    };
+    const auto group = [&](auto *form) {
+        statement(form)->dbLevel->setCurrentText(u"Semua"_s);
+        return form;
+    };
+    struct Case {
+        const char *report;
+        std::function<ui::MdiForm *()> open;
+    };
+    const Case cases[] = {
+        {"Neraca", [&] { return statement(host().open<statements::TFPrintNeraca>()); }},
+        {"Rugi Laba",
+         [&] {
+             auto *form = statement(host().open<statements::TFPrintRugiLaba>());
+             form->layoutFile = testsupport::sourcePath(u"src/statements/LapRugiLaba.txt"_s);
+             return form;
+         }},
+        {"Rincian Neraca", [&] { return statement(host().open<statements::TFPrintRincianNeraca>()); }},
+        {"Rincian Rugi Laba", [&] { return statement(host().open<statements::TFPrintRinRugiLaba>()); }},
+        {"Rugi Laba Periode", [&] { return statement(host().open<statements::TFPrintRinRugiLabaBulanan>()); }},
+        {"Neraca Konsolidasi", [&] { return group(host().open<statements::TFPrintNeracaKonsolidasi>()); }},
+        {"Rugi Laba Konsolidasi", [&] { return group(host().open<statements::TFPrintRinRugiLabaKonsolidasi>()); }},
+        {"Rugi Laba Periode Konsolidasi",
+         [&] { return group(host().open<statements::TFPrintRinRugiLabaBulananKonsolidasi>()); }},
+        {"Kartu Stock HargaAVG",
+         [&] {
+             auto *form = host().open<inventory::TFPrintKartuStockHargaAVG>();
+             form->dbKodeBrg->setText(u"ATK-001"_s);
+             form->btnDisplayClick();
+             return form;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.report);
+        report::OutputRecorder recorder;
+        clearMessages();
+        ui::MdiForm *form = c.open();
+        settle();
+        press(Qt::Key_F8);
+        EXPECT_EQ(messageTexts(), QStringList{});
+        EXPECT_EQ(recorder.jobs().size(), 1u);
+        form->closeForm();
+        settle();
+    }
 }
 
 TEST_F(ReplicaTest, WhatThePrimarySavesReachesTheReplicaEqualByChecksum)

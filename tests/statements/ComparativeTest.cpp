@@ -146,8 +146,8 @@ TEST_F(ComparativeTest, AnIncomeAccountOfTheDebitSideCountsAgainstTheIncomeOnEve
     EXPECT_EQ(sheet.sheet.liabilities.back().jumlah, u"1.500,00"_s);
     // The balance routine's main accounts and class headings, each account
     // counted by its side.
-    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(Kode_perk, '=', ROUND(Saldo)) ORDER BY Kode_perk) FROM mperkiraan"
-                    u" WHERE Tahun = 2026 AND Kode_perk IN ('100', '120', '300', '400', '410')"_s),
+    EXPECT_EQ(sessionValue(u"SELECT GROUP_CONCAT(CONCAT(kode_perk, '=', ROUND(saldo)) ORDER BY kode_perk)"
+                           u" FROM saldoperkiraan WHERE kode_perk IN ('100', '120', '300', '400', '410')"_s),
               u"100=1500,120=200,300=1000,400=450,410=450"_s);
 
     // The comparative sheet: the month before has the discount not yet.

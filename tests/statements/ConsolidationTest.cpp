@@ -314,7 +314,8 @@ TEST_F(ConsolidationTest, TheLongestMappingOfAnAccountOrItsParentsCounts)
         press(Qt::Key_F8);
         std::map<QString, double> out;
         for (const QString &kode : standard)
-            out[kode] = value(u"SELECT Saldo FROM mperkiraan_konsolidasi WHERE Tahun = 2026 AND Kode_perk = '%1'"_s.arg(kode))
+            out[kode] = sessionValue(u"SELECT Saldo FROM mperkiraan_konsolidasi WHERE Tahun = 2026 AND Kode_perk = '%1'"_s
+                                         .arg(kode))
                             .toDouble();
         return out;
     };

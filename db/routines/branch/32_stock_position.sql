@@ -649,16 +649,11 @@ BEGIN
   SET @stk_hitung_semua = NULL;
 END$$
 
--- The average-cost card of one item: every ledger row up to pSampai in the
--- order Tanggal, TanggalEntry, ID, with the running stock and the moving
--- average after the row, replayed from zero with the rule of stk_Biaya.
--- pKodeGd NULL: all warehouses; else only that warehouse's rows are shown
--- and counted in SaldoStock, while the average (kept per item) still takes
--- every row. The card goes into this session's own tr_kartuStock, a
--- temporary table over the permanent one, which the caller then reads
--- whole. The replay is one recursive query over the numbered rows (a row
--- by row loop takes several times as long on a long card).
-CREATE OR REPLACE PROCEDURE stk_KartuStock(pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10), pSampai DATE)
+-- This session's own tr_kartuStock, empty: made on the session's first
+-- card, emptied on every later one. The card form clears its card with it
+-- before a replay, so that nothing, on a read-only server neither, writes
+-- the permanent table of that name.
+CREATE OR REPLACE PROCEDURE stk_KartuStockKosong()
 MODIFIES SQL DATA
 BEGIN
   -- the columns of tr_kartuStock_dasar; Aria: written once, read once, no
@@ -676,11 +671,26 @@ BEGIN
     TotalHargaAVG DECIMAL(19,4) NULL DEFAULT 0,
     PRIMARY KEY (Urut)
   ) ENGINE=Aria TRANSACTIONAL=0 DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+  DELETE FROM tr_kartuStock;
+END$$
+
+-- The average-cost card of one item: every ledger row up to pSampai in the
+-- order Tanggal, TanggalEntry, ID, with the running stock and the moving
+-- average after the row, replayed from zero with the rule of stk_Biaya.
+-- pKodeGd NULL: all warehouses; else only that warehouse's rows are shown
+-- and counted in SaldoStock, while the average (kept per item) still takes
+-- every row. The card goes into this session's own tr_kartuStock, a
+-- temporary table over the permanent one, which the caller then reads
+-- whole. The replay is one recursive query over the numbered rows (a row
+-- by row loop takes several times as long on a long card).
+CREATE OR REPLACE PROCEDURE stk_KartuStock(pKodeBrg VARCHAR(20), pKodeGd VARCHAR(10), pSampai DATE)
+MODIFIES SQL DATA
+BEGIN
+  CALL stk_KartuStockKosong();
   CREATE TEMPORARY TABLE IF NOT EXISTS tmp_stk_kartu (
     rn INT NOT NULL, KodeGD VARCHAR(10), Tanggal DATE, Ket VARCHAR(150), Bukti VARCHAR(30),
     Debet DECIMAL(19,4), Kredit DECIMAL(19,4), Harga DECIMAL(19,4), Saldo DECIMAL(19,4), PRIMARY KEY (rn)
   ) ENGINE=Aria TRANSACTIONAL=0 DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
-  DELETE FROM tr_kartuStock;
   DELETE FROM tmp_stk_kartu;
 
   INSERT INTO tmp_stk_kartu (rn, KodeGD, Tanggal, Ket, Bukti, Debet, Kredit, Harga, Saldo)

@@ -10,16 +10,19 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 
 DELIMITER $$
 
--- An empty session copy of the work table pNama, made afresh on each call
--- (an InnoDB temporary table that is only emptied keeps its deleted rows).
--- Its DDL commits nothing: it can run inside the caller's transaction.
-CREATE OR REPLACE PROCEDURE lap_TabelKerja(pNama VARCHAR(64))
+-- The session copy of the work table pNama. pBaru 1: an empty one, made
+-- afresh (an InnoDB temporary table that is only emptied keeps its deleted
+-- rows); 0: made empty when the session has none yet, else kept with its
+-- rows, for a run that adds to what the session's run before left. Its DDL
+-- commits nothing: it can run inside the caller's transaction.
+CREATE OR REPLACE PROCEDURE lap_TabelKerjaBuat(pNama VARCHAR(64), pBaru INT)
 NOT DETERMINISTIC MODIFIES SQL DATA
 BEGIN
   DECLARE vNama VARCHAR(64) DEFAULT LOWER(TRIM(IFNULL(pNama, '')));
   DECLARE vPesan VARCHAR(250);
-  IF vNama NOT IN ('neracaawal', 'bukubesarawal', 'lapneracakomperatif', 'lapbebankomperatif', 'lapneracaa',
-                   'lapneracap', 'laprugilaba', 'laprincianneraca', 'laprincianrugilaba') THEN
+  IF vNama NOT IN ('neracaawal', 'bukubesarawal', 'saldoperkiraan', 'lapneracakomperatif', 'lapbebankomperatif',
+                   'lapneracaa', 'lapneracap', 'laprugilaba', 'laprincianneraca', 'laprincianrugilaba',
+                   'mperkiraan_konsolidasi') THEN
     SET vPesan = LEFT(CONCAT('Bukan tabel kerja laporan: ', vNama), 250);
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
   END IF;
@@ -35,15 +38,26 @@ BEGIN
   PREPARE lap_stmt FROM @lap_sql;
   EXECUTE lap_stmt;
   DEALLOCATE PREPARE lap_stmt;
-  SET @lap_sql = CONCAT('DROP TEMPORARY TABLE IF EXISTS `', vNama, '`');
-  PREPARE lap_stmt FROM @lap_sql;
-  EXECUTE lap_stmt;
-  DEALLOCATE PREPARE lap_stmt;
-  SET @lap_sql = CONCAT('CREATE TEMPORARY TABLE `', vNama, '` ', IF(@lap_kunci IS NULL, '', CONCAT('(', @lap_kunci, ') ')),
+  IF pBaru = 1 THEN
+    SET @lap_sql = CONCAT('DROP TEMPORARY TABLE IF EXISTS `', vNama, '`');
+    PREPARE lap_stmt FROM @lap_sql;
+    EXECUTE lap_stmt;
+    DEALLOCATE PREPARE lap_stmt;
+  END IF;
+  -- IF NOT EXISTS looks at the session's temporary tables only
+  SET @lap_sql = CONCAT('CREATE TEMPORARY TABLE IF NOT EXISTS `', vNama, '` ',
+                        IF(@lap_kunci IS NULL, '', CONCAT('(', @lap_kunci, ') ')),
                         'ENGINE=InnoDB SELECT * FROM `', vNama, '` WHERE 0');
   PREPARE lap_stmt FROM @lap_sql;
   EXECUTE lap_stmt;
   DEALLOCATE PREPARE lap_stmt;
+END$$
+
+-- An empty session copy of the work table pNama, made afresh on each call.
+CREATE OR REPLACE PROCEDURE lap_TabelKerja(pNama VARCHAR(64))
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  CALL lap_TabelKerjaBuat(pNama, 1);
 END$$
 
 DELIMITER ;

@@ -294,9 +294,14 @@ DELIMITER $$
 CREATE OR REPLACE PROCEDURE lap_Konsolidasi(pGrup VARCHAR(50), pAwal DATE, pAkhir DATE, pPeriode INT)
 NOT DETERMINISTIC MODIFIES SQL DATA
 BEGIN
-  -- the worker adds the consolidated profit-and-loss balances to this
-  -- session's own neracaawal
+  -- the worker writes the consolidated chart and the consolidated
+  -- profit-and-loss balances into this session's own work tables: the chart
+  -- replaces its year's rows, and the balances of a date replace those of
+  -- the profit-and-loss accounts among what the session's last balance run
+  -- left, which the statement's footer reads beside them
   CALL lap_TabelKerja('neracaawal');
+  CALL lap_TabelKerjaBuat('saldoperkiraan', 0);
+  CALL lap_TabelKerjaBuat('mperkiraan_konsolidasi', 0);
   SET @lap_grup = pGrup;
   SET @lap_awal = pAwal;
   SET @lap_akhir = pAkhir;

@@ -30,9 +30,11 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 --
 -- The result goes into the target database: mperkiraan_konsolidasi (the
 -- rows of the last date's year), neracaawal of the profit-and-loss accounts
--- (saldo1 for a date, saldo_hariini for a period) and, for a date, Saldo of
--- its own profit-and-loss accounts, which the consolidated profit and loss
--- statement reads.
+-- (saldo1 for a date, saldo_hariini for a period) and, for a date,
+-- saldoperkiraan of its own profit-and-loss accounts, which the consolidated
+-- profit and loss statement reads. A branch makes the three its session's
+-- own work tables before it calls the worker (lap_Konsolidasi), so a run
+-- writes none of its shared rows and runs on a read-only server too.
 
 DELIMITER $$
 
@@ -231,9 +233,11 @@ BEGIN
   EXECUTE kns_stmt USING @kns_y;
   DEALLOCATE PREPARE kns_stmt;
   IF pPeriode = 0 THEN
-    SET @kns_sql = CONCAT('UPDATE ', vT, '.mperkiraan m JOIN ', vT, '.mperkiraan_konsolidasi k',
-      ' ON k.Tahun = m.Tahun AND k.Kode_perk = m.Kode_perk SET m.Saldo = k.Saldo',
-      ' WHERE m.Tahun = ? AND LEFT(m.Kode_perk, 1) IN (''4'', ''5'', ''6'')');
+    SET @kns_sql = CONCAT('INSERT INTO ', vT, '.saldoperkiraan (kode_perk, saldo)',
+      ' SELECT m.Kode_perk, k.Saldo FROM ', vT, '.mperkiraan m JOIN ', vT, '.mperkiraan_konsolidasi k',
+      ' ON k.Tahun = m.Tahun AND k.Kode_perk = m.Kode_perk',
+      ' WHERE m.Tahun = ? AND LEFT(m.Kode_perk, 1) IN (''4'', ''5'', ''6'')',
+      ' ON DUPLICATE KEY UPDATE saldo = VALUES(saldo)');
     PREPARE kns_stmt FROM @kns_sql;
     EXECUTE kns_stmt USING @kns_y;
     DEALLOCATE PREPARE kns_stmt;

@@ -60,8 +60,9 @@ CREATE TABLE IF NOT EXISTS lapbebankomperatif (
   KEY ix_lapbebankomperatif (Jenis, Row_id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
--- The consolidated chart a consolidation run fills: one row per standard
--- account and year, Saldo the consolidated balance of the last run.
+-- The consolidated chart a consolidation run fills (the session's own, as
+-- the tables above): one row per standard account of the run's year, Saldo
+-- its consolidated balance.
 CREATE TABLE IF NOT EXISTS mperkiraan_konsolidasi (
   Tahun     INT           NOT NULL,
   Kode_perk VARCHAR(10)   NOT NULL,
