@@ -392,6 +392,8 @@ TEST_F(MutasiCabangTest, RefusedSavesWriteNothing)
         {"a trillion pieces", Side::Sender, kA, true, fresh,
          {line(u"MC2"_s, 5, 1000, 1000), line(u"MC1"_s, 1e12, 50000, 50000)}, beyond, engine},
         {"a price of 1e15", Side::Sender, kA, true, fresh, {line(u"MC1"_s, 1, 1e15, 50000)}, beyond, engine},
+        {"a value of 1e15", Side::Sender, kA, true, fresh,
+         {line(u"MC2"_s, 5, 1000, 1000), line(u"MC1"_s, 1e6, 1e9, 50000)}, beyond, engine},
         {"the receiver's price of 1e15", Side::Receiver, kB, false, late, priced, beyond, engine},
     };
     for (const Case &c : cases) {
