@@ -204,11 +204,12 @@ MutasiLine receiverLine(const ItemForLine &item, const QString &pcWarehouse)
 
 QString drawNumber(db::Connection &connection, const QDate &date)
 {
-    connection.exec(u"SET @UID = UUID()"_s);
+    // The row and its read go to the server in one round trip.
+    connection.post(u"SET @UID = UUID()"_s);
     db::Query insert(connection, u"INSERT INTO %1 (NoTrans, Tgl) VALUES (@UID, DATE_FORMAT(:Tgl, '%y'))"_s.arg(
                                      shared(u"tb_urut"_s)));
     insert.bind(u"Tgl"_s, dateText(date));
-    insert.exec();
+    insert.post();
     db::Query q(connection, u"SELECT CONCAT(DATE_FORMAT(:Tgl, '%y'), LPAD(ID, 7, '0')) AS GeneratedNo FROM %1"
                             u" WHERE NoTrans = @UID"_s.arg(shared(u"tb_urut"_s)));
     q.bind(u"Tgl"_s, dateText(date));
@@ -276,10 +277,12 @@ std::vector<MutasiLine> loadLines(db::Connection &connection, const QString &num
     return lines;
 }
 
-QString openRefusal(db::Connection &connection, Side side, const QString &cabang, const QString &number,
-                    bool forSave)
+namespace {
+
+// The refusal of openRefusal() for the header `h` stored under `number`.
+QString refusalOf(const std::optional<MutasiHeader> &h, Side side, const QString &cabang, const QString &number,
+                  bool forSave)
 {
-    const std::optional<MutasiHeader> h = loadHeader(connection, number);
     if (!h)
         return u"No Mutasi "_s + number + u" tidak ada!"_s;
     if (side == Side::Sender && h->CabangAsal != cabang)
@@ -289,6 +292,14 @@ QString openRefusal(db::Connection &connection, Side side, const QString &cabang
     if (side == Side::Receiver && h->CabangTujuan != cabang)
         return u"No Mutasi "_s + number + u" ini bukan transaksi mutasi kirim ke "_s + cabang + u"!"_s;
     return {};
+}
+
+} // namespace
+
+QString openRefusal(db::Connection &connection, Side side, const QString &cabang, const QString &number,
+                    bool forSave)
+{
+    return refusalOf(loadHeader(connection, number), side, cabang, number, forSave);
 }
 
 namespace {
@@ -416,10 +427,10 @@ app::DocumentSaveResult saveMutasi(db::Connection &connection, MutasiHeader head
         header.NoMutasi = header.NoMutasi.trimmed();
         if (header.NoMutasi.isEmpty())
             return invalid(u"Nomor mutasi tidak valid"_s, Focus::Number);
-        const QString refusal = openRefusal(connection, context.side, context.cabang, header.NoMutasi, true);
+        stored = loadHeader(connection, header.NoMutasi);
+        const QString refusal = refusalOf(stored, context.side, context.cabang, header.NoMutasi, true);
         if (!refusal.isEmpty())
             return invalid(refusal, Focus::Number);
-        stored = loadHeader(connection, header.NoMutasi);
     }
     if (lines.empty())
         return invalid(u"Rincian barang belum diisi!"_s, Focus::Grid);
