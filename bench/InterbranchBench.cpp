@@ -271,8 +271,10 @@ int main(int argc, char *argv[])
         interbranch::MutasiHeader h;
         h.TglKirim = QDate(2025, 6, 15);
         h.CabangTujuan = u"BENCH-07"_s;
+        // The sender's grid, there before the save.
+        const std::vector<interbranch::MutasiLine> grid = transferLines(lines);
         const auto send = [&] {
-            const app::DocumentSaveResult r = interbranch::saveMutasi(c, h, transferLines(lines), sender);
+            const app::DocumentSaveResult r = interbranch::saveMutasi(c, h, grid, sender);
             if (r.outcome != app::DocumentSaveResult::Saved)
                 throw std::runtime_error(r.message.toStdString());
             return r.number;
@@ -299,6 +301,7 @@ int main(int argc, char *argv[])
         QStringList sendStatements, receiveStatements;
         QString sendNumber, receiveNumber;
         std::vector<double> sendProgram, sendReplayed, sendHand, receiveProgram, receiveReplayed, receiveHand;
+        std::vector<double> sendCpu, receiveCpu; // the client's own CPU time on the program's side
         // The work timed from a settled server; what the program's
         // connection sent meanwhile kept in `sent`, when given.
         const auto timedCall = [&](std::vector<double> &into, const std::function<void()> &work,
@@ -308,11 +311,14 @@ int main(int argc, char *argv[])
                 sent->clear();
                 c.setStatementHook([sent](const QString &sql) { *sent << sql; });
             }
+            const double cpu = bench::cpuMs();
             QElapsedTimer t;
             t.start();
             work();
             into.push_back(double(t.nsecsElapsed()) / 1e6);
             c.setStatementHook({});
+            if (&into == &sendProgram || &into == &receiveProgram)
+                (&into == &sendProgram ? sendCpu : receiveCpu).push_back(bench::cpuMs() - cpu);
         };
         bench::takeTurns(runs, {
             [&] {
@@ -374,6 +380,8 @@ int main(int argc, char *argv[])
                     std::printf("  %7lld  %s\n", qlonglong(sql.size()), qPrintable(sql.left(150).simplified()));
         showSides("sent", lines, sendProgram, sendReplayed, sendHand);
         showSides("received", lines, receiveProgram, receiveReplayed, receiveHand);
+        std::printf("client CPU of the program's side, median: send %.2f ms, receive %.2f ms\n",
+                    bench::median(sendCpu), bench::median(receiveCpu));
 
         // The list's month for one branch, as the list opens it.
         std::vector<double> list;
