@@ -597,6 +597,31 @@ TEST_F(MutasiCabangTest, AManyLineTransferSentReceivedAndLockedLeavesItsRowsAndM
     EXPECT_EQ(stockAndCost(receiver()), u"130/805|50034.69,1057.20|300|335.00|0.00|1855560.00"_s);
 }
 
+// Lines with long names fill more than one statement of the save: every
+// line is stored once, on both sides.
+TEST_F(MutasiCabangTest, LinesBeyondOneStatementAreStoredWhole)
+{
+    std::vector<MutasiLine> lines;
+    for (int i = 1; i <= 1100; ++i) {
+        lines.push_back(line(i % 2 ? u"MC1"_s : u"MC2"_s, i, 50000, 1000));
+        lines.back().NamaBrg = QString(240, u'x') + QString::number(i);
+    }
+    MutasiHeader h;
+    h.TglKirim = QDate(2025, 3, 14);
+    h.CabangTujuan = kB;
+    const app::DocumentSaveResult r = saveMutasi(conn(), h, lines, {Side::Sender, kA, u"ADMIN"_s, true});
+    ASSERT_EQ(r.outcome, app::DocumentSaveResult::Saved) << r.message.toStdString();
+    const QString rows = u"SELECT CONCAT_WS('|', COUNT(*), SUM(NoItem), SUM(Jml),"
+                         u" SUM(NamaBrg = CONCAT(REPEAT('x', 240), NoItem)), SUM(ParafPenerima = 'Ya'))"
+                         u" FROM `%1`.tr_mutasicabang_d WHERE NoMutasi = :No"_s;
+    EXPECT_EQ(shared1(rows, {{u"No"_s, r.number}}), u"1100|605550|605550|1100|0"_s);
+    lines = stored(r.number);
+    for (MutasiLine &l : lines)
+        l.ParafPenerima = kYa;
+    ASSERT_EQ(saveAs(Side::Receiver, kB, r.number, lines).outcome, app::DocumentSaveResult::Saved);
+    EXPECT_EQ(shared1(rows, {{u"No"_s, r.number}}), u"1100|605550|605550|1100|1100"_s);
+}
+
 // What a save runs in the server, its procedures' and triggers' statements
 // included, is the same for a transfer of 2 lines and one of 200: the
 // lines go in a statement for all of them, on both sides.
