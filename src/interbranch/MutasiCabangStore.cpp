@@ -9,6 +9,7 @@
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -203,11 +204,12 @@ MutasiLine receiverLine(const ItemForLine &item, const QString &pcWarehouse)
 
 QString drawNumber(db::Connection &connection, const QDate &date)
 {
-    connection.exec(u"SET @UID = UUID()"_s);
+    // The row and its read go to the server in one round trip.
+    connection.post(u"SET @UID = UUID()"_s);
     db::Query insert(connection, u"INSERT INTO %1 (NoTrans, Tgl) VALUES (@UID, DATE_FORMAT(:Tgl, '%y'))"_s.arg(
                                      shared(u"tb_urut"_s)));
     insert.bind(u"Tgl"_s, dateText(date));
-    insert.exec();
+    insert.post();
     db::Query q(connection, u"SELECT CONCAT(DATE_FORMAT(:Tgl, '%y'), LPAD(ID, 7, '0')) AS GeneratedNo FROM %1"
                             u" WHERE NoTrans = @UID"_s.arg(shared(u"tb_urut"_s)));
     q.bind(u"Tgl"_s, dateText(date));
@@ -275,10 +277,12 @@ std::vector<MutasiLine> loadLines(db::Connection &connection, const QString &num
     return lines;
 }
 
-QString openRefusal(db::Connection &connection, Side side, const QString &cabang, const QString &number,
-                    bool forSave)
+namespace {
+
+// The refusal of openRefusal() for the header `h` stored under `number`.
+QString refusalOf(const std::optional<MutasiHeader> &h, Side side, const QString &cabang, const QString &number,
+                  bool forSave)
 {
-    const std::optional<MutasiHeader> h = loadHeader(connection, number);
     if (!h)
         return u"No Mutasi "_s + number + u" tidak ada!"_s;
     if (side == Side::Sender && h->CabangAsal != cabang)
@@ -288,6 +292,14 @@ QString openRefusal(db::Connection &connection, Side side, const QString &cabang
     if (side == Side::Receiver && h->CabangTujuan != cabang)
         return u"No Mutasi "_s + number + u" ini bukan transaksi mutasi kirim ke "_s + cabang + u"!"_s;
     return {};
+}
+
+} // namespace
+
+QString openRefusal(db::Connection &connection, Side side, const QString &cabang, const QString &number,
+                    bool forSave)
+{
+    return refusalOf(loadHeader(connection, number), side, cabang, number, forSave);
 }
 
 namespace {
@@ -330,45 +342,70 @@ void writeHeader(db::Connection &connection, const MutasiHeader &h, const SaveCo
     q.post();
 }
 
-// The upsert of one line: a stored line keeps its name, group, cost,
-// factor and parties as first saved.
-QString lineUpsert()
-{
-    return u"INSERT INTO %1 (NoMutasi, NoItem, KodeBrg, KodeGol, NamaGol, NamaBrg, HargaAvg, Harga, Jml,"
-                u" BeratSatuan, BeratSubTotal, Satuan, Konv, TotalAvg, Total, Pengirim, Penerima, ParafPengirim,"
-                u" ParafPenerima, ChangedBy) VALUES (:No, :Item, :Kode, :Gol, :NamaGol, :Nama, :Avg, :Harga, :Jml,"
-                u" :Berat, :BeratSub, :Satuan, :Konv, :TotAvg, :Total, :Pengirim, :Penerima, :ParafKirim,"
-                u" :ParafTerima, :ChangedBy) ON DUPLICATE KEY UPDATE KodeBrg = VALUES(KodeBrg), Harga = VALUES(Harga),"
-                u" Jml = VALUES(Jml), BeratSatuan = VALUES(BeratSatuan), BeratSubTotal = VALUES(BeratSubTotal),"
-                u" Satuan = VALUES(Satuan), Total = VALUES(Total), ParafPengirim = VALUES(ParafPengirim),"
-                u" ParafPenerima = VALUES(ParafPenerima), ChangedBy = VALUES(ChangedBy)"_s.arg(
-                    shared(u"tr_mutasicabang_d"_s));
-}
+// The upserts of the lines: a stored line keeps its name, group, cost,
+// factor and parties as first saved. Many lines go in one statement, which
+// the server parses and runs once, rather than a statement each; a
+// statement ends past kLineStatementChars characters, far below the
+// server's packet limit whatever the lines' texts hold.
+constexpr qsizetype kLineStatementChars = 256 * 1024;
 
-// Writes a line by `q`, the upsert of lineUpsert().
-void writeLine(db::Query &q, const QString &number, const MutasiLine &l)
+QStringList lineUpserts(db::Connection &connection, const QString &number, const std::vector<MutasiLine> &lines)
 {
-    q.bind(u"No"_s, number);
-    q.bind(u"Item"_s, l.NoItem);
-    q.bind(u"Kode"_s, l.KodeBrg);
-    q.bind(u"Gol"_s, l.KodeGol);
-    q.bind(u"NamaGol"_s, l.NamaGol);
-    q.bind(u"Nama"_s, l.NamaBrg);
-    q.bind(u"Avg"_s, l.HargaAvg);
-    q.bind(u"Harga"_s, l.Harga);
-    q.bind(u"Jml"_s, l.Jml);
-    q.bind(u"Berat"_s, l.BeratSatuan);
-    q.bind(u"BeratSub"_s, l.beratSubTotal());
-    q.bind(u"Satuan"_s, l.Satuan);
-    q.bind(u"Konv"_s, l.Konv);
-    q.bind(u"TotAvg"_s, l.totalAvg());
-    q.bind(u"Total"_s, l.total());
-    q.bind(u"Pengirim"_s, l.Pengirim);
-    q.bind(u"Penerima"_s, l.Penerima);
-    q.bind(u"ParafKirim"_s, l.ParafPengirim);
-    q.bind(u"ParafTerima"_s, l.ParafPenerima);
-    q.bind(u"ChangedBy"_s, l.ChangedBy);
-    q.post();
+    const QString head = u"INSERT INTO %1 (NoMutasi, NoItem, KodeBrg, KodeGol, NamaGol, NamaBrg, HargaAvg, Harga, Jml,"
+                         u" BeratSatuan, BeratSubTotal, Satuan, Konv, TotalAvg, Total, Pengirim, Penerima,"
+                         u" ParafPengirim, ParafPenerima, ChangedBy) VALUES "_s.arg(shared(u"tr_mutasicabang_d"_s));
+    static const QString tail =
+        u" ON DUPLICATE KEY UPDATE KodeBrg = VALUES(KodeBrg), Harga = VALUES(Harga), Jml = VALUES(Jml),"
+        u" BeratSatuan = VALUES(BeratSatuan), BeratSubTotal = VALUES(BeratSubTotal), Satuan = VALUES(Satuan),"
+        u" Total = VALUES(Total), ParafPengirim = VALUES(ParafPengirim), ParafPenerima = VALUES(ParafPenerima),"
+        u" ChangedBy = VALUES(ChangedBy)"_s;
+    QStringList statements;
+    QString sql;
+    const auto text = [&](const QString &value) {
+        sql += u", "_s;
+        connection.appendQuoted(sql, value);
+    };
+    const auto figure = [&](double value) {
+        sql += u", "_s;
+        connection.appendLiteral(sql, value);
+    };
+    for (const MutasiLine &l : lines) {
+        if (sql.isEmpty()) {
+            sql.reserve(std::min(kLineStatementChars, qsizetype(lines.size()) * 256) + 1024);
+            sql += head;
+            sql += u'(';
+        } else {
+            sql += u",\n("_s;
+        }
+        connection.appendQuoted(sql, number);
+        sql += u", "_s + QString::number(l.NoItem);
+        text(l.KodeBrg);
+        text(l.KodeGol);
+        text(l.NamaGol);
+        text(l.NamaBrg);
+        figure(l.HargaAvg);
+        figure(l.Harga);
+        figure(l.Jml);
+        figure(l.BeratSatuan);
+        figure(l.beratSubTotal());
+        text(l.Satuan);
+        figure(l.Konv);
+        figure(l.totalAvg());
+        figure(l.total());
+        text(l.Pengirim);
+        text(l.Penerima);
+        text(l.ParafPengirim);
+        text(l.ParafPenerima);
+        text(l.ChangedBy);
+        sql += u')';
+        if (sql.size() >= kLineStatementChars) {
+            statements << sql + tail;
+            sql.clear();
+        }
+    }
+    if (!sql.isEmpty())
+        statements << sql + tail;
+    return statements;
 }
 
 } // namespace
@@ -390,10 +427,10 @@ app::DocumentSaveResult saveMutasi(db::Connection &connection, MutasiHeader head
         header.NoMutasi = header.NoMutasi.trimmed();
         if (header.NoMutasi.isEmpty())
             return invalid(u"Nomor mutasi tidak valid"_s, Focus::Number);
-        const QString refusal = openRefusal(connection, context.side, context.cabang, header.NoMutasi, true);
+        stored = loadHeader(connection, header.NoMutasi);
+        const QString refusal = refusalOf(stored, context.side, context.cabang, header.NoMutasi, true);
         if (!refusal.isEmpty())
             return invalid(refusal, Focus::Number);
-        stored = loadHeader(connection, header.NoMutasi);
     }
     if (lines.empty())
         return invalid(u"Rincian barang belum diisi!"_s, Focus::Grid);
@@ -455,7 +492,6 @@ app::DocumentSaveResult saveMutasi(db::Connection &connection, MutasiHeader head
             app::cekTglPosting(connection, before);
     }
 
-    const QString upsert = lineUpsert();
     QString beyondLimits;
     db::retryDeadlocks([&] {
         beyondLimits.clear();
@@ -464,11 +500,10 @@ app::DocumentSaveResult saveMutasi(db::Connection &connection, MutasiHeader head
         if (context.isNew)
             header.NoMutasi = drawn.take([&] { return drawNumber(connection, header.TglKirim); });
         // One order for every save: the header, then the lines by number;
-        // each is posted, running on the server while the next is written.
+        // each is posted, sent with the removal of the lines beyond them.
         writeHeader(connection, header, context, stored);
-        db::Query line(connection, upsert);
-        for (const MutasiLine &l : lines)
-            writeLine(line, header.NoMutasi, l);
+        for (const QString &upsert : lineUpserts(connection, header.NoMutasi, lines))
+            connection.post(upsert);
         db::Query removed(connection, u"DELETE FROM %1 WHERE NoMutasi = :No AND NoItem > :n"_s.arg(
                                           shared(u"tr_mutasicabang_d"_s)));
         removed.bind(u"No"_s, header.NoMutasi);

@@ -103,7 +103,10 @@ protected:
         return *m_b;
     }
     static QString sh(const QString &table) { return u"`"_s + testsupport::sharedDatabase() + u"`."_s + table; }
-    QString shared1(const QString &sql) { return scalar(conn(), sql.arg(testsupport::sharedDatabase())); }
+    QString shared1(const QString &sql, const QVariantMap &bound = {})
+    {
+        return scalar(conn(), sql.arg(testsupport::sharedDatabase()), bound);
+    }
 
     static MutasiLine line(const QString &code, double jml, double harga, double avg)
     {
@@ -389,6 +392,8 @@ TEST_F(MutasiCabangTest, RefusedSavesWriteNothing)
         {"a trillion pieces", Side::Sender, kA, true, fresh,
          {line(u"MC2"_s, 5, 1000, 1000), line(u"MC1"_s, 1e12, 50000, 50000)}, beyond, engine},
         {"a price of 1e15", Side::Sender, kA, true, fresh, {line(u"MC1"_s, 1, 1e15, 50000)}, beyond, engine},
+        {"a value of 1e15", Side::Sender, kA, true, fresh,
+         {line(u"MC2"_s, 5, 1000, 1000), line(u"MC1"_s, 1e6, 1e9, 50000)}, beyond, engine},
         {"the receiver's price of 1e15", Side::Receiver, kB, false, late, priced, beyond, engine},
     };
     for (const Case &c : cases) {
@@ -515,6 +520,142 @@ TEST_F(MutasiCabangTest, ATransferBeyondTheBooksIsNotLocked)
     EXPECT_EQ(shared1(u"SELECT StatusMutasi FROM `%1`.tr_mutasicabang_m WHERE NoMutasi = '"_s + no + u"'"_s),
               kBelumTerima);
     EXPECT_EQ(shared1(queued), queuedBefore);
+}
+
+// A transfer of 300 lines over the two items, sent, received with a few
+// quantities changed, initialled again by the sender and locked: the lines
+// as a save of one line at a time leaves them, and the stock, cost and
+// card rows of both branches (30 Semen and 300 Pasir sent, 5 Pasir more
+// received, out of A's 100 and 500 and into B's).
+TEST_F(MutasiCabangTest, AManyLineTransferSentReceivedAndLockedLeavesItsRowsAndMovesTheStock)
+{
+    std::vector<MutasiLine> lines;
+    for (int i = 1; i <= 300; ++i) {
+        const bool semen = i % 2 == 1;
+        lines.push_back(semen ? line(u"MC1"_s, (i % 3 + 1) * 0.1, 50000 + i, 50000)
+                              : line(u"MC2"_s, i % 4 + 1, 1000 + i, 1000));
+        lines.back().BeratSatuan = semen ? 40 : 1;
+    }
+    MutasiHeader h;
+    h.TglKirim = QDate(2025, 3, 14);
+    h.CabangTujuan = kB;
+    const app::DocumentSaveResult sent = saveMutasi(conn(), h, lines, {Side::Sender, kA, u"ADMIN"_s, true});
+    ASSERT_EQ(sent.outcome, app::DocumentSaveResult::Saved) << sent.message.toStdString();
+    const QString no = sent.number;
+    const QString linesOf =
+        u"SELECT CONCAT_WS('|', COUNT(*), ROUND(SUM(Jml), 2), ROUND(SUM(Total), 2), ROUND(SUM(TotalAvg), 2),"
+        u" ROUND(SUM(BeratSubTotal), 2), SUM(ParafPengirim = 'Ya'), SUM(ParafPenerima = 'Ya'), SUM(Approved = 'Ya'),"
+        u" ROUND(SUM(HargaAwal)), ROUND(IFNULL(SUM(HargaApproved), 0)), SUM(ChangedAt IS NULL),"
+        u" GROUP_CONCAT(DISTINCT CONCAT(Pengirim, '>', Penerima, ':', ChangedBy, ':', NamaBrg, ':', Satuan)),"
+        u" (SELECT CONCAT_WS('|', StatusMutasi, ROUND(TotalJual, 2), ROUND(TotalAvg, 2), ROUND(TotalBerat, 2))"
+        u" FROM `%1`.tr_mutasicabang_m WHERE NoMutasi = :No)) FROM `%1`.tr_mutasicabang_d WHERE NoMutasi = :No"_s;
+    EXPECT_EQ(shared1(linesOf, {{u"No"_s, no}}),
+              u"300|330.00|1849660.00|1800000.00|1500.00|300|0|0|7695150|0|0|"
+              u"CAB-A>CAB-B:CAB-A:MC1:PCS,CAB-A>CAB-B:CAB-A:MC2:PCS|"
+              u"Belum Terima|1849660.00|1800000.00|1500.00"_s);
+
+    // B receives it, adds a unit to every 60th line and initials every line.
+    lines = stored(no);
+    for (MutasiLine &l : lines) {
+        if (l.NoItem % 60 == 0)
+            l.Jml += 1;
+        l.ParafPenerima = kYa;
+    }
+    ASSERT_EQ(saveAs(Side::Receiver, kB, no, lines).outcome, app::DocumentSaveResult::Saved);
+    EXPECT_EQ(shared1(linesOf, {{u"No"_s, no}}),
+              u"300|335.00|1855560.00|1800000.00|1505.00|295|300|295|7695150|7689250|0|"
+              u"CAB-A>CAB-B:CAB-B:MC1:PCS,CAB-A>CAB-B:CAB-B:MC2:PCS|"
+              u"Sudah Terima|1855560.00|1805000.00|1505.00"_s);
+    // A initials the changed lines again and locks.
+    lines = stored(no);
+    for (MutasiLine &l : lines)
+        l.ParafPengirim = kYa;
+    ASSERT_EQ(saveAs(Side::Sender, kA, no, lines).outcome, app::DocumentSaveResult::Saved);
+    EXPECT_EQ(shared1(linesOf, {{u"No"_s, no}}),
+              u"300|335.00|1855560.00|1800000.00|1505.00|300|300|300|7695150|7695150|0|"
+              u"CAB-A>CAB-B:CAB-A:MC1:PCS,CAB-A>CAB-B:CAB-A:MC2:PCS|"
+              u"Sudah Terima|1855560.00|1805000.00|1505.00"_s);
+    ASSERT_TRUE(lockOffered(conn(), no));
+    lockMutasi(conn(), no, QDate(2025, 3, 15));
+
+    const QString cards = u"SELECT CONCAT_WS('|', COUNT(*), ROUND(SUM(Debet), 2), ROUND(SUM(Kredit), 2),"
+                          u" ROUND(SUM((Debet + Kredit) * HargaSatuan), 2)) FROM tr_kartustock_new WHERE NoTrans = '"_s
+                          + no + u"'"_s;
+    const auto stockAndCost = [&](db::Connection &c) {
+        const QString stock = stockOf(c, u"MC1"_s) + u'/' + stockOf(c, u"MC2"_s);
+        const QString cost = scalar(c, u"SELECT GROUP_CONCAT(ROUND(HargaAvg, 2) ORDER BY KodeBrg) FROM tm_barang"
+                                       u" WHERE KodeBrg IN ('MC1', 'MC2')"_s);
+        return stock + u'|' + cost + u'|' + scalar(c, cards);
+    };
+    EXPECT_EQ(stockAndCost(conn()), u"70/195|50000.00,1000.00|300|0.00|335.00"_s);
+    // The receiving branch applies its queue on its own.
+    QString arrived;
+    for (int i = 0; i < 300 && (arrived.isEmpty() || arrived == u"0"_s); ++i) {
+        QThread::msleep(100);
+        arrived = scalar(receiver(), cards);
+    }
+    EXPECT_EQ(stockAndCost(receiver()), u"130/805|50034.69,1057.20|300|335.00|0.00|1855560.00"_s);
+}
+
+// Lines with long names fill more than one statement of the save: every
+// line is stored once, on both sides.
+TEST_F(MutasiCabangTest, LinesBeyondOneStatementAreStoredWhole)
+{
+    std::vector<MutasiLine> lines;
+    for (int i = 1; i <= 1100; ++i) {
+        lines.push_back(line(i % 2 ? u"MC1"_s : u"MC2"_s, i, 50000, 1000));
+        lines.back().NamaBrg = QString(240, u'x') + QString::number(i);
+    }
+    MutasiHeader h;
+    h.TglKirim = QDate(2025, 3, 14);
+    h.CabangTujuan = kB;
+    const app::DocumentSaveResult r = saveMutasi(conn(), h, lines, {Side::Sender, kA, u"ADMIN"_s, true});
+    ASSERT_EQ(r.outcome, app::DocumentSaveResult::Saved) << r.message.toStdString();
+    const QString rows = u"SELECT CONCAT_WS('|', COUNT(*), SUM(NoItem), SUM(Jml),"
+                         u" SUM(NamaBrg = CONCAT(REPEAT('x', 240), NoItem)), SUM(ParafPenerima = 'Ya'))"
+                         u" FROM `%1`.tr_mutasicabang_d WHERE NoMutasi = :No"_s;
+    EXPECT_EQ(shared1(rows, {{u"No"_s, r.number}}), u"1100|605550|605550|1100|0"_s);
+    lines = stored(r.number);
+    for (MutasiLine &l : lines)
+        l.ParafPenerima = kYa;
+    ASSERT_EQ(saveAs(Side::Receiver, kB, r.number, lines).outcome, app::DocumentSaveResult::Saved);
+    EXPECT_EQ(shared1(rows, {{u"No"_s, r.number}}), u"1100|605550|605550|1100|1100"_s);
+}
+
+// What a save runs in the server, its procedures' and triggers' statements
+// included, is the same for a transfer of 2 lines and one of 200: the
+// lines go in a statement for all of them, on both sides.
+TEST_F(MutasiCabangTest, ASaveOfMoreLinesRunsNoMoreStatementsInTheServer)
+{
+    const auto statements = [&] {
+        return scalar(conn(), u"SELECT SUM(VARIABLE_VALUE) FROM information_schema.SESSION_STATUS"
+                              u" WHERE VARIABLE_NAME LIKE 'COM\\_%'"_s)
+            .toLongLong();
+    };
+    // The statements of the send and of the receive of `count` lines.
+    const auto run = [&](int count) {
+        std::vector<MutasiLine> lines;
+        for (int i = 1; i <= count; ++i)
+            lines.push_back(line(i % 2 ? u"MC1"_s : u"MC2"_s, i, 50000 + i, 1000));
+        MutasiHeader h;
+        h.TglKirim = QDate(2025, 3, 14);
+        h.CabangTujuan = kB;
+        qint64 before = statements();
+        const app::DocumentSaveResult r = saveMutasi(conn(), h, lines, {Side::Sender, kA, u"ADMIN"_s, true});
+        const qint64 send = statements() - before;
+        EXPECT_EQ(r.outcome, app::DocumentSaveResult::Saved) << r.message.toStdString();
+        lines = stored(r.number);
+        for (MutasiLine &l : lines)
+            l.ParafPenerima = kYa;
+        before = statements();
+        EXPECT_EQ(saveAs(Side::Receiver, kB, r.number, lines).outcome, app::DocumentSaveResult::Saved);
+        return std::pair{send, statements() - before};
+    };
+    run(1); // what only a session's first save runs
+    const auto few = run(2);
+    const auto many = run(200);
+    EXPECT_EQ(many.first, few.first) << "send";
+    EXPECT_EQ(many.second, few.second) << "receive";
 }
 
 // --- the forms ---------------------------------------------------------------------

@@ -90,7 +90,14 @@ BEGIN
   SET @stk_ada = NULL, @stk_barang = NULL, @stk_no = pNoMutasi;
   SET @stk_sql = CONCAT(
     'SELECT 1, d.KodeBrg INTO @stk_ada, @stk_barang FROM ', stk_DbShared(), '.tr_mutasicabang_d d',
-    ' WHERE d.NoMutasi = ? AND stk_Bergerak(d.KodeBrg, stk_Jumlah(d.Jml, d.Konv))',
+    ' WHERE d.NoMutasi = ?',
+    -- A line whose quantity and price in base units and whose value stay
+    -- below 1e14 is within the limits whatever the rounding to four
+    -- decimals does; only the others are judged by the rule's functions, so
+    -- that a transfer of a thousand ordinary lines costs no function call.
+    ' AND NOT (ABS(d.Jml * IF(d.Konv = 0, 1, d.Konv)) < 1e14 AND ABS(d.Harga / IF(d.Konv = 0, 1, d.Konv)) < 1e14',
+    ' AND ABS(d.Jml * d.Harga) < 1e14)',
+    ' AND stk_Bergerak(d.KodeBrg, stk_Jumlah(d.Jml, d.Konv))',
     ' AND (stk_DiLuarBatas(stk_Jumlah(d.Jml, d.Konv)) OR stk_DiLuarBatas(ROUND(d.Harga / stk_Konv(d.Konv), 4))',
     ' OR stk_DiLuarBatas(stk_Jumlah(d.Jml, d.Konv) * ROUND(d.Harga / stk_Konv(d.Konv), 4)))',
     ' ORDER BY d.NoItem LIMIT 1');

@@ -57,9 +57,14 @@ CREATE OR REPLACE TRIGGER tr_mutasicabang_d_bu BEFORE UPDATE ON tr_mutasicabang_
 BEGIN
   DECLARE vStatus VARCHAR(20) DEFAULT NULL;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vStatus = NULL;
-  SELECT StatusMutasi INTO vStatus FROM tr_mutasicabang_m WHERE NoMutasi = OLD.NoMutasi;
-  IF vStatus = 'Terkunci' THEN
-    SET NEW.KodeBrg = OLD.KodeBrg, NEW.Jml = OLD.Jml, NEW.Konv = OLD.Konv, NEW.Harga = OLD.Harga;
+  -- The header is read only for a line whose locked values change: a save
+  -- that initials every line of a large transfer reads it for none.
+  IF NOT (NEW.KodeBrg <=> OLD.KodeBrg AND NEW.Jml <=> OLD.Jml AND NEW.Konv <=> OLD.Konv
+          AND NEW.Harga <=> OLD.Harga) THEN
+    SELECT StatusMutasi INTO vStatus FROM tr_mutasicabang_m WHERE NoMutasi = OLD.NoMutasi;
+    IF vStatus = 'Terkunci' THEN
+      SET NEW.KodeBrg = OLD.KodeBrg, NEW.Jml = OLD.Jml, NEW.Konv = OLD.Konv, NEW.Harga = OLD.Harga;
+    END IF;
   END IF;
   IF NOT (NEW.KodeBrg <=> OLD.KodeBrg AND NEW.Jml <=> OLD.Jml AND NEW.Harga <=> OLD.Harga) THEN
     IF NEW.ChangedBy <=> NEW.Pengirim THEN
