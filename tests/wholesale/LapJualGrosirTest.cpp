@@ -19,6 +19,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/xlsx/Reader.h"
 
+#include "support/FaultProxy.h"
 #include "support/MasterFormTest.h"
 #include "support/Printers.h"
 #include "support/Statements.h"
@@ -304,6 +305,35 @@ TEST_F(LapJualGrosirTest, TheEFakturFileIsExactAndARunIsOneTransaction)
     ASSERT_TRUE(second.open(QIODevice::ReadOnly));
     EXPECT_EQ(second.readAll().toStdString(), expected.toStdString());
     EXPECT_EQ(value(u"SELECT NoTerpakai FROM tm_faktur"_s), u"010.000-26.00000003"_s);
+}
+
+// The answer to the run's COMMIT is lost with the server out of reach: the
+// file is not left behind, and the run again once the link is back gives
+// every invoice one tax number, the one stored before or the next of the
+// range, and uses up no number twice.
+TEST_F(LapJualGrosirTest, AnEFakturRunAgainAfterALostCommitDrawsNoNumberTwice)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"faktur.csv"_s);
+    EFakturFilter f;
+    f.tgl1 = QDate(2026, 3, 1);
+    f.tgl2 = QDate(2026, 3, 31);
+    db::Connection &connection = dm().dbMydac;
+    testsupport::LostCommit link(connection);
+    for (const bool storedFirst : {true, false}) {
+        SCOPED_TRACE(storedFirst ? "stored before the link went" : "not stored");
+        ranges(3);
+        link.atNextCommit(storedFirst);
+        EXPECT_ANY_THROW(writeEFaktur(connection, f, path));
+        EXPECT_FALSE(QFile::exists(path));
+        link.pass();
+        EXPECT_TRUE(writeEFaktur(connection, f, path).written);
+        EXPECT_EQ(value(u"SELECT GROUP_CONCAT(NoJual, '=', NoFPajak ORDER BY NoJual) FROM tr_jual_m"
+                        " WHERE NoFPajak IS NOT NULL"_s),
+                  u"J1=010.000-26.00000001,J2=010.000-26.00000002,J3=010.000-26.00000003"_s);
+        EXPECT_EQ(value(u"SELECT NoTerpakai FROM tm_faktur"_s), u"010.000-26.00000003"_s);
+        QFile::remove(path);
+    }
 }
 
 // The run tells how far it is, and a run stopped at any stage stores no
