@@ -105,6 +105,14 @@ protected:
         return numbers;
     }
 
+    // The e-Faktur run over the invoices of March 2026.
+    static EFakturFilter march()
+    {
+        EFakturFilter f;
+        f.tgl1 = QDate(2026, 3, 1);
+        f.tgl2 = QDate(2026, 3, 31);
+        return f;
+    }
     void ranges(int numbers)
     {
         branch->exec(u"DELETE FROM tm_faktur; UPDATE tr_jual_m SET NoFPajak = NULL, TglFPajak = NULL"_s);
@@ -251,9 +259,7 @@ TEST_F(LapJualGrosirTest, TheEFakturFileIsExactAndARunIsOneTransaction)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"faktur.csv"_s);
-    EFakturFilter f;
-    f.tgl1 = QDate(2026, 3, 1);
-    f.tgl2 = QDate(2026, 3, 31);
+    const EFakturFilter f = march();
 
     // Two numbers for three invoices: nothing stored, no file, the range untouched.
     ranges(2);
@@ -315,9 +321,7 @@ TEST_F(LapJualGrosirTest, AnEFakturRunAgainAfterALostCommitDrawsNoNumberTwice)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"faktur.csv"_s);
-    EFakturFilter f;
-    f.tgl1 = QDate(2026, 3, 1);
-    f.tgl2 = QDate(2026, 3, 31);
+    const EFakturFilter f = march();
     db::Connection &connection = dm().dbMydac;
     testsupport::LostCommit link(connection);
     for (const bool storedFirst : {true, false}) {
@@ -342,9 +346,7 @@ TEST_F(LapJualGrosirTest, AnEFakturRunStoppedAtAnyStageLeavesNothing)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"faktur.csv"_s);
-    EFakturFilter f;
-    f.tgl1 = QDate(2026, 3, 1);
-    f.tgl2 = QDate(2026, 3, 31);
+    const EFakturFilter f = march();
     ranges(5);
     for (qint64 stopAt : {0, 1, 2, 3}) {
         const EFakturResult r = writeEFaktur(*branch, f, path, [stopAt](qint64 done, qint64) { return done < stopAt; });
