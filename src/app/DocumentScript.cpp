@@ -258,12 +258,17 @@ void DocumentScript::send(const QString &sql)
     try {
         m_connection.exec(sql);
     } catch (const db::Error &e) {
-        const QString refusal = strictRefusal(e);
-        if (refusal.isEmpty())
-            throw;
-        qCWarning(lcScript).noquote() << m_debugFileName << "refused by the server:" << e.message();
-        throw db::Error(e.code(), refusal, e.sqlState(), e.statement());
+        throwRefusal(e);
     }
+}
+
+void DocumentScript::throwRefusal(const db::Error &e) const
+{
+    const QString refusal = strictRefusal(e);
+    if (refusal.isEmpty())
+        throw e;
+    qCWarning(lcScript).noquote() << m_debugFileName << "refused by the server:" << e.message();
+    throw db::Error(e.code(), refusal, e.sqlState(), e.statement());
 }
 
 void DocumentScript::open(Opening opening, const std::function<void(const QString &)> &openingFailed)
@@ -294,16 +299,18 @@ void DocumentScript::run(Opening opening, const std::function<void(const QString
     const QString batch = m_lines.join(u'\n');
     db::retryDeadlocks([&] {
         try {
-            send(batch);
+            // The script goes with its COMMIT, and the session's mode goes
+            // back in the same batch: the save waits for the server once.
+            if (m_sent)
+                m_sent(batch);
+            m_connection.post(batch);
             if (m_sent)
                 m_sent(u"COMMIT;"_s);
-            // The session's mode goes back in the COMMIT's batch.
-            const QString restore = strict.restoreStatement();
-            if (restore.isEmpty()) {
-                m_connection.commit();
-            } else {
-                m_connection.commitThen(restore);
+            try {
+                m_connection.commitThen(strict.restoreStatement());
                 strict.restored();
+            } catch (const db::Error &e) {
+                throwRefusal(e);
             }
         } catch (const db::Error &e) {
             // The server rolled a deadlocked transaction back already; the

@@ -48,6 +48,7 @@
 
 namespace db {
 class Connection;
+class Error;
 }
 
 namespace app {
@@ -157,6 +158,8 @@ public:
 
 private:
     void send(const QString &sql);
+    // Throws `e`, a value the strict mode refused told in the script's words.
+    [[noreturn]] void throwRefusal(const db::Error &e) const;
     void writeDebugCopy() const;
     void open(Opening opening, const std::function<void(const QString &)> &openingFailed);
 

@@ -47,6 +47,32 @@ std::optional<DocumentSaveResult> savedBefore(DrawnNumber &drawn, const std::fun
     return r;
 }
 
+std::optional<DocumentSaveResult> savedBefore(bool isNew, DrawnNumber &drawn,
+                                              const std::function<bool(const QString &)> &isStored,
+                                              const std::function<QString(const QString &)> &label, QString *number)
+{
+    if (!isNew)
+        return std::nullopt;
+    auto before = savedBefore(drawn, isStored, label);
+    if (before && number)
+        *number = before->number;
+    return before;
+}
+
+std::function<bool(const QString &)> storedIn(db::Connection &connection, const QString &table, const QString &column,
+                                              const QString &condition, const QVariantMap &values)
+{
+    return [&connection, table, column, condition, values](const QString &number) {
+        db::Query q(connection, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :StoredNumber%3")
+                                    .arg(table, column, condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition));
+        q.bind(QStringLiteral("StoredNumber"), number);
+        for (auto v = values.cbegin(); v != values.cend(); ++v)
+            q.bind(v.key(), v.value());
+        q.open();
+        return !q.isEmpty();
+    };
+}
+
 QString storedBeforeMessage(const QString &document)
 {
     return QStringLiteral("%1 sudah tersimpan pada simpan sebelumnya, saat jawaban server database terputus; "

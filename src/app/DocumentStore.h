@@ -144,6 +144,19 @@ private:
 // save goes on with it.
 std::optional<DocumentSaveResult> savedBefore(DrawnNumber &drawn, const std::function<bool(const QString &)> &isStored,
                                               const std::function<QString(const QString &)> &label);
+// The same step as a store takes it: for a new document only (`isNew`; an
+// edit has no number drawn), and with `number` (the document's own number
+// field, where given) set to the stored document's number when found.
+std::optional<DocumentSaveResult> savedBefore(bool isNew, DrawnNumber &drawn,
+                                              const std::function<bool(const QString &)> &isStored,
+                                              const std::function<QString(const QString &)> &label,
+                                              QString *number = nullptr);
+// The look-up most documents are found by: a row of `table` whose `column`
+// holds the number and that meets `condition` (":Name" values bound from
+// `values`). Table, column and condition are written by the caller, never
+// from user text.
+std::function<bool(const QString &)> storedIn(db::Connection &connection, const QString &table, const QString &column,
+                                              const QString &condition = {}, const QVariantMap &values = {});
 // What the user is told then: `document` (its kind and number, as the
 // document's own messages name it) was stored by the save before.
 QString storedBeforeMessage(const QString &document);

@@ -478,21 +478,11 @@ app::DocumentSaveResult saveInventaris(db::Connection &connection, InventarisHea
 
     app::DrawnNumber local;
     app::DrawnNumber &drawn = kept ? *kept : local;
-    if (!settings.editMode) {
-        if (auto before = app::savedBefore(
-                drawn,
-                [&](const QString &n) {
-                    db::Query q(connection, u"SELECT 1 FROM tr_inventaris_m WHERE NoTransaksi = :no AND Tipe = :t"_s);
-                    q.bind(u"no"_s, n);
-                    q.bind(u"t"_s, mode);
-                    q.open();
-                    return !q.isEmpty();
-                },
-                [&](const QString &n) { return u"No Transaksi : "_s + shownNumber(codeOf(mode), n); })) {
-            header.NoTransaksi = before->number;
-            return *before;
-        }
-    }
+    if (auto before = app::savedBefore(
+            !settings.editMode, drawn,
+            app::storedIn(connection, u"tr_inventaris_m"_s, u"NoTransaksi"_s, u"Tipe = :t"_s, {{u"t"_s, mode}}),
+            [&](const QString &n) { return u"No Transaksi : "_s + shownNumber(codeOf(mode), n); }, &header.NoTransaksi))
+        return *before;
 
     // A deadlock runs the save again with the number of its first run; so
     // does the user after an outcome that was not known (see app::DrawnNumber).

@@ -90,6 +90,8 @@ void TfBeliMaklon::reset()
 void TfBeliMaklon::showDocument(const BeliMaklon &d)
 {
     const auto loading = loadingDocument();
+    // Another entry: the number a save of the one before drew goes with it.
+    m_drawn.forget();
     m_doc = d;
     m_loaded = d.NoBeliMaklon;
     dbNoBeli->setText(d.NoBeliMaklon);
@@ -161,7 +163,7 @@ void TfBeliMaklon::takeDispatch(const QString &noJualMaklon)
 app::DocumentSaveResult TfBeliMaklon::save()
 {
     BeliMaklon d = document();
-    return saveBeliMaklon(connection(), d, editMode(), app::ScriptEnvironment::current());
+    return saveBeliMaklon(connection(), d, editMode(), app::ScriptEnvironment::current(), &m_drawn);
 }
 
 } // namespace interbranch

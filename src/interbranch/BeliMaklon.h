@@ -35,6 +35,7 @@ private:
     void showDocument(const BeliMaklon &doc);
 
     BeliMaklon m_doc;   // the header shown (its lines are the grid's)
+    app::DrawnNumber m_drawn; // the number and UID of the new receipt on the screen, until it is stored
 };
 
 } // namespace interbranch

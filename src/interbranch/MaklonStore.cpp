@@ -69,6 +69,30 @@ QString drawSharedNumber(db::Connection &connection, const QString &code, const 
     return q.field(u"NoBaru"_s).asString();
 }
 
+// A new toll document's number and UID (`drawn`), drawn once for the
+// document on the screen: a failed save leaves the number unused, and a
+// save again finds by the number and its UID whether the one before was
+// stored (tollSavedBefore).
+void drawTollNumber(db::Connection &connection, app::DrawnNumber &drawn, const QString &code, const QDate &date,
+                    const QString &description)
+{
+    if (!drawn.isEmpty())
+        return;
+    const QString uid = drawUid(connection);
+    drawn.keep(drawSharedNumber(connection, code, date, description, uid), uid);
+}
+
+// The toll document of `table` (keyed by `key`) that a save before stored
+// under the number and UID `drawn` holds, named "<word> <code>-<number>".
+std::optional<app::DocumentSaveResult> tollSavedBefore(db::Connection &connection, bool isNew, app::DrawnNumber &drawn,
+                                                       const QString &table, const QString &key, const QString &code,
+                                                       const QString &word, QString &number)
+{
+    return app::savedBefore(
+        isNew, drawn, app::storedIn(connection, shared(table), key, u"UID = :UID"_s, {{u"UID"_s, drawn.token()}}),
+        [&](const QString &n) { return word + u" "_s + tollNumber(code, n); }, &number);
+}
+
 // The script's run: the database's refusal comes back with what was entered
 // kept, under the save's own heading.
 template<class Result>
@@ -449,34 +473,14 @@ app::DocumentSaveResult saveJualMaklon(db::Connection &connection, JualMaklon &d
 
     app::DrawnNumber local;
     app::DrawnNumber &drawn = kept ? *kept : local;
-    if (!editMode) {
-        if (auto before = app::savedBefore(
-                drawn,
-                [&](const QString &n) {
-                    db::Query q(connection, u"SELECT 1 FROM %1 WHERE NoJualMaklon = :No AND UID = :UID"_s.arg(
-                                                shared(u"tr_jualmaklon_m"_s)));
-                    q.bind(u"No"_s, n);
-                    q.bind(u"UID"_s, drawn.token());
-                    q.open();
-                    return !q.isEmpty();
-                },
-                [](const QString &n) { return u"No Jual Maklon "_s + tollNumber(u"JM"_s, n); })) {
-            doc.NoJualMaklon = before->number;
-            return *before;
-        }
-    }
+    if (auto before = tollSavedBefore(connection, !editMode, drawn, u"tr_jualmaklon_m"_s, u"NoJualMaklon"_s, u"JM"_s,
+                                      u"No Jual Maklon"_s, doc.NoJualMaklon))
+        return *before;
 
     Save result;
     JualMaklon written = doc;
     if (!editMode) {
-        // Drawn before the script, once for the dispatch on the screen: a
-        // failed save leaves the number unused, and a save again finds by
-        // the number and its token whether the one before was stored.
-        if (drawn.isEmpty()) {
-            const QString uid = drawUid(connection);
-            drawn.keep(drawSharedNumber(connection, u"JM"_s, doc.TglJualMaklon, u"No Jual Maklon dari cabang"_s, uid),
-                       uid);
-        }
+        drawTollNumber(connection, drawn, u"JM"_s, doc.TglJualMaklon, u"No Jual Maklon dari cabang"_s);
         written.UID = drawn.token();
         written.NoJualMaklon = drawn.number();
         written.TglEntry = {};
@@ -637,7 +641,7 @@ app::DocumentScript beliMaklonScript(db::Connection &connection, const BeliMaklo
 }
 
 app::DocumentSaveResult saveBeliMaklon(db::Connection &connection, BeliMaklon &doc, bool editMode,
-                                       const app::ScriptEnvironment &environment)
+                                       const app::ScriptEnvironment &environment, app::DrawnNumber *kept)
 {
     if (!doc.TglBeliMaklon.isValid())
         return invalid(u"Tgl Beli harus diisi!"_s, Save::Focus::Date);
@@ -645,6 +649,12 @@ app::DocumentSaveResult saveBeliMaklon(db::Connection &connection, BeliMaklon &d
         return invalid(u"Rincian barang harus diisi!"_s, Save::Focus::Grid);
     if (editMode && doc.NoBeliMaklon.trimmed().isEmpty())
         return invalid(u"No Beli harus diisi!"_s, Save::Focus::Number, -1, true);
+    // Asked before the open quantities: a receipt stored before took them.
+    app::DrawnNumber local;
+    app::DrawnNumber &drawn = kept ? *kept : local;
+    if (auto before = tollSavedBefore(connection, !editMode, drawn, u"tr_belimaklon_m"_s, u"NoBeliMaklon"_s, u"BM"_s,
+                                      u"No Beli Maklon"_s, doc.NoBeliMaklon))
+        return *before;
     // The open quantity of each finished item against the lines of it together.
     std::map<QString, double> taken;
     for (size_t i = 0; i < doc.lines.size(); ++i) {
@@ -659,13 +669,14 @@ app::DocumentSaveResult saveBeliMaklon(db::Connection &connection, BeliMaklon &d
     Save result;
     BeliMaklon written = doc;
     if (!editMode) {
-        written.UID = drawUid(connection);
-        written.NoBeliMaklon =
-            drawSharedNumber(connection, u"BM"_s, doc.TglBeliMaklon, u"No Beli Maklon dari DSV"_s, written.UID);
+        drawTollNumber(connection, drawn, u"BM"_s, doc.TglBeliMaklon, u"No Beli Maklon dari DSV"_s);
+        written.UID = drawn.token();
+        written.NoBeliMaklon = drawn.number();
     }
     app::DocumentScript s = beliMaklonScript(connection, written, editMode, environment);
     if (!runScript(s, result, kSaveError))
         return result;
+    drawn.forget();
     doc = written;
     result.outcome = Save::Saved;
     result.number = doc.NoBeliMaklon;

@@ -140,8 +140,12 @@ double openQuantity(db::Connection &connection, const QString &noPO, const QStri
 
 app::DocumentScript beliMaklonScript(db::Connection &connection, const BeliMaklon &doc, bool editMode,
                                      const app::ScriptEnvironment &environment);
+// A new receipt keeps in `drawn` (the form's, for the receipt on its screen)
+// the number and UID it drew until it is known stored: a save again after
+// an outcome that was not known finds it stored and says so
+// (app::savedBefore), or stores it with that number.
 app::DocumentSaveResult saveBeliMaklon(db::Connection &connection, BeliMaklon &doc, bool editMode,
-                                       const app::ScriptEnvironment &environment);
+                                       const app::ScriptEnvironment &environment, app::DrawnNumber *drawn = nullptr);
 // A receipt a payment settles is refused.
 app::DocumentDeleteResult deleteBeliMaklon(db::Connection &connection, const QString &number,
                                            const app::ScriptEnvironment &environment);

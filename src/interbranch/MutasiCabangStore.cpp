@@ -418,12 +418,11 @@ app::DocumentSaveResult saveMutasi(db::Connection &connection, MutasiHeader head
     std::optional<MutasiHeader> stored;
     app::DrawnNumber local;
     app::DrawnNumber &drawn = kept ? *kept : local;
-    if (context.isNew) {
-        if (auto before = app::savedBefore(
-                drawn, [&](const QString &n) { return loadHeader(connection, n).has_value(); },
-                [](const QString &n) { return u"Mutasi "_s + shownNumber(n); }))
-            return *before;
-    } else {
+    if (auto before = app::savedBefore(
+            context.isNew, drawn, [&](const QString &n) { return loadHeader(connection, n).has_value(); },
+            [](const QString &n) { return u"Mutasi "_s + shownNumber(n); }))
+        return *before;
+    if (!context.isNew) {
         header.NoMutasi = header.NoMutasi.trimmed();
         if (header.NoMutasi.isEmpty())
             return invalid(u"Nomor mutasi tidak valid"_s, Focus::Number);

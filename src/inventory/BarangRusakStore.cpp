@@ -166,19 +166,10 @@ StockSaveResult saveBarangRusak(db::Connection &connection, BarangRusakHeader &h
 
     app::DrawnNumber local;
     app::DrawnNumber &drawn = kept ? *kept : local;
-    if (!settings.editMode) {
-        if (auto before = app::savedBefore(
-                drawn,
-                [&](const QString &n) {
-                    bool found = false;
-                    storedDate(connection, n, found);
-                    return found;
-                },
-                [](const QString &n) { return u"No Barang Rusak : "_s + n; })) {
-            header.NoBuangGd = before->number;
-            return *before;
-        }
-    }
+    if (auto before = app::savedBefore(
+            !settings.editMode, drawn, app::storedIn(connection, u"tr_buanggd_m"_s, u"NoBuangGd"_s),
+            [](const QString &n) { return u"No Barang Rusak : "_s + n; }, &header.NoBuangGd))
+        return *before;
 
     bool stored = false;
     QDate oldDate;

@@ -266,19 +266,10 @@ StockSaveResult savePindahGudang(db::Connection &connection, PindahGudangHeader 
 
     app::DrawnNumber local;
     app::DrawnNumber &drawn = kept ? *kept : local;
-    if (!settings.editMode) {
-        if (auto before = app::savedBefore(
-                drawn,
-                [&](const QString &n) {
-                    bool found = false;
-                    storedDate(connection, n, found);
-                    return found;
-                },
-                [](const QString &n) { return u"Mutasi gudang no. "_s + n; })) {
-            header.NoPindahGd = before->number;
-            return *before;
-        }
-    }
+    if (auto before = app::savedBefore(
+            !settings.editMode, drawn, app::storedIn(connection, u"tr_pindahgd_m"_s, u"NoPindahGd"_s),
+            [](const QString &n) { return u"Mutasi gudang no. "_s + n; }, &header.NoPindahGd))
+        return *before;
 
     bool stored = false;
     QDate oldDate;

@@ -185,14 +185,10 @@ app::DocumentSaveResult saveKitOrder(db::Connection &connection, KitSalesOrder &
         h.NoPo.clear();
     app::DrawnNumber local;
     app::DrawnNumber &drawn = kept ? *kept : local;
-    if (!editMode) {
-        if (auto before = app::savedBefore(
-                drawn, [&](const QString &n) { return orderExists(connection, n); },
-                [](const QString &n) { return u"No SO Rakitan : "_s + n; })) {
-            h.NoPo = before->number;
-            return *before;
-        }
-    }
+    if (auto before = app::savedBefore(
+            !editMode, drawn, [&](const QString &n) { return orderExists(connection, n); },
+            [](const QString &n) { return u"No SO Rakitan : "_s + n; }, &h.NoPo))
+        return *before;
     const bool isNew = !editMode || !orderExists(connection, h.NoPo);
     const QString question = !editMode ? u"Simpan Data Baru ..?"_s
                              : isNew   ? u"Simpan Data Baru No : "_s + h.NoPo + u" ..?"_s

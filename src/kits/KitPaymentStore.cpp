@@ -479,14 +479,10 @@ SaveResult saveKitPayment(db::Connection &connection, KitPayment &payment, const
         return check;
     app::DrawnNumber local;
     app::DrawnNumber &drawn = kept ? *kept : local;
-    if (!settings.editMode) {
-        if (auto before = app::savedBefore(
-                drawn, [&](const QString &n) { return storedHeader(connection, n).has_value(); },
-                [](const QString &n) { return u"Pembayaran No : "_s + n; })) {
-            payment.NoBayarJ = before->number;
-            return *before;
-        }
-    }
+    if (auto before = app::savedBefore(
+            !settings.editMode, drawn, [&](const QString &n) { return storedHeader(connection, n).has_value(); },
+            [](const QString &n) { return u"Pembayaran No : "_s + n; }, &payment.NoBayarJ))
+        return *before;
     // The question comes before the save locks the customer; its own sales
     // refuse first, as they always did.
     if (SaveResult own = checkInvoices(connection, payment); own.outcome != SaveResult::Saved)

@@ -590,14 +590,10 @@ app::DocumentSaveResult saveKitReturn(db::Connection &connection, KitReturn &ret
         h.NoRetJ.clear();
     app::DrawnNumber local;
     app::DrawnNumber &drawn = kept ? *kept : local;
-    if (!settings.editMode) {
-        if (auto before = app::savedBefore(
-                drawn, [&](const QString &n) { return RetJualRakitanM().exists(connection, {h.TransRetJ, n}); },
-                [&](const QString &n) { return u"No Retur Penjualan : "_s + h.TransRetJ + u"-"_s + n; })) {
-            h.NoRetJ = before->number;
-            return *before;
-        }
-    }
+    if (auto before = app::savedBefore(
+            !settings.editMode, drawn, [&](const QString &n) { return RetJualRakitanM().exists(connection, {h.TransRetJ, n}); },
+            [&](const QString &n) { return u"No Retur Penjualan : "_s + h.TransRetJ + u"-"_s + n; }, &h.NoRetJ))
+        return *before;
     const bool isNew = !settings.editMode || !RetJualRakitanM().exists(connection, {h.TransRetJ, h.NoRetJ});
     const QString question = !settings.editMode ? u"Simpan Data Baru ..?"_s
                              : (isNew ? u"Simpan Data Baru No : "_s : u"Simpan Edit Data No : "_s) + h.TransJual

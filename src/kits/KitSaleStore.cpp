@@ -514,14 +514,10 @@ SaveResult saveKitSale(db::Connection &connection, KitSale &sale, const SaveSett
     const QString code = h.TransJual;
     app::DrawnNumber local;
     app::DrawnNumber &drawn = kept ? *kept : local;
-    if (!settings.editMode) {
-        if (auto before = app::savedBefore(
-                drawn, [&](const QString &n) { return storedSaleDate(connection, code, n).has_value(); },
-                [&](const QString &n) { return saleLabel(code, n); })) {
-            h.NoJual = before->number;
-            return *before;
-        }
-    }
+    if (auto before = app::savedBefore(
+            !settings.editMode, drawn, [&](const QString &n) { return storedSaleDate(connection, code, n).has_value(); },
+            [&](const QString &n) { return saleLabel(code, n); }, &h.NoJual))
+        return *before;
     const QString number = h.NoJual;
     const app::AskedFigures<bool> stored(
         [&] { return settings.editMode && storedSaleDate(connection, code, number).has_value(); });

@@ -408,10 +408,14 @@ QString postedDeleteMessage(const QDate &date, const QString &number)
 }
 
 app::DocumentSaveResult saveJournal(db::Connection &connection, const JournalHeader &header,
-                                    const std::vector<JournalLine> &lines, const app::Confirm &confirm)
+                                    const std::vector<JournalLine> &lines, const app::Confirm &confirm,
+                                    app::DrawnNumber *drawn)
 {
     using Focus = app::DocumentSaveResult::Focus;
     const QString number = header.number.trimmed();
+    // Another number typed, or a stored journal loaded: not the one kept.
+    if (drawn && (header.loaded || drawn->number() != number))
+        drawn->forget();
     if (number.isEmpty() || !header.date.isValid())
         return invalid(u"Pengisian data tidak lengkap ..!"_s, Focus::Number);
     // Numbers are drawn with letters and digits; a quote is a typing slip.
@@ -425,6 +429,11 @@ app::DocumentSaveResult saveJournal(db::Connection &connection, const JournalHea
                                                                       header.voucher->bank ? u"bank 111002 s/d 111999"_s
                                                                                            : u"kas 111001"_s),
                        Focus::Grid, 0);
+    if (drawn)
+        if (auto before = app::savedBefore(
+                *drawn, [&](const QString &n) { return headerState(connection, header.date, n, false).exists; },
+                [](const QString &n) { return u"Jurnal "_s + n; }))
+            return *before;
     const QDate storedDate = header.loaded && header.storedDate.isValid() ? header.storedDate : header.date;
     const HeaderState before = headerState(connection, storedDate, number, false);
     if (before.posted)
@@ -474,6 +483,9 @@ app::DocumentSaveResult saveJournal(db::Connection &connection, const JournalHea
         return result;
     }
     const QString now = ui::Clock::now().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    // Kept until the journal is known stored.
+    if (drawn && !header.loaded)
+        drawn->keep(number);
     try {
         db::retryDeadlocks([&] {
             db::Transaction tx(connection);
@@ -518,6 +530,8 @@ app::DocumentSaveResult saveJournal(db::Connection &connection, const JournalHea
         result.asError = true;
         return result;
     }
+    if (drawn)
+        drawn->forget();
     result.outcome = app::DocumentSaveResult::Saved;
     return result;
 }

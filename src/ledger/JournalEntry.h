@@ -155,8 +155,13 @@ QString postedDeleteMessage(const QDate &date, const QString &number);
 // account missing in the chart of the journal's year on a voucher, a lost
 // connection), everything rolled back, the message is the server's; Saved.
 // The number written is the result's `number`.
+// `drawn` (the form's, for the entry on its screen) holds the number of a new
+// journal whose save did not come back stored: F9 again on that number finds
+// out first whether the journal is stored (an answer to COMMIT lost) and says
+// so (app::savedBefore) instead of refusing its number as another's.
 app::DocumentSaveResult saveJournal(db::Connection &connection, const JournalHeader &header,
-                                    const std::vector<JournalLine> &lines, const app::Confirm &confirm);
+                                    const std::vector<JournalLine> &lines, const app::Confirm &confirm,
+                                    app::DrawnNumber *drawn = nullptr);
 
 // Deletes the journal of that date and number (lines, then header) in one
 // transaction after the OK/Cancel question; a posted journal and a closed

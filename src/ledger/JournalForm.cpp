@@ -254,6 +254,7 @@ bool JournalForm::resetAfterSave()
     lblPosting->clear();
     btnHapus->setEnabled(false);
     m_loaded = false;
+    m_drawn.forget();
     if (cbDivisi && m_division.locked)
         cbDivisi->setCurrentKey(m_division.current);
     if (m_voucher)
@@ -486,7 +487,7 @@ void JournalForm::btnSimpanClick()
     const std::vector<JournalLine> lines = gridLines();
     const JournalTotals totals = journalTotals(lines);
     const app::DocumentSaveResult result =
-        saveJournal(connection(), header, lines, [](const QString &q) { return ui::Dialogs::confirm(q); });
+        saveJournal(connection(), header, lines, [](const QString &q) { return ui::Dialogs::confirm(q); }, &m_drawn);
     if (result.outcome == app::DocumentSaveResult::Invalid) {
         showOutcome(result, {.number = dbNoBukti, .grid = GridJurnal, .line = [this](int line) {
                                  dmdJurnal.moveTo(line);
@@ -500,6 +501,10 @@ void JournalForm::btnSimpanClick()
         GridJurnal->setFocus();
         return;
     }
+    // Stored by the save before, whose outcome was not known: said before
+    // the next number is drawn, and the form goes on as after its own save.
+    if (result.storedBefore)
+        ui::Dialogs::information(result.message);
     // A save or a "No": the entries emptied and a new number. The save's
     // outcome stands whether or not the server gives the next number.
     if (!resetAfterSave()) {
@@ -549,6 +554,7 @@ void JournalForm::btnBatalClick()
     clearLines();
     lblPosting->clear();
     m_loaded = false;
+    m_drawn.forget();
     btnHapus->setEnabled(false);
     dbNoBukti->setFocus();
 }

@@ -115,6 +115,7 @@ private:
     QString m_loadedNumber;
     QDate m_shownDate;           // the date the number was drawn for
     bool m_numberOwed = false;   // the last draw failed: the next entry draws
+    app::DrawnNumber m_drawn;    // the number of the new journal on the screen, until it is stored
     app::ScopedFlag m_dropping;  // a line is being dropped by its rules
 };
 

@@ -427,21 +427,17 @@ ReturnSaveResult saveReturn(db::Connection &connection, ReturnHeader &header, st
     const QString code = header.TransRetJ;
     app::DrawnNumber local;
     app::DrawnNumber &drawn = kept ? *kept : local;
-    if (!settings.editMode) {
-        const auto before = app::savedBefore(
-            drawn,
+    if (const auto before = app::savedBefore(
+            !settings.editMode, drawn,
             [&](const QString &n) {
                 bool found = false;
                 storedDate(connection, code, n, found);
                 return found;
             },
-            [&](const QString &n) { return u"No Retur Penjualan : "_s + code + u"-"_s + n; });
-        if (before) {
-            static_cast<app::DocumentSaveResult &>(result) = *before;
-            result.noRetJ = before->number;
-            header.NoRetJ = before->number;
-            return result;
-        }
+            [&](const QString &n) { return u"No Retur Penjualan : "_s + code + u"-"_s + n; }, &header.NoRetJ)) {
+        static_cast<app::DocumentSaveResult &>(result) = *before;
+        result.noRetJ = before->number;
+        return result;
     }
     // The question comes before the save locks the items.
     const QString number = header.NoRetJ;

@@ -463,17 +463,13 @@ SaveResult saveSale(db::Connection &connection, SaleHeader &header, const std::v
     const QString code = header.TransRetail;
     app::DrawnNumber local;
     app::DrawnNumber &drawn = kept ? *kept : local;
-    if (!settings.editMode) {
-        const auto before = app::savedBefore(
-            drawn, [&](const QString &n) { return saleStored(connection, code, n); },
-            [&](const QString &n) { return u"Penjualan No : "_s + code + u"-"_s + n; });
-        if (before) {
-            SaveResult r;
-            static_cast<app::DocumentSaveResult &>(r) = *before;
-            r.noJualR = before->number;
-            header.NoJualR = before->number;
-            return r;
-        }
+    if (const auto before = app::savedBefore(
+            !settings.editMode, drawn, [&](const QString &n) { return saleStored(connection, code, n); },
+            [&](const QString &n) { return u"Penjualan No : "_s + code + u"-"_s + n; }, &header.NoJualR)) {
+        SaveResult r;
+        static_cast<app::DocumentSaveResult &>(r) = *before;
+        r.noJualR = before->number;
+        return r;
     }
     // The question comes before the save locks the items.
     const QString number = header.NoJualR;

@@ -285,23 +285,16 @@ Result ApplyData(db::Connection &connection, SaleHeader &header, const std::vect
     }
     app::DrawnNumber local;
     app::DrawnNumber &drawn = kept ? *kept : local;
-    if (!settings.editMode) {
-        const auto before = app::savedBefore(
-            drawn,
-            [&](const QString &n) {
-                db::Query q(connection, u"SELECT 1 FROM tr_jualr_m WHERE TransRetail=:code AND NoJualR=:no"_s);
-                q.bind(u"code"_s, header.TransRetail);
-                q.bind(u"no"_s, n);
-                q.open();
-                return !q.isEmpty();
-            },
-            [&](const QString &n) { return u"Penjualan No : "_s + header.TransRetail + u"-"_s + n; });
-        if (before) {
-            Result r;
-            static_cast<app::DocumentSaveResult &>(r) = *before;
-            r.noJualR = header.NoJualR = before->number;
-            return r;
-        }
+    if (const auto before = app::savedBefore(
+            !settings.editMode, drawn,
+            app::storedIn(connection, u"tr_jualr_m"_s, u"NoJualR"_s, u"TransRetail = :code"_s,
+                          {{u"code"_s, header.TransRetail}}),
+            [&](const QString &n) { return u"Penjualan No : "_s + header.TransRetail + u"-"_s + n; },
+            &header.NoJualR)) {
+        Result r;
+        static_cast<app::DocumentSaveResult &>(r) = *before;
+        r.noJualR = before->number;
+        return r;
     }
     // A deadlock runs the save again, with the number drawn the first time;
     // so does the user after an outcome that was not known (app::DrawnNumber).

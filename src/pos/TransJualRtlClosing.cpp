@@ -116,17 +116,38 @@ Takings takings(db::Connection &connection, const QString &userId)
     return readSums(q);
 }
 
-Result close(db::Connection &connection, const QDate &date, const QString &userId, db::Currency saldoAwal)
+Result close(db::Connection &connection, const QDate &date, const QString &userId, db::Currency saldoAwal,
+             app::DrawnNumber *kept)
 {
+    // The takings of the sales stamped with the closing's number.
+    const auto count = [&](Result &r) {
+        db::Query q(connection, kSums + u" WHERE NoClose = :NoClose AND TglBatal IS NULL"_s);
+        q.bind(u"NoClose"_s, r.noClose);
+        r.takings = readSums(q);
+        r.saldoAwal = saldoAwal;
+        r.saldoAkhir = saldoAwal + r.takings.sumTotal;
+    };
+    app::DrawnNumber local;
+    app::DrawnNumber &drawn = kept ? *kept : local;
+    if (auto before = app::savedBefore(true, drawn,
+                                       app::storedIn(connection, u"mKonfigurasi"_s, u"NoClose"_s, u"idKonfigurasi = 1"_s),
+                                       [](const QString &n) { return u"Closing No: "_s + n; })) {
+        Result r;
+        r.noClose = before->number;
+        r.storedBefore = true;
+        r.message = before->message;
+        count(r);
+        return r;
+    }
     const QString defaultId = defaultKasir(connection);
     db::Transaction tx(connection);
     Result r;
-    {
+    r.noClose = drawn.take([&] {
         db::Query q(connection, u"SELECT BuatNo('Close', 'CL', :Tanggal, 'CL', '07000001') AS NoClose"_s);
         q.bind(u"Tanggal"_s, date.toString(u"yyyy-MM-dd"_s));
         q.open();
-        r.noClose = q.field(u"NoClose"_s).asString();
-    }
+        return q.field(u"NoClose"_s).asString();
+    });
     {
         db::Query q(connection, u"UPDATE tr_jualr_m SET NoClose = :NoClose WHERE IFNULL(NoClose, '') = '' AND "_s
                                     + kasirCondition(defaultId));
@@ -136,15 +157,9 @@ Result close(db::Connection &connection, const QDate &date, const QString &userI
             q.bind(u"KasirDefault"_s, defaultId);
         q.exec();
     }
-    {
-        // Exactly the sales just stamped, whatever was saved since the
-        // dialog counted.
-        db::Query q(connection, kSums + u" WHERE NoClose = :NoClose AND TglBatal IS NULL"_s);
-        q.bind(u"NoClose"_s, r.noClose);
-        r.takings = readSums(q);
-    }
-    r.saldoAwal = saldoAwal;
-    r.saldoAkhir = saldoAwal + r.takings.sumTotal;
+    // Exactly the sales just stamped, whatever was saved since the dialog
+    // counted.
+    count(r);
     {
         db::Query q(connection, u"UPDATE mKonfigurasi SET NoClose = :NoClose, SaldoAwalTransKasir = :SaldoAkhir,"
                                 " SaldoAwalKasir = :SaldoAwal, UangMasukKasir = :UangMasuk WHERE idKonfigurasi = 1"_s);
@@ -155,6 +170,7 @@ Result close(db::Connection &connection, const QDate &date, const QString &userI
         q.exec();
     }
     tx.commit();
+    drawn.forget();
     return r;
 }
 
@@ -359,7 +375,11 @@ void TFTransJualRtlClosing::btnClosingClick()
     if (!ui::Dialogs::confirm(u"Yakin Closing ?"_s))
         return;
     const Closing::Result r = Closing::close(app::Dmodul->dbMydac, Tanggal, app::Dmodul->UserId,
-                                             dmdData.field(u"SaldoAwal"_s).asCurrency());
+                                             dmdData.field(u"SaldoAwal"_s).asCurrency(), &m_drawn);
+    // Stored by the closing before, whose outcome was not known: said, and
+    // the dialog goes on as after its own closing.
+    if (r.storedBefore)
+        ui::Dialogs::information(r.message);
     takings = r.takings;
     dmdData.field(u"UangMasuk"_s).setValue(r.takings.sumTunai);
     dmdData.field(u"SaldoAkhir"_s).setValue(r.saldoAkhir);

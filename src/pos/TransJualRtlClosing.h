@@ -12,6 +12,7 @@
 // The closing logic (pos::Closing) is GUI-free; the dialog reads its entries
 // into it and shows its answers.
 
+#include "app/DocumentStore.h"
 #include "platform/db/Currency.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/Form.h"
@@ -53,12 +54,21 @@ struct Result {
     QString noClose;
     Takings takings;      // of exactly the sales stamped
     db::Currency saldoAwal, saldoAkhir;
+    // Stored by the closing before, whose answer to COMMIT was lost: this
+    // one wrote nothing, and `message` tells the user so.
+    bool storedBefore = false;
+    QString message;
 };
 // One transaction: draws the closing number for `date`, stamps every unclosed
 // sale of the user (cancelled ones too), counts the takings of exactly the
 // sales it stamped, and stores the closing in the company row (next opening
 // float = saldoAwal + sumTotal). Nothing is kept when any step fails.
-Result close(db::Connection &connection, const QDate &date, const QString &userId, db::Currency saldoAwal);
+// `drawn` (the dialog's) keeps the number drawn until the closing is known
+// stored: a closing again after an outcome that was not known finds it
+// stored (the company row names it) and answers it with its takings, or
+// stores it under that number.
+Result close(db::Connection &connection, const QDate &date, const QString &userId, db::Currency saldoAwal,
+             app::DrawnNumber *drawn = nullptr);
 
 // The layout rows of group "Set Cetak Closing".
 struct Layout {
@@ -121,6 +131,7 @@ protected:
 private:
     void setUnlocked(bool on);
     ui::RecordBinder m_binder{dmdData, this};
+    app::DrawnNumber m_drawn; // the number of the closing on the screen, until it is stored
 };
 
 } // namespace pos

@@ -291,18 +291,11 @@ SaveResult saveIssue(db::Connection &connection, IssueDocument &issue, const Iss
         return checked;
     app::DrawnNumber local;
     app::DrawnNumber &drawn = kept ? *kept : local;
-    if (!settings.editMode) {
-        if (auto before = app::savedBefore(
-                drawn,
-                [&](const QString &n) {
-                    IssueHeader h;
-                    return BahanKeluarM().load(connection, {kIssueCode, n}, h);
-                },
-                [](const QString &n) { return u"No Pengeluaran Bahan Baku : BB "_s + n; })) {
-            issue.header.Nobb = before->number;
-            return *before;
-        }
-    }
+    if (auto before = app::savedBefore(
+            !settings.editMode, drawn,
+            [&](const QString &n) { return BahanKeluarM().exists(connection, {kIssueCode, n}); },
+            [](const QString &n) { return u"No Pengeluaran Bahan Baku : BB "_s + n; }, &issue.header.Nobb))
+        return *before;
     // Runs made again (a deadlock, a number taken meanwhile) ask once.
     std::optional<bool> answer;
     const app::Confirm askOnce = db::askedOnce(confirm, answer);

@@ -289,18 +289,11 @@ SaveResult saveResult(db::Connection &connection, ProductionResult &result, cons
         return checked;
     app::DrawnNumber local;
     app::DrawnNumber &drawn = kept ? *kept : local;
-    if (!settings.editMode) {
-        if (auto before = app::savedBefore(
-                drawn,
-                [&](const QString &n) {
-                    ResultHeader h;
-                    return HasilProduksiM().load(connection, {kResultCode, n}, h);
-                },
-                [](const QString &n) { return u"No Produksi : "_s + kResultCode + u" "_s + n; })) {
-            result.header.NoProduksi = before->number;
-            return *before;
-        }
-    }
+    if (auto before = app::savedBefore(
+            !settings.editMode, drawn,
+            [&](const QString &n) { return HasilProduksiM().exists(connection, {kResultCode, n}); },
+            [](const QString &n) { return u"No Produksi : "_s + kResultCode + u" "_s + n; }, &result.header.NoProduksi))
+        return *before;
     // Runs made again (a deadlock, a number taken meanwhile) ask once.
     std::optional<bool> answer;
     const app::Confirm askOnce = db::askedOnce(confirm, answer);

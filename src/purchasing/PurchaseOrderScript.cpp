@@ -277,18 +277,10 @@ app::DocumentSaveResult savePurchaseOrder(db::Connection &connection, PurchaseOr
     result.isNew = number.isEmpty();
     app::DrawnNumber local;
     app::DrawnNumber &drawn = given ? *given : local;
-    if (result.isNew) {
-        if (auto before = app::savedBefore(
-                drawn,
-                [&](const QString &n) {
-                    db::Query q(connection, QStringLiteral("SELECT 1 FROM tr_pobeli_m WHERE NoPO = :No"));
-                    q.bind(QStringLiteral("No"), n);
-                    q.open();
-                    return !q.isEmpty();
-                },
-                [](const QString &n) { return QStringLiteral("No PO : ") + n; }))
-            return *before;
-    }
+    if (auto before = app::savedBefore(result.isNew, drawn,
+                                       app::storedIn(connection, QStringLiteral("tr_pobeli_m"), QStringLiteral("NoPO")),
+                                       [](const QString &n) { return QStringLiteral("No PO : ") + n; }))
+        return *before;
     // A new order draws its number once, for every attempt until it is stored.
     result.number = result.isNew ? drawn.take([&] { return drawPurchaseOrderNumber(connection); }) : number;
     prepareForSave(order, result.number);

@@ -472,13 +472,8 @@ app::DocumentSaveResult savePurchase(db::Connection &connection, Row header, std
     if (!options.editMode) {
         if (auto before = app::savedBefore(
                 drawn,
-                [&](const QString &n) {
-                    db::Query q(connection, QStringLiteral("SELECT 1 FROM tr_beli_m WHERE TransBeli = :Kode AND NoBeli = :No"));
-                    q.bind(QStringLiteral("Kode"), transBeli);
-                    q.bind(QStringLiteral("No"), n);
-                    q.open();
-                    return !q.isEmpty();
-                },
+                app::storedIn(connection, QStringLiteral("tr_beli_m"), QStringLiteral("NoBeli"),
+                              QStringLiteral("TransBeli = :Kode"), {{QStringLiteral("Kode"), transBeli}}),
                 [&](const QString &n) { return QStringLiteral("Pembelian no ") + transBeli + u'-' + n; }))
             return *before;
         if (!number.isEmpty() && drawn.isEmpty())

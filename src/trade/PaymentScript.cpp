@@ -201,15 +201,8 @@ QString drawPaymentNumber(db::Connection &connection, const PaymentSide &side, c
 std::optional<app::DocumentSaveResult> paymentSavedBefore(db::Connection &connection, const PaymentSide &side,
                                                           app::DrawnNumber &drawn)
 {
-    return app::savedBefore(
-        drawn,
-        [&](const QString &n) {
-            db::Query q(connection, u"SELECT 1 FROM %1 WHERE %2 = :No"_s.arg(side.headerTable, side.numberField));
-            q.bind(u"No"_s, n);
-            q.open();
-            return !q.isEmpty();
-        },
-        [](const QString &n) { return u"Pembayaran No : "_s + n; });
+    return app::savedBefore(drawn, app::storedIn(connection, side.headerTable, side.numberField),
+                            [](const QString &n) { return u"Pembayaran No : "_s + n; });
 }
 
 bool journalPosted(db::Connection &connection, const QString &code, const QString &number)

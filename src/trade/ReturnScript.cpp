@@ -358,15 +358,8 @@ std::optional<app::DocumentSaveResult> returnSavedBefore(db::Connection &connect
                                                          app::DrawnNumber &drawn)
 {
     return app::savedBefore(
-        drawn,
-        [&](const QString &n) {
-            db::Query q(connection, u"SELECT 1 FROM %1 WHERE %2 = :Kode AND %3 = :No"_s.arg(
-                                        side.headerTable, side.codeField, side.numberField));
-            q.bind(u"Kode"_s, code);
-            q.bind(u"No"_s, n);
-            q.open();
-            return !q.isEmpty();
-        },
+        drawn, app::storedIn(connection, side.headerTable, side.numberField, side.codeField + u" = :Kode"_s,
+                             {{u"Kode"_s, code}}),
         [&](const QString &n) { return u"Retur "_s + texts.documentWord.toLower() + u" no "_s + code + u"-"_s + n; });
 }
 

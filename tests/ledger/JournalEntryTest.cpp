@@ -499,6 +499,29 @@ TEST_F(JournalFormTest, AJournalStoredBeforeTheLinkFailsIsToldStoredAndTheNextOn
     conn().setParams(direct);
 }
 
+// The answer to a new journal's COMMIT is lost with the server out of
+// reach: the outcome is not known, and the lines and the number stay. F9
+// again, the link back, finds the journal stored and says so before the
+// next number is drawn: stored once, and the form ready for the next one.
+TEST_F(JournalFormTest, F9AgainAfterALostCommitTellsTheJournalStoredBefore)
+{
+    testsupport::LostCommit link(conn());
+    auto &form = open<TFJurnalUmumEdit>();
+    const QString number = form.dbNoBukti->text();
+    enterLine(form, u"611001"_s, u"10"_s, u""_s);
+    enterLine(form, u"111001"_s, u""_s, u"10"_s);
+    answerYes();
+    const QStringList told = f9AgainAfterALostCommit(link, [&] {
+        EXPECT_EQ(stored(number), u"1:611001:10:0,2:111001:0:10"_s);
+        EXPECT_EQ(form.dmdJurnal.recordCount(), 2);
+        EXPECT_EQ(form.dbNoBukti->text(), number);
+    });
+    EXPECT_EQ(told, QStringList{testsupport::storedBeforeMessage(u"Jurnal "_s + number)});
+    EXPECT_EQ(stored(number), u"1:611001:10:0,2:111001:0:10"_s);
+    EXPECT_EQ(form.dmdJurnal.recordCount(), 0);
+    EXPECT_EQ(form.dbNoBukti->text(), number.left(8) + u"%1"_s.arg(number.mid(8).toInt() + 1, 3, 10, QChar(u'0')));
+}
+
 TEST_F(JournalFormTest, TheDivisionIsThePCsUnlessTheUserIsAdmin)
 {
     branch->exec(u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiNum, NilaiChar, KetNilai) VALUES"

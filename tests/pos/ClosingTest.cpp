@@ -1,10 +1,12 @@
 #include "pos/TransJualRtlClosing.h"
 
 #include "output/RawPrinter.h"
+#include "app/DocumentStore.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/print/Capture.h"
+#include "support/FaultProxy.h"
 #include "support/MasterFormTest.h"
 #include "support/Printers.h"
 #include "support/Money.h"
@@ -178,6 +180,62 @@ TEST_F(ClosingTest, ClosingCountsExactlyTheSalesItStamps)
                     " FROM mKonfigurasi"_s),
               u"250000 110000 395000"_s);
     EXPECT_FALSE(dialog.Hasil);
+}
+
+// The answer to the closing's COMMIT is lost with the server out of reach;
+// F9 again once the link is back keeps the number the closing drew: it finds
+// the closing stored and stores no second one, or stores it under that
+// number.
+TEST_F(ClosingTest, AClosingAgainAfterALostCommitKeepsItsNumber)
+{
+    testsupport::LostCommit link(dm().dbMydac);
+    for (const bool storedFirst : {true, false}) {
+        SCOPED_TRACE(storedFirst ? "stored before the link went" : "not stored");
+        layOutBranch();
+        app::DrawnNumber drawn; // the dialog's
+        link.atNextCommit(storedFirst);
+        EXPECT_THROW(pos::Closing::close(dm().dbMydac, QDate(2024, 3, 7), u"kasir1"_s, rp(1000), &drawn), db::Error);
+        const QString number = drawn.number();
+        ASSERT_FALSE(number.isEmpty());
+        link.pass();
+        const pos::Closing::Result r = pos::Closing::close(dm().dbMydac, QDate(2024, 3, 7), u"kasir1"_s, rp(1000), &drawn);
+        EXPECT_EQ(r.noClose, number);
+        EXPECT_EQ(r.storedBefore, storedFirst);
+        EXPECT_EQ(r.saldoAkhir, rp(101000));
+        EXPECT_EQ(stamped(number), u"S1,S2"_s);
+        EXPECT_EQ(value(u"SELECT CONCAT_WS(' ', NoClose, CAST(SaldoAwalTransKasir AS SIGNED)) FROM mKonfigurasi"_s),
+                  number + u" 101000"_s);
+        EXPECT_TRUE(drawn.isEmpty());
+    }
+}
+
+// The same from the dialog: F9 again tells the closing stored before, then
+// goes on as after its own closing.
+TEST_F(ClosingTest, TheDialogsF9AgainAfterALostCommitTellsTheClosingStoredBefore)
+{
+    testsupport::LostCommit link(dm().dbMydac);
+    pos::TFTransJualRtlClosing dialog;
+    dialog.Tanggal = QDate(2024, 3, 7);
+    QStringList told;
+    QString number;
+    answerDialog([&](QDialog &) {
+        type(u"dbPassword"_s, u"rahasia"_s);
+        press(Qt::Key_Return);
+        answerYes(); // "Yakin Closing ?"
+        told = f9AgainAfterALostCommit(
+            link, [&] { number = value(u"SELECT NoClose FROM mKonfigurasi"_s); },
+            [&] {
+                answerYes(); // "Yakin Closing ?"
+                answerNo();  // "Simpan Closing No: ..., Cetak..?"
+            });
+        return int(QDialog::Rejected);
+    });
+    dialog.showModal();
+    ASSERT_FALSE(number.isEmpty());
+    EXPECT_EQ(told, (QStringList{u"Yakin Closing ?"_s, testsupport::storedBeforeMessage(u"Closing No: "_s + number),
+                                 u"Simpan Closing No: '%1', Berhasil .., Cetak..?"_s.arg(number)}));
+    EXPECT_EQ(stamped(number), u"S1,S2"_s);
+    EXPECT_EQ(value(u"SELECT NoClose FROM mKonfigurasi"_s), number);
 }
 
 TEST_F(ClosingTest, NothingToCloseStillDrawsANumber)

@@ -1,7 +1,8 @@
 // A save whose answer to COMMIT is lost on the way, with the server out of
 // reach to be asked, ends with its outcome unknown; the user presses F9
 // again once the link is back. Whichever document it was (a cash-desk sale,
-// a checkout sale, a kit sale, a branch transfer, a toll dispatch), the save
+// a checkout sale, a kit sale, a branch transfer, a toll dispatch or the
+// receipt of the unit's goods), the save
 // again keeps the document's number and stores one document: it finds the
 // one stored before and says so, or stores the one that was not, under the
 // number it drew. So do damaged goods, a warehouse transfer, a raw material
@@ -12,6 +13,7 @@
 
 #include "assets/InventarisStore.h"
 #include "interbranch/MaklonStore.h"
+#include "interbranch/MaklonUnit.h"
 #include "interbranch/MutasiCabangStore.h"
 #include "inventory/BarangRusak.h"
 #include "inventory/BarangRusakStore.h"
@@ -84,6 +86,7 @@ enum class Kind {
     SalesOrder,
     KitOrder,
     KitPayment,
+    TollReceipt,
 };
 
 const char *nameOf(Kind kind)
@@ -107,6 +110,7 @@ const char *nameOf(Kind kind)
     case Kind::SalesOrder: return "sales order";
     case Kind::KitOrder: return "kit order";
     case Kind::KitPayment: return "kit payment";
+    case Kind::TollReceipt: return "toll receipt";
     }
     return "";
 }
@@ -146,14 +150,22 @@ protected:
             u"INSERT INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK, Master_kode) VALUES"
             u" (2025, '113001', 'Persediaan', 'True', 1, 'D', ''), (2025, '113003', 'Persediaan Maklon', 'True', 1, 'D', ''),"
             u" (2025, '611', 'Beban Barang Rusak', 'True', 0, 'D', ''), (2025, '513001', 'Beban Produksi', 'True', 0, 'D', ''),"
-            u" (2025, '211000', 'Hutang Dagang', 'False', 2, 'K', ''), (2025, '311001', 'Selisih Stock', 'True', 2, 'K', '');"
+            u" (2025, '211000', 'Hutang Dagang', 'False', 2, 'K', ''), (2025, '311001', 'Selisih Stock', 'True', 2, 'K', ''),"
+            u" (2025, '213001', 'Hutang Maklon', 'True', 2, 'K', '');"
             u"DELETE FROM tm_setupall WHERE Groups = 'AutoJurnal';"
             u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES"
             u" ('AutoJurnal', 'PersediaanBarang', '113001'), ('AutoJurnal', 'PersediaanMaklon', '113003'),"
-            u" ('AutoJurnal', 'MasterSupplier', '211000'), ('AutoJurnal', 'BebanBarangRusak', '611');"
+            u" ('AutoJurnal', 'MasterSupplier', '211000'), ('AutoJurnal', 'BebanBarangRusak', '611'),"
+            u" ('AutoJurnal', 'HutangMaklon', '213001');"
             u"DELETE d FROM `%1`.tr_jualmaklon_d d JOIN `%1`.tr_jualmaklon_m m ON m.NoJualMaklon = d.NoJualMaklon"
             u" WHERE m.CabangAsal = 'RS-A';"
             u"DELETE FROM `%1`.tr_jualmaklon_m WHERE CabangAsal = 'RS-A';"
+            u"DELETE d FROM `%1`.tr_jualmaklon_d d JOIN `%1`.tr_jualmaklon_m m ON m.NoJualMaklon = d.NoJualMaklon"
+            u" WHERE m.CabangTujuan = 'RS-A';"
+            u"DELETE FROM `%1`.tr_jualmaklon_m WHERE CabangTujuan = 'RS-A';"
+            u"DELETE d FROM `%1`.tr_belimaklon_d d JOIN `%1`.tr_belimaklon_m m ON m.NoBeliMaklon = d.NoBeliMaklon"
+            u" WHERE m.CabangTujuan = 'RS-A';"
+            u"DELETE FROM `%1`.tr_belimaklon_m WHERE CabangTujuan = 'RS-A'; DELETE FROM tb_nilai_belimaklon;"
             u"DELETE d FROM `%1`.tr_mutasicabang_d d JOIN `%1`.tr_mutasicabang_m m ON m.NoMutasi = d.NoMutasi"
             u" WHERE m.CabangAsal = 'RS-A';"
             u"DELETE FROM `%1`.tr_mutasicabang_m WHERE CabangAsal = 'RS-A';"
@@ -478,6 +490,15 @@ protected:
                 s.userName = u"Admin"_s;
                 return kits::saveKitPayment(conn(), p, s, yes, &drawn);
             }
+            case Kind::TollReceipt: {
+                interbranch::BeliMaklon r = m_tollReceipt;
+                r.TglBeliMaklon = QDate(2025, 3, 14);
+                app::ScriptEnvironment e;
+                e.UserId = u"ADMIN"_s;
+                e.IPAddress = u"127.0.0.1"_s;
+                e.KodeGD = u"GD"_s;
+                return interbranch::saveBeliMaklon(conn(), r, false, e, &drawn);
+            }
             }
         } catch (const db::Error &e) {
             return app::DocumentSaveResult::refused(e.message());
@@ -519,6 +540,10 @@ protected:
         case Kind::SalesOrder: return count("tr_pojual_m", "tr_pojual_d");
         case Kind::KitOrder: return count("tr_pojualrakitan_m", "tr_pojualrakitan_d");
         case Kind::KitPayment: return count("tr_bayarjualrakitan_m", "tr_scrbayarjualrakitan");
+        case Kind::TollReceipt:
+            return value(u"SELECT CONCAT((SELECT COUNT(*) FROM `%1`.tr_belimaklon_m WHERE CabangTujuan = 'RS-A'), '/',"
+                         u" (SELECT COUNT(*) FROM `%1`.tr_belimaklon_d d JOIN `%1`.tr_belimaklon_m m"
+                         u" ON m.NoBeliMaklon = d.NoBeliMaklon WHERE m.CabangTujuan = 'RS-A'))"_s.arg(s));
         }
         return {};
     }
@@ -546,7 +571,8 @@ protected:
         case Kind::Purchase:
             return stock + u" | "_s + journal + u" | "_s
                    + value(u"SELECT CONCAT(ROUND(Nilai), ' ', ROUND(Sisa)) FROM tr_beli_m"_s);
-        case Kind::Correction: return stock + u" | "_s + journal;
+        case Kind::Correction:
+        case Kind::TollReceipt: return stock + u" | "_s + journal;
         case Kind::KitPayment:
             return value(u"SELECT ROUND(Sisa) FROM tr_jualrakitan_m WHERE NoJual = :no"_s, {{u"no"_s, m_sale}});
         default: return {};
@@ -555,9 +581,19 @@ protected:
 
     // The sale a return is made of, stored through its own save as the
     // cash desk and the kit sale store it, and the return's lines as its
-    // form takes them from the sale (they stay on the screen for F9 again).
+    // form takes them from the sale (they stay on the screen for F9 again);
+    // the unit's goods sent back, taken as a receipt as its form takes them.
     void storeSaleFor(Kind kind)
     {
+        if (kind == Kind::TollReceipt) {
+            const QString back = interbranch::MaklonUnit(conn()).sendBack(
+                kOwn, u"PO-1"_s, QDate(2025, 3, 14),
+                {{u"RS2"_s, u"Sabun Paket"_s, u"RS1"_s, u"Sabun"_s, rp(1000), rp(500), 2, u"PCS"_s}});
+            const auto receipt = interbranch::receiptFromDispatch(conn(), back, kOwn);
+            ASSERT_TRUE(receipt);
+            m_tollReceipt = *receipt;
+            return;
+        }
         if (kind != Kind::CashDeskReturn && kind != Kind::KitReturn && kind != Kind::KitPayment)
             return;
         app::DrawnNumber drawn;
@@ -578,6 +614,7 @@ protected:
     bool m_onCredit = false;
     std::vector<pos::ReturnLine> m_returned;
     kits::KitReturn m_kitReturn;
+    interbranch::BeliMaklon m_tollReceipt;
 };
 
 TEST_F(RetriedSaveTest, F9AgainAfterALostCommitStoresOneDocument)
@@ -586,7 +623,7 @@ TEST_F(RetriedSaveTest, F9AgainAfterALostCommitStoresOneDocument)
                             Kind::DamagedGoods, Kind::WarehouseTransfer, Kind::Issue, Kind::Result,
                             Kind::OfficeInventory, Kind::CashDeskReturn, Kind::KitReturn, Kind::Purchase,
                             Kind::Correction, Kind::PurchaseOrder, Kind::SalesOrder, Kind::KitOrder,
-                            Kind::KitPayment}) {
+                            Kind::KitPayment, Kind::TollReceipt}) {
         for (const bool storedFirst : {true, false}) {
             SCOPED_TRACE(testing::Message() << nameOf(kind) << (storedFirst ? ", stored" : ", not stored")
                                             << " before the link went");
@@ -615,8 +652,8 @@ TEST_F(RetriedSaveTest, F9AgainAfterALostCommitStoresOneDocument)
             EXPECT_EQ(stored(kind), u"1/1"_s);
             const QString once[] = {{}, {}, {}, {}, {}, u"GD:-2 | 1 2000"_s, u"GD:-2,GD02:2"_s, u"GD:-2 | 1 2000"_s,
                                     u"GD02:-2"_s, u"INV1:2:2"_s, u"GD:2"_s, u"GD:2"_s, u"GD:2 | 1 2000 | 2000 2000"_s,
-                                    u"GD:-2 | 1 2000"_s, {}, {}, {}, u"0"_s};
-            static_assert(std::size(once) == size_t(Kind::KitPayment) + 1);
+                                    u"GD:-2 | 1 2000"_s, {}, {}, {}, u"0"_s, u"GD:2 | 1 3000"_s};
+            static_assert(std::size(once) == size_t(Kind::TollReceipt) + 1);
             EXPECT_EQ(moved(kind, number), once[int(kind)]);
             // The entry's identity goes with its document: the next entry is another.
             EXPECT_TRUE(drawn.isEmpty());

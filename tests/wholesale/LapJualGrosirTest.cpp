@@ -19,6 +19,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/xlsx/Reader.h"
 
+#include "support/FaultProxy.h"
 #include "support/MasterFormTest.h"
 #include "support/Printers.h"
 #include "support/Statements.h"
@@ -104,6 +105,14 @@ protected:
         return numbers;
     }
 
+    // The e-Faktur run over the invoices of March 2026.
+    static EFakturFilter march()
+    {
+        EFakturFilter f;
+        f.tgl1 = QDate(2026, 3, 1);
+        f.tgl2 = QDate(2026, 3, 31);
+        return f;
+    }
     void ranges(int numbers)
     {
         branch->exec(u"DELETE FROM tm_faktur; UPDATE tr_jual_m SET NoFPajak = NULL, TglFPajak = NULL"_s);
@@ -250,9 +259,7 @@ TEST_F(LapJualGrosirTest, TheEFakturFileIsExactAndARunIsOneTransaction)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"faktur.csv"_s);
-    EFakturFilter f;
-    f.tgl1 = QDate(2026, 3, 1);
-    f.tgl2 = QDate(2026, 3, 31);
+    const EFakturFilter f = march();
 
     // Two numbers for three invoices: nothing stored, no file, the range untouched.
     ranges(2);
@@ -306,15 +313,40 @@ TEST_F(LapJualGrosirTest, TheEFakturFileIsExactAndARunIsOneTransaction)
     EXPECT_EQ(value(u"SELECT NoTerpakai FROM tm_faktur"_s), u"010.000-26.00000003"_s);
 }
 
+// The answer to the run's COMMIT is lost with the server out of reach: the
+// file is not left behind, and the run again once the link is back gives
+// every invoice one tax number, the one stored before or the next of the
+// range, and uses up no number twice.
+TEST_F(LapJualGrosirTest, AnEFakturRunAgainAfterALostCommitDrawsNoNumberTwice)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"faktur.csv"_s);
+    const EFakturFilter f = march();
+    db::Connection &connection = dm().dbMydac;
+    testsupport::LostCommit link(connection);
+    for (const bool storedFirst : {true, false}) {
+        SCOPED_TRACE(storedFirst ? "stored before the link went" : "not stored");
+        ranges(3);
+        link.atNextCommit(storedFirst);
+        EXPECT_ANY_THROW(writeEFaktur(connection, f, path));
+        EXPECT_FALSE(QFile::exists(path));
+        link.pass();
+        EXPECT_TRUE(writeEFaktur(connection, f, path).written);
+        EXPECT_EQ(value(u"SELECT GROUP_CONCAT(NoJual, '=', NoFPajak ORDER BY NoJual) FROM tr_jual_m"
+                        " WHERE NoFPajak IS NOT NULL"_s),
+                  u"J1=010.000-26.00000001,J2=010.000-26.00000002,J3=010.000-26.00000003"_s);
+        EXPECT_EQ(value(u"SELECT NoTerpakai FROM tm_faktur"_s), u"010.000-26.00000003"_s);
+        QFile::remove(path);
+    }
+}
+
 // The run tells how far it is, and a run stopped at any stage stores no
 // number, keeps the ranges as they were and writes no file.
 TEST_F(LapJualGrosirTest, AnEFakturRunStoppedAtAnyStageLeavesNothing)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"faktur.csv"_s);
-    EFakturFilter f;
-    f.tgl1 = QDate(2026, 3, 1);
-    f.tgl2 = QDate(2026, 3, 31);
+    const EFakturFilter f = march();
     ranges(5);
     for (qint64 stopAt : {0, 1, 2, 3}) {
         const EFakturResult r = writeEFaktur(*branch, f, path, [stopAt](qint64 done, qint64) { return done < stopAt; });

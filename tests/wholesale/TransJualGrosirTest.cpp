@@ -118,7 +118,7 @@ TEST_F(TransJualGrosirTest, DrawsAnOrderAndSavesIt)
 
 // On a slow link a save costs its round trips: a 50-line invoice waits for
 // the server a few times however many lines it has, in its save and from F9
-// to the next empty invoice (at most 5 in all).
+// to the next empty invoice (at most 4 in all).
 TEST_F(TransJualGrosirTest, AFiftyLineInvoiceSavesInAFewRoundTrips)
 {
     QString lines;
@@ -158,9 +158,9 @@ TEST_F(TransJualGrosirTest, AFiftyLineInvoiceSavesInAFewRoundTrips)
     ASSERT_NE(stored, 0u);
     EXPECT_LE(stored - asked, 5u) << shownSent;
     // The whole F9: the checks before it read together, once (the customer
-    // and its oldest open invoice too), the save, and the delivery note's
-    // reads after it come back together.
-    EXPECT_LE(trips, 5u) << shownSent;
+    // and its oldest open invoice too), the save with what the form reads
+    // after it (the next number, the delivery note's rows) in its round trip.
+    EXPECT_LE(trips, 4u) << shownSent;
 }
 
 // The customer an order brings runs its bad-debt and overdue controls on

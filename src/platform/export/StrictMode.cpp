@@ -18,9 +18,11 @@ const QString kStrictOfSession = QStringLiteral(
 StrictMode::StrictMode(db::Connection &connection)
     : m_connection(connection), m_previous(std::make_unique<db::Query>(connection, QStringLiteral("SELECT @@SESSION.sql_mode")))
 {
-    // The mode in force is read, and the strict one set, with the work's
-    // first statement: no round trip of their own.
+    // The mode in force is read (and kept on the session, for a restore
+    // sent before the read's answer came), and the strict one set, with the
+    // work's first statement: no round trip of their own.
     m_previous->postOpen();
+    m_connection.post(QStringLiteral("SET @velmora_sql_mode = @@SESSION.sql_mode"));
     m_connection.post(kStrictOfSession);
 }
 
@@ -38,9 +40,10 @@ void StrictMode::apply()
 
 QString StrictMode::restoreStatement() const
 {
-    // Never answered: the batch that would set the strict mode never went.
+    // Not answered yet: the strict mode is set in the same batch as the
+    // restore, which takes the mode the session kept.
     if (!m_previous->isActive())
-        return {};
+        return QStringLiteral("SET SESSION sql_mode=@velmora_sql_mode");
     return QStringLiteral("SET SESSION sql_mode=%1").arg(m_connection.quote(m_previous->field(0).asString()));
 }
 

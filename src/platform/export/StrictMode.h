@@ -32,9 +32,10 @@ public:
     ~StrictMode();
     // Sets the strict mode on the connection's session (again).
     void apply();
-    // The statement that puts the session's mode back (empty when nothing
-    // was set), for a caller that sends it itself; once it was sent,
-    // restored() tells so and the destructor does nothing.
+    // The statement that puts the session's mode back, for a caller that
+    // sends it itself after the work's statements (in their batch, or
+    // after it); once it was sent, restored() tells so and the destructor
+    // does nothing.
     QString restoreStatement() const;
     void restored() { m_restored = true; }
     StrictMode(const StrictMode &) = delete;
