@@ -356,7 +356,7 @@ int main(int argc, char *argv[])
         std::printf("\n");
         print("20-line cash-desk sale (goal: 5 round trips, 1.5 s)", sale);
         print("50-line invoice (goal: 5 round trips, 1.5 s)", inv);
-        print("50-line invoice, the whole F9 on its form (goal: 5 round trips)", f9);
+        print("50-line invoice, the whole F9 on its form (goal: 5 round trips, 1.5 s)", f9);
         print("login (goal: 3 s)", login);
         std::printf("load after: %s\n", qPrintable(load()));
     } catch (const std::exception &e) {
