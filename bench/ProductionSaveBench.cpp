@@ -13,7 +13,8 @@
 // "velmora_bench_issue", which the raw-material issue's bench shares) is
 // loaded from db/ when it holds no schema yet and gets the bench's items and
 // ledger rows (bench::fillItemsAndLedger) when it has fewer, and the account
-// of the production warehouse "GP" the journal books to. The materials
+// of the production warehouse "GP" and of GD, the two the journal books to,
+// so that it runs on a fresh database with no other bench before it. The materials
 // leave GD, where the bench's items keep their stock rows; the branch lets
 // stock go below zero (`JualStockMinus`), so every run finds its materials.
 // The two sides take turns going first; every result is deleted again
@@ -95,10 +96,14 @@ int main(int argc, char **argv)
         c.setParams(options.params);
         c.connect();
         bench::fillItemsAndLedger(c, kItems, kLedger);
+        // The journal books the result to GP's account and the materials to
+        // GD's (the same account the raw-material issue's bench gives GD).
         c.exec(u"INSERT IGNORE INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK) VALUES"
-               u" (YEAR(CURDATE()), '113010', 'Persediaan Produksi', 'True', 2, 'D');"
-               u"DELETE FROM tm_setupall WHERE Groups='AkunGudang' AND SubGroups='GP';"
-               u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AkunGudang', 'GP', '113010')"_s);
+               u" (YEAR(CURDATE()), '113010', 'Persediaan Produksi', 'True', 2, 'D'),"
+               u" (YEAR(CURDATE()), '113009', 'Persediaan Gudang', 'True', 2, 'D');"
+               u"DELETE FROM tm_setupall WHERE Groups='AkunGudang' AND SubGroups IN ('GP', 'GD');"
+               u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AkunGudang', 'GP', '113010'),"
+               u" ('AkunGudang', 'GD', '113009')"_s);
         bench::connectBare(bare, options.params);
         const ResultSettings settings{false, true, u"GP"_s};
         const app::Confirm yes = [](const QString &) { return true; };
