@@ -168,6 +168,7 @@ int main(int argc, char *argv[])
     const int runs = options.runs;
 
     std::printf("load at start %s\n", qPrintable(bench::loadAverage()));
+    std::fflush(stdout);
     bench::loadBranchUnless(params, u"SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = :db"
                                     u" AND table_name = 'tr_bbkeluar_m'"_s);
     ui::Dialogs::setBackend(std::make_unique<bench::UnattendedDialogs>());

@@ -183,6 +183,7 @@ int main(int argc, char **argv)
     const bench::Options options(QApplication::arguments(), {.database = u"velmora_bench_issue"_s, .runs = 21,
                                                              .fewestRuns = 15, .user = bench::loginUser()});
     std::printf("load at start %s\n", qPrintable(bench::loadAverage()));
+    std::fflush(stdout);
     const bool spans = qEnvironmentVariableIsSet("VELMORA_BENCH_SPANS");
     bench::loadBranchUnless(options.params, u"SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = :db"
                                             u" AND table_name = 'tr_hasilproduksi_m'"_s);
