@@ -337,4 +337,35 @@ void settle(db::Connection &c)
     }
 }
 
+QStringList rowsOf(db::Connection &c, const QStringList &selects)
+{
+    QStringList rows;
+    for (const QString &sql : selects) {
+        db::Query q(c, sql);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                row << (q.field(i).isNull() ? u"NULL"_s : q.field(i).asString());
+            rows << row.join(u'\t');
+        }
+    }
+    return rows;
+}
+
+void requireSameRows(const QString &what, const QStringList &program, const QStringList &byHand)
+{
+    for (qsizetype i = 0; i < std::max(program.size(), byHand.size()); ++i) {
+        const QString ours = i < program.size() ? program[i] : u"(none)"_s;
+        const QString theirs = i < byHand.size() ? byHand[i] : u"(none)"_s;
+        if (ours != theirs)
+            throw std::runtime_error(QStringLiteral("%1 written by hand leaves other rows than the program's save:"
+                                                    " row %2 is \"%3\" by hand, \"%4\" by the program")
+                                         .arg(what)
+                                         .arg(i)
+                                         .arg(theirs, ours)
+                                         .toStdString());
+    }
+}
+
 } // namespace bench

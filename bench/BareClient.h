@@ -95,4 +95,13 @@ void warmBare(db::Connection &c, MYSQL *bare, const QStringList &statements, con
 // so that both sides meet the same state.
 void settle(db::Connection &c);
 
+// The rows each of `selects` gives on `c`, one text a row (its columns
+// joined by tabs), the statements' rows one after the other: a save's rows
+// as the program left them, to be compared with what the same save written
+// by hand leaves.
+QStringList rowsOf(db::Connection &c, const QStringList &selects);
+// Throws std::runtime_error naming the first row that differs between what
+// the program left and what the hand-written side left.
+void requireSameRows(const QString &what, const QStringList &program, const QStringList &byHand);
+
 } // namespace bench

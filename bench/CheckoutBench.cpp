@@ -11,10 +11,10 @@
 //       [--bare-warming 0|1]
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
-// "velmora_bench_sale", shared with the cash desk's bench) must be loaded
-// first:
-//   scripts/db-load --branch velmora_bench_sale --shared velmora_bench_shared
-//       --consolidation velmora_bench_kons
+// "velmora_bench_sale", shared with the cash desk's bench) is loaded from db/
+// when it holds no schema yet, with its shared and consolidation databases
+// beside it ("velmora_bench_sale_shared", "velmora_bench_sale_kons"), so that
+// the bench runs on its own.
 // The bench fills it with N items (default 100,000) with opening stock,
 // unless it holds them already, and with the settings and the chart the day
 // journal needs. Each run saves a sale (after an untimed save of the same
@@ -82,6 +82,10 @@ int main(int argc, char *argv[])
     ui::applyStyle(application);
 
     const bench::Options options(QApplication::arguments(), {.database = u"velmora_bench_sale"_s, .runs = 10});
+    std::printf("load at start %s\n", qPrintable(bench::loadAverage()));
+    std::fflush(stdout);
+    bench::loadBranchUnless(options.params, u"SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = :db"
+                                            u" AND table_name = 'tr_jualr_m'"_s);
     const db::ConnectionParams &params = options.params;
     const int items = options.integer(u"--items"_s, 100000, 200);
     const int runs = options.runs;
@@ -226,6 +230,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "bench: %s\n", e.what());
         rc = 1;
     }
+    std::printf("load at end %s\n", qPrintable(bench::loadAverage()));
     mysql_close(bare);
     app::Dmodul = nullptr;
     app::FUtama = nullptr;

@@ -11,9 +11,9 @@
 //       [--user U] [--database NAME] [--items N] [--runs N]
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
-// "velmora_bench_kit") must be loaded first:
-//   scripts/db-load --branch velmora_bench_kit --shared velmora_bench_kit_shared
-//       --consolidation velmora_bench_kit_kons
+// "velmora_bench_kit") is loaded from db/ when it holds no schema yet, with
+// its shared and consolidation databases beside it ("velmora_bench_kit_shared",
+// "velmora_bench_kit_kons"), so that the bench runs on its own.
 // The bench fills it with N items (default 100,000) with opening stock and a
 // year of kit orders, kit sales and kit returns, unless it holds them
 // already. The two sides take turns going first: an even run saves from the
@@ -249,6 +249,10 @@ int main(int argc, char *argv[])
     ui::applyStyle(application);
 
     const bench::Options options(QApplication::arguments(), {.database = u"velmora_bench_kit"_s, .runs = 21});
+    std::printf("load at start %s\n", qPrintable(bench::loadAverage()));
+    std::fflush(stdout);
+    bench::loadBranchUnless(options.params, u"SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = :db"
+                                            u" AND table_name = 'tr_jualrakitan_m'"_s);
     const db::ConnectionParams &params = options.params;
     const int items = options.integer(u"--items"_s, 100000, 40);
     const int runs = options.runs;
@@ -369,6 +373,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "bench: %s\n", e.what());
         rc = 1;
     }
+    std::printf("load at end %s\n", qPrintable(bench::loadAverage()));
     mysql_close(bare);
     app::Dmodul = nullptr;
     app::FUtama = nullptr;

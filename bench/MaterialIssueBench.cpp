@@ -60,6 +60,98 @@ qint64 issues(db::Connection &c)
     return bench::count(c, u"SELECT COUNT(*) FROM tr_bbKeluar_m WHERE Transbb='BB'"_s);
 }
 
+// The item of line n of run `run`'s issue (as the form's lines take them).
+int itemOf(int run, int n, int items)
+{
+    return 1 + (run * 30 + n) * 4999 % items;
+}
+
+// The same issue written by hand: the least statements that leave the rows
+// the program's save leaves (checked row for row before the runs): the
+// number drawn from the day's counter, the header, the 30 lines in one
+// insert (their triggers post the stock), the audit rows in one insert, the
+// journal's header and its two lines (the expense account debited, GD's
+// account credited), in one transaction. It leaves out what only checks or
+// locks: the items locked in key order, the posting period, each line's
+// stock read, the posted test.
+QStringList handWritten(int run, int items, const QString &journalUser)
+{
+    const QDate date = QDate::currentDate();
+    const QString day = date.toString(u"yyMMdd"_s), d = date.toString(u"yyyy-MM-dd"_s);
+    QStringList lines, audit;
+    qint64 value = 0;
+    for (int n = 0; n < 30; ++n) {
+        const int seq = itemOf(run, n, items);
+        // The sixth line in DUS of 12, at its average cost and selling price.
+        const bool dus = n == 5;
+        const qint64 avg = dus ? 12000 : 1000, price = dus ? 15000 : 1000;
+        value += avg;
+        lines << u"('BB', @no, %1, 'BNP%2', 'GD', 'Barang %3', 1, '%4', %5, %6, %7, 0, 0, %7)"_s.arg(n + 1)
+                     .arg(seq, 7, 10, QLatin1Char('0'))
+                     .arg(seq)
+                     .arg(dus ? u"DUS"_s : u"PCS"_s)
+                     .arg(dus ? 12 : 1)
+                     .arg(avg)
+                     .arg(price);
+        audit << u"(CURDATE(), CURTIME(), CONCAT('Transaksi Pengeluaran Bahan Baku Baru (NoBB=', @no, ')'), 'BENCH',"
+                 u" '', 'localhost')"_s;
+    }
+    return {u"START TRANSACTION"_s,
+            u"SET @no = CONCAT('%1', LPAD(nmr_Berikut('hari|tr_bbkeluar_m|nobb', '%1'), 3, '0')),"
+            u" @jn = gennobuktijurnal('BB%2')"_s.arg(day, date.toString(u"ddMMyy"_s)),
+            u"INSERT INTO tr_bbKeluar_m (Transbb, Nobb, Tglbb, Nilai, KodeBeban) VALUES ('BB', @no, '%1', %2, '513001')"_s
+                .arg(d)
+                .arg(value),
+            u"INSERT INTO tr_bbKeluar_d (Transbb, Nobb, Itembb, KodeBrg, KodeGd, NamaBrg, Jml, Satuan, Konv, HargaAvg,"
+            u" Harga, Disc, DiscPersen, Total) VALUES "_s
+                + lines.join(u", "_s),
+            u"INSERT INTO userlog VALUES "_s + audit.join(u", "_s),
+            u"INSERT INTO tjurnal_m (Tanggal, No_bukti, Keterangan, Sandi_Trans_Id, Status_Val, Nobukti_Rtl, Pst,"
+            u" Jns_jurnal, Tgl_validasi, Tgl_Edit, `User`) VALUES ('0000-00-00', @jn,"
+            u" CONCAT('Pengeluaran Bahan Baku No: BB-', @no), 'BB', '0', @no, 0, 'JK', '%1', NOW(), '%2')"_s.arg(
+                d, journalUser),
+            u"INSERT INTO tjurnal_d (Tahun, Tanggal, No_bukti, Row_id, Kode_perk, Debet, Kredit, Divisi, Jns_jurnal)"
+            u" VALUES (%1, '%2', @jn, 1, '513001', %3, 0, NULL, 'JK'), (%1, '%2', @jn, 2, '113009', 0, %3, NULL, 'JK')"_s
+                .arg(date.year())
+                .arg(d)
+                .arg(value),
+            u"COMMIT"_s};
+}
+
+// What the issue on the branch left (there is one at a time): the issue,
+// its stock-ledger rows, the stock and cost of its items, the journal, the
+// audit rows; the document's and the journal's numbers stand as "#" (each
+// side draws its own).
+QStringList leftRows(db::Connection &c, int run, int items)
+{
+    const QString number = bench::rowsOf(c, {u"SELECT Nobb FROM tr_bbKeluar_m WHERE Transbb='BB'"_s}).value(0);
+    QStringList codes;
+    for (int n = 0; n < 30; ++n)
+        codes << u"'BNP%1'"_s.arg(itemOf(run, n, items), 7, 10, QLatin1Char('0'));
+    const QString in = codes.join(u',');
+    const QString journal = u"m.Jns_jurnal='JK' AND m.Sandi_Trans_Id='BB' AND m.Nobukti_Rtl='%1'"_s.arg(number);
+    QStringList rows = bench::rowsOf(
+        c, {u"SELECT * FROM tr_bbKeluar_m WHERE Transbb='BB'"_s,
+            u"SELECT * FROM tr_bbKeluar_d WHERE Transbb='BB' ORDER BY Itembb"_s,
+            u"SELECT KodeBrg, KodeGD, Tanggal, Tipe, KodeMutasi, TransID, NoTrans, NoItemTrans, Urut, Keterangan, DK,"
+            u" Debet, Kredit, Sumber, HargaSatuan, Batal FROM tr_kartustock_new WHERE NoTrans='%1'"
+            u" ORDER BY KodeBrg, KodeGD, TransID, NoItemTrans, Urut"_s.arg(number),
+            u"SELECT * FROM tm_stockbrg WHERE KodeBrg IN (%1) ORDER BY KodeBrg, KodeGd"_s.arg(in),
+            u"SELECT * FROM tm_barang WHERE KodeBrg IN (%1) ORDER BY KodeBrg"_s.arg(in),
+            u"SELECT m.Tanggal, LEFT(m.No_bukti, 8), m.Keterangan, m.Sandi_Trans_Id, m.Status_Val, m.Nobukti_Rtl, m.Pst,"
+            u" m.Jns_jurnal, m.Tgl_validasi, m.`User`, m.Penerima, m.JenisBukti FROM tjurnal_m m WHERE "_s
+                + journal,
+            u"SELECT d.Tahun, d.Tanggal, LEFT(d.No_bukti, 8), d.Row_id, d.Kode_perk, d.Debet, d.Kredit, d.Divisi,"
+            u" d.Jns_jurnal FROM tjurnal_d d JOIN tjurnal_m m ON m.Jns_jurnal=d.Jns_jurnal AND m.No_bukti=d.No_bukti"
+            u" AND m.Tgl_validasi=d.Tanggal WHERE "_s
+                + journal + u" ORDER BY d.Row_id"_s,
+            u"SELECT tgllog, log, `user`, userip, userhost FROM userlog ORDER BY idlog"_s});
+    if (!number.isEmpty())
+        for (QString &row : rows)
+            row.replace(number, u"#"_s);
+    return rows;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -75,6 +167,8 @@ int main(int argc, char *argv[])
     const int ledger = options.integer(u"--ledger"_s, 2000000, 0);
     const int runs = options.runs;
 
+    std::printf("load at start %s\n", qPrintable(bench::loadAverage()));
+    std::fflush(stdout);
     bench::loadBranchUnless(params, u"SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = :db"
                                     u" AND table_name = 'tr_bbkeluar_m'"_s);
     ui::Dialogs::setBackend(std::make_unique<bench::UnattendedDialogs>());
@@ -134,9 +228,32 @@ int main(int argc, char *argv[])
                 throw std::runtime_error("the form holds " + std::to_string(form.dmdDetil.recordCount()) + " lines");
             form.dbKodeBeban->setCode(u"513001"_s);
         };
-        std::vector<double> program, plain, programCpu, plainCpu;
+        // The hand-written side leaves the program's rows, row for row.
         QStringList statements;
-        const auto timedSave = [&](int run) {
+        fill(0);
+        c.setStatementHook([&](const QString &sql) { statements << sql; });
+        form.btnSimpanClick();
+        c.setStatementHook({});
+        if (issues(c) != 1)
+            throw std::runtime_error("the issue was not saved");
+        const QStringList programRows = leftRows(c, 0, items);
+        takeOut(c);
+        const QString journalUser = bench::rowsOf(c, {u"SELECT LEFT(IFNULL(NULLIF(@UserName, ''),"
+                                                      u" SUBSTRING_INDEX(USER(), '@', 1)), 50)"_s})
+                                        .value(0);
+        const auto byHand = [&](int run) { return handWritten(run, items, journalUser); };
+        bench::replayBare(bare, byHand(0));
+        const QStringList handRows = leftRows(c, 0, items);
+        takeOut(c);
+        bench::requireSameRows(u"the raw-material issue"_s, programRows, handRows);
+        std::printf("the issue written by hand (%lld statements) leaves the program's %lld rows, row for row;"
+                    " the program's save sends %lld\n",
+                    qlonglong(byHand(0).size()), qlonglong(programRows.size()), qlonglong(statements.size()));
+
+        std::vector<double> program, plain, written, programCpu, plainCpu;
+        int programRun = 1, handRun = 1;
+        const auto timedSave = [&] {
+            const int run = programRun++;
             fill(run);
             // An untimed save of the same items first brings their rows into
             // the server's cache.
@@ -145,9 +262,9 @@ int main(int argc, char *argv[])
                 throw std::runtime_error("the warming issue was not saved");
             takeOut(c);
             fill(run);
-            statements.clear();
+            QStringList now;
             bench::settle(c);
-            c.setStatementHook([&](const QString &sql) { statements << sql; });
+            c.setStatementHook([&](const QString &sql) { now << sql; });
             QElapsedTimer t;
             const double cpuBefore = bench::cpuMs();
             t.start();
@@ -157,8 +274,10 @@ int main(int argc, char *argv[])
             c.setStatementHook({});
             if (issues(c) != 1)
                 throw std::runtime_error("the issue was not saved");
+            statements = now;
             takeOut(c);
         };
+        // The statements of the program's last save, the same texts.
         const auto replay = [&] {
             bench::settle(c);
             const double cpuBefore = bench::cpuMs();
@@ -166,21 +285,15 @@ int main(int argc, char *argv[])
             plainCpu.push_back(bench::cpuMs() - cpuBefore);
             takeOut(c);
         };
-        // The first run only captures statements for the replay of run 1.
-        timedSave(0);
-        program.clear();
-        programCpu.clear();
-        for (int run = 0; run < runs; ++run) {
-            if (run % 2 == 0) {
-                timedSave(run + 1);
-                replay();
-            } else {
-                replay();
-                timedSave(run + 1);
-            }
-            if (run == 0)
-                std::printf("statements of one save: %lld\n", qlonglong(statements.size()));
-        }
+        const auto byHandSide = [&] {
+            const QStringList hand = byHand(handRun++);
+            bench::replayBare(bare, hand);
+            takeOut(c);
+            bench::settle(c);
+            written.push_back(double(bench::replayBare(bare, hand)) / 1e6);
+            takeOut(c);
+        };
+        bench::takeTurns(runs, {timedSave, replay, byHandSide});
         std::vector<double> ratios;
         for (size_t i = 0; i < program.size(); ++i)
             ratios.push_back(plain[i] > 0 ? program[i] / plain[i] : 0);
@@ -190,12 +303,18 @@ int main(int argc, char *argv[])
                     *std::min_element(plain.begin(), plain.end()));
         std::printf("median of the runs' ratios %5.3f (overhead %+.1f %%), ratio of the medians %5.3f\n",
                     bench::median(ratios), (bench::median(ratios) - 1) * 100, b > 0 ? p / b : 0.0);
+        std::printf("the same issue written by hand: first %.2f ms (program %.2f, its statements bare %.2f), warm"
+                    " median %.2f ms; median of the warm runs' ratios to it %5.3f\n",
+                    written.front(), program.front(), plain.front(),
+                    bench::median(std::vector<double>(written.begin() + 1, written.end())),
+                    bench::medianRatio(program, written, 1));
         std::printf("client CPU per save: program %6.2f ms, bare client %6.2f ms (median)\n",
                     bench::median(programCpu), bench::median(plainCpu));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench: %s\n", e.what());
         rc = 1;
     }
+    std::printf("load at end %s\n", qPrintable(bench::loadAverage()));
     mysql_close(bare);
     app::Dmodul = nullptr;
     app::FUtama = nullptr;

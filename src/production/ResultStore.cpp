@@ -11,6 +11,8 @@
 #include "trade/LineStock.h"
 
 #include <algorithm>
+#include <memory>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -198,11 +200,22 @@ SaveResult saveOnce(db::Connection &connection, ProductionResult &result, const 
     h.JenisProduksi = kResultKind;
     h.KodeGD = settings.kodeGD;
     result.recompute();
-    if (stored)
-        HasilProduksiM().update(connection, h);
-    else
-        HasilProduksiM().insert(connection, h);
-
+    // The line numbers the stored result holds, read once.
+    std::set<qint64> storedItems;
+    if (stored) {
+        db::Query items(connection, u"select ItemBrg from tr_hasilproduksi_d where TransProd=:code and NoProduksi=:no"_s);
+        items.bind(u"code"_s, kResultCode);
+        items.bind(u"no"_s, h.NoProduksi);
+        items.open();
+        for (items.first(); !items.eof(); items.next())
+            storedItems.insert(items.field(0).asInteger());
+    }
+    // The header, the lines with their audit rows and each line's stock
+    // read go to the server together with the journal's call, one round
+    // trip for all of them; the reads are judged in line order after it.
+    connection.post(stored ? HasilProduksiM().updateSql(connection, HasilProduksiM().valuesOf(h))
+                           : HasilProduksiM().insertSql(connection, HasilProduksiM().valuesOf(h)));
+    std::vector<std::unique_ptr<db::Query>> stockReads;
     int n = 0;
     for (const ResultLine &line : result.lines()) {
         ++n;
@@ -210,14 +223,21 @@ SaveResult saveOnce(db::Connection &connection, ProductionResult &result, const 
         l.KodeProduk = h.KodeProduk;
         const auto values = HasilProduksiD().valuesOf(
             l, {{u"TransProd"_s, kResultCode}, {u"NoProduksi"_s, h.NoProduksi}, {u"ItemBrg"_s, n}});
-        if (stored && HasilProduksiD().exists(connection, {kResultCode, h.NoProduksi, n})) {
-            app::WriteUserLog(u"Transaksi Update Proses Produksi (NoJual="_s + h.NoProduksi + u")"_s);
-            HasilProduksiD().update(connection, values);
+        if (storedItems.count(n)) {
+            app::PostUserLog(u"Transaksi Update Proses Produksi (NoJual="_s + h.NoProduksi + u")"_s);
+            connection.post(HasilProduksiD().updateSql(connection, values));
         } else {
-            app::WriteUserLog(u"Transaksi Proses Produksi Baru (NoJual="_s + h.NoProduksi + u")"_s);
-            HasilProduksiD().insert(connection, values);
+            app::PostUserLog(u"Transaksi Proses Produksi Baru (NoJual="_s + h.NoProduksi + u")"_s);
+            connection.post(HasilProduksiD().insertSql(connection, values));
         }
-        if (!settings.stockMinus && trade::lineStock(connection, l.KodeBrg, l.KodeGd).shortage()) {
+        if (!settings.stockMinus)
+            stockReads.push_back(trade::postLineStock(connection, l.KodeBrg, l.KodeGd));
+    }
+    if (!stockReads.empty())
+        connection.finishPosted();
+    for (size_t i = 0; i < stockReads.size(); ++i) {
+        if (trade::lineStock(*stockReads[i]).shortage()) {
+            const ResultLine &l = result.lines()[i];
             tx.rollback();
             return refused(u"Stock Kode Barang : "_s + l.KodeBrg + u", Di Gudang : "_s + l.KodeGd
                            + u", Tidak Mencukupi ..!"_s);

@@ -354,6 +354,25 @@ TEST_F(JournalRoutinesTest, TheRowSetOfASessionFreesItsRowsForTheNextJournal)
     EXPECT_TRUE(q.field(1).asString().contains(u"ENGINE=MEMORY"_s)) << q.field(1).asString().toStdString();
 }
 
+// Every journal written asks several times whether its document has one
+// already: the look-up builds no temporary table on the server, whether the
+// journal is there or not.
+TEST_F(JournalRoutinesTest, LookingUpADocumentsJournalBuildsNoTemporaryTable)
+{
+    Connection c(params());
+    c.exec(u"START TRANSACTION; CALL jrn_Mulai(); CALL jrn_Baris('111001','D',5); CALL jrn_Baris('411001','K',5);"
+           " CALL jrn_Selesai('ZZ','X0200','2024-05-03','uji',NULL,'Uji'); COMMIT"_s);
+    const auto created = [&] {
+        return scalar(c, u"SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS"
+                         " WHERE VARIABLE_NAME = 'CREATED_TMP_TABLES'"_s)
+            .toLongLong();
+    };
+    const qint64 first = created(), reading = created() - first; // what reading the figure itself builds
+    const qint64 before = created();
+    c.exec(u"DO jrn_Ada('ZZ','X0200'), jrn_Ada('ZZ','X0201')"_s);
+    EXPECT_EQ(created() - before, reading);
+}
+
 TEST_F(JournalRoutinesTest, SwitchedOffTheRoutinesWriteAndRemoveNothing)
 {
     Connection c(params());

@@ -471,6 +471,32 @@ TEST_F(ProductionStoreTest, AStoredResultSavedAgainKeepsExactlyTheLinesShown)
     EXPECT_EQ(state(), u"1/2/1/5/98/5/20"_s);
 }
 
+// On a slow link a save costs its round trips: a result waits for the
+// server as often with 12 lines as with 2, new or saved again, each line's
+// stock read coming back with the lines.
+TEST_F(ProductionStoreTest, AResultWaitsForTheServerAsOftenWhateverItsLines)
+{
+    const struct {
+        const char *name;
+        bool again, stockMinus;
+    } cases[] = {{"new", false, false}, {"new, minus allowed", false, true}, {"saved again", true, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint64_t> trips;
+        for (const int count : {1, 2, 12}) {
+            ProductionResult r = result(std::vector<ResultLine>(size_t(count), line(u"TEPUNG"_s, 1, 10000)));
+            if (c.again) {
+                ASSERT_EQ(save(r, settings()).outcome, app::DocumentSaveResult::Saved);
+                ASSERT_TRUE(loadResult(conn(), r.header.NoProduksi, r));
+            }
+            const std::uint64_t before = conn().roundTrips();
+            ASSERT_EQ(save(r, settings(c.again, c.stockMinus)).outcome, app::DocumentSaveResult::Saved);
+            trips.push_back(conn().roundTrips() - before);
+        }
+        EXPECT_EQ(trips[2], trips[1]) << trips[0];
+    }
+}
+
 TEST_F(ProductionStoreTest, AClosedPeriodRollsBackWithTheServersMessage)
 {
     branch->exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2025-02-28', 'Ya')"_s);

@@ -241,8 +241,11 @@ CREATE OR REPLACE FUNCTION jrn_Ada(pKode VARCHAR(5), pNomor VARCHAR(25)) RETURNS
 NOT DETERMINISTIC READS SQL DATA
 BEGIN
   DECLARE vAda INT DEFAULT 0;
-  SELECT COUNT(*) INTO vAda FROM (
-    SELECT 1 FROM tjurnal_m WHERE Sandi_Trans_Id = pKode AND Nobukti_Rtl = pNomor AND Jns_jurnal = 'JK' LIMIT 1) j;
+  -- EXISTS, not a count over a LIMIT 1 derived table: the server builds a
+  -- temporary table for that at every call, and every journal written asks
+  -- this several times.
+  SELECT EXISTS (SELECT 1 FROM tjurnal_m WHERE Sandi_Trans_Id = pKode AND Nobukti_Rtl = pNomor AND Jns_jurnal = 'JK')
+    INTO vAda;
   RETURN vAda;
 END$$
 

@@ -476,9 +476,11 @@ proc: BEGIN
   DECLARE vGdBaris VARCHAR(10);
   DECLARE vY INT;
   DECLARE vSelesai INT DEFAULT 0;
+  -- The materials by warehouse, each warehouse's account looked up once, in
+  -- the order of its first line.
   DECLARE cBaris CURSOR FOR
-    SELECT KodeGd, ROUND(IFNULL(Total, 0), 4) FROM tr_hasilproduksi_d
-     WHERE NoProduksi = pNo AND TransProd = vKode ORDER BY ItemBrg;
+    SELECT KodeGd, SUM(ROUND(IFNULL(Total, 0), 4)) FROM tr_hasilproduksi_d
+     WHERE NoProduksi = pNo AND TransProd = vKode GROUP BY KodeGd ORDER BY MIN(ItemBrg);
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
 
   IF jrn_Aktif() = 0 THEN LEAVE proc; END IF;
