@@ -2,7 +2,7 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 
 -- Applies the stock effects that the shared database queued for this
 -- branch (TerapkanAntrianStock), every 5 seconds, in a transaction of its
--- own.
+-- own; a run that finds nothing queued (stk_AdaAntrian) takes no lock.
 --
 -- One run at a time: a run holds the branch's queue lock (stk_CobaKunci
 -- 'antrian', in its transaction) and the next one passes while it is held.
@@ -19,17 +19,21 @@ ON SCHEDULE EVERY 5 SECOND
 ON COMPLETION PRESERVE
 ENABLE
 DO BEGIN
+  DECLARE vAda INT DEFAULT 0;
   DECLARE vDapat INT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
     ROLLBACK;
   END;
-  START TRANSACTION;
-  CALL stk_CobaKunci('antrian', NULL, vDapat);
-  IF vDapat THEN
-    CALL TerapkanAntrianStock();
+  CALL stk_AdaAntrian(vAda);
+  IF vAda THEN
+    START TRANSACTION;
+    CALL stk_CobaKunci('antrian', NULL, vDapat);
+    IF vDapat THEN
+      CALL TerapkanAntrianStock();
+    END IF;
+    COMMIT;
   END IF;
-  COMMIT;
 END$$
 
 DELIMITER ;

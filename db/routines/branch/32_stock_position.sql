@@ -384,15 +384,32 @@ BEGIN
   SET @stk_tunda = NULL, @stk_alasan = NULL;
 END$$
 
+-- pAda 1 when the shared queue holds a row of this database that a run
+-- would apply. A plain read: it locks nothing, of the queue or of the
+-- branch, so the event's runs over an empty queue (nearly all of them) touch
+-- no table of the branch, which a backup meanwhile holds for reading and a
+-- restore renames.
+CREATE OR REPLACE PROCEDURE stk_AdaAntrian(OUT pAda INT)
+READS SQL DATA
+BEGIN
+  SET @stk_ada = 0;
+  SET @stk_sql = CONCAT('SELECT EXISTS (SELECT 1 FROM ', stk_DbShared(), '.tb_antrian_stock',
+                        ' WHERE DatabaseName = DATABASE() AND TglProses IS NULL AND TglTunda IS NULL) INTO @stk_ada');
+  PREPARE stk_stmt FROM @stk_sql;
+  EXECUTE stk_stmt;
+  DEALLOCATE PREPARE stk_stmt;
+  SET pAda = @stk_ada, @stk_ada = NULL;
+END$$
+
 -- Applies the queue rows of this database (tb_antrian_stock of the shared
 -- database): each document is synchronised from the shared tables as they
 -- are now, so a row applied twice, or rows applied in any order, give the
 -- same stock. Rows another session is applying are skipped, and so is a
 -- document another session is synchronising right now: its row stays for
 -- the next run. The run never waits for a document's lock, because it may
--- already hold row locks (and locks) of the documents before it, which that
--- session could be waiting for; the locks it takes are held until its
--- transaction ends. No
+-- already hold row locks of the documents before it (and their locks),
+-- which that session could be waiting for; the locks it takes are held until
+-- its transaction ends. No
 -- transaction of its own: the event wraps it in one, HitungPosisiStock runs
 -- it in its caller's; a caller without a transaction (autocommit) gets one
 -- for the run, so that a failing row's effects can be taken back.
