@@ -387,6 +387,8 @@ TEST_F(StockPositionTest, TheQueueLeavesADocumentAnotherSessionHoldsForItsNextRu
     // The run gave back every lock it took: b's own is the only one left.
     EXPECT_FALSE(canTake(u"RQ2400001"_s));
     EXPECT_TRUE(canTake(u"RQ2400002"_s));
+    // a document on one of the last slots (1015) has its lock too
+    EXPECT_TRUE(canTake(u"RQ2400016"_s));
 
     b.exec(u"COMMIT"_s);
     EXPECT_TRUE(canTake(u"RQ2400001"_s));

@@ -19,6 +19,5 @@ CREATE TABLE IF NOT EXISTS tb_kunci_stock (
 -- holding one meanwhile): the count is a plain read.
 SET @stk_slot = (SELECT COUNT(*) FROM tb_kunci_stock);
 INSERT IGNORE INTO tb_kunci_stock (Slot)
-WITH RECURSIVE s (n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM s WHERE n < 1024)
-SELECT n FROM s WHERE @stk_slot < 1025;
+SELECT seq FROM seq_0_to_1024 WHERE @stk_slot < 1025;
 SET @stk_slot = NULL;
