@@ -346,35 +346,56 @@ TEST_F(StockPositionTest, TollReturnsReachTheBranchThroughTheQueue)
 
 // A run of the queue that meets a document another session is synchronising
 // does not wait for it: that session may be waiting for row locks the run
-// already holds. The document stays queued and the next run applies it.
+// already holds. The document stays queued and the next run applies it. The
+// session holds the document until its transaction ends, not only while it
+// synchronises: a run that took the document meanwhile would wait for the
+// rows it left uncommitted.
 TEST_F(StockPositionTest, TheQueueLeavesADocumentAnotherSessionHoldsForItsNextRun)
 {
     const QString shared = testsupport::sharedDatabase();
     Connection a(params());
     Connection b(params());
+    Connection c(params());
     a.exec(u"INSERT INTO `%1`.tm_cabang (Cabang, DatabaseName) VALUES ('RTM-Q', %2)"_s.arg(shared, a.quote(database)));
-    a.exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, HargaAvg) VALUES ('RQ-A', 'BENANG', 'KG', 10)"_s);
+    a.exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, HargaAvg) VALUES ('RQ-A', 'BENANG', 'KG', 10),"
+           " ('RQ-B', 'KAPAS', 'KG', 10)"_s);
+    // Items that have moved before: the first stock row of an item would lock
+    // the gap it goes into, where the other item's row goes too.
+    a.exec(u"INSERT INTO tm_stockbrg (KodeBrg, KodeGd, NamaBrg, StockAkhir) VALUES ('RQ-A', 'GD', 'BENANG', 0),"
+           " ('RQ-B', 'GD', 'KAPAS', 0)"_s);
     a.exec(u"INSERT INTO `%1`.tr_returmaklon_m VALUES ('RQ2400001', '2024-10-01', 'DSV', 'RTM-Q'),"
            " ('RQ2400002', '2024-10-02', 'DSV', 'RTM-Q');"
-           "INSERT INTO `%1`.tr_returmaklon_d VALUES ('RQ2400001', 1, 'RQ-A', 'GD', 3, 10),"
+           "INSERT INTO `%1`.tr_returmaklon_d VALUES ('RQ2400001', 1, 'RQ-B', 'GD', 3, 10),"
            " ('RQ2400002', 1, 'RQ-A', 'GD', 4, 10)"_s.arg(shared));
     const QString queued = u"SELECT COUNT(*) > 0 FROM `%1`.tb_antrian_stock WHERE DatabaseName = %2 AND NoDokumen = 'RQ2400001'"
                            " AND TglProses IS NULL"_s.arg(shared, a.quote(database));
+    const auto canTake = [&c](const QString &no) {
+        c.exec(u"START TRANSACTION; CALL stk_CobaKunci('RM', %1, @k)"_s.arg(c.quote(no)));
+        const QString taken = scalar(c, u"SELECT @k"_s);
+        c.exec(u"ROLLBACK"_s);
+        return taken == u"1"_s;
+    };
 
-    // b is synchronising the first document.
-    EXPECT_EQ(scalar(b, u"SELECT GET_LOCK(stk_NamaKunci('RM', 'RQ2400001'), 0)"_s), u"1"_s);
-    a.exec(u"CALL HitungPosisiStock('RQ-A', 'GD')"_s);
+    // b has synchronised the first document in a save still open.
+    b.exec(u"START TRANSACTION; CALL stk_Maklon_Sinkron('RM', 'RQ2400001')"_s);
+    a.exec(u"SET SESSION innodb_lock_wait_timeout = 5"_s);
+    EXPECT_EQ(failure(a, u"CALL HitungPosisiStock('RQ-A', 'GD')"_s), QString());
     EXPECT_EQ(ledgerOf(a, u"tr_returmaklon_d"_s, u"RQ2400001"_s), QString());
     EXPECT_EQ(ledgerOf(a, u"tr_returmaklon_d"_s, u"RQ2400002"_s), u"D14 1 RQ-A GD 2024-10-02 D 4.0000"_s);
     EXPECT_EQ(stock(a, u"RQ-A"_s, u"GD"_s), u"4.0000"_s);
     EXPECT_EQ(scalar(a, queued), u"1"_s);
     // The run gave back every lock it took: b's own is the only one left.
-    EXPECT_EQ(scalar(a, u"SELECT IS_USED_LOCK(stk_NamaKunci('RM', 'RQ2400002')) IS NULL"_s), u"1"_s);
+    EXPECT_FALSE(canTake(u"RQ2400001"_s));
+    EXPECT_TRUE(canTake(u"RQ2400002"_s));
+    // a document on one of the last slots (1015) has its lock too
+    EXPECT_TRUE(canTake(u"RQ2400016"_s));
 
-    b.exec(u"DO RELEASE_LOCK(stk_NamaKunci('RM', 'RQ2400001'))"_s);
+    b.exec(u"COMMIT"_s);
+    EXPECT_TRUE(canTake(u"RQ2400001"_s));
     a.exec(u"CALL HitungPosisiStock('RQ-A', 'GD')"_s);
-    EXPECT_EQ(ledgerOf(a, u"tr_returmaklon_d"_s, u"RQ2400001"_s), u"D14 1 RQ-A GD 2024-10-01 D 3.0000"_s);
-    EXPECT_EQ(stock(a, u"RQ-A"_s, u"GD"_s), u"7.0000"_s);
+    EXPECT_EQ(ledgerOf(a, u"tr_returmaklon_d"_s, u"RQ2400001"_s), u"D14 1 RQ-B GD 2024-10-01 D 3.0000"_s);
+    EXPECT_EQ(stock(a, u"RQ-A"_s, u"GD"_s), u"4.0000"_s);
+    EXPECT_EQ(stock(a, u"RQ-B"_s, u"GD"_s), u"3.0000"_s);
     EXPECT_EQ(scalar(a, queued), u"0"_s);
     EXPECT_EQ(pairsOutOfStep(a), QString());
 }
@@ -448,15 +469,15 @@ TEST_F(StockPositionTest, ABadQueueRowIsSetAsideAndTheRowsAroundItAreApplied)
     EXPECT_EQ(scalar(c, queue), u"2400000101:1:0:- | 2400000102:0:1:"_s + refusal + u" | 2400000103:1:0:-"_s);
 
     // Taken back at the source (a locked transfer's lines cannot change). The
-    // user's session holds the transfer's lock meanwhile, so that the
-    // branch's own run leaves the change queued by the delete to the user.
+    // branch's own runs are held off meanwhile, so that they leave the change
+    // queued by the delete to the user.
     Connection user(params());
-    ASSERT_EQ(scalar(user, u"SELECT GET_LOCK(stk_NamaKunci('MC', '2400000102'), 0)"_s), u"1"_s);
+    auto held = std::make_unique<testsupport::QueueRunsHeld>(params());
     user.exec(u"DELETE FROM `%1`.tr_mutasicabang_m WHERE NoMutasi = '2400000102'"_s.arg(shared));
     user.exec(again);
     EXPECT_EQ(scalar(c, queue), u"2400000101:1:0:- | 2400000102:1:1:"_s + refusal
                                     + u" | 2400000103:1:0:- | 2400000102:0:0:-"_s);
-    user.exec(u"DO RELEASE_LOCK(stk_NamaKunci('MC', '2400000102'))"_s);
+    held.reset();
     EXPECT_EQ(failure(c, again), u"Antrian stock "_s + id + u" tidak ada atau sudah diterapkan ..!"_s);
     c.exec(u"ROLLBACK"_s);
     applyQueue();
@@ -479,7 +500,8 @@ TEST_F(StockPositionTest, ATollReturnTakesItsItemsInKeyOrderBesideAPurchaseOfThe
     buyer.exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, HargaAvg) VALUES ('RK-A', 'KAIN', 'M', 10),"
                " ('RK-B', 'KANCING', 'PCS', 20)"_s);
     // the event passes its runs meanwhile; the test syncs the return itself
-    ASSERT_EQ(scalar(queue, u"SELECT GET_LOCK(stk_NamaKunci('antrian', NULL), 60)"_s), u"1"_s);
+    const testsupport::QueueRunsHeld held(params());
+    queue.connect();
     // an earlier return, applied: the next one's ledger rows follow its rows
     buyer.exec(u"INSERT INTO `%1`.tr_returmaklon_m VALUES ('RK2400000', '2024-10-31', 'DSV', 'RTM-K');"
                "INSERT INTO `%1`.tr_returmaklon_d VALUES ('RK2400000', 1, 'RK-A', 'GD', 1, 10);"
@@ -505,7 +527,6 @@ TEST_F(StockPositionTest, ATollReturnTakesItsItemsInKeyOrderBesideAPurchaseOfThe
                              " ('BT','RKB0001',2,'RK-B','GD',4,1,20); CALL StockAfter(\"Pembelian\",'RKB0001'); COMMIT"_s),
               QString());
     sync.join();
-    queue.exec(u"DO RELEASE_LOCK(stk_NamaKunci('antrian', NULL))"_s);
     EXPECT_EQ(returnError, QString());
     EXPECT_EQ(stock(buyer, u"RK-A"_s, u"GD"_s), u"8.0000"_s);
     EXPECT_EQ(stock(buyer, u"RK-B"_s, u"GD"_s), u"7.0000"_s);

@@ -866,10 +866,9 @@ TEST_F(MutasiCabangTest, TheSetAsideListShowsAQueueRowThisBranchCouldNotApplyAnd
                                          u"Stock MC-"_s + no + u" belum dapat diterapkan ..!\n"_s + beyond}));
     EXPECT_EQ(shown(), QStringList{u"MC-"_s + no + u" | "_s + beyond});
 
-    // Taken back at the source. This session holds the transfer's lock
-    // meanwhile, so that the branch's own run, which would clear the row by
-    // itself, leaves it for the user.
-    ASSERT_EQ(scalar(conn(), u"SELECT GET_LOCK(stk_NamaKunci('MC', :n), 0)"_s, {{u"n"_s, no}}), u"1"_s);
+    // Taken back at the source. The branch's own runs, which would clear the
+    // row by themselves, are held off meanwhile and leave it for the user.
+    auto held = std::make_unique<testsupport::QueueRunsHeld>(conn().params());
     conn().exec(u"DELETE FROM `%1`.tr_mutasicabang_m WHERE NoMutasi = '%2'"_s.arg(s, no));
     clearMessages();
     answerYes();
@@ -877,7 +876,7 @@ TEST_F(MutasiCabangTest, TheSetAsideListShowsAQueueRowThisBranchCouldNotApplyAnd
     EXPECT_EQ(shownTexts(), (QStringList{u"Terapkan ulang stock MC-"_s + no + u" ..?"_s,
                                          u"Stock MC-"_s + no + u" berhasil diterapkan."_s}));
     EXPECT_EQ(shown(), QStringList());
-    conn().exec(u"DO RELEASE_LOCK(stk_NamaKunci('MC', '%1'))"_s.arg(no));
+    held.reset();
     applyQueue();
     EXPECT_EQ(stockOf(conn(), u"MC1"_s), stockA);
 }

@@ -33,15 +33,8 @@ void MasterFormTest::layOutBranch()
 {
     // The branch's stock-queue event passes its runs while its queue lock is
     // held, and a run under way keeps it until it is done.
-    const QString lock = u"stk_NamaKunci('antrian', NULL)"_s;
-    ASSERT_EQ(scalar(*branch, u"SELECT GET_LOCK(%1, 60)"_s.arg(lock)), u"1"_s);
-    try {
-        prepareBranch();
-    } catch (...) {
-        branch->exec(u"DO RELEASE_LOCK(%1)"_s.arg(lock));
-        throw;
-    }
-    branch->exec(u"DO RELEASE_LOCK(%1)"_s.arg(lock));
+    const QueueRunsHeld held(branch->params());
+    prepareBranch();
 }
 
 void MasterFormTest::TearDown()

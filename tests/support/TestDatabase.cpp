@@ -109,6 +109,21 @@ QString scalar(db::Connection &connection, const QString &sql, const QVariantMap
     return q.field(0).isNull() ? u"<null>"_s : q.field(0).asString();
 }
 
+QueueRunsHeld::QueueRunsHeld(const db::ConnectionParams &params)
+    : m_connection(std::make_unique<db::Connection>(params))
+{
+    m_connection->exec(u"START TRANSACTION; CALL stk_KunciDokumen('antrian', NULL, 1)"_s);
+}
+
+QueueRunsHeld::~QueueRunsHeld()
+{
+    try {
+        m_connection->exec(u"ROLLBACK"_s);
+    } catch (...) {
+        // The session's end gives the lock back as well.
+    }
+}
+
 QString tableDefinition(db::Connection &connection, const QString &table)
 {
     db::Query q(connection, u"SHOW CREATE TABLE "_s + table);

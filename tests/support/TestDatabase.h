@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 namespace testsupport {
 
@@ -105,6 +106,21 @@ db::ConnectionParams paramsFor(const QString &database);
 // gives the values of the statement's :Name parameters.
 //   EXPECT_EQ(scalar(c, u"SELECT NamaBrg FROM tm_barang WHERE KodeBrg = :k"_s, {{u"k"_s, kode}}), u"Semen"_s);
 QString scalar(db::Connection &connection, const QString &sql, const QVariantMap &bound = {});
+
+// Keeps the stock queue's runs of `database` (its event, every 5 s) off for
+// its lifetime: holds the branch's queue lock in a transaction of a session
+// of its own, as whoever lays out a branch's rows wholesale does. A run under
+// way is waited for.
+class QueueRunsHeld {
+public:
+    explicit QueueRunsHeld(const db::ConnectionParams &params);
+    ~QueueRunsHeld();
+    QueueRunsHeld(const QueueRunsHeld &) = delete;
+    QueueRunsHeld &operator=(const QueueRunsHeld &) = delete;
+
+private:
+    std::unique_ptr<db::Connection> m_connection;
+};
 
 // How the server would create `table` (SHOW CREATE TABLE), also a temporary
 // table of the connection's session: its columns, keys and engine.

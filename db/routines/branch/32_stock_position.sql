@@ -220,53 +220,95 @@ END$$
 
 -- One session at a time synchronises a document: the queue's event and a
 -- save (or a demo load) that synchronise the same document at once would
--- both find its old rows gone and both insert the new ones. The lock is held
--- by the session and given back when the work is done (or fails); a caller's
--- open transaction still holds its new ledger rows, which the next session's
--- removal waits for.
-CREATE OR REPLACE FUNCTION stk_NamaKunci(pJenis VARCHAR(20), pNo VARCHAR(20)) RETURNS VARCHAR(64)
+-- both find its old rows gone and both insert the new ones. The lock is the
+-- row of the document's slot in tb_kunci_stock, held by the transaction that
+-- locked it until it ends: the document's new ledger rows and its lock go
+-- together, so the next session finds the synchronisation whole. Slot 0 is
+-- the branch's queue run (pJenis 'antrian', pNo NULL).
+CREATE OR REPLACE FUNCTION stk_SlotKunci(pJenis VARCHAR(20), pNo VARCHAR(20)) RETURNS SMALLINT
 DETERMINISTIC NO SQL
-RETURN CONCAT('stk_', MD5(CONCAT(DATABASE(), '|', pJenis, '|', IFNULL(pNo, ''))))$$
+RETURN IF(pNo IS NULL, 0, 1 + CRC32(CONCAT(pJenis, '|', pNo)) % 1024)$$
 
+-- Takes the lock of pJenis/pNo for the caller's transaction, waiting for
+-- another session's transaction at most 60 s (pKunci 1). pKunci 0 gives
+-- nothing back: the lock goes when the transaction ends.
 CREATE OR REPLACE PROCEDURE stk_KunciDokumen(pJenis VARCHAR(20), pNo VARCHAR(20), pKunci INT)
 MODIFIES SQL DATA
 BEGIN
-  DECLARE vNama VARCHAR(64) DEFAULT stk_NamaKunci(pJenis, pNo);
+  -- A variable, not the function in the WHERE: the server calls a stored
+  -- function for every row it reads, and so would lock every slot.
+  DECLARE vSlot SMALLINT DEFAULT stk_SlotKunci(pJenis, pNo);
   DECLARE vPesan VARCHAR(250);
+  DECLARE vTunggu BIGINT DEFAULT @@SESSION.innodb_lock_wait_timeout;
   IF pKunci THEN
-    IF IFNULL(GET_LOCK(vNama, 60), 0) <> 1 THEN
-      SET vPesan = CONCAT('Dokumen ', IFNULL(pNo, ''), ' sedang diproses sesi lain, coba lagi ..!');
-      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
+    BEGIN
+      DECLARE EXIT HANDLER FOR SQLEXCEPTION
+      BEGIN
+        DECLARE vNomor INT;
+        GET DIAGNOSTICS CONDITION 1 vNomor = MYSQL_ERRNO;
+        SET SESSION innodb_lock_wait_timeout = vTunggu;
+        IF vNomor <> 1205 THEN
+          RESIGNAL;
+        END IF;
+        SET vPesan = CONCAT('Dokumen ', IFNULL(pNo, ''), ' sedang diproses sesi lain, coba lagi ..!');
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vPesan;
+      END;
+      -- (a procedure may not say FOR UPDATE WAIT n)
+      SET SESSION innodb_lock_wait_timeout = 60;
+      SELECT Slot INTO vSlot FROM tb_kunci_stock WHERE Slot = vSlot FOR UPDATE;
+      SET SESSION innodb_lock_wait_timeout = vTunggu;
+    END;
+  END IF;
+END$$
+
+-- The same lock without waiting: pDapat 1 when the caller's transaction
+-- holds it now, 0 when another session's does.
+CREATE OR REPLACE PROCEDURE stk_CobaKunci(pJenis VARCHAR(20), pNo VARCHAR(20), OUT pDapat INT)
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vSlot SMALLINT DEFAULT stk_SlotKunci(pJenis, pNo);
+  SELECT COUNT(*) INTO pDapat FROM tb_kunci_stock WHERE Slot = vSlot FOR UPDATE SKIP LOCKED;
+END$$
+
+-- Synchronises document pJenis/pNo ('MC' a branch transfer, else a toll
+-- document) under its lock, in the caller's transaction; a caller without
+-- one (autocommit) gets one for the synchronisation, which the lock needs.
+CREATE OR REPLACE PROCEDURE stk_SinkronTerkunci(pJenis VARCHAR(10), pNo VARCHAR(20))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vSendiri INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    IF vSendiri THEN
+      ROLLBACK;
     END IF;
+    RESIGNAL;
+  END;
+  IF @@autocommit = 1 AND @@in_transaction = 0 THEN
+    START TRANSACTION;
+    SET vSendiri = 1;
+  END IF;
+  CALL stk_KunciDokumen(pJenis, pNo, 1);
+  IF pJenis = 'MC' THEN
+    CALL stk_MutasiCabang_Sinkron_Isi(pNo);
   ELSE
-    DO RELEASE_LOCK(vNama);
+    CALL stk_Maklon_Sinkron_Isi(pJenis, pNo);
+  END IF;
+  IF vSendiri THEN
+    COMMIT;
   END IF;
 END$$
 
 CREATE OR REPLACE PROCEDURE stk_MutasiCabang_Sinkron(pNoMutasi VARCHAR(20))
 MODIFIES SQL DATA
 BEGIN
-  DECLARE EXIT HANDLER FOR SQLEXCEPTION
-  BEGIN
-    CALL stk_KunciDokumen('MC', pNoMutasi, 0);
-    RESIGNAL;
-  END;
-  CALL stk_KunciDokumen('MC', pNoMutasi, 1);
-  CALL stk_MutasiCabang_Sinkron_Isi(pNoMutasi);
-  CALL stk_KunciDokumen('MC', pNoMutasi, 0);
+  CALL stk_SinkronTerkunci('MC', pNoMutasi);
 END$$
 
 CREATE OR REPLACE PROCEDURE stk_Maklon_Sinkron(pJenis VARCHAR(10), pNo VARCHAR(20))
 MODIFIES SQL DATA
 BEGIN
-  DECLARE EXIT HANDLER FOR SQLEXCEPTION
-  BEGIN
-    CALL stk_KunciDokumen(pJenis, pNo, 0);
-    RESIGNAL;
-  END;
-  CALL stk_KunciDokumen(pJenis, pNo, 1);
-  CALL stk_Maklon_Sinkron_Isi(pJenis, pNo);
-  CALL stk_KunciDokumen(pJenis, pNo, 0);
+  CALL stk_SinkronTerkunci(pJenis, pNo);
 END$$
 
 CREATE OR REPLACE PROCEDURE stk_JualMaklon_Simpan(pNo VARCHAR(20))
@@ -349,14 +391,32 @@ BEGIN
   SET @stk_tunda = NULL, @stk_alasan = NULL;
 END$$
 
+-- pAda 1 when the shared queue holds a row of this database that a run
+-- would apply. A plain read: it locks nothing, of the queue or of the
+-- branch, so the event's runs over an empty queue (nearly all of them) touch
+-- no table of the branch, which a backup meanwhile holds for reading and a
+-- restore renames.
+CREATE OR REPLACE PROCEDURE stk_AdaAntrian(OUT pAda INT)
+READS SQL DATA
+BEGIN
+  SET @stk_ada = 0;
+  SET @stk_sql = CONCAT('SELECT EXISTS (SELECT 1 FROM ', stk_DbShared(), '.tb_antrian_stock',
+                        ' WHERE DatabaseName = DATABASE() AND TglProses IS NULL AND TglTunda IS NULL) INTO @stk_ada');
+  PREPARE stk_stmt FROM @stk_sql;
+  EXECUTE stk_stmt;
+  DEALLOCATE PREPARE stk_stmt;
+  SET pAda = @stk_ada, @stk_ada = NULL;
+END$$
+
 -- Applies the queue rows of this database (tb_antrian_stock of the shared
 -- database): each document is synchronised from the shared tables as they
 -- are now, so a row applied twice, or rows applied in any order, give the
 -- same stock. Rows another session is applying are skipped, and so is a
 -- document another session is synchronising right now: its row stays for
 -- the next run. The run never waits for a document's lock, because it may
--- already hold row locks of the documents before it, which that session
--- could be waiting for (a wait InnoDB cannot see as a deadlock). No
+-- already hold row locks of the documents before it (and their locks),
+-- which that session could be waiting for; the locks it takes are held until
+-- its transaction ends. No
 -- transaction of its own: the event wraps it in one, HitungPosisiStock runs
 -- it in its caller's; a caller without a transaction (autocommit) gets one
 -- for the run, so that a failing row's effects can be taken back.
@@ -377,14 +437,11 @@ BEGIN
   DECLARE vSumber VARCHAR(30);
   DECLARE vDokumen VARCHAR(20);
   DECLARE vJenis VARCHAR(10);
-  DECLARE vKunci VARCHAR(64) DEFAULT NULL;
+  DECLARE vDapat INT;
   DECLARE vAlasan VARCHAR(512);
   DECLARE vSendiri INT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
-    IF vKunci IS NOT NULL THEN
-      DO RELEASE_LOCK(vKunci);
-    END IF;
     IF vSendiri THEN
       ROLLBACK;
     END IF;
@@ -421,11 +478,12 @@ BEGIN
     SET vJenis = stk_JenisAntrian(vSumber);
     SET vAlasan = NULL;
     IF vJenis IS NOT NULL THEN
-      -- Held around the synchronisation, which takes the same lock again.
-      IF IFNULL(GET_LOCK(stk_NamaKunci(vJenis, vDokumen), 0), 0) <> 1 THEN
+      -- Held to the end of the run's transaction; the synchronisation
+      -- takes the same lock again.
+      CALL stk_CobaKunci(vJenis, vDokumen, vDapat);
+      IF NOT vDapat THEN
         ITERATE antrian;
       END IF;
-      SET vKunci = stk_NamaKunci(vJenis, vDokumen);
       SAVEPOINT stk_antrian;
       satu: BEGIN
         DECLARE EXIT HANDLER FOR SQLEXCEPTION
@@ -440,8 +498,6 @@ BEGIN
         END;
         CALL stk_TerapkanDokumen(vJenis, vDokumen);
       END satu;
-      DO RELEASE_LOCK(vKunci);
-      SET vKunci = NULL;
     END IF;
     CALL stk_TandaiAntrian(vID, vSumber, vDokumen, vAlasan);
   END LOOP;
