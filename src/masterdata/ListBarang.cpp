@@ -260,9 +260,11 @@ void TFlistBarang::QListBeforeOpen()
         // reads of the stock index: the first rows after the last one read,
         // in stock order, bound the page's last value; only the stock rows
         // up to that value less the least orders can be on the page, and
-        // only those are put in the sum's order. As cheap deep down as at
-        // the top. The bounds are read when the list is opened: an item
-        // whose orders leave them since has changed and may move anyway.
+        // only those are put in the sum's order. Deeper down a page also
+        // starts at the last value read less the most orders, so a single
+        // large order widens the pages after the first. The bounds are read
+        // when the list is opened: an item whose orders leave them since
+        // has changed and may move anyway.
         db::Query bounds(app::Dmodul->dbMydac,
                          u"SELECT LEAST(0, IFNULL(MIN(StockPOBeli), 0)), GREATEST(0, IFNULL(MAX(StockPOBeli), 0))"
                          u" FROM tm_barang"_s);
@@ -279,13 +281,14 @@ void TFlistBarang::QListBeforeOpen()
             : u"(%1 IS NULL OR b.StockAkhir >= %1 - %2)"_s.arg(value, number(most));
         // The first rows after the last one read, in stock order: a few
         // pages' worth, so that the page's worth of them with the least sums
-        // bounds the page's last value closely.
+        // bounds the page's last value closely even where most items have
+        // orders open.
         const int page = m_rows->pageSize() + 1;
         const QString firstRows = u"SELECT "_s + sortExpression + u" AS NilaiUrut, b.StockAkhir AS Stock\n"
                                   u"      FROM tm_stockbrg b FORCE INDEX (ix_tm_stockbrg_akhir)\n"
                                   u"      STRAIGHT_JOIN tm_barang a ON a.KodeBrg = b.KodeBrg AND "_s
             + stockRow + u"\n      "_s + conditions + u"      AND b.StockAkhir > 0 AND "_s + from + u' ' + pageAfter
-            + u"\n      ORDER BY b.StockAkhir"_s + dir + u", b.KodeBrg"_s + dir + u" LIMIT "_s + QString::number(4 * page);
+            + u"\n      ORDER BY b.StockAkhir"_s + dir + u", b.KodeBrg"_s + dir + u" LIMIT "_s + QString::number(8 * page);
         const QString numbered = u"SELECT f.*, ROW_NUMBER() OVER (ORDER BY f.NilaiUrut"_s + dir + u") AS Nomor FROM ("_s
             + firstRows + u") f"_s;
         // The stock range the page lies in; the server reads it from the
