@@ -352,6 +352,7 @@ int main(int argc, char *argv[])
     app::FUtama = &fields;
     app::Dmodul = &module;
     int status = 0;
+    std::printf("bench: load at start %s\n", qPrintable(bench::loadAverage()));
     try {
         const double fill = prepare(params);
         db::Connection c(params);
@@ -514,6 +515,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "bench: %s\n", e.what());
         status = 1;
     }
+    std::printf("bench: load at end %s\n", qPrintable(bench::loadAverage()));
     app::Dmodul = nullptr;
     app::FUtama = nullptr;
     return status;

@@ -567,10 +567,15 @@ int main(int argc, char *argv[])
                 bench::count(module.dbMydac, u"SELECT COUNT(*) FROM tm_barang"_s),
                 bench::count(module.dbMydac, u"SELECT COUNT(*) FROM tm_stockbrg"_s),
                 bench::count(module.dbMydac, u"SELECT COUNT(*) FROM tm_customer"_s), setup.runs);
+    std::printf("load at start %s\n", qPrintable(bench::loadAverage()));
+    const auto finished = [&] {
+        std::printf("load at end %s\n", qPrintable(bench::loadAverage()));
+        return done(0);
+    };
     try {
         if (onlyStockSort) {
             stockSort(setup);
-            return done(0);
+            return finished();
         }
         if (!setup.skipItemList) {
             firstOpens(setup, args,
@@ -585,5 +590,5 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "bench: %s\n", e.what());
         return done(1);
     }
-    return done(0);
+    return finished();
 }

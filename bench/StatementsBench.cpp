@@ -41,7 +41,9 @@
 // 100,000 day lines) from the print button to every page laid out (as a
 // print reads them) and to the preview's first page, beside one plain
 // aggregate of the same day figures, with the peak memory above the run's
-// start; the subsidiary ledger's Display of about 200,000 lines.
+// start; the subsidiary ledger's Display of about 200,000 lines beside one
+// statement of those lines with their running balances (checked row for row
+// first) and beside the lines alone in their order, without a balance.
 //
 //   build-rel/bench/velmora_bench_statements [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--lines N] [--runs N]
@@ -71,6 +73,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/db/Values.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
@@ -621,15 +624,58 @@ void ledgersPart(db::Connection &c, int runs, const QStringList &steps)
     if (!step(u"sub"_s))
         return;
     const QString subLast = u"211024"_s;
-    const QString subPlain = u"SELECT d.Kode_perk, d.Tanggal, d.No_bukti, d.Row_id, d.Debet, d.Kredit FROM tjurnal_m m"
-                             " JOIN tjurnal_d d ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti"
-                             " AND d.Tanggal = m.Tgl_validasi WHERE m.Tanggal BETWEEN '2024-01-01' AND '2024-12-31'"
-                             " AND d.Kode_perk BETWEEN '%1' AND '%2' ORDER BY d.Kode_perk, d.Tanggal, d.No_bukti"_s.arg(first, subLast);
+    // Beside it one statement of the same figures: every line of the range
+    // (the form shows them all, "Tampilkan Semua") in the ledger's order with
+    // its running balance from the account's opening of the year, by the
+    // account's side, to the cent; not the header's texts nor the paired
+    // account the display shows besides.
+    const QString subPlain
+        = u"SELECT d.Kode_perk, m.Tanggal, m.No_bukti, d.Row_id, d.Debet, d.Kredit,"
+          " ROUND(a.Saldo_awal, 2) + SUM(IF(a.DK = 'D', ROUND(d.Debet, 2) - ROUND(d.Kredit, 2),"
+          "  ROUND(d.Kredit, 2) - ROUND(d.Debet, 2))) OVER (PARTITION BY d.Kode_perk ORDER BY m.Tanggal, m.Tgl_Edit,"
+          "  m.No_bukti, d.Row_id, m.Jns_jurnal ROWS UNBOUNDED PRECEDING) AS saldo"
+          " FROM tjurnal_m m JOIN tjurnal_d d ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti"
+          " AND d.Tanggal = m.Tgl_validasi JOIN mperkiraan a ON a.Tahun = 2024 AND a.Kode_perk = d.Kode_perk"
+          " WHERE m.Tanggal BETWEEN '2024-01-01' AND '2024-12-31' AND d.Kode_perk BETWEEN '%1' AND '%2'"
+          " ORDER BY d.Kode_perk, m.Tanggal, m.Tgl_Edit, m.No_bukti, d.Row_id, m.Jns_jurnal"_s.arg(first, subLast);
     statements::TFPrintBukuBesarFilter sub;
     chooseRange(sub, from, first, subLast);
     const Work display{{"display: subsidiary ledger", [&] { sub.btnDisplay->click(); }}};
+    {
+        // Row for row: account, document, line and balance.
+        sub.btnDisplay->click();
+        db::Query plain(c, subPlain);
+        plain.open();
+        const auto text = [](const QVariant &v) { return v.toString().trimmed(); };
+        const int saldo = sub.QMaster.fieldIndex(u"saldo"_s);
+        int differ = 0;
+        if (plain.recordCount() != sub.QMaster.recordCount())
+            ++differ;
+        for (int r = 0; r < std::min(plain.recordCount(), sub.QMaster.recordCount()); ++r) {
+            const bool same = text(plain.cell(r, 0)) == text(sub.QMaster.cell(r, 0))
+                              && text(plain.cell(r, 2)) == text(sub.QMaster.cell(r, 2))
+                              && plain.cell(r, 3).toInt() == sub.QMaster.cell(r, sub.QMaster.fieldIndex(u"row_id"_s)).toInt()
+                              && qRound64(db::values::toFloat(plain.cell(r, 6)) * 100)
+                                     == qRound64(db::values::toFloat(sub.QMaster.cell(r, saldo)) * 100);
+            if (!same && differ++ == 0)
+                std::printf("bench: row %d differs: %s %s against %s %s\n", r, qPrintable(text(plain.cell(r, 2))),
+                            qPrintable(text(plain.cell(r, 6))), qPrintable(text(sub.QMaster.cell(r, 2))),
+                            qPrintable(QString::number(db::values::toFloat(sub.QMaster.cell(r, saldo)), 'f', 2)));
+        }
+        std::printf("bench: subsidiary ledger %d rows, the statement %d: %s\n", sub.QMaster.recordCount(),
+                    plain.recordCount(), differ ? "DIFFER" : "alike row for row");
+    }
+    std::printf("beside one statement of every line with its running balance:\n");
     besidePlain(c, subPlain, display, std::max(2, runs / 3),
                 [&](size_t) { std::printf("%44s %d rows\n", "", sub.QMaster.recordCount()); });
+    // And beside the lines alone in the ledger's order, without a balance,
+    // the header's texts or the paired account: less than the display shows.
+    const QString linesAlone = u"SELECT d.Kode_perk, d.Tanggal, d.No_bukti, d.Row_id, d.Debet, d.Kredit FROM tjurnal_m m"
+                               " JOIN tjurnal_d d ON d.Jns_jurnal = m.Jns_jurnal AND d.No_bukti = m.No_bukti"
+                               " AND d.Tanggal = m.Tgl_validasi WHERE m.Tanggal BETWEEN '2024-01-01' AND '2024-12-31'"
+                               " AND d.Kode_perk BETWEEN '%1' AND '%2' ORDER BY d.Kode_perk, d.Tanggal, d.No_bukti"_s.arg(first, subLast);
+    std::printf("beside the lines alone in order, no balance:\n");
+    besidePlain(c, linesAlone, display, std::max(2, runs / 3));
 }
 
 } // namespace

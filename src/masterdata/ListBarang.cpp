@@ -165,13 +165,16 @@ void TFlistBarang::QListBeforeOpen()
     // row when the warehouse condition applies, else the item's row with the
     // lowest warehouse code among those that pass the stock condition.
     QString stockRow;
+    // The warehouse of the stock row alone, without the stock condition.
+    QString stockRowWarehouse;
     const bool eachItemsOwn = FilterGudang.trimmed().compare(kEachItemsSalesWarehouse, Qt::CaseInsensitive) == 0;
     if (cbStock->isChecked() && cbGudang->isChecked()) {
-        stockRow
-            = (eachItemsOwn ? u"b.KodeGd = a.DefaultGdJual"_s : u"b.KodeGd = :Gudang"_s) + u" AND b.StockAkhir > 0"_s;
+        stockRowWarehouse = eachItemsOwn ? u"b.KodeGd = a.DefaultGdJual"_s : u"b.KodeGd = :Gudang"_s;
+        stockRow = stockRowWarehouse + u" AND b.StockAkhir > 0"_s;
     } else if (cbStock->isChecked()) {
         stockRow = u"b.KodeGd = (SELECT MIN(s.KodeGd) FROM tm_stockbrg s "
                    "WHERE s.KodeBrg = a.KodeBrg AND s.StockAkhir > 0)"_s;
+        stockRowWarehouse = stockRow;
     } else {
         stockRow = u"b.KodeGd = (SELECT MIN(s.KodeGd) FROM tm_stockbrg s "
                    "WHERE s.KodeBrg = a.KodeBrg AND s.KodeGd <> '')"_s;
@@ -247,6 +250,67 @@ void TFlistBarang::QListBeforeOpen()
                         u"      STRAIGHT_JOIN tm_barang a ON a.KodeBrg = b.KodeBrg AND "_s
             + stockRow + u"\n      "_s + conditions + u"      AND b.StockAkhir > 0 "_s + pageAfter + u"\n      ORDER BY b.StockAkhir"_s
             + dir + u", b.KodeBrg"_s + dir + u"\n      "_s + pageWindow
+            + u") k\n"
+              "JOIN tm_barang a ON a.KodeBrg = k.KodeBrg\n"_s
+            + stockJoin + u"\nORDER BY k.NilaiUrut"_s + dir + u", k.KodeBrg"_s + dir;
+    } else if (cbStock->isChecked() && orderColumn.compare(u"stockpluspo", Qt::CaseInsensitive) == 0) {
+        // The stock plus the item's open purchase orders: no index gives it,
+        // but the orders of every item lie between two bounds, so the sum
+        // follows the stock row's stock within them. A page is found in two
+        // reads of the stock index: the first rows after the last one read,
+        // in stock order, bound the page's last value; only the stock rows
+        // up to that value less the least orders can be on the page, and
+        // only those are put in the sum's order. Deeper down a page also
+        // starts at the last value read less the most orders, so a single
+        // large order widens the pages after the first. The bounds are read
+        // when the list is opened: an item whose orders leave them since
+        // has changed and may move anyway.
+        db::Query bounds(app::Dmodul->dbMydac,
+                         u"SELECT LEAST(0, IFNULL(MIN(StockPOBeli), 0)), GREATEST(0, IFNULL(MAX(StockPOBeli), 0))"
+                         u" FROM tm_barang"_s);
+        bounds.open();
+        // A little room on either side for the rounding of the sum.
+        const double least = bounds.field(0).asFloat() - 0.001, most = bounds.field(1).asFloat() + 0.001;
+        const auto number = [](double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); };
+        const QString value = QString::fromLatin1(db::PagedQuery::kPageValue);
+        // Ascending, a row after value v holds at least v less the most
+        // orders, and at most the bound less the least; descending the other
+        // way round.
+        const QString from = descending
+            ? u"(%1 IS NULL OR b.StockAkhir <= %1 - %2)"_s.arg(value, number(least))
+            : u"(%1 IS NULL OR b.StockAkhir >= %1 - %2)"_s.arg(value, number(most));
+        // The first rows after the last one read, in stock order: a few
+        // pages' worth, so that the page's worth of them with the least sums
+        // bounds the page's last value closely even where most items have
+        // orders open.
+        const int page = m_rows->pageSize() + 1;
+        const QString firstRows = u"SELECT "_s + sortExpression + u" AS NilaiUrut, b.StockAkhir AS Stock\n"
+                                  u"      FROM tm_stockbrg b FORCE INDEX (ix_tm_stockbrg_akhir)\n"
+                                  u"      STRAIGHT_JOIN tm_barang a ON a.KodeBrg = b.KodeBrg AND "_s
+            + stockRow + u"\n      "_s + conditions + u"      AND b.StockAkhir > 0 AND "_s + from + u' ' + pageAfter
+            + u"\n      ORDER BY b.StockAkhir"_s + dir + u", b.KodeBrg"_s + dir + u" LIMIT "_s + QString::number(8 * page);
+        const QString numbered = u"SELECT f.*, ROW_NUMBER() OVER (ORDER BY f.NilaiUrut"_s + dir + u") AS Nomor FROM ("_s
+            + firstRows + u") f"_s;
+        // The stock range the page lies in; the server reads it from the
+        // stock index once it has this one row (the range is checked anew
+        // for the row, as it comes from a table, so long as nothing else
+        // bounds the stock where the server plans: the stock condition is
+        // written so that it cannot).
+        const QString pageLast = u"%1(IF(t.Nomor <= %2, t.NilaiUrut, NULL))"_s.arg(descending ? u"MIN"_s : u"MAX"_s)
+                                     .arg(page);
+        const QString range = descending
+            ? u"SELECT %4 - %2 AS Dari, IFNULL(%1 - %3, MAX(t.Stock)) AS Sampai"_s.arg(value, number(most),
+                                                                                     number(least), pageLast)
+            : u"SELECT IFNULL(%1 - %2, MIN(t.Stock)) AS Dari, %4 - %3 AS Sampai"_s.arg(value, number(most),
+                                                                                     number(least), pageLast);
+        m_rows->setPageKeys({{sortExpression, u"NilaiUrut"_s}, {u"b.KodeBrg"_s, u"KodeBrg"_s}}, descending);
+        sql = columns + u"  , k.NilaiUrut\nFROM (SELECT b.KodeBrg, "_s + sortExpression + u" AS NilaiUrut\n"_s
+            + u"      FROM ("_s + range + u" FROM ("_s + numbered + u") t) x\n"_s
+            + u"      STRAIGHT_JOIN tm_stockbrg b FORCE INDEX (ix_tm_stockbrg_akhir)"
+              u" ON b.StockAkhir >= x.Dari AND b.StockAkhir <= x.Sampai\n"
+              u"      STRAIGHT_JOIN tm_barang a ON a.KodeBrg = b.KodeBrg AND "_s
+            + stockRowWarehouse + u"\n      "_s + conditions + u"      AND b.StockAkhir + 0 > 0 "_s + pageAfter
+            + u"\n      ORDER BY NilaiUrut"_s + dir + u", b.KodeBrg"_s + dir + u"\n      "_s + pageWindow
             + u") k\n"
               "JOIN tm_barang a ON a.KodeBrg = k.KodeBrg\n"_s
             + stockJoin + u"\nORDER BY k.NilaiUrut"_s + dir + u", k.KodeBrg"_s + dir;

@@ -637,42 +637,66 @@ TEST_F(PickListTest, RowsArriveAPageAtATimeAsTheGridScrolls)
 
 TEST_F(PickListTest, StockColumnSortsPageInTheirOwnOrder)
 {
+    // Two warehouses, each item's sales warehouse one of them; some stock
+    // rows hold none. Open purchase orders in tenths, none on every seventh
+    // item, a cancelled surplus (below 0) on every fiftieth: sums such as
+    // 0.1 + 0.2 that are not the same number as 0.3 tie with it on screen
+    // only, and pages may end between them.
     QString values;
     QString stock;
     for (int i = 1; i <= 450; ++i) {
         const QString code = QStringLiteral("Q%1").arg(i, 4, 10, QLatin1Char('0'));
-        values += QStringLiteral("%1('%2', 'PIPA %2', 'Y', 'GD', %3)")
-                      .arg(values.isEmpty() ? "" : ",", code)
-                      .arg(i % 7); // open purchase orders
-        stock += QStringLiteral("%1('%2', 'GD', %3)").arg(stock.isEmpty() ? "" : ",", code).arg(1 + (i * 37) % 50);
+        const QString orders = i % 50 == 0 ? QStringLiteral("-3.3")
+                               : i % 7     ? QString::number(i % 7) + QStringLiteral(" * 0.1")
+                                           : QStringLiteral("NULL");
+        values += QStringLiteral("%1('%2', 'PIPA %2', 'Y', '%3', %4)")
+                      .arg(values.isEmpty() ? "" : ",", code, i % 3 ? QStringLiteral("GD") : QStringLiteral("G2"), orders);
+        stock += QStringLiteral("%1('%2', 'GD', %3 / 10), ('%2', 'G2', %4 / 10)")
+                     .arg(stock.isEmpty() ? "" : ",", code)
+                     .arg(1 + (i * 37) % 50)
+                     .arg((i * 11) % 30 - 3);
     }
     branch->exec(QStringLiteral("INSERT INTO tm_barang (KodeBrg, NamaBrg, Aktif, DefaultGdJual, StockPOBeli) VALUES ")
                  + values + QStringLiteral("; INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) VALUES ") + stock);
-    const auto expected = [this](const char *direction) {
-        db::Query q(*branch, QStringLiteral("SELECT a.KodeBrg FROM tm_barang a JOIN tm_stockbrg b ON b.KodeBrg = "
-                                            "a.KodeBrg AND b.KodeGd = 'GD' WHERE a.KodeBrg LIKE 'Q%' ORDER BY "
-                                            "b.StockAkhir + a.StockPOBeli %1, a.KodeBrg %1")
-                                 .arg(QString::fromLatin1(direction)));
-        q.open();
-        QStringList codes;
-        for (q.first(); !q.eof(); q.next())
-            codes << q.field(0).asString();
-        return codes;
+    const struct {
+        const char *name;
+        bool gudang;
+        const char *stockRow; // the row whose stock is listed, as the list defines it
+    } cases[] = {
+        {"each item's sales warehouse", true, "b.KodeGd = a.DefaultGdJual AND b.StockAkhir > 0"},
+        {"the first warehouse with stock", false,
+         "b.KodeGd = (SELECT MIN(s.KodeGd) FROM tm_stockbrg s WHERE s.KodeBrg = a.KodeBrg AND s.StockAkhir > 0)"},
     };
-    TFlistBarang list;
-    run(list, [&] {
-        type(QStringLiteral("dbcari"), QStringLiteral("PIPA Q"));
-        for (const char *direction : {"ASC", "DESC"}) {
-            SCOPED_TRACE(direction);
-            list.GridlistTitleButtonClick(QStringLiteral("StockPlusPO"));
-            for (int i = 0; i < 10; ++i) {
-                list.Gridlist->view()->scrollToBottom();
-                settle();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto expected = [&](const char *direction) {
+            db::Query q(*branch, QStringLiteral("SELECT a.KodeBrg FROM tm_barang a JOIN tm_stockbrg b ON b.KodeBrg = "
+                                                "a.KodeBrg AND %2 WHERE a.KodeBrg LIKE 'Q%' ORDER BY "
+                                                "b.StockAkhir + IFNULL(a.StockPOBeli, 0) %1, a.KodeBrg %1")
+                                     .arg(QString::fromLatin1(direction), QString::fromLatin1(c.stockRow)));
+            q.open();
+            QStringList codes;
+            for (q.first(); !q.eof(); q.next())
+                codes << q.field(0).asString();
+            return codes;
+        };
+        TFlistBarang list;
+        run(list, [&] {
+            if (list.cbGudang->isChecked() != c.gudang)
+                list.cbGudang->click();
+            type(QStringLiteral("dbcari"), QStringLiteral("PIPA Q"));
+            for (const char *direction : {"ASC", "DESC"}) {
+                SCOPED_TRACE(direction);
+                list.GridlistTitleButtonClick(QStringLiteral("StockPlusPO"));
+                for (int i = 0; i < 10; ++i) {
+                    list.Gridlist->view()->scrollToBottom();
+                    settle();
+                }
+                // Every item once, in the column's order: the pages neither overlap nor leave gaps.
+                EXPECT_EQ(shown(list, QStringLiteral("KodeBrg")), expected(direction));
             }
-            // Every item once, in the column's order: the pages neither overlap nor leave gaps.
-            EXPECT_EQ(shown(list, QStringLiteral("KodeBrg")), expected(direction));
-        }
-    });
+        });
+    }
 }
 
 TEST_F(PickListTest, TheStockColumnPagesInTheStockRowsOrder)

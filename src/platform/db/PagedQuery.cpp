@@ -18,6 +18,8 @@ struct PagedQuery::Page {
     QString nextAfter; // the condition the page after it is read under
     QString from;      // the group condition this page was read under
     QString nextFrom;  // the group condition of the page after it
+    QString value;     // the first key's value before this page (kPageValue)
+    QString nextValue; // and before the page after it
     std::unique_ptr<Query> rows; // null while the page is out of memory
 };
 
@@ -126,7 +128,8 @@ int PagedQuery::residentPages() const
     return int(m_recent.size());
 }
 
-std::unique_ptr<Query> PagedQuery::readRows(size_t page, const QString &after, const QString &from) const
+std::unique_ptr<Query> PagedQuery::readRows(size_t page, const QString &after, const QString &from,
+                                            const QString &value) const
 {
     // A page asks for one row more than it keeps: that row says whether
     // another page follows, without counting the whole result first.
@@ -142,6 +145,7 @@ std::unique_ptr<Query> PagedQuery::readRows(size_t page, const QString &after, c
     if (m_keyset) {
         sql.replace(QLatin1StringView(kPageAfter), after.isEmpty() ? QString() : u" AND "_s + after);
         sql.replace(QLatin1StringView(kPageFrom), from.isEmpty() ? QString() : u" AND "_s + from);
+        sql.replace(QLatin1StringView(kPageValue), value.isEmpty() ? u"NULL"_s : value);
     }
     m_lastStatement = sql;
     auto rows = std::make_unique<Query>(m_connection);
@@ -168,18 +172,7 @@ QString PagedQuery::keyCondition(const Query &rows, int row, size_t keys, bool i
     QStringList equal;
     for (size_t i = 0; i < keys; ++i) {
         const QString &k = m_keys[i].expression;
-        const int column = m_keyColumns[i];
-        const QVariant v = rows.cell(row, column);
-        QString literal;
-        if (!v.isNull()) {
-            if (rows.fieldType(column) == FieldType::Float)
-                literal = QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-            else
-                literal = m_connection.literal(v);
-            // A value with no literal (a zero date) pages as an empty one.
-            if (literal == u"NULL")
-                literal.clear();
-        }
+        const QString literal = keyLiteral(rows, row, i);
         QString after;
         if (inclusiveLast && i + 1 == keys) {
             if (literal.isEmpty())
@@ -198,6 +191,20 @@ QString PagedQuery::keyCondition(const Query &rows, int row, size_t keys, bool i
     return terms.isEmpty() ? u"0 = 1"_s : u'(' + terms.join(u" OR "_s) + u')';
 }
 
+// The value of page key `key` on `row` as a literal; empty for an empty
+// value. A value with no literal (a zero date) pages as an empty one.
+QString PagedQuery::keyLiteral(const Query &rows, int row, size_t key) const
+{
+    const int column = m_keyColumns[key];
+    const QVariant v = rows.cell(row, column);
+    if (v.isNull())
+        return {};
+    const QString literal = rows.fieldType(column) == FieldType::Float
+        ? QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)
+        : m_connection.literal(v);
+    return literal == u"NULL" ? QString() : literal;
+}
+
 bool PagedQuery::readPage()
 {
     if (!m_more)
@@ -206,8 +213,9 @@ bool PagedQuery::readPage()
     if (!m_pages.empty()) {
         page.after = m_pages.back().nextAfter;
         page.from = m_pages.back().nextFrom;
+        page.value = m_pages.back().nextValue;
     }
-    page.rows = readRows(m_pages.size(), page.after, page.from);
+    page.rows = readRows(m_pages.size(), page.after, page.from, page.value);
     const Query &rows = *page.rows;
     if (m_keyset && m_keyColumns.empty()) {
         for (const PageKey &key : m_keys) {
@@ -223,6 +231,7 @@ bool PagedQuery::readPage()
         page.nextAfter = afterCondition(rows, count - 1);
         if (m_keys.size() > 1)
             page.nextFrom = keyCondition(rows, count - 1, m_keys.size() - 1, true);
+        page.nextValue = keyLiteral(rows, count - 1, 0);
     }
     m_count += count;
     m_pages.push_back(std::move(page));
@@ -255,7 +264,7 @@ Query *PagedQuery::pageRows(size_t page) const
     Page &p = m_pages[page];
     if (!p.rows) {
         try {
-            p.rows = readRows(page, p.after, p.from);
+            p.rows = readRows(page, p.after, p.from, p.value);
         } catch (const Error &) {
             return nullptr;
         }

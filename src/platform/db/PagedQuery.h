@@ -52,6 +52,11 @@ public:
     // outer statement, which joins the rows of those groups, holds
     // kPageAfter. So a group cut by a page boundary goes on on the next page.
     static constexpr const char *kPageFrom = "/*page from*/";
+    // Where a statement wants the first page key's value on the last row
+    // read, as a literal: NULL on the first page (or for an empty value).
+    // It lets a statement bound an index range on another column that the
+    // key follows within known limits.
+    static constexpr const char *kPageValue = "/*page value*/";
 
     // One sort value of the statement's ORDER BY: `expression` as its WHERE
     // can name it ("a.NamaBrg") and `field`, the result column that carries
@@ -101,9 +106,11 @@ public:
 private:
     struct Page;
 
-    std::unique_ptr<Query> readRows(size_t page, const QString &after, const QString &from) const;
+    std::unique_ptr<Query> readRows(size_t page, const QString &after, const QString &from,
+                                    const QString &value) const;
     bool readPage();
     QString afterCondition(const Query &rows, int row) const;
+    QString keyLiteral(const Query &rows, int row, size_t key) const;
     QString keyCondition(const Query &rows, int row, size_t keys, bool inclusiveLast) const;
     Query *pageRows(size_t page) const;
     void keepResident(size_t page) const;
