@@ -17,7 +17,20 @@ using namespace Qt::StringLiterals;
 
 namespace app {
 
-DocumentForm::DocumentForm(QWidget *parent) : ui::MdiForm(parent) {}
+DocumentForm::DocumentForm(QWidget *parent) : ui::MdiForm(parent)
+{
+    for (const Qt::Key key : {Qt::Key_F9, Qt::Key_F7})
+        keys().before(key, [this] { return takeTypedCells(); });
+}
+
+bool DocumentForm::takeTypedCells()
+{
+    const auto grids = findChildren<ui::DbGrid *>();
+    for (ui::DbGrid *grid : grids)
+        if (grid->endEdit() == ui::DbGrid::EditEnd::Refused)
+            return false;
+    return true;
+}
 
 QVariant DocumentForm::current(const db::MemTable &lines, const QString &field)
 {

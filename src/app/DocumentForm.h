@@ -19,7 +19,10 @@
 //   so that its own change hooks (an item typed) stay quiet;
 // - loadingDocument(): the scope guard under which a stored document is
 //   shown, so that the questions and totals of an entry stay quiet;
-// - readOnly(): the displays beside the entries (names, totals).
+// - readOnly(): the displays beside the entries (names, totals);
+// - a cell still being typed in when F9 (the save) or F7 (the payment) is
+//   pressed is written first, so that the document's own handler sees what
+//   was typed (takeTypedCells).
 
 #include "app/DocumentStore.h"
 
@@ -132,6 +135,14 @@ public:
     static bool showOutcome(const DocumentDeleteResult &result);
 
 protected:
+    // Run before the keys that act on the whole document (F9, F7), whatever
+    // handler or button the form gave them: every grid of the form writes
+    // the cell still being typed in. False when a grid refused what was
+    // typed (its message shown, the cell open again for correction); the
+    // key then does nothing more. A form whose save takes a typed cell by a
+    // rule of its own overrides it.
+    virtual bool takeTypedCells();
+
     // The number box: upper case as typed when `upperCase`; Enter, and
     // leaving it after a change when `loadOnLeave`, run `load`.
     void bindNumberBox(QLineEdit *number, bool upperCase, std::function<void()> load, bool loadOnLeave = true);

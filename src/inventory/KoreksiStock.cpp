@@ -396,8 +396,6 @@ void TFKoreksiStock::dbNoKoreksiCustomDlg()
 
 void TFKoreksiStock::btnSimpanClick()
 {
-    // A cell still being typed in (F9 pressed before Enter) counts.
-    GridDetil->commitEdit();
     const bool edit = editMode();
     if (edit && dbNoKoreksi->text().trimmed().isEmpty()) {
         ui::Dialogs::error(u"Edit Koreksi: Nomor Koreksi tidak boleh kosong!"_s);

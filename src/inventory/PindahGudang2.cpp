@@ -432,8 +432,6 @@ void TFPindahGudang2::dbNoPindahCustomDlg()
 
 void TFPindahGudang2::btnSimpanClick()
 {
-    // A cell still being typed in (F9 pressed before Enter) counts.
-    GridDetil->commitEdit();
     if (dmdDetil.state() != db::Dataset::State::Browse)
         dmdDetil.post();
     PindahGudangHeader header;

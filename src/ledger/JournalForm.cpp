@@ -467,7 +467,6 @@ void JournalForm::pickJournal()
 
 void JournalForm::btnSimpanClick()
 {
-    GridJurnal->commitEdit();
     dmdJurnal.post();
     dropFaultyLines(true);
     // The number the last save could not draw, drawn for this one.

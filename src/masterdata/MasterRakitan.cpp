@@ -606,7 +606,6 @@ std::vector<RakitanLine> TFMasterRakitan::filledLines()
 
 void TFMasterRakitan::btnSimpanClick()
 {
-    dbgDetil->commitEdit();
     try {
         dmdDetil.post();
     } catch (const std::exception &e) {

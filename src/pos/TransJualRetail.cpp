@@ -687,7 +687,6 @@ void TFTransJualRetail::btnSimpanClick()
         ~Release() { button->setEnabled(true); }
     } release{btnSimpan};
 
-    GridDetil->commitEdit();
     postPendingLine(dmdDetil, kKodeBrg);
     m_binder.commitAll();
     const bool edit = editMode();
@@ -832,7 +831,6 @@ void TFTransJualRetail::btnCetakClick()
 
 void TFTransJualRetail::btnBayarClick()
 {
-    GridDetil->commitEdit();
     if (dmdDetil.state() != db::Dataset::State::Browse)
         dmdDetil.post();
     m_binder.commitAll();

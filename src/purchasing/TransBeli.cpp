@@ -775,7 +775,6 @@ ScriptOptions TFTransBeli::scriptOptions()
 void TFTransBeli::btnSimpanClick()
 {
     m_binder.commitAll();
-    GridDetil->commitEdit();
     const OutcomeEntries entries{.number = dbNoBeli,
                                  .grid = GridDetil,
                                  .warehouse = nullptr,

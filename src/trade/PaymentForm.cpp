@@ -589,8 +589,6 @@ void PaymentForm::btnSimpanClick()
         dbNoBayarJ->setFocus();
         return;
     }
-    GridScrBayarJual->commitEdit();
-    GridDetil->commitEdit();
     postPendingLine(QScr, m_side.documentNumber);
     postPendingLine(QDetail, u"KodeByr"_s);
     dropBlankAllocations();

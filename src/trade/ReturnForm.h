@@ -92,6 +92,9 @@ protected:
     // when none was chosen.
     virtual QString chooseSource() = 0;
     virtual QString chooseReturn() = 0;
+    // The save takes a cell still being typed in by the return's own rule
+    // (btnSimpanClick): left open for it.
+    bool takeTypedCells() override { return true; }
 
 private:
     db::Connection &connection();

@@ -899,7 +899,6 @@ std::vector<SalesOrderLine> TFTransSalesOrder::gridLines() const
 
 void TFTransSalesOrder::btnSimpanClick()
 {
-    GridDetil->commitEdit();
     postPendingLine(dmdDetil, kKodeBrg);
     // The division and its prices come from the shared database: no order
     // is stored while it cannot be read.

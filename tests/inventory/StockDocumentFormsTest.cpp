@@ -436,4 +436,100 @@ TEST_F(StockDocumentFormsTest, TransferTakesALineTypedIntoTheEmptyGrid)
     EXPECT_EQ(stock(u"BRG1"_s, u"GD02"_s) + u" "_s + stock(u"BRG1"_s, u"GD"_s), u"-2 102"_s);
 }
 
+// A quantity typed into a line's cell and, with the cell still open, the
+// document saved at once: by F9, or by a click on the save button. Each form
+// starts its line as a clerk does (the code typed into the grid) and stores
+// what was typed, not what the cell held before.
+TEST_F(StockDocumentFormsTest, ACellStillBeingTypedInIsSaved)
+{
+    struct Case {
+        const char *name;
+        std::function<ui::DbGrid *()> startLine; // opens the form, a line of BRG1 entered
+        QString cell;                            // the cell the quantity is typed into
+        QString save;                            // the save button clicked, or empty for F9
+        QString stored;                          // the stored line
+    };
+    const auto typedCode = [this](ui::DbGrid *grid) {
+        clickCell(grid, 0, u"KodeBrg"_s);
+        typeKeys(u"brg1"_s);
+        press(Qt::Key_Return);
+    };
+    const QString damaged = u"SELECT GROUP_CONCAT(CONCAT_WS(':', KodeBrg, ROUND(Jumlah))) FROM tr_buanggd_d"_s;
+    const std::vector<Case> cases = {
+        {"damaged goods", [&] {
+             fields().StatusForm = u"Buat"_s;
+             ui::DbGrid *grid = open<TFBarangRusak>().GridDetil;
+             typedCode(grid);
+             answerYes(); // "Simpan Data Baru ..?"
+             return grid;
+         }, u"Jumlah"_s, {}, damaged},
+        {"damaged goods, the save button clicked", [&] {
+             fields().StatusForm = u"Buat"_s;
+             ui::DbGrid *grid = open<TFBarangRusak>().GridDetil;
+             typedCode(grid);
+             answerYes();
+             return grid;
+         }, u"Jumlah"_s, u"BtSave"_s, damaged},
+        {"warehouse transfer", [&] {
+             fields().StatusMutasiGudang = u"Buat"_s;
+             fields().KodeGD = u"GD02"_s;
+             ui::DbGrid *grid = open<TFPindahGudang2>().GridDetil;
+             typedCode(grid);
+             answerYes();
+             answerNo(); // no print
+             return grid;
+         }, u"Jumlah"_s, {}, u"SELECT GROUP_CONCAT(CONCAT_WS(':', KodeBrg, ROUND(Jumlah))) FROM tr_pindahgd_d"_s},
+        {"stock correction", [&] {
+             fields().StatusKoreksi = u"BuatKoreksiStock"_s;
+             auto &f = open<TFKoreksiStock>();
+             focus(u"GridDetil"_s);
+             press(Qt::Key_Insert);
+             typeKeys(u"brg1"_s);
+             press(Qt::Key_Return);
+             f.cbKodePerk->setCurrentKey(u"311001"_s);
+             answerYes();
+             answerNo();
+             return f.GridDetil;
+         }, u"SelisihLebih"_s, {},
+         u"SELECT GROUP_CONCAT(CONCAT_WS(':', KodeBrg, ROUND(SelisihLebih))) FROM tr_koreksistc_d"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        layOutBranch();
+        ui::DbGrid *grid = c.startLine();
+        clickCell(grid, 0, c.cell);
+        typeKeys(u"3"_s);
+        QWidget *typing = QApplication::focusWidget();
+        ASSERT_TRUE(typing && grid->view()->viewport()->isAncestorOf(typing)) << "the cell's editor is not open";
+        if (c.save.isEmpty())
+            press(Qt::Key_F9);
+        else
+            QTest::mouseClick(widget(c.save), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(value(c.stored), u"BRG1:3"_s) << messageTexts().join(u" / "_s).toStdString();
+        host().closeAllSubWindows();
+        settle();
+    }
+}
+
+// A text the quantity cell refuses, with the cell still open at F9: the
+// refusal is shown, the cell stays open with the text, and nothing is saved.
+TEST_F(StockDocumentFormsTest, ACellThatRefusesWhatWasTypedStopsTheSave)
+{
+    fields().StatusForm = u"Buat"_s;
+    auto &f = open<TFBarangRusak>();
+    clickCell(f.GridDetil, 0, u"KodeBrg"_s);
+    typeKeys(u"brg1"_s);
+    press(Qt::Key_Return);
+    clickCell(f.GridDetil, 0, u"Jumlah"_s);
+    typeKeys(u"3x"_s);
+    press(Qt::Key_F9);
+    settle();
+    EXPECT_EQ(messageTexts(), QStringList{u"Jumlah 3x Bukan Angka ..!"_s});
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor && f.GridDetil->view()->viewport()->isAncestorOf(editor));
+    EXPECT_EQ(editor->text(), u"3x"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_buanggd_m"_s), u"0"_s);
+}
+
 } // namespace

@@ -480,6 +480,7 @@ DbGrid::DbGrid(QWidget *parent) : QWidget(parent)
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { followView(current.row()); });
     connect(m_model, &DatasetModel::writeFailed, this, [this](const QString &message) {
+        ++m_refusals;
         // A refused edit is never silent: a grid whose form does not show
         // its failures shows them itself.
         if (isSignalConnected(QMetaMethod::fromSignal(&DbGrid::failed)))
@@ -615,6 +616,14 @@ bool DbGrid::commitEdit()
         return false;
     table->setFocus();
     return true;
+}
+
+DbGrid::EditEnd DbGrid::endEdit()
+{
+    const int refusals = m_refusals;
+    if (!commitEdit())
+        return EditEnd::NoneOpen;
+    return m_refusals == refusals ? EditEnd::Written : EditEnd::Refused;
 }
 
 DbGrid::~DbGrid()

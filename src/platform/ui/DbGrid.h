@@ -76,6 +76,11 @@ public:
     // Ends an open cell edit, writing what was typed, so that a save started
     // by a function key sees it; true when a cell was being edited.
     bool commitEdit();
+    // The same, telling what became of the open cell: none was open, what
+    // was typed is written, or the grid refused it (its message shown, the
+    // cell opened again for correction).
+    enum class EditEnd { NoneOpen, Written, Refused };
+    EditEnd endEdit();
     // Opens the current row's cell of `field` for editing, with the focus
     // in it; a cell edited by a drop-down (Column::choices) shows its list.
     void dropDown(const QString &field);
@@ -201,6 +206,7 @@ private:
     DatasetModel *m_model = nullptr;
     QLineEdit *m_searchBox = nullptr;
     int m_frozenCount = 0;
+    int m_refusals = 0; // writes the model refused, counted for endEdit()
     bool m_titleSorting = false;
     SortHandler m_sortHandler;
     SearchHandler m_searchHandler;

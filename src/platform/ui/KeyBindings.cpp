@@ -190,6 +190,11 @@ void KeyBindings::unbind(QKeyCombination key, QWidget *scope)
     });
 }
 
+void KeyBindings::before(QKeyCombination key, std::function<bool()> hook)
+{
+    m_before.push_back({normalized(key), std::move(hook)});
+}
+
 void KeyBindings::onEnter(QWidget *field, std::function<void()> handler)
 {
     QPointer<QWidget> target(field);
@@ -262,6 +267,25 @@ QAbstractButton *KeyBindings::buttonFor(QKeyCombination key) const
 std::function<void()> KeyBindings::actionFor(QWidget *focused, QKeyCombination key) const
 {
     key = normalized(key);
+    std::function<void()> action = ownActionFor(focused, key);
+    if (!action)
+        return action;
+    std::vector<std::function<bool()>> hooks;
+    for (const Before &b : m_before)
+        if (b.key == key)
+            hooks.push_back(b.hook);
+    if (hooks.empty())
+        return action;
+    return [hooks = std::move(hooks), action = std::move(action)] {
+        for (const auto &hook : hooks)
+            if (!hook())
+                return;
+        action();
+    };
+}
+
+std::function<void()> KeyBindings::ownActionFor(QWidget *focused, QKeyCombination key) const
+{
     if (keeps(focused, key))
         return {};
 

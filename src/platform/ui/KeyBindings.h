@@ -45,6 +45,12 @@ public:
     void bind(QKeyCombination key, QAbstractButton *button, QWidget *scope = nullptr);
     void unbind(QKeyCombination key, QWidget *scope = nullptr);
 
+    // Runs `hook` first whenever the key does something in this form (a
+    // bound handler or a captioned button), wherever the focus is; when it
+    // answers false the key does nothing more. A document form ends a cell
+    // still being typed in before its save this way.
+    void before(QKeyCombination key, std::function<bool()> hook);
+
     // Enter in this widget runs the handler and then moves on to the next
     // field, unless the handler moved the focus itself or closed the form.
     void onEnter(QWidget *field, std::function<void()> handler);
@@ -92,6 +98,12 @@ private:
         QKeyCombination key;
     };
 
+    struct Before {
+        QKeyCombination key;
+        std::function<bool()> hook;
+    };
+
+    std::function<void()> ownActionFor(QWidget *focused, QKeyCombination key) const;
     bool keeps(QWidget *focused, QKeyCombination key) const;
     bool inside(QWidget *widget, const QWidget *scope) const;
     bool clickable(const QAbstractButton *button) const;
@@ -100,6 +112,7 @@ private:
     QWidget *m_form;
     std::vector<Binding> m_bindings;
     std::vector<Kept> m_kept;
+    std::vector<Before> m_before;
     bool m_captions = false;
     bool m_enterMoves = true;
     bool m_stay = false;

@@ -132,6 +132,38 @@ TEST_F(KeysTest, FunctionKeysClickTheButtonWhoseCaptionNamesThem)
     }
 }
 
+// A hook set before a key runs first, whether the key clicks a captioned
+// button or runs a bound handler, and an answer of false stops the key; a
+// key without a hook, or one that does nothing, runs no hook.
+TEST_F(KeysTest, AHookBeforeAKeyRunsFirstAndMayStopIt)
+{
+    bool allow = true;
+    for (const Qt::Key key : {Qt::Key_F9, Qt::Key_F1, Qt::Key_F2})
+        form->keys().before(key, [this, &allow] {
+            form->clicks << QStringLiteral("before");
+            return allow;
+        });
+    struct Case {
+        int key;
+        bool allow;
+        QStringList clicks;
+    };
+    const Case cases[] = {
+        {Qt::Key_F9, true, {QStringLiteral("before"), QStringLiteral("btnSimpan")}},
+        {Qt::Key_F9, false, {QStringLiteral("before")}},
+        {Qt::Key_F1, true, {QStringLiteral("before"), QStringLiteral("F1 list")}},
+        {Qt::Key_F1, false, {QStringLiteral("before")}},
+        {Qt::Key_F8, true, {QStringLiteral("btnCetak")}},
+        {Qt::Key_F2, true, {}},
+    };
+    for (const Case &c : cases) {
+        form->clicks.clear();
+        allow = c.allow;
+        press(c.key);
+        EXPECT_EQ(form->clicks, c.clicks) << "key " << Qt::Key(c.key) << (c.allow ? "" : ", stopped");
+    }
+}
+
 TEST_F(KeysTest, FunctionKeysFollowTheCurrentCaptionAndSkipUnusableButtons)
 {
     struct Case {
