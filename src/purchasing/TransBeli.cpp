@@ -209,6 +209,10 @@ void TFTransBeli::build()
     keys().bind(Qt::Key_F2, [this] { if (dbKodeSupp->isEnabled()) dbKodeSuppButtonClick(); });
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgButtonClick(); });
     keys().bind(Qt::Key_F6, [this] { toggleDiscount(); });
+    // A line is typed into the grid as well as chosen with F4; a line left
+    // without an item is dropped at the save. A taken-over branch transfer
+    // brings its own lines and takes no more.
+    bindLineKeys(GridDetil, dmdDetil, u"KodeBrg"_s, [this] { return !m_transfer; }, NewLine::Pending);
     keys().keepEnter(GridDetil);
     toggleDiscount(); // read-only, "- Set Diskon On"
     toggleDiscount();
@@ -406,12 +410,14 @@ void TFTransBeli::itemDefaults()
     const QString code = current(dmdDetil, u"KodeBrg"_s).toString().trimmed();
     if (code.isEmpty())
         return;
-    db::Query q(connection(), u"SELECT NamaBrg, HargaAvg, Satuan FROM tm_barang WHERE KodeBrg = :k"_s);
+    db::Query q(connection(), u"SELECT KodeBrg, NamaBrg, HargaAvg, Satuan FROM tm_barang WHERE KodeBrg = :k"_s);
     q.bind(u"k"_s, code);
     q.open();
     if (q.isEmpty())
         throw Refusal(u"Kode Barang "_s + code + u" tidak ada ..!"_s);
     const auto filling = fillingLines();
+    // A code typed in another case is the item's own.
+    dmdDetil.field(u"KodeBrg"_s).setValue(q.field(u"KodeBrg"_s).asString());
     dmdDetil.field(u"NamaBrg"_s).setValue(q.field(u"NamaBrg"_s).asString());
     dmdDetil.field(u"Harga"_s).setValue(q.field(u"HargaAvg"_s).asCurrency());
     dmdDetil.field(u"Konv"_s).setValue(1.0);

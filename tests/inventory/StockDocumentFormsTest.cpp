@@ -61,25 +61,6 @@ protected:
         EXPECT_TRUE(model->setData(model->index(row, c), v)) << field.toStdString();
     }
 
-    // Keys typed one by one at the focused widget, as a clerk types them.
-    static void typeKeys(const QString &text)
-    {
-        for (const QChar ch : text) {
-            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
-            settle();
-        }
-    }
-
-    // A click into a cell of the grid; a row the grid lacks clicks its empty space.
-    static void clickCell(ui::DbGrid *grid, int row, const QString &field)
-    {
-        QTableView *view = grid->view();
-        const QModelIndex cell = grid->model()->index(row, grid->model()->columnOf(field));
-        const QPoint at = cell.isValid() ? view->visualRect(cell).center() : QPoint(10, 10);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-        settle();
-    }
-
     // F9 on a new document: "Simpan Data Baru ..?" answered Yes, the print
     // offered after the save No.
     void saveNewWithoutPrint()
@@ -87,12 +68,6 @@ protected:
         answerYes();
         answerNo();
         press(Qt::Key_F9);
-    }
-
-    // What a cell of the grid shows, the line being entered included.
-    static QString shown(ui::DbGrid *grid, int row, const QString &field)
-    {
-        return grid->model()->index(row, grid->model()->columnOf(field)).data().toString();
     }
 };
 

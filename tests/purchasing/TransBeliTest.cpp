@@ -352,4 +352,34 @@ TEST_F(TransBeliTest, TheIncomingListShowsThisBranchsOpenTransfers)
     EXPECT_EQ(uids(), (QStringList{u"U2"_s, u"U1"_s, u"U5"_s}));
 }
 
+
+// A purchase typed as a clerk types it: the item's code typed into the empty
+// grid starts the first line and takes the item; the quantity typed into its
+// cell and F9 pressed with the cell still open saves what was typed; Down
+// after a line with an item starts the next, which is not stored empty.
+TEST_F(TransBeliTest, ALineTypedIntoTheEmptyGridIsSaved)
+{
+    const auto stock = [this] {
+        return value(u"SELECT ROUND(StockAkhir) FROM tm_stockbrg WHERE KodeBrg = 'BRF1' AND KodeGd = 'GD1'"_s).toInt();
+    };
+    const int before = stock();
+    auto &f = open<TFTransBeli>();
+    chooseSupplier(f);
+    type(u"dbNoSJ"_s, u"SJ-03"_s);
+    focus(u"GridDetil"_s);
+    typeKeys(u"brf1"_s);
+    press(Qt::Key_Return);
+    ASSERT_EQ(f.GridDetil->model()->rowCount(), 1) << messageTexts().join(u" / "_s).toStdString();
+    EXPECT_EQ(shown(f.GridDetil, 0, u"KodeBrg"_s), u"BRF1"_s);
+    EXPECT_EQ(shown(f.GridDetil, 0, u"NamaBrg"_s), u"Semen"_s);
+    press(Qt::Key_Down);
+    EXPECT_EQ(f.GridDetil->model()->rowCount(), 2);
+    clickCell(f.GridDetil, 0, u"Jml"_s);
+    typeKeys(u"4"_s);
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(KodeBrg, ':', ROUND(Jml))) FROM tr_beli_d"_s), u"BRF1:4"_s)
+        << messageTexts().join(u" / "_s).toStdString();
+    EXPECT_EQ(stock(), before + 4);
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/db/Connection.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/MdiHost.h"
 #include "platform/ui/TypingPause.h"
@@ -271,6 +273,28 @@ QWidget *FormTest::widget(const QString &name) const
     }
     ADD_FAILURE() << "no widget named \"" << name.toStdString() << "\" in any open window";
     return nullptr;
+}
+
+void FormTest::typeKeys(const QString &text)
+{
+    for (const QChar ch : text) {
+        QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        settle();
+    }
+}
+
+void FormTest::clickCell(ui::DbGrid *grid, int row, const QString &field)
+{
+    QTableView *view = grid->view();
+    const QModelIndex cell = grid->model()->index(row, grid->model()->columnOf(field));
+    const QPoint at = cell.isValid() ? view->visualRect(cell).center() : QPoint(10, 10);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    settle();
+}
+
+QString FormTest::shown(ui::DbGrid *grid, int row, const QString &field)
+{
+    return grid->model()->index(row, grid->model()->columnOf(field)).data().toString();
 }
 
 void FormTest::focus(const QString &name)

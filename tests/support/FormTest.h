@@ -29,6 +29,7 @@ namespace db {
 class Connection;
 }
 namespace ui {
+class DbGrid;
 class MdiHost;
 }
 
@@ -95,6 +96,12 @@ protected:
     void type(const QString &name, const QString &text);
     // Focuses a widget as a click into it would.
     void focus(const QString &name);
+    // Keys typed one by one at the focused widget, as a clerk types them.
+    static void typeKeys(const QString &text);
+    // A click into a cell of the grid; a row the grid lacks clicks its empty space.
+    static void clickCell(ui::DbGrid *grid, int row, const QString &field);
+    // What a cell of the grid shows, the line being entered included.
+    static QString shown(ui::DbGrid *grid, int row, const QString &field);
     // A key press for the focused widget of the active window.
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Clicks a button; fails the test when it is disabled or hidden.
