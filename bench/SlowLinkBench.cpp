@@ -109,6 +109,28 @@ QString leastBatch(const QStringList &texts)
     return kept.join(u";\n"_s);
 }
 
+// A save's statements from the texts that `pick` takes, in one transaction,
+// one batch: what the program sent around them (its transaction and
+// commit, the commit marks, the session's mode kept and put back, the
+// posted batch's end marker) left out.
+QString saveBatch(const QStringList &texts, const std::function<bool(const QString &)> &pick)
+{
+    static const QRegularExpression bookkeeping(
+        u"^(START TRANSACTION|COMMIT|SELECT 1 AS velmora_posted|SELECT @@SESSION\\.sql_mode)$|^SET .*sql_mode|"
+        u"\\(Tanda, Waktu\\)|WHERE Tanda="_s,
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList picked;
+    for (const QString &text : texts)
+        if (pick(text))
+            picked << text;
+    QStringList kept{u"START TRANSACTION"_s};
+    for (const QString &s : statementsOf(picked))
+        if (!bookkeeping.match(s).hasMatch())
+            kept << s;
+    kept << u"COMMIT"_s;
+    return kept.join(u";\n"_s);
+}
+
 void takeOutSale(db::Connection &c)
 {
     c.exec(u"DELETE FROM tjurnal_d WHERE No_bukti IN (SELECT No_bukti FROM tjurnal_m WHERE Sandi_Trans_Id='JR');"
@@ -271,11 +293,7 @@ int main(int argc, char *argv[])
         // The script's batch and its COMMIT: the routines it calls write the
         // rows, so its text is the least that leaves them.
         const auto invoiceLeast = [&] {
-            QString batch = u"START TRANSACTION;\n"_s;
-            for (const QString &text : invoiceTexts)
-                if (text.contains(u"tr_jual_d"_s, Qt::CaseInsensitive))
-                    batch += text + u"\n"_s;
-            return batch + u"COMMIT"_s;
+            return saveBatch(invoiceTexts, [](const QString &text) { return text.contains(u"tr_jual_d"_s, Qt::CaseInsensitive); });
         };
         bench::takeTurns(runs, {invoiceProgram,
                                 [&] { bareSide(inv[1], bare, {invoiceLeast()}, takeOutInvoice); },
@@ -323,11 +341,10 @@ int main(int argc, char *argv[])
         // between START TRANSACTION and COMMIT as one, and the delivery
         // note's reads as one.
         const auto f9Least = [&] {
-            QString save = u"START TRANSACTION;\n"_s;
-            for (const QString &text : f9Texts)
-                if (text.contains(u"tr_jual_d"_s, Qt::CaseInsensitive) && text.contains(u"INSERT"_s))
-                    save += text + u"\n"_s;
-            return QStringList{f9Texts.front(), save + u"COMMIT"_s, f9Texts.back()};
+            const QString save = saveBatch(f9Texts, [](const QString &text) {
+                return text.contains(u"tr_jual_d"_s, Qt::CaseInsensitive) && text.contains(u"INSERT"_s);
+            });
+            return QStringList{f9Texts.front(), save, f9Texts.back()};
         };
         bench::takeTurns(runs, {f9Program, [&] { bareSide(f9[1], bare, f9Least(), takeOutF9); }});
         invoiceForm.close();
