@@ -521,7 +521,7 @@ int main(int argc, char *argv[])
         if (wanted(u"ageing"_s)) {
             using Form = wholesale::TFUmurPiutang;
             std::unique_ptr<Form> shown;
-            measure("ageing at the year's end", 3000, runs, bare, [&] {
+            measure("ageing at the year's end", 1500, runs, bare, [&] {
                 return display<Form>(shown, [](Form &f) { f.dbTglCutOff->setValue(QDate(2025, 12, 31)); });
             }, receivablesAgeingAggregate());
             compare("ageing", c, shown->QAging, u"nilaipiutang"_s, receivablesAgeingAggregate(), 5);

@@ -28,10 +28,11 @@
 // 15 runs, 300 ms a round trip: the sale 1.34 s in 4 round trips (least
 // statements 0.39 s, its texts bare 1.37 s), the invoice's script 0.81 s in
 // 2 (0.45 s; 0.78 s), the login 1.27 s in 4 (0.31 s; 1.27 s).
-// Later, loaded further (1-minute load 33 before, 55 after), 15 runs, 300 ms
-// a round trip: the invoice's whole F9 1.67 s in 5 round trips, beside 1.01 s
-// in 3 for the least statements by hand (the checks' reads, the save between
-// START TRANSACTION and COMMIT, the delivery note's reads, one batch each).
+// Quiet (1-minute load 2.2 before, 0.1 after), 15 runs, 300 ms a round trip:
+// the sale 1.23 s in 4 round trips (least statements 0.31 s), the invoice's
+// whole F9 1.29 s in 4 (0.95 s in 3 for the least statements by hand: the
+// checks' reads, the save between START TRANSACTION and COMMIT, the delivery
+// note's reads, one batch each), the login 1.21 s in 4 (0.30 s).
 
 #include "BareClient.h"
 #include "BenchDialogs.h"
