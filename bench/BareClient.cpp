@@ -353,6 +353,22 @@ QStringList rowsOf(db::Connection &c, const QStringList &selects)
     return rows;
 }
 
+QStringList stockAndJournalSelects(const QString &number, const QString &items, const QString &journal)
+{
+    return {u"SELECT KodeBrg, KodeGD, Tanggal, Tipe, KodeMutasi, TransID, NoTrans, NoItemTrans, Urut, Keterangan, DK,"
+            u" Debet, Kredit, Sumber, HargaSatuan, Batal FROM tr_kartustock_new WHERE NoTrans='%1'"
+            u" ORDER BY KodeBrg, KodeGD, TransID, NoItemTrans, Urut"_s.arg(number),
+            u"SELECT * FROM tm_stockbrg WHERE KodeBrg IN (%1) ORDER BY KodeBrg, KodeGd"_s.arg(items),
+            u"SELECT * FROM tm_barang WHERE KodeBrg IN (%1) ORDER BY KodeBrg"_s.arg(items),
+            u"SELECT m.Tanggal, LEFT(m.No_bukti, 8), m.Keterangan, m.Sandi_Trans_Id, m.Status_Val, m.Nobukti_Rtl, m.Pst,"
+            u" m.Jns_jurnal, m.Tgl_validasi, m.`User`, m.Penerima, m.JenisBukti FROM tjurnal_m m WHERE "_s
+                + journal,
+            u"SELECT d.Tahun, d.Tanggal, LEFT(d.No_bukti, 8), d.Row_id, d.Kode_perk, d.Debet, d.Kredit, d.Divisi,"
+            u" d.Jns_jurnal FROM tjurnal_d d JOIN tjurnal_m m ON m.Jns_jurnal=d.Jns_jurnal AND m.No_bukti=d.No_bukti"
+            u" AND m.Tgl_validasi=d.Tanggal WHERE "_s
+                + journal + u" ORDER BY d.Row_id"_s};
+}
+
 void requireSameRows(const QString &what, const QStringList &program, const QStringList &byHand)
 {
     for (qsizetype i = 0; i < std::max(program.size(), byHand.size()); ++i) {

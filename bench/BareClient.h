@@ -100,6 +100,10 @@ void settle(db::Connection &c);
 // as the program left them, to be compared with what the same save written
 // by hand leaves.
 QStringList rowsOf(db::Connection &c, const QStringList &selects);
+// The selects of what a stock document `number` left beside its own rows:
+// its stock-card rows, the stock and item rows of `items` (quoted codes,
+// comma-separated), and its journal (`journal` a condition on tjurnal_m m).
+QStringList stockAndJournalSelects(const QString &number, const QString &items, const QString &journal);
 // Throws std::runtime_error naming the first row that differs between what
 // the program left and what the hand-written side left.
 void requireSameRows(const QString &what, const QStringList &program, const QStringList &byHand);

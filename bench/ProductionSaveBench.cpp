@@ -138,23 +138,12 @@ QStringList leftRows(db::Connection &c, const QString &number, int run)
     const QString in = items.join(u',');
     const QString doc = u"TransProd='HP' AND NoProduksi='%1'"_s.arg(number);
     const QString journal = u"m.Jns_jurnal='JK' AND m.Sandi_Trans_Id='HP' AND m.Nobukti_Rtl='%1'"_s.arg(number);
-    QStringList rows = bench::rowsOf(
-        c, {u"SELECT * FROM tr_hasilproduksi_m WHERE "_s + doc,
-            u"SELECT * FROM tr_hasilproduksi_d WHERE "_s + doc + u" ORDER BY ItemBrg"_s,
-            u"SELECT KodeBrg, KodeGD, Tanggal, Tipe, KodeMutasi, TransID, NoTrans, NoItemTrans, Urut, Keterangan, DK,"
-            u" Debet, Kredit, Sumber, HargaSatuan, Batal FROM tr_kartustock_new WHERE NoTrans='%1'"
-            u" ORDER BY KodeBrg, KodeGD, TransID, NoItemTrans, Urut"_s.arg(number),
-            u"SELECT * FROM tm_stockbrg WHERE KodeBrg IN (%1) ORDER BY KodeBrg, KodeGd"_s.arg(in),
-            u"SELECT * FROM tm_barang WHERE KodeBrg IN (%1) ORDER BY KodeBrg"_s.arg(in),
-            u"SELECT m.Tanggal, LEFT(m.No_bukti, 8), m.Keterangan, m.Sandi_Trans_Id, m.Status_Val, m.Nobukti_Rtl, m.Pst,"
-            u" m.Jns_jurnal, m.Tgl_validasi, m.`User`, m.Penerima, m.JenisBukti FROM tjurnal_m m WHERE "_s
-                + journal,
-            u"SELECT d.Tahun, d.Tanggal, LEFT(d.No_bukti, 8), d.Row_id, d.Kode_perk, d.Debet, d.Kredit, d.Divisi,"
-            u" d.Jns_jurnal FROM tjurnal_d d JOIN tjurnal_m m ON m.Jns_jurnal=d.Jns_jurnal AND m.No_bukti=d.No_bukti"
-            u" AND m.Tgl_validasi=d.Tanggal WHERE "_s
-                + journal + u" ORDER BY d.Row_id"_s,
-            u"SELECT tgllog, log, `user`, userip, userhost FROM userlog WHERE log LIKE '%%%1%%' ORDER BY idlog"_s.arg(
-                number)});
+    QStringList selects{u"SELECT * FROM tr_hasilproduksi_m WHERE "_s + doc,
+                        u"SELECT * FROM tr_hasilproduksi_d WHERE "_s + doc + u" ORDER BY ItemBrg"_s};
+    selects += bench::stockAndJournalSelects(number, in, journal);
+    selects << u"SELECT tgllog, log, `user`, userip, userhost FROM userlog WHERE log LIKE '%%%1%%' ORDER BY idlog"_s.arg(
+                number);
+    QStringList rows = bench::rowsOf(c, selects);
     for (QString &row : rows)
         row.replace(number, u"#"_s);
     return rows;

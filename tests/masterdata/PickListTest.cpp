@@ -119,6 +119,43 @@ protected:
         return list.showModal();
     }
 
+    // The stock row the item list shows: each item's sales warehouse with
+    // the "Gudang" box ticked, else the first warehouse with stock.
+    struct StockRow {
+        const char *name;
+        bool gudang;
+        const char *stockRow; // the row whose stock is listed, as the list defines it
+    };
+    static constexpr StockRow kStockRows[] = {
+        {"each item's sales warehouse", true, "b.KodeGd = a.DefaultGdJual AND b.StockAkhir > 0"},
+        {"the first warehouse with stock", false,
+         "b.KodeGd = (SELECT MIN(s.KodeGd) FROM tm_stockbrg s WHERE s.KodeBrg = a.KodeBrg AND s.StockAkhir > 0)"},
+    };
+
+    // The item list of `search` with the stock row of `c`, sorted by
+    // `column` ascending and then descending, each time scrolled to its
+    // last page; `check` then sees every item once, in the column's order
+    // (the pages neither overlap nor leave gaps).
+    void sortThroughPages(const StockRow &c, const QString &search, const QString &column,
+                          const std::function<void(TFlistBarang &, const char *)> &check)
+    {
+        TFlistBarang list;
+        run(list, [&] {
+            if (list.cbGudang->isChecked() != c.gudang)
+                list.cbGudang->click();
+            type(QStringLiteral("dbcari"), search);
+            for (const char *direction : {"ASC", "DESC"}) {
+                SCOPED_TRACE(direction);
+                list.GridlistTitleButtonClick(column);
+                for (int i = 0; i < 10; ++i) {
+                    list.Gridlist->view()->scrollToBottom();
+                    settle();
+                }
+                check(list, direction);
+            }
+        });
+    }
+
     // A field of every row the grid shows, in order.
     static QStringList shown(const ListTemplate &list, const QString &field)
     {
@@ -658,16 +695,7 @@ TEST_F(PickListTest, StockColumnSortsPageInTheirOwnOrder)
     }
     branch->exec(QStringLiteral("INSERT INTO tm_barang (KodeBrg, NamaBrg, Aktif, DefaultGdJual, StockPOBeli) VALUES ")
                  + values + QStringLiteral("; INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) VALUES ") + stock);
-    const struct {
-        const char *name;
-        bool gudang;
-        const char *stockRow; // the row whose stock is listed, as the list defines it
-    } cases[] = {
-        {"each item's sales warehouse", true, "b.KodeGd = a.DefaultGdJual AND b.StockAkhir > 0"},
-        {"the first warehouse with stock", false,
-         "b.KodeGd = (SELECT MIN(s.KodeGd) FROM tm_stockbrg s WHERE s.KodeBrg = a.KodeBrg AND s.StockAkhir > 0)"},
-    };
-    for (const auto &c : cases) {
+    for (const StockRow &c : kStockRows) {
         SCOPED_TRACE(c.name);
         const auto expected = [&](const char *direction) {
             db::Query q(*branch, QStringLiteral("SELECT a.KodeBrg FROM tm_barang a JOIN tm_stockbrg b ON b.KodeBrg = "
@@ -680,22 +708,10 @@ TEST_F(PickListTest, StockColumnSortsPageInTheirOwnOrder)
                 codes << q.field(0).asString();
             return codes;
         };
-        TFlistBarang list;
-        run(list, [&] {
-            if (list.cbGudang->isChecked() != c.gudang)
-                list.cbGudang->click();
-            type(QStringLiteral("dbcari"), QStringLiteral("PIPA Q"));
-            for (const char *direction : {"ASC", "DESC"}) {
-                SCOPED_TRACE(direction);
-                list.GridlistTitleButtonClick(QStringLiteral("StockPlusPO"));
-                for (int i = 0; i < 10; ++i) {
-                    list.Gridlist->view()->scrollToBottom();
-                    settle();
-                }
-                // Every item once, in the column's order: the pages neither overlap nor leave gaps.
-                EXPECT_EQ(shown(list, QStringLiteral("KodeBrg")), expected(direction));
-            }
-        });
+        sortThroughPages(c, QStringLiteral("PIPA Q"), QStringLiteral("StockPlusPO"),
+                         [&](TFlistBarang &list, const char *direction) {
+                             EXPECT_EQ(shown(list, QStringLiteral("KodeBrg")), expected(direction));
+                         });
     }
 }
 
@@ -716,16 +732,7 @@ TEST_F(PickListTest, TheStockColumnPagesInTheStockRowsOrder)
     }
     branch->exec(QStringLiteral("INSERT INTO tm_barang (KodeBrg, NamaBrg, Aktif, DefaultGdJual) VALUES ") + values
                  + QStringLiteral("; INSERT INTO tm_stockbrg (KodeBrg, KodeGd, StockAkhir) VALUES ") + stock);
-    const struct {
-        const char *name;
-        bool gudang;
-        const char *stockRow; // the row whose stock is listed, as the list defines it
-    } cases[] = {
-        {"each item's sales warehouse", true, "b.KodeGd = a.DefaultGdJual AND b.StockAkhir > 0"},
-        {"the first warehouse with stock", false,
-         "b.KodeGd = (SELECT MIN(s.KodeGd) FROM tm_stockbrg s WHERE s.KodeBrg = a.KodeBrg AND s.StockAkhir > 0)"},
-    };
-    for (const auto &c : cases) {
+    for (const StockRow &c : kStockRows) {
         SCOPED_TRACE(c.name);
         const auto expected = [&](const char *direction) {
             db::Query q(*branch, QStringLiteral("SELECT CONCAT(a.KodeBrg, '=', ROUND(b.StockAkhir)) FROM tm_barang a"
@@ -738,27 +745,15 @@ TEST_F(PickListTest, TheStockColumnPagesInTheStockRowsOrder)
                 rows << q.field(0).asString();
             return rows;
         };
-        TFlistBarang list;
-        run(list, [&] {
-            if (list.cbGudang->isChecked() != c.gudang)
-                list.cbGudang->click();
-            type(QStringLiteral("dbcari"), QStringLiteral("PIPA R"));
-            for (const char *direction : {"ASC", "DESC"}) {
-                SCOPED_TRACE(direction);
-                list.GridlistTitleButtonClick(QStringLiteral("stockakhir"));
-                for (int i = 0; i < 10; ++i) {
-                    list.Gridlist->view()->scrollToBottom();
-                    settle();
-                }
-                // Every item once, in the column's order: the pages neither overlap nor leave gaps.
-                QStringList rows;
-                const QStringList codes = shown(list, QStringLiteral("KodeBrg"));
-                const QStringList amounts = shown(list, QStringLiteral("stockakhir"));
-                for (qsizetype i = 0; i < codes.size(); ++i)
-                    rows << codes[i] + u'=' + QString::number(qRound(amounts[i].toDouble()));
-                EXPECT_EQ(rows, expected(direction));
-            }
-        });
+        sortThroughPages(c, QStringLiteral("PIPA R"), QStringLiteral("stockakhir"),
+                         [&](TFlistBarang &list, const char *direction) {
+                             QStringList rows;
+                             const QStringList codes = shown(list, QStringLiteral("KodeBrg"));
+                             const QStringList amounts = shown(list, QStringLiteral("stockakhir"));
+                             for (qsizetype i = 0; i < codes.size(); ++i)
+                                 rows << codes[i] + u'=' + QString::number(qRound(amounts[i].toDouble()));
+                             EXPECT_EQ(rows, expected(direction));
+                         });
     }
 }
 
