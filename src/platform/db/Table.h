@@ -38,6 +38,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -299,37 +300,23 @@ struct MappedColumn {
     }
 };
 
-// A table description whose rows are kept in a struct T.
+// The members of a struct T read from the fields of any dataset by name: a
+// joined SELECT's rows (a recipe with its items' names, an order's lines
+// with what was received of them) into structs without a table of their
+// own. A column the dataset lacks leaves its member as it is.
+//
+//   static const db::Mapping<OrderLine> m({
+//       {u"KodeBrg"_s, &OrderLine::KodeBrg},
+//       {u"SdhTerima"_s, &OrderLine::SdhTerima},
+//   });
+//   q.open();
+//   const std::vector<OrderLine> lines = m.readAll(q);
 template <class T>
-class RecordTable : public Table {
+class Mapping {
 public:
-    RecordTable(QString name, std::vector<MappedColumn<T>> columns)
-        : Table(std::move(name), columnsOf(columns)), m_mapped(std::move(columns))
-    {
-    }
-    RecordTable(QString name, Database database, std::vector<MappedColumn<T>> columns)
-        : Table(std::move(name), std::move(database), columnsOf(columns)), m_mapped(std::move(columns))
-    {
-    }
+    Mapping(std::vector<MappedColumn<T>> columns) : m_mapped(std::move(columns)) {}
 
-    using Table::insert;
-    using Table::insertIgnore;
-    using Table::insertSql;
-    using Table::load;
-    using Table::update;
-    using Table::updateSql;
-    using Table::valuesOf;
-
-    // The columns' values of a row; a column kept in no member is absent.
-    ValueOf valuesOf(const T &row) const
-    {
-        return [this, &row](const Column &c) {
-            const MappedColumn<T> *m = mapped(c);
-            return m && m->get ? m->get(row) : QVariant();
-        };
-    }
-    // The same, with the columns of `given` taking the values given there.
-    ValueOf valuesOf(const T &row, const QVariantMap &given) const { return withValues(valuesOf(row), given); }
+    const std::vector<MappedColumn<T>> &mapped() const { return m_mapped; }
 
     // The members kept in the fields `from` has, from its current record.
     void read(Dataset &from, T &row) const
@@ -355,6 +342,21 @@ public:
                 m.set(row, from.cell(r, i));
         }
     }
+    // Every row of `from`, in its order (the fields found once).
+    std::vector<T> readAll(const Dataset &from) const
+    {
+        std::vector<std::pair<const MappedColumn<T> *, int>> found;
+        for (const MappedColumn<T> &m : m_mapped) {
+            const int i = m.set ? from.fieldIndex(m.column.name) : -1;
+            if (i >= 0)
+                found.emplace_back(&m, i);
+        }
+        std::vector<T> rows(size_t(std::max(0, from.recordCount())));
+        for (int r = 0; r < int(rows.size()); ++r)
+            for (const auto &[m, i] : found)
+                m->set(rows[size_t(r)], from.cell(r, i));
+        return rows;
+    }
     // The fields `to` has, in its current record (in edit or insert state),
     // from the members.
     void write(const T &row, Dataset &to) const
@@ -366,23 +368,65 @@ public:
         }
     }
 
+private:
+    std::vector<MappedColumn<T>> m_mapped;
+};
+
+// A table description whose rows are kept in a struct T; it reads and
+// writes them as its Mapping does.
+template <class T>
+class RecordTable : public Table, public Mapping<T> {
+public:
+    RecordTable(QString name, std::vector<MappedColumn<T>> columns)
+        : Table(std::move(name), columnsOf(columns)), Mapping<T>(std::move(columns))
+    {
+    }
+    RecordTable(QString name, Database database, std::vector<MappedColumn<T>> columns)
+        : Table(std::move(name), std::move(database), columnsOf(columns)), Mapping<T>(std::move(columns))
+    {
+    }
+
+    using Table::insert;
+    using Table::insertIgnore;
+    using Table::insertSql;
+    using Table::load;
+    using Table::update;
+    using Table::updateSql;
+    using Table::valuesOf;
+
+    // The columns' values of a row; a column kept in no member is absent.
+    ValueOf valuesOf(const T &row) const
+    {
+        return [this, &row](const Column &c) {
+            const MappedColumn<T> *m = mappedColumn(c);
+            return m && m->get ? m->get(row) : QVariant();
+        };
+    }
+    // The same, with the columns of `given` taking the values given there.
+    ValueOf valuesOf(const T &row, const QVariantMap &given) const { return withValues(valuesOf(row), given); }
+
+    using Mapping<T>::read;
+    using Mapping<T>::readAll;
+    using Mapping<T>::readRow;
+    using Mapping<T>::write;
+
     // The row with `key` into `row`; false, and `row` untouched, without one.
     bool load(Connection &connection, const QVariantList &key, T &row) const
     {
-        return loadRows(connection, key, [&](Dataset &q) { read(q, row); }) > 0;
+        return loadRows(connection, key, [&](Dataset &q) { this->read(q, row); }) > 0;
     }
     // The rows whose first key columns hold `keyPrefix`, in key order.
     std::vector<T> loadAll(Connection &connection, const QVariantList &keyPrefix) const
     {
         std::vector<T> rows;
-        loadRows(connection, keyPrefix, [&](Dataset &q) { rows.push_back(read(q)); });
+        loadRows(connection, keyPrefix, [&](Dataset &q) { rows.push_back(this->read(q)); });
         return rows;
     }
     // The rows whose `column` holds `value`, in key order.
     std::vector<T> loadAllWhere(Connection &connection, const QString &column, const QVariant &value) const
     {
         std::vector<T> rows;
-        loadRowsWhere(connection, column, value, [&](Dataset &q) { rows.push_back(read(q)); });
+        loadRowsWhere(connection, column, value, [&](Dataset &q) { rows.push_back(this->read(q)); });
         return rows;
     }
 
@@ -402,23 +446,21 @@ private:
     }
     // The mapping of a column: found by its place when it is one of this
     // table's own columns (as the statement builders pass them), else by name.
-    const MappedColumn<T> *mapped(const Column &c) const
+    const MappedColumn<T> *mappedColumn(const Column &c) const
     {
         const std::vector<Column> &own = columns();
         const std::less<const Column *> before;
         if (!own.empty() && !before(&c, own.data()) && before(&c, own.data() + own.size()))
-            return &m_mapped[size_t(&c - own.data())];
-        return mapped(c.name);
+            return &this->mapped()[size_t(&c - own.data())];
+        return mappedColumn(c.name);
     }
-    const MappedColumn<T> *mapped(const QString &name) const
+    const MappedColumn<T> *mappedColumn(const QString &name) const
     {
-        for (const MappedColumn<T> &m : m_mapped)
+        for (const MappedColumn<T> &m : this->mapped())
             if (m.column.name.compare(name, Qt::CaseInsensitive) == 0)
                 return &m;
         return nullptr;
     }
-
-    std::vector<MappedColumn<T>> m_mapped;
 };
 
 } // namespace db

@@ -293,3 +293,37 @@ TEST_F(TableTest, ATableOfAnotherDatabaseIsNamedByItAndReadByAnyColumn)
     EXPECT_TRUE(far.loadAll(conn, {QStringLiteral("N2")}).empty());
     EXPECT_THROW(far.loadAllWhere(conn, QStringLiteral("Nope"), 1), db::Error);
 }
+
+// A joined SELECT's rows read into structs by name: each row keeps its own
+// values, a column the result lacks leaves its member as it was.
+TEST_F(TableTest, MappingReadsEveryRowOfAJoinedSelect)
+{
+    conn.exec(QStringLiteral("INSERT INTO items (Kode, Nama) VALUES ('A', 'Kunci'), ('B', 'Gembok')"));
+    conn.exec(QStringLiteral("INSERT INTO doc_lines (No, Item, Kode, Jml, Harga) VALUES "
+                             "('N1', 1, 'B', 2.5, 1000), ('N1', 2, 'A', 1, 250.5)"));
+    struct Joined {
+        int Item = 0;
+        QString Nama;
+        double Jml = 0;
+        Currency Harga;
+        QString Catatan = QStringLiteral("tetap");
+    };
+    static const db::Mapping<Joined> joined({
+        {QStringLiteral("Item"), &Joined::Item},
+        {QStringLiteral("Nama"), &Joined::Nama},
+        {QStringLiteral("Jml"), &Joined::Jml},
+        {QStringLiteral("Harga"), &Joined::Harga},
+        {QStringLiteral("Catatan"), &Joined::Catatan},
+    });
+    db::Query q(conn, QStringLiteral("SELECT d.Item, i.Nama, d.Jml, d.Harga FROM doc_lines d "
+                                     "JOIN items i ON i.Kode = d.Kode ORDER BY d.Item"));
+    q.open();
+    const std::vector<Joined> rows = joined.readAll(q);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Item, 1);
+    EXPECT_EQ(rows[0].Nama, QStringLiteral("Gembok"));
+    EXPECT_DOUBLE_EQ(rows[0].Jml, 2.5);
+    EXPECT_EQ(rows[1].Nama, QStringLiteral("Kunci"));
+    EXPECT_EQ(rows[1].Harga, Currency::parse(QStringLiteral("250.5")).value());
+    EXPECT_EQ(rows[1].Catatan, QStringLiteral("tetap"));
+}
