@@ -13,6 +13,7 @@
 #include "platform/report/LayoutFile.h"
 #include "platform/report/Output.h"
 #include "trade/BayarJualRetail.h"
+#include "pos/LineFields.h"
 #include "pos/ListJualRetail.h"
 #include "pos/TransJualRtlClosing.h"
 #include "pos/RetailInvoice.h"
@@ -79,6 +80,27 @@ QVariant before(const db::MemTable &table, const QString &field)
 }
 
 using app::mainFields;
+
+// The running sums and the header amounts as the header record keeps them.
+const db::Mapping<SaleSums> &saleSumFields()
+{
+    static const db::Mapping<SaleSums> m({
+        {u"GtDiskon"_s, &SaleSums::gtDiskon},
+        {u"GtAvg"_s, &SaleSums::gtAvg},
+        {u"Service"_s, &SaleSums::service},
+    });
+    return m;
+}
+
+const db::Mapping<HeaderAmounts> &headerAmountFields()
+{
+    static const db::Mapping<HeaderAmounts> m({
+        {u"SubTotal"_s, &HeaderAmounts::subTotal},
+        {u"PpnRps"_s, &HeaderAmounts::ppnRps},
+        {u"Nilai"_s, &HeaderAmounts::nilai},
+    });
+    return m;
+}
 
 } // namespace
 
@@ -411,12 +433,8 @@ void TFTransJualRetail::dbKodeBrgCustomDlg()
     }
     {
         const auto filling = fillingLines();
-        dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
-        dmdDetil.field(kNamaBrg).setValue(list.NamaBrg);
-        dmdDetil.field(kSatuan).setValue(list.Satuan);
-        dmdDetil.field(kKodeGd).setValue(list.DefaultGdJual);
-        dmdDetil.field(kHargaAvg).setValue(list.HargaAvg);
-        dmdDetil.field(kJenisBrg).setValue(list.JenisBrg);
+        chosenItemFields().write(list, dmdDetil);
+        chosenItemCostFields().write(list, dmdDetil);
         dmdDetil.field(kJml).setValue(1.0);
         db::Query q(connection(), u"Select * from tm_barang where kodebrg=:kode"_s);
         q.bind(u"kode"_s, list.KodeBrg);
@@ -427,8 +445,8 @@ void TFTransJualRetail::dbKodeBrgCustomDlg()
                                          db::values::toCurrency(current(dmdDetil, kHarga)), list.HargaAvg);
             if (!p.matched)
                 ui::Dialogs::message(u"Satuan Belum ada "_s);
-            dmdDetil.field(kKonv).setValue(p.konv);
-            dmdDetil.field(kHargaAvg).setValue(p.hargaAvg);
+            // The price is the list's, below.
+            unitPriceFields().write(p, dmdDetil);
         }
         dmdDetil.field(kHarga).setValue(RbHargaGrosir->isChecked() ? list.HargaGrosir : list.HargaRetail);
         dmdDetil.post();
@@ -478,20 +496,15 @@ void TFTransJualRetail::fillLineFromItem(const QString &code, bool byBarcode)
     int unit = 0;
     if (byBarcode)
         unit = std::max(0, unitOfBarcode(item, code));
-    dmdDetil.field(kKodeBrg).setValue(item.kodeBrg);
-    dmdDetil.field(kNamaBrg).setValue(item.namaBrg);
+    itemFields().write(item, dmdDetil);
     dmdDetil.field(kSatuan).setValue(item.satuan[unit]);
-    dmdDetil.field(kKodeGd).setValue(item.kodeGdJual);
-    dmdDetil.field(kJenisBrg).setValue(item.jenisBrg);
     dmdDetil.field(kJml).setValue(1.0);
     // A scanned barcode chooses its unit and the wholesale price for the base unit.
     const UnitPrice p = unitRule(item, item.satuan[unit], byBarcode ? true : RbHargaGrosir->isChecked(),
                                  item.hargaRetail, item.hargaAvg[0]);
     if (!p.matched)
         ui::Dialogs::message(u"Satuan Belum ada "_s);
-    dmdDetil.field(kHarga).setValue(p.harga);
-    dmdDetil.field(kKonv).setValue(p.konv);
-    dmdDetil.field(kHargaAvg).setValue(p.hargaAvg);
+    unitPriceFields().write(p, dmdDetil);
 }
 
 void TFTransJualRetail::dbsatuanExit(const QString &unit)
@@ -536,9 +549,7 @@ void TFTransJualRetail::detilBeforePost()
                                                db::values::toCurrency(current(dmdDetil, kHargaAvg)));
             if (!p.matched)
                 ui::Dialogs::message(u"Satuan Belum ada "_s);
-            dmdDetil.field(kHarga).setValue(p.harga);
-            dmdDetil.field(kKonv).setValue(p.konv);
-            dmdDetil.field(kHargaAvg).setValue(p.hargaAvg);
+            unitPriceFields().write(p, dmdDetil);
         }
         code = current(dmdDetil, kKodeBrg).toString();
     }
@@ -552,17 +563,9 @@ void TFTransJualRetail::detilBeforePost()
             last = std::max(last, db::values::toInteger(dmdDetil.cell(r, item)));
         dmdDetil.field(kItemJual).setValue(last + 1);
     }
-    LineFigures line;
-    line.harga = db::values::toCurrency(current(dmdDetil, kHarga));
-    line.disc = db::values::toCurrency(current(dmdDetil, kDisc));
-    line.discPersen = db::values::toFloat(current(dmdDetil, kDiscPersen));
-    line.jml = db::values::toFloat(current(dmdDetil, kJml));
-    line.hargaAvg = db::values::toCurrency(current(dmdDetil, kHargaAvg));
+    LineFigures line = enteredLineFields().read(dmdDetil);
     postLine(line, app::isOn(mainFields().DiskonPersen));
-    dmdDetil.field(kDisc).setValue(line.disc);
-    dmdDetil.field(kDiscPersen).setValue(line.discPersen);
-    dmdDetil.field(kTotal).setValue(line.total);
-    dmdDetil.field(kTotalAvg).setValue(line.totalAvg);
+    postedLineFields().write(line, dmdDetil);
 }
 
 // The running sums and the header amounts follow the lines.
@@ -585,15 +588,11 @@ void TFTransJualRetail::afterLinesChanged()
         return;
     if (dmdMaster.state() == db::Dataset::State::Browse)
         dmdMaster.edit();
-    dmdMaster.field(u"GtDiskon"_s).setValue(sums.gtDiskon);
-    dmdMaster.field(u"GtAvg"_s).setValue(sums.gtAvg);
-    dmdMaster.field(u"Service"_s).setValue(sums.service);
+    saleSumFields().write(sums, dmdMaster);
     const HeaderAmounts h = headerAmounts(sums.subtotal, dmdMaster.field(u"DiscRp"_s).asCurrency(),
                                           dmdMaster.field(u"PPN"_s).asFloat(),
                                           dmdMaster.field(u"Tambahan"_s).asCurrency());
-    dmdMaster.field(u"SubTotal"_s).setValue(h.subTotal);
-    dmdMaster.field(u"PpnRps"_s).setValue(h.ppnRps);
-    dmdMaster.field(u"Nilai"_s).setValue(h.nilai);
+    headerAmountFields().write(h, dmdMaster);
     if (!isLoading())
         dmdMaster.field(u"BayarTunai"_s).setValue(h.nilai);
     if (FgNilai->title() == u"Total")
@@ -636,14 +635,12 @@ void TFTransJualRetail::EditNoJualR()
     if (!ui::Dialogs::confirm(u"Edit Data Penjualan Retail No : "_s + m_transRetail + u" "_s + number + u" ..?"_s))
         return;
     newHeader();
-    dmdMaster.field(u"NoJualR"_s).setValue(number);
-    for (const char *f : {"TglJual", "NamaCust", "Alamat", "Kota", "DiscRp", "PPN", "Tambahan", "KetTambahan",
-                          "BayarVoucher", "BayarTunai", "BayarCard", "TipeCard", "NoCard", "BankCard", "NamaCard",
-                          "Nilai", "NoClose", "Kasir", "KodeSales", "BankPerkiraan"}) {
-        const QString name = QString::fromLatin1(f);
-        dmdMaster.field(name).setValue(q.field(name).value());
-    }
-    dmdMaster.field(u"PpnRps"_s).setValue(q.field(u"PPNRps"_s).value());
+    // The stored header under the number as typed; the sums of its lines
+    // follow them.
+    SaleHeader stored = JualRM().read(q);
+    stored.TransRetail = m_transRetail;
+    stored.NoJualR = number;
+    JualRM().write(stored, dmdMaster);
     dmdMaster.field(u"GrandTotal"_s).setValue(q.field(u"Nilai"_s).value());
     refreshGrid();
     dbTglJual->setFocus();
@@ -662,11 +659,12 @@ void TFTransJualRetail::refreshGrid()
     {
         const auto filling = fillingLines();
         const auto loading = loadingDocument();
-        for (int r = 0; r < q.recordCount(); ++r) {
+        const std::vector<SaleLine> lines = JualRD().readAll(q);
+        const int jenis = q.fieldIndex(kJenisBrg);
+        for (int r = 0; r < int(lines.size()); ++r) {
             dmdDetil.append();
-            for (const QString &f : {kItemJual, kKodeBrg, kJenisBrg, kKonv, kNamaBrg, kSatuan, kJml, kHarga,
-                                     kHargaAvg, kDisc, kDiscPersen, kKodeGd})
-                dmdDetil.field(f).setValue(q.cell(r, q.fieldIndex(f)));
+            storedLineFields().write(lines[size_t(r)], dmdDetil);
+            dmdDetil.field(kJenisBrg).setValue(q.cell(r, jenis));
             dmdDetil.field(kJmlx).setValue(q.cell(r, q.fieldIndex(kJml)));
             dmdDetil.post();
         }
@@ -889,16 +887,7 @@ void TFTransJualRetail::btnLoadClick()
         // never by its parked number, which a typed line may already carry.
         for (const trade::HeldLine &l : trade::HeldSales::load(connection(), m_heldSale)) {
             dmdDetil.append();
-            dmdDetil.field(kKodeBrg).setValue(l.kodeBrg);
-            dmdDetil.field(kNamaBrg).setValue(l.namaBrg);
-            dmdDetil.field(kSatuan).setValue(l.satuan);
-            dmdDetil.field(kJml).setValue(l.jml);
-            dmdDetil.field(kKonv).setValue(l.konv);
-            dmdDetil.field(kHarga).setValue(l.harga);
-            dmdDetil.field(kHargaAvg).setValue(l.hargaAvg);
-            dmdDetil.field(kDisc).setValue(db::Currency::fromDouble(l.disc));
-            dmdDetil.field(kDiscPersen).setValue(l.discPersen);
-            dmdDetil.field(kKodeGd).setValue(l.kodeGd);
+            heldLineFields().write(l, dmdDetil);
             db::Query jenis(connection(), u"select JenisBrg from tm_barang where KodeBrg=:kode"_s);
             jenis.bind(u"kode"_s, l.kodeBrg);
             jenis.open();
