@@ -107,35 +107,16 @@ const db::Mapping<HeaderAmounts> &headerAmountFields()
 TFTransJualRetail::TFTransJualRetail(QWidget *parent) : app::DocumentForm(parent)
 {
     setOpenMaximized(true);
-    using db::FieldType;
-    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
-             {u"TransRetail"_s, FieldType::String}, {u"NoJualR"_s, FieldType::String},
-             {u"TglJual"_s, FieldType::Date}, {u"TglBatal"_s, FieldType::DateTime},
-             {u"DiscRp"_s, FieldType::Currency}, {u"PPN"_s, FieldType::Float},
-             {u"PpnRps"_s, FieldType::Currency}, {u"Tambahan"_s, FieldType::Currency},
-             {u"KetTambahan"_s, FieldType::String}, {u"BayarVoucher"_s, FieldType::Currency},
-             {u"SubTotal"_s, FieldType::Currency}, {u"BayarTunai"_s, FieldType::Currency},
-             {u"BayarCard"_s, FieldType::Currency}, {u"TipeCard"_s, FieldType::String},
-             {u"BankCard"_s, FieldType::String}, {u"NamaCard"_s, FieldType::String},
-             {u"Nilai"_s, FieldType::Currency}, {u"Kasir"_s, FieldType::String},
-             {u"KodeSales"_s, FieldType::String}, {u"NoCard"_s, FieldType::String},
-             {u"NoClose"_s, FieldType::String}, {u"GrandTotal"_s, FieldType::Currency},
-             {u"NamaCust"_s, FieldType::String}, {u"Alamat"_s, FieldType::String},
-             {u"Kota"_s, FieldType::String}, {u"GtAvg"_s, FieldType::Currency},
-             {u"GtDiskon"_s, FieldType::Currency}, {u"Service"_s, FieldType::Currency},
-             {u"BankPerkiraan"_s, FieldType::String}})
-        dmdMaster.addField(name, type);
-
-    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
-             {kItemJual, FieldType::Integer}, {kKodeBrg, FieldType::String},
-             {kNamaBrg, FieldType::String}, {kJml, FieldType::Float},
-             {kSatuan, FieldType::String}, {kHarga, FieldType::Currency},
-             {kDisc, FieldType::Currency}, {kDiscPersen, FieldType::Float},
-             {kTotal, FieldType::Currency}, {kJenisBrg, FieldType::String},
-             {kJmlx, FieldType::Float}, {kHargaAvg, FieldType::Currency},
-             {kTotalAvg, FieldType::Currency}, {kKodeGd, FieldType::String},
-             {kKonv, FieldType::Float}, {kHargaRetail, FieldType::Currency}})
-        dmdDetil.addField(name, type);
+    // The sale's descriptions, with what the form shows besides: the
+    // subtotal and the total box; a line's item kind, its quantity as
+    // stored (the most a change may take back) and its cost.
+    JualRM().defineFields(dmdMaster);
+    dmdMaster.addField(u"SubTotal"_s, db::FieldType::Currency);
+    dmdMaster.addField(u"GrandTotal"_s, db::FieldType::Currency);
+    JualRD().defineFields(dmdDetil);
+    dmdDetil.addField(kJenisBrg, db::FieldType::String);
+    dmdDetil.addField(kJmlx, db::FieldType::Float);
+    dmdDetil.addField(kTotalAvg, db::FieldType::Currency);
     dmdDetil.beforePost = [this](db::MemTable &) { detilBeforePost(); };
     dmdDetil.afterPost = [this](db::MemTable &) { afterLinesChanged(); };
     dmdDetil.afterDelete = [this](db::MemTable &) { afterLinesChanged(); };
@@ -635,15 +616,19 @@ void TFTransJualRetail::EditNoJualR()
     if (!ui::Dialogs::confirm(u"Edit Data Penjualan Retail No : "_s + m_transRetail + u" "_s + number + u" ..?"_s))
         return;
     newHeader();
-    // The stored header under the number as typed; the sums of its lines
-    // follow them.
-    SaleHeader stored = JualRM().read(q);
-    stored.TransRetail = m_transRetail;
-    stored.NoJualR = number;
-    JualRM().write(stored, dmdMaster);
+    showStoredHeader(q, number);
     dmdMaster.field(u"GrandTotal"_s).setValue(q.field(u"Nilai"_s).value());
     refreshGrid();
     dbTglJual->setFocus();
+}
+
+void TFTransJualRetail::showStoredHeader(db::Dataset &stored, const QString &number)
+{
+    // Under the number as typed; the sums of the lines follow the lines.
+    SaleHeader h = JualRM().read(stored);
+    h.TransRetail = m_transRetail;
+    h.NoJualR = number;
+    JualRM().write(h, dmdMaster);
 }
 
 void TFTransJualRetail::refreshGrid()
@@ -788,12 +773,7 @@ void TFTransJualRetail::Hapus()
         clearLines();
         return;
     }
-    for (const char *f : {"TglJual", "NamaCust", "Alamat", "Kota", "DiscRp", "PPN", "Tambahan", "KetTambahan",
-                          "BayarVoucher", "BayarTunai", "BayarCard", "TipeCard", "NoCard", "BankCard", "NamaCard",
-                          "NoClose", "Kasir", "KodeSales", "BankPerkiraan"}) {
-        const QString name = QString::fromLatin1(f);
-        dmdMaster.field(name).setValue(q.field(name).value());
-    }
+    showStoredHeader(q, number);
     refreshGrid();
 }
 
