@@ -97,27 +97,13 @@ const db::Mapping<TFlistJualRetail> &chosenSaleFields()
 TFTransReturJualR::TFTransReturJualR(QWidget *parent) : app::DocumentForm(parent)
 {
     setOpenMaximized(true);
-    using db::FieldType;
-    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
-             {u"TransRetJ"_s, FieldType::String}, {u"NoRetJ"_s, FieldType::String},
-             {u"TglRetJ"_s, FieldType::Date}, {u"NamaCust"_s, FieldType::String},
-             {u"Alamat"_s, FieldType::String}, {u"Kota"_s, FieldType::String},
-             {u"Keterangan"_s, FieldType::String}, {kTransJual, FieldType::String},
-             {kNoJual, FieldType::String}, {u"DiscRp"_s, FieldType::Currency},
-             {u"Tambahan"_s, FieldType::Currency}, {u"KetTambahan"_s, FieldType::String},
-             {u"PPN"_s, FieldType::Float}, {u"PPNRps"_s, FieldType::Currency},
-             {u"Nilai"_s, FieldType::Currency}, {u"Valas"_s, FieldType::String},
-             {u"ExRate"_s, FieldType::Currency}, {u"Sisa"_s, FieldType::Currency},
-             {u"SubTotal"_s, FieldType::Currency}, {u"GtAvg"_s, FieldType::Currency}})
-        dmdMaster.addField(name, type);
-    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
-             {kItemRetJ, FieldType::Integer}, {kTransJual, FieldType::String}, {kNoJual, FieldType::String},
-             {kItemJual, FieldType::Integer}, {kKodeBrg, FieldType::String}, {kNamaBrg, FieldType::String},
-             {kJml, FieldType::Float}, {kSatuan, FieldType::String}, {kKonv, FieldType::Float},
-             {kHarga, FieldType::Currency}, {kDisc, FieldType::Currency}, {kTotal, FieldType::Currency},
-             {kHargaAvg, FieldType::Currency}, {kTotalAvg, FieldType::Currency}, {kJmlx, FieldType::Float},
-             {kKodeGd, FieldType::String}})
-        dmdDetil.addField(name, type);
+    // The return's descriptions, with the totals the form shows besides.
+    RetJualRM().defineFields(dmdMaster);
+    dmdMaster.addField(u"SubTotal"_s, db::FieldType::Currency);
+    dmdMaster.addField(u"GtAvg"_s, db::FieldType::Currency);
+    RetJualRD().defineFields(dmdDetil);
+    dmdDetil.addField(kTotal, db::FieldType::Currency);
+    dmdDetil.addField(kTotalAvg, db::FieldType::Currency);
     dmdDetil.beforePost = [this](db::MemTable &) { detilBeforePost(); };
     dmdDetil.afterPost = [this](db::MemTable &) { detilAfterPost(); };
     dmdDetil.afterDelete = [this](db::MemTable &) { recompute(); };
