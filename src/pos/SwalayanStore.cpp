@@ -30,6 +30,14 @@ Result refused(const QString &message, const QString &number = {})
     return r;
 }
 
+Result saved(const SaleHeader &h)
+{
+    Result r;
+    r.outcome = Result::Saved;
+    r.noJualR = r.number = h.NoJualR;
+    return r;
+}
+
 // The cashier whose day journal a stored sale belongs to.
 QString cashierOf(const SaleHeader &header, const Settings &settings)
 {
@@ -277,10 +285,7 @@ Result applyDataOnce(db::Connection &connection, SaleHeader &header, const std::
     if (!writeDayJournal(connection, header, settings))
         return refused(postedMessage(header.TglJual, cashierOf(header, settings)), header.NoJualR);
     tx.commit();
-    Result r;
-    r.outcome = Result::Saved;
-    r.noJualR = r.number = header.NoJualR;
-    return r;
+    return saved(header);
 }
 
 } // namespace
@@ -347,10 +352,7 @@ Result removeLine(db::Connection &connection, const SaleHeader &header, int item
     if (!writeDayJournal(connection, header, settings))
         return refused(postedMessage(header.TglJual, cashierOf(header, settings)), header.NoJualR);
     tx.commit();
-    Result r;
-    r.outcome = Result::Saved;
-    r.noJualR = r.number = header.NoJualR;
-    return r;
+    return saved(header);
 }
 
 Result removeSale(db::Connection &connection, const SaleHeader &header, const Settings &settings)
@@ -375,10 +377,7 @@ Result removeSale(db::Connection &connection, const SaleHeader &header, const Se
     if (!writeDayJournal(connection, header, settings))
         return refused(postedMessage(header.TglJual, cashierOf(header, settings)), header.NoJualR);
     tx.commit();
-    Result r;
-    r.outcome = Result::Saved;
-    r.noJualR = r.number = header.NoJualR;
-    return r;
+    return saved(header);
 }
 
 } // namespace pos::Swalayan

@@ -13,6 +13,7 @@
 #include "platform/report/LayoutFile.h"
 #include "platform/report/Output.h"
 #include "trade/BayarJualRetail.h"
+#include "pos/DeskSettings.h"
 #include "pos/LineFields.h"
 #include "pos/ListJualRetail.h"
 #include "pos/TransJualRtlClosing.h"
@@ -303,12 +304,7 @@ void TFTransJualRetail::readSettings()
                        u"Digunakan Untuk Set Jumlah Baris Cetak Invoce Mode Grafik; Diisi 17 untuk panjang kertas "
                        u"5,5 Inch (Setengah Kertas Letter)"_s,
                        u"Y"_s);
-    m_accounts.hpp = setup.text(u"AutoJurnal"_s, u"Hpp"_s);
-    m_accounts.kas = setup.text(u"AutoJurnal"_s, u"Kas"_s);
-    m_accounts.pendapatanDiskon = setup.text(u"AutoJurnal"_s, u"PendapatanDiskon"_s);
-    m_accounts.persediaanBarang = setup.text(u"AutoJurnal"_s, u"PersediaanBarang"_s);
-    m_accounts.pendapatanPenjualan = setup.text(u"AutoJurnal"_s, u"PendapatanPenjualan"_s);
-    m_accounts.pendapatanLain = setup.text(u"AutoJurnal"_s, u"PendapatanLain"_s);
+    m_accounts = readJournalAccounts(setup);
     const QString harga = setup.text(u"Set Harga Penjualan"_s, u"PenjualanRetail"_s);
     (harga == u"HargaGrosir" ? RbHargaGrosir : rbHargaRetail)->setChecked(true);
     QString mode = setup.text(u"Penjualan Retail"_s, u"ModeCetak"_s);
@@ -692,16 +688,7 @@ void TFTransJualRetail::btnSimpanClick()
         lines.push_back(l);
     }
 
-    SaleSettings settings;
-    settings.editMode = edit;
-    settings.autojurnal = app::isOn(mainFields().autojurnal);
-    settings.dayJournal = settings.autojurnal && app::isOn(mainFields().AutojurnalSwalayan);
-    settings.stockMinus = app::isOn(mainFields().JualStockMinus);
-    settings.peringatanStock = app::isOn(mainFields().PeringatanStock);
-    settings.userId = app::Dmodul->UserId;
-    settings.userName = app::Dmodul->UserName;
-    settings.heldSale = m_heldSale;
-    settings.accounts = m_accounts;
+    const SaleSettings settings = deskSettings(edit, m_heldSale, m_accounts);
 
     const SaveResult result = saveSale(connection(), h, lines, settings,
                                        [](const QString &question) { return ui::Dialogs::confirm(question); },
@@ -749,13 +736,7 @@ void TFTransJualRetail::Hapus()
     const QString number = dbNoJualR->text().trimmed();
     if (number.isEmpty())
         return;
-    SaleSettings settings;
-    settings.editMode = true;
-    settings.autojurnal = app::isOn(mainFields().autojurnal);
-    settings.dayJournal = settings.autojurnal && app::isOn(mainFields().AutojurnalSwalayan);
-    settings.userId = app::Dmodul->UserId;
-    settings.userName = app::Dmodul->UserName;
-    settings.accounts = m_accounts;
+    const SaleSettings settings = deskSettings(true, {}, m_accounts);
     const int item = dmdDetil.isEmpty() ? 0 : int(dmdDetil.field(kItemJual).asInteger());
     const QString kode = dmdDetil.isEmpty() ? QString() : dmdDetil.field(kKodeBrg).asString();
     const DeleteResult result =

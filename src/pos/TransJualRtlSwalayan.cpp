@@ -17,6 +17,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
+#include "pos/DeskSettings.h"
 #include "pos/LineFields.h"
 #include "pos/ListJualRetail.h"
 #include "trade/RetailSwalayanTmp.h"
@@ -320,13 +321,9 @@ void TFTransJualRtlSwalayan::readSettings()
     (harga == u"HargaGrosir" ? rbGrosir : rbRetail)->setChecked(true);
     m_modeCetak = properCase(setup.text(u"Penjualan Retail"_s, u"ModeCetak"_s));
     m_formatCetak = setup.text(u"Penjualan Retail"_s, u"FormatCetak"_s);
-    m_accounts.hpp = setup.text(u"AutoJurnal"_s, u"Hpp"_s);
-    m_accounts.kas = setup.text(u"AutoJurnal"_s, u"Kas"_s);
-    m_accounts.pendapatanDiskon = setup.text(u"AutoJurnal"_s, u"PendapatanDiskon"_s);
-    m_accounts.persediaanBarang = setup.text(u"AutoJurnal"_s, u"PersediaanBarang"_s);
-    m_accounts.pendapatanPenjualan = setup.text(u"AutoJurnal"_s, u"PendapatanPenjualan"_s);
-    // The account of service lines, for a cash-desk sale edited here (its own journal follows the edit).
-    m_accounts.pendapatanLain = setup.text(u"AutoJurnal"_s, u"PendapatanLain"_s);
+    // With the account of service lines, for a cash-desk sale edited here
+    // (its own journal follows the edit).
+    m_accounts = readJournalAccounts(setup);
 }
 
 void TFTransJualRtlSwalayan::FormShow()
@@ -736,15 +733,7 @@ bool TFTransJualRtlSwalayan::ApplyData()
         dmdDetil.post();
     SaleHeader h = screenHeader(editMode() ? number() : QString());
     const std::vector<SaleLine> lines = screenLines();
-    Swalayan::Settings s;
-    s.editMode = editMode();
-    s.stockMinus = app::isOn(mainFields().JualStockMinus);
-    s.autojurnal = app::isOn(mainFields().autojurnal);
-    s.dayJournal = s.autojurnal && app::isOn(mainFields().AutojurnalSwalayan);
-    s.userId = app::Dmodul->UserId;
-    s.userName = app::Dmodul->UserName;
-    s.heldSale = m_heldSale;
-    s.accounts = m_accounts;
+    const Swalayan::Settings s = deskSettings(editMode(), m_heldSale, m_accounts);
     Swalayan::Result result;
     try {
         result = Swalayan::ApplyData(connection(), h, lines, s, &m_drawn);
@@ -899,14 +888,7 @@ void TFTransJualRtlSwalayan::btnHapusClick()
             SaleHeader h = screenHeader(no);
             h.NamaCust.clear();
             h.BayarTunai = db::Currency();
-            Swalayan::Settings s;
-            s.editMode = true;
-            s.autojurnal = app::isOn(mainFields().autojurnal);
-            s.dayJournal = s.autojurnal && app::isOn(mainFields().AutojurnalSwalayan);
-            s.userId = app::Dmodul->UserId;
-            s.userName = app::Dmodul->UserName;
-            s.accounts = m_accounts;
-            const Swalayan::Result r = Swalayan::removeSale(connection(), h, s);
+            const Swalayan::Result r = Swalayan::removeSale(connection(), h, deskSettings(true, {}, m_accounts));
             if (r.outcome == Swalayan::Result::Refused) {
                 ui::Dialogs::warning(r.message);
                 return;
@@ -928,15 +910,8 @@ void TFTransJualRtlSwalayan::btnHapusClick()
         const int row = dmdDetil.recNo();
         const SaleHeader h = screenHeader(number());
         const std::vector<SaleLine> left = screenLines(row);
-        Swalayan::Settings s;
-        s.editMode = true;
-        s.autojurnal = app::isOn(mainFields().autojurnal);
-        s.dayJournal = s.autojurnal && app::isOn(mainFields().AutojurnalSwalayan);
-        s.userId = app::Dmodul->UserId;
-        s.userName = app::Dmodul->UserName;
-        s.accounts = m_accounts;
-        const Swalayan::Result r = Swalayan::removeLine(
-            connection(), h, int(dmdDetil.field(kItemJual).asInteger()), kode, left, s);
+        const Swalayan::Result r = Swalayan::removeLine(connection(), h, int(dmdDetil.field(kItemJual).asInteger()),
+                                                        kode, left, deskSettings(true, {}, m_accounts));
         if (r.outcome == Swalayan::Result::Refused) {
             ui::Dialogs::warning(r.message);
             return;
