@@ -105,13 +105,10 @@ TFTransJualRtlSwalayan::TFTransJualRtlSwalayan(QWidget *parent) : app::DocumentF
              {u"BayarTunai"_s, FieldType::Currency}, {u"Kembali"_s, FieldType::Currency},
              {u"Tampil"_s, FieldType::Currency}})
         dmdMaster.addField(name, type);
-    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
-             {kItemJual, FieldType::Integer}, {kKodeBrg, FieldType::String}, {kNamaBrg, FieldType::String},
-             {kSatuan, FieldType::String}, {kKonv, FieldType::Float}, {kKodeGd, FieldType::String},
-             {kHarga, FieldType::Currency}, {kHargaAvg, FieldType::Currency}, {kJml, FieldType::Float},
-             {kDisc, FieldType::Currency}, {kDiscPersen, FieldType::Float}, {kTotal, FieldType::Currency},
-             {kTotalLalu, FieldType::Currency}})
-        dmdDetil.addField(name, type);
+    // The lines as the sale's description defines them, with the total a
+    // line was last posted with.
+    JualRD().defineFields(dmdDetil);
+    dmdDetil.addField(kTotalLalu, FieldType::Currency);
     dmdDetil.beforePost = [this](db::MemTable &) { detilBeforePost(); };
     dmdDetil.addObserver(this);
     build();
