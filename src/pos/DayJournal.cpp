@@ -3,6 +3,7 @@
 #include "ledger/RetailDayJournal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,12 +29,13 @@ DayJournalSums DayJournal::sums(const QDate &date, const QString &cashier) const
                     + ledger::retailDaySalesSql() + u" and m.TglJual=:tgl and m.kasir=:kasir"_s);
     q.bind(u"tgl"_s, date);
     q.bind(u"kasir"_s, cashier);
+    static const db::Mapping<DayJournalSums> sums({
+        {u"c"_s, &DayJournalSums::cost},
+        {u"h"_s, &DayJournalSums::gross},
+        {u"d"_s, &DayJournalSums::discount},
+    });
     q.open();
-    DayJournalSums s;
-    s.cost = q.field(u"c"_s).asCurrency();
-    s.gross = q.field(u"h"_s).asCurrency();
-    s.discount = q.field(u"d"_s).asCurrency();
-    return s;
+    return sums.read(q);
 }
 
 ledger::JournalWriter::Result DayJournal::write(const QDate &date, const QString &cashier) const

@@ -193,10 +193,13 @@ SaleShare SaleShare::of(db::Connection &connection, const QString &transJual, co
     q.open();
     if (q.isEmpty())
         return s;
+    static const db::Mapping<SaleShare> share({
+        {u"DiscRp"_s, &SaleShare::discRp},
+        {u"Tambahan"_s, &SaleShare::tambahan},
+        {u"SubTotal"_s, &SaleShare::subTotal},
+    });
     s.known = true;
-    s.discRp = q.field(u"DiscRp"_s).asCurrency();
-    s.tambahan = q.field(u"Tambahan"_s).asCurrency();
-    s.subTotal = q.field(u"SubTotal"_s).asCurrency();
+    share.read(q, s);
     return s;
 }
 

@@ -569,9 +569,8 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
         const HeaderAmounts amounts =
             headerAmounts(sums.field(u"SubTotal"_s).asCurrency(), h.DiscRp, h.PPN, h.Tambahan);
         h.Nilai = amounts.nilai;
-        h.GtDiskon = sums.field(u"GtDiskon"_s).asCurrency();
-        h.GtAvg = sums.field(u"GtAvg"_s).asCurrency();
-        h.Service = sums.field(u"Service"_s).asCurrency();
+        // The sums of the lines left, for the journal (display fields of the header).
+        JualRM().read(sums, h);
         db::Query upd(connection, u"update tr_jualr_m set PPNRps=:ppn, Nilai=:nilai where TransRetail=:code and NoJualR=:no"_s);
         upd.bind(u"ppn"_s, amounts.ppnRps);
         upd.bind(u"nilai"_s, amounts.nilai);

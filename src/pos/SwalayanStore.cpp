@@ -30,6 +30,14 @@ Result refused(const QString &message, const QString &number = {})
     return r;
 }
 
+Result saved(const SaleHeader &h)
+{
+    Result r;
+    r.outcome = Result::Saved;
+    r.noJualR = r.number = h.NoJualR;
+    return r;
+}
+
 // The cashier whose day journal a stored sale belongs to.
 QString cashierOf(const SaleHeader &header, const Settings &settings)
 {
@@ -59,40 +67,46 @@ QString postedMessage(const QDate &date, const QString &kasir)
     return DayJournal::postedMessage(date, kasir);
 }
 
+// tr_jualr_m as the checkout writes it: a new sale's header, and the figures
+// of a stored one, whose date and cashier stay as stored. The checkout takes
+// cash only; the moment of the save is given beside the header.
+const db::RecordTable<SaleHeader> &CheckoutHeader()
+{
+    using db::Column;
+    using db::FieldType;
+    using H = SaleHeader;
+    static const db::RecordTable<SaleHeader> t(u"tr_jualr_m"_s, {
+        {u"TransRetail"_s, &H::TransRetail, 0, Column::Key},
+        {u"NoJualR"_s, &H::NoJualR, 0, Column::Key},
+        db::MappedColumn<H>(u"TglJual"_s, &H::TglJual, 0, Column::InsertOnly).nullWhenEmpty(),
+        {u"TglEntry"_s, FieldType::DateTime},
+        {u"kasir"_s, &H::Kasir, 0, Column::InsertOnly},
+        {u"NamaCust"_s, &H::NamaCust},
+        {u"BayarTunai"_s, &H::BayarTunai},
+        {u"BayarCard"_s, FieldType::Currency},
+        {u"BayarVoucher"_s, FieldType::Currency},
+        {u"Nilai"_s, &H::Nilai},
+    });
+    return t;
+}
+
+db::Table::ValueOf checkoutValues(const SaleHeader &h)
+{
+    return CheckoutHeader().valuesOf(
+        h, {{u"TglEntry"_s, ui::Clock::now()}, {u"BayarCard"_s, 0}, {u"BayarVoucher"_s, 0}});
+}
+
 void insertHeader(db::Connection &c, const SaleHeader &h)
 {
-    db::Query q(c, u"INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, TglEntry, kasir, NamaCust, BayarTunai,"
-                   u" BayarCard, BayarVoucher, Nilai)"
-                   u" VALUES (:code, :no, :tgl, :entry, :kasir, :cust, :tunai, 0, 0, :nilai)"_s);
-    q.bind(u"code"_s, h.TransRetail);
-    q.bind(u"no"_s, h.NoJualR);
-    q.bind(u"tgl"_s, h.TglJual);
-    q.bind(u"entry"_s, ui::Clock::now());
-    q.bind(u"kasir"_s, h.Kasir);
-    q.bind(u"cust"_s, h.NamaCust);
-    q.bind(u"tunai"_s, h.BayarTunai);
-    q.bind(u"nilai"_s, h.Nilai);
-    q.post();
+    c.post(CheckoutHeader().insertSql(c, checkoutValues(h)));
 }
 
 // The stored header takes the figures of the screen; its date and cashier
 // stay. False when the sale is not stored.
 bool updateHeader(db::Connection &c, const SaleHeader &h)
 {
-    db::Query q(c, u"UPDATE tr_jualr_m SET TglEntry=:entry, NamaCust=:cust, BayarTunai=:tunai, BayarCard=0,"
-                   u" BayarVoucher=0, Nilai=:nilai WHERE TransRetail=:code AND NoJualR=:no"_s);
-    q.bind(u"entry"_s, ui::Clock::now());
-    q.bind(u"cust"_s, h.NamaCust);
-    q.bind(u"tunai"_s, h.BayarTunai);
-    q.bind(u"nilai"_s, h.Nilai);
-    q.bind(u"code"_s, h.TransRetail);
-    q.bind(u"no"_s, h.NoJualR);
-    q.exec();
-    db::Query stored(c, u"SELECT 1 FROM tr_jualr_m WHERE TransRetail=:code AND NoJualR=:no"_s);
-    stored.bind(u"code"_s, h.TransRetail);
-    stored.bind(u"no"_s, h.NoJualR);
-    stored.open();
-    return !stored.isEmpty();
+    CheckoutHeader().update(c, checkoutValues(h));
+    return CheckoutHeader().exists(c, {h.TransRetail, h.NoJualR});
 }
 
 // The refusal for the stored lines from number `from` on, which a removal
@@ -173,14 +187,18 @@ bool followOwnJournal(db::Connection &c, const SaleHeader &h, const Settings &s)
     stored.open();
     if (stored.isEmpty())
         return true;
+    // The stored figures its journal is made of, with the sums of its lines.
+    static const db::Mapping<SaleHeader> figures({
+        {u"NamaCust"_s, &SaleHeader::NamaCust},
+        {u"Nilai"_s, &SaleHeader::Nilai},
+        {u"BayarCard"_s, &SaleHeader::BayarCard},
+        {u"BankPerkiraan"_s, &SaleHeader::BankPerkiraan},
+        {u"GtAvg"_s, &SaleHeader::GtAvg},
+        {u"GtDiskon"_s, &SaleHeader::GtDiskon},
+        {u"Service"_s, &SaleHeader::Service},
+    });
     SaleHeader own = h;
-    own.NamaCust = stored.field(u"NamaCust"_s).asString();
-    own.Nilai = stored.field(u"Nilai"_s).asCurrency();
-    own.BayarCard = stored.field(u"BayarCard"_s).asCurrency();
-    own.BankPerkiraan = stored.field(u"BankPerkiraan"_s).asString();
-    own.GtAvg = stored.field(u"GtAvg"_s).asCurrency();
-    own.GtDiskon = stored.field(u"GtDiskon"_s).asCurrency();
-    own.Service = stored.field(u"Service"_s).asCurrency();
+    figures.read(stored, own);
     return writer.write(ledger::JournalWriter::Action::Update, journalDocument(own, s.userName),
                         saleJournal(own, s.accounts))
            != ledger::JournalWriter::Posted;
@@ -267,10 +285,7 @@ Result applyDataOnce(db::Connection &connection, SaleHeader &header, const std::
     if (!writeDayJournal(connection, header, settings))
         return refused(postedMessage(header.TglJual, cashierOf(header, settings)), header.NoJualR);
     tx.commit();
-    Result r;
-    r.outcome = Result::Saved;
-    r.noJualR = r.number = header.NoJualR;
-    return r;
+    return saved(header);
 }
 
 } // namespace
@@ -337,10 +352,7 @@ Result removeLine(db::Connection &connection, const SaleHeader &header, int item
     if (!writeDayJournal(connection, header, settings))
         return refused(postedMessage(header.TglJual, cashierOf(header, settings)), header.NoJualR);
     tx.commit();
-    Result r;
-    r.outcome = Result::Saved;
-    r.noJualR = r.number = header.NoJualR;
-    return r;
+    return saved(header);
 }
 
 Result removeSale(db::Connection &connection, const SaleHeader &header, const Settings &settings)
@@ -365,10 +377,7 @@ Result removeSale(db::Connection &connection, const SaleHeader &header, const Se
     if (!writeDayJournal(connection, header, settings))
         return refused(postedMessage(header.TglJual, cashierOf(header, settings)), header.NoJualR);
     tx.commit();
-    Result r;
-    r.outcome = Result::Saved;
-    r.noJualR = r.number = header.NoJualR;
-    return r;
+    return saved(header);
 }
 
 } // namespace pos::Swalayan

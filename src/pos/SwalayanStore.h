@@ -35,16 +35,8 @@ class Connection;
 
 namespace pos::Swalayan {
 
-struct Settings {
-    bool editMode = false;       // StatusForm "Edit"
-    bool stockMinus = false;     // `JualStockMinus` "Y": no stock test
-    bool autojurnal = false;     // `autojurnal` "Y": the posted-journal check
-    bool dayJournal = false;     // `autojurnal` and `AutojurnalSwalayan` "Y": the day journal is written
-    QString userId;              // the logged-in user: the cashier of a new sale
-    QString userName;            // the journal's user
-    QString heldSale;            // the held sale loaded into this sale (deleted with its save)
-    JournalAccounts accounts;    // the day journal's accounts ("AutoJurnal")
-};
+// The cash desk's settings; the checkout reads no minimum-stock warning.
+using Settings = SaleSettings;
 
 // The outcome of a save or a removal, as every document's store answers
 // it: Saved (written and committed) or Refused (rolled back: `message` says

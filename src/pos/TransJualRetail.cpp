@@ -13,6 +13,8 @@
 #include "platform/report/LayoutFile.h"
 #include "platform/report/Output.h"
 #include "trade/BayarJualRetail.h"
+#include "pos/DeskSettings.h"
+#include "pos/LineFields.h"
 #include "pos/ListJualRetail.h"
 #include "pos/TransJualRtlClosing.h"
 #include "pos/RetailInvoice.h"
@@ -80,40 +82,42 @@ QVariant before(const db::MemTable &table, const QString &field)
 
 using app::mainFields;
 
+// The running sums and the header amounts as the header record keeps them.
+const db::Mapping<SaleSums> &saleSumFields()
+{
+    static const db::Mapping<SaleSums> m({
+        {u"GtDiskon"_s, &SaleSums::gtDiskon},
+        {u"GtAvg"_s, &SaleSums::gtAvg},
+        {u"Service"_s, &SaleSums::service},
+    });
+    return m;
+}
+
+const db::Mapping<HeaderAmounts> &headerAmountFields()
+{
+    static const db::Mapping<HeaderAmounts> m({
+        {u"SubTotal"_s, &HeaderAmounts::subTotal},
+        {u"PpnRps"_s, &HeaderAmounts::ppnRps},
+        {u"Nilai"_s, &HeaderAmounts::nilai},
+    });
+    return m;
+}
+
 } // namespace
 
 TFTransJualRetail::TFTransJualRetail(QWidget *parent) : app::DocumentForm(parent)
 {
     setOpenMaximized(true);
-    using db::FieldType;
-    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
-             {u"TransRetail"_s, FieldType::String}, {u"NoJualR"_s, FieldType::String},
-             {u"TglJual"_s, FieldType::Date}, {u"TglBatal"_s, FieldType::DateTime},
-             {u"DiscRp"_s, FieldType::Currency}, {u"PPN"_s, FieldType::Float},
-             {u"PpnRps"_s, FieldType::Currency}, {u"Tambahan"_s, FieldType::Currency},
-             {u"KetTambahan"_s, FieldType::String}, {u"BayarVoucher"_s, FieldType::Currency},
-             {u"SubTotal"_s, FieldType::Currency}, {u"BayarTunai"_s, FieldType::Currency},
-             {u"BayarCard"_s, FieldType::Currency}, {u"TipeCard"_s, FieldType::String},
-             {u"BankCard"_s, FieldType::String}, {u"NamaCard"_s, FieldType::String},
-             {u"Nilai"_s, FieldType::Currency}, {u"Kasir"_s, FieldType::String},
-             {u"KodeSales"_s, FieldType::String}, {u"NoCard"_s, FieldType::String},
-             {u"NoClose"_s, FieldType::String}, {u"GrandTotal"_s, FieldType::Currency},
-             {u"NamaCust"_s, FieldType::String}, {u"Alamat"_s, FieldType::String},
-             {u"Kota"_s, FieldType::String}, {u"GtAvg"_s, FieldType::Currency},
-             {u"GtDiskon"_s, FieldType::Currency}, {u"Service"_s, FieldType::Currency},
-             {u"BankPerkiraan"_s, FieldType::String}})
-        dmdMaster.addField(name, type);
-
-    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
-             {kItemJual, FieldType::Integer}, {kKodeBrg, FieldType::String},
-             {kNamaBrg, FieldType::String}, {kJml, FieldType::Float},
-             {kSatuan, FieldType::String}, {kHarga, FieldType::Currency},
-             {kDisc, FieldType::Currency}, {kDiscPersen, FieldType::Float},
-             {kTotal, FieldType::Currency}, {kJenisBrg, FieldType::String},
-             {kJmlx, FieldType::Float}, {kHargaAvg, FieldType::Currency},
-             {kTotalAvg, FieldType::Currency}, {kKodeGd, FieldType::String},
-             {kKonv, FieldType::Float}, {kHargaRetail, FieldType::Currency}})
-        dmdDetil.addField(name, type);
+    // The sale's descriptions, with what the form shows besides: the
+    // subtotal and the total box; a line's item kind, its quantity as
+    // stored (the most a change may take back) and its cost.
+    JualRM().defineFields(dmdMaster);
+    dmdMaster.addField(u"SubTotal"_s, db::FieldType::Currency);
+    dmdMaster.addField(u"GrandTotal"_s, db::FieldType::Currency);
+    JualRD().defineFields(dmdDetil);
+    dmdDetil.addField(kJenisBrg, db::FieldType::String);
+    dmdDetil.addField(kJmlx, db::FieldType::Float);
+    dmdDetil.addField(kTotalAvg, db::FieldType::Currency);
     dmdDetil.beforePost = [this](db::MemTable &) { detilBeforePost(); };
     dmdDetil.afterPost = [this](db::MemTable &) { afterLinesChanged(); };
     dmdDetil.afterDelete = [this](db::MemTable &) { afterLinesChanged(); };
@@ -300,12 +304,7 @@ void TFTransJualRetail::readSettings()
                        u"Digunakan Untuk Set Jumlah Baris Cetak Invoce Mode Grafik; Diisi 17 untuk panjang kertas "
                        u"5,5 Inch (Setengah Kertas Letter)"_s,
                        u"Y"_s);
-    m_accounts.hpp = setup.text(u"AutoJurnal"_s, u"Hpp"_s);
-    m_accounts.kas = setup.text(u"AutoJurnal"_s, u"Kas"_s);
-    m_accounts.pendapatanDiskon = setup.text(u"AutoJurnal"_s, u"PendapatanDiskon"_s);
-    m_accounts.persediaanBarang = setup.text(u"AutoJurnal"_s, u"PersediaanBarang"_s);
-    m_accounts.pendapatanPenjualan = setup.text(u"AutoJurnal"_s, u"PendapatanPenjualan"_s);
-    m_accounts.pendapatanLain = setup.text(u"AutoJurnal"_s, u"PendapatanLain"_s);
+    m_accounts = readJournalAccounts(setup);
     const QString harga = setup.text(u"Set Harga Penjualan"_s, u"PenjualanRetail"_s);
     (harga == u"HargaGrosir" ? RbHargaGrosir : rbHargaRetail)->setChecked(true);
     QString mode = setup.text(u"Penjualan Retail"_s, u"ModeCetak"_s);
@@ -411,12 +410,8 @@ void TFTransJualRetail::dbKodeBrgCustomDlg()
     }
     {
         const auto filling = fillingLines();
-        dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
-        dmdDetil.field(kNamaBrg).setValue(list.NamaBrg);
-        dmdDetil.field(kSatuan).setValue(list.Satuan);
-        dmdDetil.field(kKodeGd).setValue(list.DefaultGdJual);
-        dmdDetil.field(kHargaAvg).setValue(list.HargaAvg);
-        dmdDetil.field(kJenisBrg).setValue(list.JenisBrg);
+        chosenItemFields().write(list, dmdDetil);
+        chosenItemCostFields().write(list, dmdDetil);
         dmdDetil.field(kJml).setValue(1.0);
         db::Query q(connection(), u"Select * from tm_barang where kodebrg=:kode"_s);
         q.bind(u"kode"_s, list.KodeBrg);
@@ -427,8 +422,8 @@ void TFTransJualRetail::dbKodeBrgCustomDlg()
                                          db::values::toCurrency(current(dmdDetil, kHarga)), list.HargaAvg);
             if (!p.matched)
                 ui::Dialogs::message(u"Satuan Belum ada "_s);
-            dmdDetil.field(kKonv).setValue(p.konv);
-            dmdDetil.field(kHargaAvg).setValue(p.hargaAvg);
+            // The price is the list's, below.
+            unitPriceFields().write(p, dmdDetil);
         }
         dmdDetil.field(kHarga).setValue(RbHargaGrosir->isChecked() ? list.HargaGrosir : list.HargaRetail);
         dmdDetil.post();
@@ -478,20 +473,15 @@ void TFTransJualRetail::fillLineFromItem(const QString &code, bool byBarcode)
     int unit = 0;
     if (byBarcode)
         unit = std::max(0, unitOfBarcode(item, code));
-    dmdDetil.field(kKodeBrg).setValue(item.kodeBrg);
-    dmdDetil.field(kNamaBrg).setValue(item.namaBrg);
+    itemFields().write(item, dmdDetil);
     dmdDetil.field(kSatuan).setValue(item.satuan[unit]);
-    dmdDetil.field(kKodeGd).setValue(item.kodeGdJual);
-    dmdDetil.field(kJenisBrg).setValue(item.jenisBrg);
     dmdDetil.field(kJml).setValue(1.0);
     // A scanned barcode chooses its unit and the wholesale price for the base unit.
     const UnitPrice p = unitRule(item, item.satuan[unit], byBarcode ? true : RbHargaGrosir->isChecked(),
                                  item.hargaRetail, item.hargaAvg[0]);
     if (!p.matched)
         ui::Dialogs::message(u"Satuan Belum ada "_s);
-    dmdDetil.field(kHarga).setValue(p.harga);
-    dmdDetil.field(kKonv).setValue(p.konv);
-    dmdDetil.field(kHargaAvg).setValue(p.hargaAvg);
+    unitPriceFields().write(p, dmdDetil);
 }
 
 void TFTransJualRetail::dbsatuanExit(const QString &unit)
@@ -536,9 +526,7 @@ void TFTransJualRetail::detilBeforePost()
                                                db::values::toCurrency(current(dmdDetil, kHargaAvg)));
             if (!p.matched)
                 ui::Dialogs::message(u"Satuan Belum ada "_s);
-            dmdDetil.field(kHarga).setValue(p.harga);
-            dmdDetil.field(kKonv).setValue(p.konv);
-            dmdDetil.field(kHargaAvg).setValue(p.hargaAvg);
+            unitPriceFields().write(p, dmdDetil);
         }
         code = current(dmdDetil, kKodeBrg).toString();
     }
@@ -552,17 +540,9 @@ void TFTransJualRetail::detilBeforePost()
             last = std::max(last, db::values::toInteger(dmdDetil.cell(r, item)));
         dmdDetil.field(kItemJual).setValue(last + 1);
     }
-    LineFigures line;
-    line.harga = db::values::toCurrency(current(dmdDetil, kHarga));
-    line.disc = db::values::toCurrency(current(dmdDetil, kDisc));
-    line.discPersen = db::values::toFloat(current(dmdDetil, kDiscPersen));
-    line.jml = db::values::toFloat(current(dmdDetil, kJml));
-    line.hargaAvg = db::values::toCurrency(current(dmdDetil, kHargaAvg));
+    LineFigures line = enteredLineFields().read(dmdDetil);
     postLine(line, app::isOn(mainFields().DiskonPersen));
-    dmdDetil.field(kDisc).setValue(line.disc);
-    dmdDetil.field(kDiscPersen).setValue(line.discPersen);
-    dmdDetil.field(kTotal).setValue(line.total);
-    dmdDetil.field(kTotalAvg).setValue(line.totalAvg);
+    postedLineFields().write(line, dmdDetil);
 }
 
 // The running sums and the header amounts follow the lines.
@@ -585,15 +565,11 @@ void TFTransJualRetail::afterLinesChanged()
         return;
     if (dmdMaster.state() == db::Dataset::State::Browse)
         dmdMaster.edit();
-    dmdMaster.field(u"GtDiskon"_s).setValue(sums.gtDiskon);
-    dmdMaster.field(u"GtAvg"_s).setValue(sums.gtAvg);
-    dmdMaster.field(u"Service"_s).setValue(sums.service);
+    saleSumFields().write(sums, dmdMaster);
     const HeaderAmounts h = headerAmounts(sums.subtotal, dmdMaster.field(u"DiscRp"_s).asCurrency(),
                                           dmdMaster.field(u"PPN"_s).asFloat(),
                                           dmdMaster.field(u"Tambahan"_s).asCurrency());
-    dmdMaster.field(u"SubTotal"_s).setValue(h.subTotal);
-    dmdMaster.field(u"PpnRps"_s).setValue(h.ppnRps);
-    dmdMaster.field(u"Nilai"_s).setValue(h.nilai);
+    headerAmountFields().write(h, dmdMaster);
     if (!isLoading())
         dmdMaster.field(u"BayarTunai"_s).setValue(h.nilai);
     if (FgNilai->title() == u"Total")
@@ -636,17 +612,19 @@ void TFTransJualRetail::EditNoJualR()
     if (!ui::Dialogs::confirm(u"Edit Data Penjualan Retail No : "_s + m_transRetail + u" "_s + number + u" ..?"_s))
         return;
     newHeader();
-    dmdMaster.field(u"NoJualR"_s).setValue(number);
-    for (const char *f : {"TglJual", "NamaCust", "Alamat", "Kota", "DiscRp", "PPN", "Tambahan", "KetTambahan",
-                          "BayarVoucher", "BayarTunai", "BayarCard", "TipeCard", "NoCard", "BankCard", "NamaCard",
-                          "Nilai", "NoClose", "Kasir", "KodeSales", "BankPerkiraan"}) {
-        const QString name = QString::fromLatin1(f);
-        dmdMaster.field(name).setValue(q.field(name).value());
-    }
-    dmdMaster.field(u"PpnRps"_s).setValue(q.field(u"PPNRps"_s).value());
+    showStoredHeader(q, number);
     dmdMaster.field(u"GrandTotal"_s).setValue(q.field(u"Nilai"_s).value());
     refreshGrid();
     dbTglJual->setFocus();
+}
+
+void TFTransJualRetail::showStoredHeader(db::Dataset &stored, const QString &number)
+{
+    // Under the number as typed; the sums of the lines follow the lines.
+    SaleHeader h = JualRM().read(stored);
+    h.TransRetail = m_transRetail;
+    h.NoJualR = number;
+    JualRM().write(h, dmdMaster);
 }
 
 void TFTransJualRetail::refreshGrid()
@@ -662,11 +640,12 @@ void TFTransJualRetail::refreshGrid()
     {
         const auto filling = fillingLines();
         const auto loading = loadingDocument();
-        for (int r = 0; r < q.recordCount(); ++r) {
+        const std::vector<SaleLine> lines = JualRD().readAll(q);
+        const int jenis = q.fieldIndex(kJenisBrg);
+        for (int r = 0; r < int(lines.size()); ++r) {
             dmdDetil.append();
-            for (const QString &f : {kItemJual, kKodeBrg, kJenisBrg, kKonv, kNamaBrg, kSatuan, kJml, kHarga,
-                                     kHargaAvg, kDisc, kDiscPersen, kKodeGd})
-                dmdDetil.field(f).setValue(q.cell(r, q.fieldIndex(f)));
+            storedLineFields().write(lines[size_t(r)], dmdDetil);
+            dmdDetil.field(kJenisBrg).setValue(q.cell(r, jenis));
             dmdDetil.field(kJmlx).setValue(q.cell(r, q.fieldIndex(kJml)));
             dmdDetil.post();
         }
@@ -709,16 +688,7 @@ void TFTransJualRetail::btnSimpanClick()
         lines.push_back(l);
     }
 
-    SaleSettings settings;
-    settings.editMode = edit;
-    settings.autojurnal = app::isOn(mainFields().autojurnal);
-    settings.dayJournal = settings.autojurnal && app::isOn(mainFields().AutojurnalSwalayan);
-    settings.stockMinus = app::isOn(mainFields().JualStockMinus);
-    settings.peringatanStock = app::isOn(mainFields().PeringatanStock);
-    settings.userId = app::Dmodul->UserId;
-    settings.userName = app::Dmodul->UserName;
-    settings.heldSale = m_heldSale;
-    settings.accounts = m_accounts;
+    const SaleSettings settings = deskSettings(edit, m_heldSale, m_accounts);
 
     const SaveResult result = saveSale(connection(), h, lines, settings,
                                        [](const QString &question) { return ui::Dialogs::confirm(question); },
@@ -766,13 +736,7 @@ void TFTransJualRetail::Hapus()
     const QString number = dbNoJualR->text().trimmed();
     if (number.isEmpty())
         return;
-    SaleSettings settings;
-    settings.editMode = true;
-    settings.autojurnal = app::isOn(mainFields().autojurnal);
-    settings.dayJournal = settings.autojurnal && app::isOn(mainFields().AutojurnalSwalayan);
-    settings.userId = app::Dmodul->UserId;
-    settings.userName = app::Dmodul->UserName;
-    settings.accounts = m_accounts;
+    const SaleSettings settings = deskSettings(true, {}, m_accounts);
     const int item = dmdDetil.isEmpty() ? 0 : int(dmdDetil.field(kItemJual).asInteger());
     const QString kode = dmdDetil.isEmpty() ? QString() : dmdDetil.field(kKodeBrg).asString();
     const DeleteResult result =
@@ -790,12 +754,7 @@ void TFTransJualRetail::Hapus()
         clearLines();
         return;
     }
-    for (const char *f : {"TglJual", "NamaCust", "Alamat", "Kota", "DiscRp", "PPN", "Tambahan", "KetTambahan",
-                          "BayarVoucher", "BayarTunai", "BayarCard", "TipeCard", "NoCard", "BankCard", "NamaCard",
-                          "NoClose", "Kasir", "KodeSales", "BankPerkiraan"}) {
-        const QString name = QString::fromLatin1(f);
-        dmdMaster.field(name).setValue(q.field(name).value());
-    }
+    showStoredHeader(q, number);
     refreshGrid();
 }
 
@@ -889,16 +848,7 @@ void TFTransJualRetail::btnLoadClick()
         // never by its parked number, which a typed line may already carry.
         for (const trade::HeldLine &l : trade::HeldSales::load(connection(), m_heldSale)) {
             dmdDetil.append();
-            dmdDetil.field(kKodeBrg).setValue(l.kodeBrg);
-            dmdDetil.field(kNamaBrg).setValue(l.namaBrg);
-            dmdDetil.field(kSatuan).setValue(l.satuan);
-            dmdDetil.field(kJml).setValue(l.jml);
-            dmdDetil.field(kKonv).setValue(l.konv);
-            dmdDetil.field(kHarga).setValue(l.harga);
-            dmdDetil.field(kHargaAvg).setValue(l.hargaAvg);
-            dmdDetil.field(kDisc).setValue(db::Currency::fromDouble(l.disc));
-            dmdDetil.field(kDiscPersen).setValue(l.discPersen);
-            dmdDetil.field(kKodeGd).setValue(l.kodeGd);
+            heldLineFields().write(l, dmdDetil);
             db::Query jenis(connection(), u"select JenisBrg from tm_barang where KodeBrg=:kode"_s);
             jenis.bind(u"kode"_s, l.kodeBrg);
             jenis.open();

@@ -32,6 +32,7 @@ class QRadioButton;
 
 namespace db {
 class Connection;
+class Dataset;
 }
 namespace ui {
 class DateEdit;
@@ -138,6 +139,9 @@ private:
     void detilBeforeDelete();
     void afterLinesChanged();
     void fillLineFromItem(const QString &code, bool byBarcode);
+    // The stored header (the current record of `stored`) into the header
+    // record, under `number`.
+    void showStoredHeader(db::Dataset &stored, const QString &number);
     void refreshGrid();
     void startNextSale();
     void gridChosen();

@@ -6,6 +6,7 @@
 #include "output/ViewFile.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/print/Windows1252.h"
 #include "platform/report/Format.h"
@@ -52,15 +53,16 @@ QString kasirCondition(const QString &defaultId)
 
 Takings readSums(db::Query &q)
 {
+    static const db::Mapping<Takings> sums({
+        {u"sumTunai"_s, &Takings::sumTunai},
+        {u"sumCard"_s, &Takings::sumCard},
+        {u"sumVoucher"_s, &Takings::sumVoucher},
+        {u"sumdiscRp"_s, &Takings::sumDiscRp},
+        {u"sumTambahan"_s, &Takings::sumTambahan},
+        {u"sumTotal"_s, &Takings::sumTotal},
+    });
     q.open();
-    Takings t;
-    t.sumTunai = q.field(u"sumTunai"_s).asCurrency();
-    t.sumCard = q.field(u"sumCard"_s).asCurrency();
-    t.sumVoucher = q.field(u"sumVoucher"_s).asCurrency();
-    t.sumDiscRp = q.field(u"sumdiscRp"_s).asCurrency();
-    t.sumTambahan = q.field(u"sumTambahan"_s).asCurrency();
-    t.sumTotal = q.field(u"sumTotal"_s).asCurrency();
-    return t;
+    return sums.read(q);
 }
 
 QString dashes(int n, QChar c = u'-')
@@ -198,21 +200,25 @@ Figures lastClosing(db::Connection &connection, const QString &userId)
     f.userId = userId;
     db::Query q(connection,
                 u"SELECT NmNeraca, SaldoAwalKasir, UangMasukKasir, NoClose FROM mKonfigurasi WHERE idKonfigurasi = 1"_s);
+    static const db::Mapping<Figures> company({
+        {u"NmNeraca"_s, &Figures::company},
+        {u"NoClose"_s, &Figures::noClose},
+        {u"SaldoAwalKasir"_s, &Figures::saldoAwalKasir},
+        {u"UangMasukKasir"_s, &Figures::uangMasukKasir},
+    });
+    // No sale (NULL) leaves a moment invalid.
+    static const db::Mapping<Figures> sales({
+        {u"tgljualawal"_s, &Figures::firstSale},
+        {u"tgljualakhir"_s, &Figures::lastSale},
+    });
     q.open();
-    if (!q.isEmpty()) {
-        f.company = q.field(u"NmNeraca"_s).asString();
-        f.noClose = q.field(u"NoClose"_s).asString();
-        f.saldoAwalKasir = q.field(u"SaldoAwalKasir"_s).asCurrency();
-        f.uangMasukKasir = q.field(u"UangMasukKasir"_s).asCurrency();
-    }
+    if (!q.isEmpty())
+        company.read(q, f);
     db::Query t(connection, u"SELECT MIN(TglEntry) AS tgljualawal, MAX(TglEntry) AS tgljualakhir FROM tr_jualr_m"
                             " WHERE NoClose = :NoClose"_s);
     t.bind(u"NoClose"_s, f.noClose);
     t.open();
-    if (!t.field(u"tgljualawal"_s).isNull())
-        f.firstSale = t.field(u"tgljualawal"_s).asDateTime();
-    if (!t.field(u"tgljualakhir"_s).isNull())
-        f.lastSale = t.field(u"tgljualakhir"_s).asDateTime();
+    sales.read(t, f);
     return f;
 }
 
@@ -262,6 +268,21 @@ QStringList reportLines(const Layout &layout, const Figures &f, const QString &m
 } // namespace Closing
 
 namespace {
+
+// The figures the dialog shows, as its working record holds them.
+struct ClosingEntries {
+    db::Currency SaldoAwal, UangMasuk, SaldoAkhir;
+};
+
+const db::Mapping<ClosingEntries> &closingEntries()
+{
+    static const db::Mapping<ClosingEntries> m({
+        {u"SaldoAwal"_s, &ClosingEntries::SaldoAwal},
+        {u"UangMasuk"_s, &ClosingEntries::UangMasuk},
+        {u"SaldoAkhir"_s, &ClosingEntries::SaldoAkhir},
+    });
+    return m;
+}
 
 QString setupCodes()
 {
@@ -339,9 +360,7 @@ void TFTransJualRtlClosing::FormShow()
     db::Query q(c, u"SELECT SaldoAwalTransKasir FROM mKonfigurasi WHERE idKonfigurasi = 1"_s);
     q.open();
     const db::Currency saldoAwal = q.isEmpty() ? db::Currency() : q.field(u"SaldoAwalTransKasir"_s).asCurrency();
-    dmdData.field(u"SaldoAwal"_s).setValue(saldoAwal);
-    dmdData.field(u"UangMasuk"_s).setValue(takings.sumTunai);
-    dmdData.field(u"SaldoAkhir"_s).setValue(saldoAwal + takings.sumTotal);
+    closingEntries().write({saldoAwal, takings.sumTunai, saldoAwal + takings.sumTotal}, dmdData);
     dbPassword->setFocus();
 }
 
@@ -381,8 +400,7 @@ void TFTransJualRtlClosing::btnClosingClick()
     if (r.storedBefore)
         ui::Dialogs::information(r.message);
     takings = r.takings;
-    dmdData.field(u"UangMasuk"_s).setValue(r.takings.sumTunai);
-    dmdData.field(u"SaldoAkhir"_s).setValue(r.saldoAkhir);
+    closingEntries().write({r.saldoAwal, r.takings.sumTunai, r.saldoAkhir}, dmdData);
     if (ui::Dialogs::confirm(u"Simpan Closing No: '%1', Berhasil .., %2..?"_s.arg(r.noClose, ModeCetak))) {
         CetakClosing();
         Hasil = true;

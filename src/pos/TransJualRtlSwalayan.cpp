@@ -17,6 +17,8 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
+#include "pos/DeskSettings.h"
+#include "pos/LineFields.h"
 #include "pos/ListJualRetail.h"
 #include "trade/RetailSwalayanTmp.h"
 #include "pos/SaleStore.h"
@@ -81,6 +83,17 @@ QString properCase(const QString &text)
     return text.left(1).toUpper() + text.mid(1).toLower();
 }
 
+// The header entries of the checkout's working record: the sale's date and
+// the cash handed over.
+const db::Mapping<SaleHeader> &headerEntries()
+{
+    static const db::Mapping<SaleHeader> m({
+        {u"TglJual"_s, &SaleHeader::TglJual},
+        {u"BayarTunai"_s, &SaleHeader::BayarTunai},
+    });
+    return m;
+}
+
 } // namespace
 
 TFTransJualRtlSwalayan::TFTransJualRtlSwalayan(QWidget *parent) : app::DocumentForm(parent)
@@ -92,13 +105,10 @@ TFTransJualRtlSwalayan::TFTransJualRtlSwalayan(QWidget *parent) : app::DocumentF
              {u"BayarTunai"_s, FieldType::Currency}, {u"Kembali"_s, FieldType::Currency},
              {u"Tampil"_s, FieldType::Currency}})
         dmdMaster.addField(name, type);
-    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
-             {kItemJual, FieldType::Integer}, {kKodeBrg, FieldType::String}, {kNamaBrg, FieldType::String},
-             {kSatuan, FieldType::String}, {kKonv, FieldType::Float}, {kKodeGd, FieldType::String},
-             {kHarga, FieldType::Currency}, {kHargaAvg, FieldType::Currency}, {kJml, FieldType::Float},
-             {kDisc, FieldType::Currency}, {kDiscPersen, FieldType::Float}, {kTotal, FieldType::Currency},
-             {kTotalLalu, FieldType::Currency}})
-        dmdDetil.addField(name, type);
+    // The lines as the sale's description defines them, with the total a
+    // line was last posted with.
+    JualRD().defineFields(dmdDetil);
+    dmdDetil.addField(kTotalLalu, FieldType::Currency);
     dmdDetil.beforePost = [this](db::MemTable &) { detilBeforePost(); };
     dmdDetil.addObserver(this);
     build();
@@ -308,13 +318,9 @@ void TFTransJualRtlSwalayan::readSettings()
     (harga == u"HargaGrosir" ? rbGrosir : rbRetail)->setChecked(true);
     m_modeCetak = properCase(setup.text(u"Penjualan Retail"_s, u"ModeCetak"_s));
     m_formatCetak = setup.text(u"Penjualan Retail"_s, u"FormatCetak"_s);
-    m_accounts.hpp = setup.text(u"AutoJurnal"_s, u"Hpp"_s);
-    m_accounts.kas = setup.text(u"AutoJurnal"_s, u"Kas"_s);
-    m_accounts.pendapatanDiskon = setup.text(u"AutoJurnal"_s, u"PendapatanDiskon"_s);
-    m_accounts.persediaanBarang = setup.text(u"AutoJurnal"_s, u"PersediaanBarang"_s);
-    m_accounts.pendapatanPenjualan = setup.text(u"AutoJurnal"_s, u"PendapatanPenjualan"_s);
-    // The account of service lines, for a cash-desk sale edited here (its own journal follows the edit).
-    m_accounts.pendapatanLain = setup.text(u"AutoJurnal"_s, u"PendapatanLain"_s);
+    // With the account of service lines, for a cash-desk sale edited here
+    // (its own journal follows the edit).
+    m_accounts = readJournalAccounts(setup);
 }
 
 void TFTransJualRtlSwalayan::FormShow()
@@ -491,10 +497,8 @@ void TFTransJualRtlSwalayan::addLine(const QString &code, bool byBarcode)
     } else {
         dmdDetil.edit();
     }
-    dmdDetil.field(kKodeBrg).setValue(item.kodeBrg);
-    dmdDetil.field(kNamaBrg).setValue(item.namaBrg);
+    itemFields().write(item, dmdDetil);
     dmdDetil.field(kSatuan).setValue(item.satuan[0]);
-    dmdDetil.field(kKodeGd).setValue(item.kodeGdJual);
     dmdDetil.field(kHarga).setValue(rbGrosir->isChecked() ? item.hargaGrosir : item.hargaRetail);
     dmdDetil.field(kHargaAvg).setValue(item.hargaAvg[0]);
     dmdDetil.field(kJml).setValue(1.0);
@@ -582,9 +586,7 @@ void TFTransJualRtlSwalayan::dbsatuanExit()
         return;
     }
     dmdDetil.edit();
-    dmdDetil.field(kHarga).setValue(p.harga);
-    dmdDetil.field(kKonv).setValue(p.konv);
-    dmdDetil.field(kHargaAvg).setValue(p.hargaAvg);
+    unitPriceFields().write(p, dmdDetil);
     dmdDetil.field(kSatuan).setValue(unit);
     dmdDetil.post();
     // The line is tested as it now stands; a shortage keeps the change.
@@ -726,45 +728,9 @@ bool TFTransJualRtlSwalayan::ApplyData()
     m_binder.commitAll();
     if (dmdDetil.state() != db::Dataset::State::Browse)
         dmdDetil.post();
-    SaleHeader h;
-    h.TransRetail = m_transRetail;
-    h.NoJualR = editMode() ? number() : QString();
-    h.TglJual = dmdMaster.field(u"TglJual"_s).asDate();
-    h.NamaCust = m_namaCustLunas;
-    h.BayarTunai = dmdMaster.field(u"BayarTunai"_s).asCurrency();
-    h.Kasir = m_storedKasir;
-    std::vector<SaleLine> lines;
-    lines.reserve(size_t(dmdDetil.recordCount()));
-    const int cKode = dmdDetil.fieldIndex(kKodeBrg), cNama = dmdDetil.fieldIndex(kNamaBrg),
-              cSatuan = dmdDetil.fieldIndex(kSatuan), cKonv = dmdDetil.fieldIndex(kKonv),
-              cGd = dmdDetil.fieldIndex(kKodeGd), cHarga = dmdDetil.fieldIndex(kHarga),
-              cAvg = dmdDetil.fieldIndex(kHargaAvg), cJml = dmdDetil.fieldIndex(kJml), cDisc = dmdDetil.fieldIndex(kDisc),
-              cPersen = dmdDetil.fieldIndex(kDiscPersen), cTotal = dmdDetil.fieldIndex(kTotal);
-    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
-        SaleLine l;
-        l.ItemJual = r + 1;
-        l.KodeBrg = dmdDetil.cell(r, cKode).toString();
-        l.NamaBrg = dmdDetil.cell(r, cNama).toString();
-        l.Satuan = dmdDetil.cell(r, cSatuan).toString();
-        l.Konv = db::values::toFloat(dmdDetil.cell(r, cKonv));
-        l.KodeGd = dmdDetil.cell(r, cGd).toString();
-        l.Harga = db::values::toCurrency(dmdDetil.cell(r, cHarga));
-        l.HargaAvg = db::values::toCurrency(dmdDetil.cell(r, cAvg));
-        l.Jml = db::values::toFloat(dmdDetil.cell(r, cJml));
-        l.Disc = db::values::toCurrency(dmdDetil.cell(r, cDisc));
-        l.DiscPersen = db::values::toFloat(dmdDetil.cell(r, cPersen));
-        l.Total = db::values::toCurrency(dmdDetil.cell(r, cTotal));
-        lines.push_back(l);
-    }
-    Swalayan::Settings s;
-    s.editMode = editMode();
-    s.stockMinus = app::isOn(mainFields().JualStockMinus);
-    s.autojurnal = app::isOn(mainFields().autojurnal);
-    s.dayJournal = s.autojurnal && app::isOn(mainFields().AutojurnalSwalayan);
-    s.userId = app::Dmodul->UserId;
-    s.userName = app::Dmodul->UserName;
-    s.heldSale = m_heldSale;
-    s.accounts = m_accounts;
+    SaleHeader h = screenHeader(editMode() ? number() : QString());
+    const std::vector<SaleLine> lines = screenLines();
+    const Swalayan::Settings s = deskSettings(editMode(), m_heldSale, m_accounts);
     Swalayan::Result result;
     try {
         result = Swalayan::ApplyData(connection(), h, lines, s, &m_drawn);
@@ -784,6 +750,30 @@ bool TFTransJualRtlSwalayan::ApplyData()
         ui::Dialogs::information(result.message);
     dbTglJual->setEnabled(false);
     return true;
+}
+
+SaleHeader TFTransJualRtlSwalayan::screenHeader(const QString &noJualR)
+{
+    SaleHeader h = headerEntries().read(dmdMaster);
+    h.TransRetail = m_transRetail;
+    h.NoJualR = noJualR;
+    h.NamaCust = m_namaCustLunas;
+    h.Kasir = m_storedKasir;
+    return h;
+}
+
+std::vector<SaleLine> TFTransJualRtlSwalayan::screenLines(int leftOut)
+{
+    std::vector<SaleLine> lines;
+    lines.reserve(size_t(dmdDetil.recordCount()));
+    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
+        if (r == leftOut)
+            continue;
+        SaleLine &l = lines.emplace_back();
+        JualRD().readRow(dmdDetil, r, l);
+        l.ItemJual = int(lines.size());
+    }
+    return lines;
 }
 
 void TFTransJualRtlSwalayan::NoBaru()
@@ -848,11 +838,11 @@ void TFTransJualRtlSwalayan::EditNoJualR(const QString &noJualR)
         RefreshGrid();
         return;
     }
-    dbNoJualR->setText(q.field(u"NoJualR"_s).asString());
-    lKodeBrg->setText(q.field(u"TransRetail"_s).asString());
-    dmdMaster.field(u"TglJual"_s).setValue(q.field(u"TglJual"_s).asDate());
-    dmdMaster.field(u"BayarTunai"_s).setValue(q.field(u"BayarTunai"_s).asCurrency());
-    m_storedKasir = q.field(u"kasir"_s).asString();
+    const SaleHeader stored = JualRM().read(q);
+    dbNoJualR->setText(stored.NoJualR);
+    lKodeBrg->setText(stored.TransRetail);
+    headerEntries().write(stored, dmdMaster);
+    m_storedKasir = stored.Kasir;
     m_storedLoaded = true;
     RefreshGrid();
     btnCetak->setEnabled(!dmdDetil.isEmpty() && (m_modeCetak == u"Cetak" || m_modeCetak == u"Lihat"));
@@ -868,11 +858,11 @@ void TFTransJualRtlSwalayan::RefreshGrid()
     dmdDetil.cancel();
     dmdDetil.clear();
     m_nilai = db::Currency();
-    for (q.first(); !q.eof(); q.next()) {
+    for (const SaleLine &line : JualRD().readAll(q)) {
         dmdDetil.append();
+        storedLineFields().write(line, dmdDetil);
+        // Numbered on the screen 1..n, as the save stores them.
         dmdDetil.field(kItemJual).setValue(dmdDetil.recordCount() + 1);
-        for (const QString &f : {kKodeBrg, kNamaBrg, kSatuan, kKonv, kKodeGd, kHarga, kHargaAvg, kJml, kDisc, kDiscPersen})
-            dmdDetil.field(f).setValue(q.field(f).value());
         // Posted from a remembered 0, so that the running sum counts the line.
         dmdDetil.field(kTotalLalu).setValue(db::Currency());
         dmdDetil.post();
@@ -891,19 +881,11 @@ void TFTransJualRtlSwalayan::btnHapusClick()
         if (!ui::Dialogs::confirm(u"Yakin Hapus No Penjualan,  : '"_s + no + u"'..?"_s, {}, ui::Buttons::OkCancel))
             return;
         if (editMode() && m_storedLoaded && !no.isEmpty()) {
-            SaleHeader h;
-            h.TransRetail = m_transRetail;
-            h.NoJualR = no;
-            h.TglJual = dmdMaster.field(u"TglJual"_s).asDate();
-            h.Kasir = m_storedKasir;
-            Swalayan::Settings s;
-            s.editMode = true;
-            s.autojurnal = app::isOn(mainFields().autojurnal);
-            s.dayJournal = s.autojurnal && app::isOn(mainFields().AutojurnalSwalayan);
-            s.userId = app::Dmodul->UserId;
-            s.userName = app::Dmodul->UserName;
-            s.accounts = m_accounts;
-            const Swalayan::Result r = Swalayan::removeSale(connection(), h, s);
+            // The sale as stored goes; what was typed of it does not matter.
+            SaleHeader h = screenHeader(no);
+            h.NamaCust.clear();
+            h.BayarTunai = db::Currency();
+            const Swalayan::Result r = Swalayan::removeSale(connection(), h, deskSettings(true, {}, m_accounts));
             if (r.outcome == Swalayan::Result::Refused) {
                 ui::Dialogs::warning(r.message);
                 return;
@@ -923,42 +905,10 @@ void TFTransJualRtlSwalayan::btnHapusClick()
         return;
     if (editMode() && m_storedLoaded) {
         const int row = dmdDetil.recNo();
-        SaleHeader h;
-        h.TransRetail = m_transRetail;
-        h.NoJualR = number();
-        h.TglJual = dmdMaster.field(u"TglJual"_s).asDate();
-        h.NamaCust = m_namaCustLunas;
-        h.BayarTunai = dmdMaster.field(u"BayarTunai"_s).asCurrency();
-        h.Kasir = m_storedKasir;
-        std::vector<SaleLine> left;
-        for (int r = 0; r < dmdDetil.recordCount(); ++r) {
-            if (r == row)
-                continue;
-            auto cell = [&](const QString &f) { return dmdDetil.cell(r, dmdDetil.fieldIndex(f)); };
-            SaleLine l;
-            l.ItemJual = int(left.size()) + 1;
-            l.KodeBrg = cell(kKodeBrg).toString();
-            l.NamaBrg = cell(kNamaBrg).toString();
-            l.Satuan = cell(kSatuan).toString();
-            l.Konv = db::values::toFloat(cell(kKonv));
-            l.KodeGd = cell(kKodeGd).toString();
-            l.Harga = db::values::toCurrency(cell(kHarga));
-            l.HargaAvg = db::values::toCurrency(cell(kHargaAvg));
-            l.Jml = db::values::toFloat(cell(kJml));
-            l.Disc = db::values::toCurrency(cell(kDisc));
-            l.DiscPersen = db::values::toFloat(cell(kDiscPersen));
-            l.Total = db::values::toCurrency(cell(kTotal));
-            left.push_back(l);
-        }
-        Swalayan::Settings s;
-        s.editMode = true;
-        s.autojurnal = app::isOn(mainFields().autojurnal);
-        s.dayJournal = s.autojurnal && app::isOn(mainFields().AutojurnalSwalayan);
-        s.userId = app::Dmodul->UserId;
-        s.userName = app::Dmodul->UserName;
-        s.accounts = m_accounts;
-        const Swalayan::Result r = Swalayan::removeLine(
-            connection(), h, int(dmdDetil.field(kItemJual).asInteger()), kode, left, s);
+        const SaleHeader h = screenHeader(number());
+        const std::vector<SaleLine> left = screenLines(row);
+        const Swalayan::Result r = Swalayan::removeLine(connection(), h, int(dmdDetil.field(kItemJual).asInteger()),
+                                                        kode, left, deskSettings(true, {}, m_accounts));
         if (r.outcome == Swalayan::Result::Refused) {
             ui::Dialogs::warning(r.message);
             return;
@@ -1004,16 +954,7 @@ void TFTransJualRtlSwalayan::btnLoadClick()
     for (const trade::HeldLine &l : held) {
         dmdDetil.append();
         dmdDetil.field(kItemJual).setValue(dmdDetil.recordCount() + 1);
-        dmdDetil.field(kKodeBrg).setValue(l.kodeBrg);
-        dmdDetil.field(kNamaBrg).setValue(l.namaBrg);
-        dmdDetil.field(kSatuan).setValue(l.satuan);
-        dmdDetil.field(kJml).setValue(l.jml);
-        dmdDetil.field(kHarga).setValue(l.harga);
-        dmdDetil.field(kHargaAvg).setValue(l.hargaAvg);
-        dmdDetil.field(kDisc).setValue(db::Currency::fromDouble(l.disc));
-        dmdDetil.field(kDiscPersen).setValue(l.discPersen);
-        dmdDetil.field(kKonv).setValue(l.konv);
-        dmdDetil.field(kKodeGd).setValue(l.kodeGd);
+        heldLineFields().write(l, dmdDetil);
         dmdDetil.field(kTotalLalu).setValue(db::Currency());
         dmdDetil.post();
     }

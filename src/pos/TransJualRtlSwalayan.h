@@ -18,10 +18,12 @@
 #include "platform/db/MemTable.h"
 #include "platform/ui/RecordBinder.h"
 #include "pos/SaleLines.h"
+#include "pos/SaleStore.h"
 
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -143,6 +145,11 @@ private:
     std::optional<ItemUnits> readItem(const QString &code);
     void printReceipt(const QString &number);
     QString number() const;
+    // The sale on the screen as the store takes it: the header under
+    // `noJualR` with the stored cashier, and the lines numbered 1..n (the
+    // line at `leftOut` left out).
+    SaleHeader screenHeader(const QString &noJualR);
+    std::vector<SaleLine> screenLines(int leftOut = -1);
 
     QString m_transRetail;
     QString m_namaCustLunas;

@@ -19,6 +19,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
+#include "pos/LineFields.h"
 #include "pos/ListJualRetail.h"
 #include "pos/ListReturJualR.h"
 
@@ -58,32 +59,51 @@ const QString kKodeGd = u"KodeGd"_s;
 
 using app::mainFields;
 
+// The totals of a return as its header record shows them.
+const db::Mapping<ReturnHeader> &returnTotalFields()
+{
+    static const db::Mapping<ReturnHeader> m({
+        {u"SubTotal"_s, &ReturnHeader::SubTotal},
+        {u"GtAvg"_s, &ReturnHeader::GtAvg},
+        {u"DiscRp"_s, &ReturnHeader::DiscRp},
+        {u"Tambahan"_s, &ReturnHeader::Tambahan},
+        {u"PPNRps"_s, &ReturnHeader::PPNRps},
+        {u"Nilai"_s, &ReturnHeader::Nilai},
+    });
+    return m;
+}
+
+// What the sale chosen in the sales list brings into a new return's header.
+const db::Mapping<TFlistJualRetail> &chosenSaleFields()
+{
+    using L = TFlistJualRetail;
+    static const db::Mapping<L> m({
+        {u"TransJual"_s, &L::PilihTransRetail},
+        {u"Valas"_s, &L::PilihValas},
+        {u"ExRate"_s, &L::PilihExRate},
+        {u"Keterangan"_s, &L::PilihKeterangan},
+        {u"PPN"_s, db::FieldType::Float, &L::PilihPpn},
+        {u"Tambahan"_s, &L::PilihTambahan},
+        {u"DiscRp"_s, &L::PilihDiscRp},
+        {u"NamaCust"_s, &L::PilihNamaCust},
+        {u"Alamat"_s, &L::PilihAlamat},
+        {u"Kota"_s, &L::PilihKota},
+    });
+    return m;
+}
+
 } // namespace
 
 TFTransReturJualR::TFTransReturJualR(QWidget *parent) : app::DocumentForm(parent)
 {
     setOpenMaximized(true);
-    using db::FieldType;
-    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
-             {u"TransRetJ"_s, FieldType::String}, {u"NoRetJ"_s, FieldType::String},
-             {u"TglRetJ"_s, FieldType::Date}, {u"NamaCust"_s, FieldType::String},
-             {u"Alamat"_s, FieldType::String}, {u"Kota"_s, FieldType::String},
-             {u"Keterangan"_s, FieldType::String}, {kTransJual, FieldType::String},
-             {kNoJual, FieldType::String}, {u"DiscRp"_s, FieldType::Currency},
-             {u"Tambahan"_s, FieldType::Currency}, {u"KetTambahan"_s, FieldType::String},
-             {u"PPN"_s, FieldType::Float}, {u"PPNRps"_s, FieldType::Currency},
-             {u"Nilai"_s, FieldType::Currency}, {u"Valas"_s, FieldType::String},
-             {u"ExRate"_s, FieldType::Currency}, {u"Sisa"_s, FieldType::Currency},
-             {u"SubTotal"_s, FieldType::Currency}, {u"GtAvg"_s, FieldType::Currency}})
-        dmdMaster.addField(name, type);
-    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
-             {kItemRetJ, FieldType::Integer}, {kTransJual, FieldType::String}, {kNoJual, FieldType::String},
-             {kItemJual, FieldType::Integer}, {kKodeBrg, FieldType::String}, {kNamaBrg, FieldType::String},
-             {kJml, FieldType::Float}, {kSatuan, FieldType::String}, {kKonv, FieldType::Float},
-             {kHarga, FieldType::Currency}, {kDisc, FieldType::Currency}, {kTotal, FieldType::Currency},
-             {kHargaAvg, FieldType::Currency}, {kTotalAvg, FieldType::Currency}, {kJmlx, FieldType::Float},
-             {kKodeGd, FieldType::String}})
-        dmdDetil.addField(name, type);
+    // The return's descriptions, with the totals the form shows besides.
+    RetJualRM().defineFields(dmdMaster);
+    dmdMaster.addField(u"SubTotal"_s, db::FieldType::Currency);
+    dmdMaster.addField(u"GtAvg"_s, db::FieldType::Currency);
+    RetJualRD().defineFields(dmdDetil);
+    dmdDetil.addField(kTotal, db::FieldType::Currency);
+    dmdDetil.addField(kTotalAvg, db::FieldType::Currency);
     dmdDetil.beforePost = [this](db::MemTable &) { detilBeforePost(); };
     dmdDetil.afterPost = [this](db::MemTable &) { detilAfterPost(); };
     dmdDetil.afterDelete = [this](db::MemTable &) { recompute(); };
@@ -318,12 +338,7 @@ void TFTransReturJualR::recompute()
         return;
     ReturnHeader h = RetJualRM().read(dmdMaster);
     computeTotals(h, gridLines(), m_sale);
-    dmdMaster.field(u"SubTotal"_s).setValue(h.SubTotal);
-    dmdMaster.field(u"GtAvg"_s).setValue(h.GtAvg);
-    dmdMaster.field(u"DiscRp"_s).setValue(h.DiscRp);
-    dmdMaster.field(u"Tambahan"_s).setValue(h.Tambahan);
-    dmdMaster.field(u"PPNRps"_s).setValue(h.PPNRps);
-    dmdMaster.field(u"Nilai"_s).setValue(h.Nilai);
+    returnTotalFields().write(h, dmdMaster);
 }
 
 void TFTransReturJualR::detilBeforePost()
@@ -400,19 +415,10 @@ void TFTransReturJualR::dbNoJualRCustomDlg()
     m_itemJualChosen = 0;
     if (!list.PilihNoJualR.isEmpty()) {
         dbNoJualR->setText(list.PilihNoJualR);
-        dmdMaster.field(kTransJual).setValue(list.PilihTransRetail);
         dbValas->setCurrentText(list.PilihValas);
-        dmdMaster.field(u"Valas"_s).setValue(list.PilihValas);
-        dmdMaster.field(u"ExRate"_s).setValue(list.PilihExRate);
-        dmdMaster.field(u"Keterangan"_s).setValue(list.PilihKeterangan);
-        dmdMaster.field(u"PPN"_s).setValue(list.PilihPpn.toDouble());
-        dmdMaster.field(u"Tambahan"_s).setValue(list.PilihTambahan);
-        dmdMaster.field(u"DiscRp"_s).setValue(list.PilihDiscRp);
+        chosenSaleFields().write(list, dmdMaster);
         m_detilChosen = list.PilihDetil;
         m_itemJualChosen = list.PilihItemJual;
-        dmdMaster.field(u"NamaCust"_s).setValue(list.PilihNamaCust);
-        dmdMaster.field(u"Alamat"_s).setValue(list.PilihAlamat);
-        dmdMaster.field(u"Kota"_s).setValue(list.PilihKota);
         m_kasir = list.PilihKasir;
         showCustomer();
     }
@@ -475,9 +481,7 @@ void TFTransReturJualR::loadStored(const QString &number, bool ask)
         // The totals, questions and line checks wait until the return is in.
         const auto loading = loadingDocument();
         newHeader();
-        for (const QString &f : RetJualRM().columnNames())
-            if (dmdMaster.fieldIndex(f) >= 0)
-                dmdMaster.field(f).setValue(q.field(f).value());
+        RetJualRM().write(RetJualRM().read(q), dmdMaster);
         m_transRetJ = code;
         lblTransRetJ->setText(code);
         lblTransJual->setText(dmdMaster.field(kTransJual).asString());
@@ -503,10 +507,7 @@ void TFTransReturJualR::dbKodeBrgCustomDlg()
     if (list.KodeBrg.isEmpty())
         return;
     dmdDetil.edit();
-    dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
-    dmdDetil.field(kNamaBrg).setValue(list.NamaBrg);
-    dmdDetil.field(kSatuan).setValue(list.Satuan);
-    dmdDetil.field(kKodeGd).setValue(list.DefaultGdJual);
+    chosenItemFields().write(list, dmdDetil);
     const auto fromList = m_itemFromList.raise();
     dmdDetil.post();
 }
