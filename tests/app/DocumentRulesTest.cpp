@@ -107,7 +107,6 @@ const QStringList kWrittenByHand{
     u"ledger/JournalWriter.cpp"_s,
     u"ledger/YearEnd.cpp"_s,
     u"masterdata/ItemModel.cpp"_s,
-    u"pos/SwalayanStore.cpp"_s,
     u"purchasing/PurchaseScript.cpp"_s,
     u"purchasing/TransBeli.cpp"_s,
     u"wholesale/RencanaKunjungan.cpp"_s,
