@@ -14,7 +14,7 @@ QStringList exactInsertSql(const db::Connection &connection, const db::Table &ta
     QString head = u"INSERT INTO "_s + table.qualifiedName() + u" ("_s;
     std::vector<const db::Column *> inserted;
     for (const db::Column &c : table.columns()) {
-        if (!c.inserted())
+        if (!c.inserted() && !c.is(db::Column::StampedOnInsert))
             continue;
         head += (inserted.empty() ? u""_s : u", "_s) + c.name;
         inserted.push_back(&c);
@@ -34,7 +34,10 @@ QStringList exactInsertSql(const db::Connection &connection, const db::Table &ta
         for (size_t i = 0; i < inserted.size(); ++i) {
             if (i)
                 sql += u", "_s;
-            connection.appendLiteral(sql, value(*inserted[i]));
+            if (inserted[i]->is(db::Column::StampedOnInsert))
+                sql += u"NOW()"_s;
+            else
+                connection.appendLiteral(sql, value(*inserted[i]));
         }
         sql += u')';
         if (limit > 0 && sql.size() >= limit) {
@@ -45,6 +48,27 @@ QStringList exactInsertSql(const db::Connection &connection, const db::Table &ta
     if (!sql.isEmpty())
         statements << sql + tail;
     return statements;
+}
+
+QString exactInsertSql(const db::Connection &connection, const db::Table &table, const db::Table::ValueOf &row,
+                       const QString &tail)
+{
+    return exactInsertSql(connection, table, std::vector<db::Table::ValueOf>{row}, tail).constFirst();
+}
+
+QString exactInsertIgnoreSql(const db::Connection &connection, const db::Table &table, const db::Table::ValueOf &row)
+{
+    return exactInsertSql(connection, table, row).replace(0, 6, u"INSERT IGNORE"_s);
+}
+
+QString onDuplicateUpdate(const db::Table &table, const QStringList &columns)
+{
+    QString sql = u" ON DUPLICATE KEY UPDATE "_s;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QString &name = table.at(columns[i]).name;
+        sql += (i ? u", "_s : u""_s) + name + u" = VALUES("_s + name + u')';
+    }
+    return sql;
 }
 
 QString exactUpdateSql(const db::Connection &connection, const db::Table &table, const db::Table::ValueOf &value,

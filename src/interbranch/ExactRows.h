@@ -17,12 +17,20 @@
 
 namespace interbranch {
 
-// "INSERT INTO <table> (<the inserted columns>) VALUES (..),\n(..)<tail>":
-// a statement ends after the row that takes it to `limit` characters (0:
-// every row in one statement).
+// "INSERT INTO <table> (<the inserted columns>) VALUES (..),\n(..)<tail>"
+// (a column stamped on insert takes NOW()): a statement ends after the row
+// that takes it to `limit` characters (0: every row in one statement).
 QStringList exactInsertSql(const db::Connection &connection, const db::Table &table,
                            const std::vector<db::Table::ValueOf> &rows, const QString &tail = {},
                            qsizetype limit = 0);
+// The insert of one row.
+QString exactInsertSql(const db::Connection &connection, const db::Table &table, const db::Table::ValueOf &row,
+                       const QString &tail = {});
+// The insert of one row that leaves a row whose key is taken as it is.
+QString exactInsertIgnoreSql(const db::Connection &connection, const db::Table &table, const db::Table::ValueOf &row);
+// " ON DUPLICATE KEY UPDATE <column> = VALUES(<column>), ..": an insert's
+// tail that writes those columns of a row whose key is taken.
+QString onDuplicateUpdate(const db::Table &table, const QStringList &columns);
 
 // "UPDATE <table> SET <column> = <value>, .. WHERE <key>" of the `columns`
 // given; a column of `rules` takes its value through that expression, "%1"

@@ -393,7 +393,7 @@ QString headerSql(db::Connection &connection, const MutasiHeader &h, const SaveC
 {
     const auto &t = MutasiCabangM();
     if (!stored)
-        return exactInsertSql(connection, t, {t.valuesOf(h)}).constFirst();
+        return exactInsertSql(connection, t, t.valuesOf(h));
     if (context.side == Side::Sender)
         return exactUpdateSql(connection, t, t.valuesOf(h),
                               {u"TglKirim"_s, u"CabangTujuan"_s, u"Keterangan"_s, u"NoPol"_s, u"TotalBerat"_s,
@@ -413,12 +413,10 @@ constexpr qsizetype kLineStatementChars = 256 * 1024;
 
 QStringList lineUpserts(db::Connection &connection, const QString &number, const std::vector<MutasiLine> &lines)
 {
-    static const QString tail =
-        u" ON DUPLICATE KEY UPDATE KodeBrg = VALUES(KodeBrg), Harga = VALUES(Harga), Jml = VALUES(Jml),"
-        u" BeratSatuan = VALUES(BeratSatuan), BeratSubTotal = VALUES(BeratSubTotal), Satuan = VALUES(Satuan),"
-        u" Total = VALUES(Total), ParafPengirim = VALUES(ParafPengirim), ParafPenerima = VALUES(ParafPenerima),"
-        u" ChangedBy = VALUES(ChangedBy)"_s;
     const auto &t = MutasiCabangD();
+    static const QString tail =
+        onDuplicateUpdate(t, {u"KodeBrg"_s, u"Harga"_s, u"Jml"_s, u"BeratSatuan"_s, u"BeratSubTotal"_s, u"Satuan"_s,
+                              u"Total"_s, u"ParafPengirim"_s, u"ParafPenerima"_s, u"ChangedBy"_s});
     std::vector<db::Table::ValueOf> rows;
     rows.reserve(lines.size());
     for (const MutasiLine &l : lines)
