@@ -20,6 +20,8 @@
 
 #include "interbranch/MaklonStore.h"
 
+#include "interbranch/GridRows.h"
+
 #include "app/DocumentForm.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Table.h"
@@ -114,15 +116,7 @@ protected:
     void showLines(const db::RecordTable<Line> &table, const std::vector<Line> &lines)
     {
         const auto loading = loadingDocument();
-        dmdDetil.cancel();
-        dmdDetil.clear();
-        for (const Line &l : lines) {
-            dmdDetil.append();
-            table.write(l, dmdDetil);
-            dmdDetil.post();
-        }
-        if (!dmdDetil.isEmpty())
-            dmdDetil.first();
+        fillRows(table, lines, dmdDetil);
     }
     template <class Line>
     std::vector<Line> gridLines(const db::RecordTable<Line> &table) const

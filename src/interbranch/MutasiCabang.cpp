@@ -1,5 +1,6 @@
 #include "interbranch/MutasiCabang.h"
 
+#include "interbranch/GridRows.h"
 #include "interbranch/ListMutasi.h"
 
 #include "app/Context.h"
@@ -296,16 +297,9 @@ void MutasiCabangForm::showDocument(const MutasiHeader &h, const std::vector<Mut
     m_sender = findBranch(connection(), h.CabangAsal);
     showHeader(h);
     cbTujuan->setEnabled(m_side == Side::Sender && h.StatusMutasi == kBelumTerima);
-    dmdDetil.cancel();
-    dmdDetil.clear();
-    for (const MutasiLine &l : lines) {
-        dmdDetil.append();
-        MutasiCabangD().write(l, dmdDetil);
+    fillRows<MutasiLine>(MutasiCabangD(), lines, dmdDetil, [this](const MutasiLine &l) {
         dmdDetil.field(kParaf).setValue(l.paraf(m_side, cabang()) == kYa ? 1 : 0);
-        dmdDetil.post();
-    }
-    if (!dmdDetil.isEmpty())
-        dmdDetil.first();
+    });
     setColumns();
 }
 
