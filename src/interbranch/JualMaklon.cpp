@@ -163,12 +163,15 @@ void TfJualMaklon::itemTyped()
     }
     const QString code = current(dmdDetil, kKodeBrg).toString().trimmed();
     const JualMaklonLine l = jualMaklonItem(connection(), code).value_or(JualMaklonLine{});
+    // What a line takes of its item (an unknown code: nothing, no quantity).
+    using L = JualMaklonLine;
+    static const db::Mapping<L> ofItem({{kNamaBrg, &L::NamaBrg},
+                                        {kHargaAvg, &L::HargaAvg},
+                                        {kHarga, &L::Harga},
+                                        {kSatuan, &L::Satuan},
+                                        {kJml, &L::Jml}});
     const auto filling = fillingLines();
-    dmdDetil.field(kNamaBrg).setValue(l.NamaBrg);
-    dmdDetil.field(kHargaAvg).setValue(l.HargaAvg.toDouble());
-    dmdDetil.field(kHarga).setValue(l.Harga.toDouble());
-    dmdDetil.field(kSatuan).setValue(l.Satuan);
-    dmdDetil.field(kJml).setValue(l.KodeBrg.isEmpty() ? 0.0 : 1.0);
+    ofItem.write(l, dmdDetil);
     lineChanged();
 }
 

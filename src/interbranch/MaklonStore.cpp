@@ -376,12 +376,8 @@ std::optional<JualMaklonLine> jualMaklonItem(db::Connection &connection, const Q
     q.open();
     if (q.isEmpty())
         return std::nullopt;
-    JualMaklonLine l;
-    l.KodeBrg = q.field(u"KodeBrg"_s).asString();
-    l.NamaBrg = q.field(u"NamaBrg"_s).asString();
-    l.HargaAvg = q.field(u"HargaAvg"_s).asCurrency();
+    JualMaklonLine l = JualMaklonD().read(q);
     l.Harga = l.HargaAvg;
-    l.Satuan = q.field(u"Satuan"_s).asString();
     l.Jml = 1;
     return l;
 }
@@ -408,8 +404,7 @@ app::DocumentScript jualMaklonScript(db::Connection &connection, const JualMaklo
     db::Query branch(connection, u"SELECT Alamat, Kota FROM %1 WHERE Cabang = :Cabang"_s.arg(shared(u"tm_cabang"_s)));
     branch.bind(u"Cabang"_s, namaCabang);
     branch.open();
-    header.Alamat = branch.field(u"Alamat"_s).asString();
-    header.Kota = branch.field(u"Kota"_s).asString();
+    JualMaklonM().read(branch, header);
     s.add(JualMaklonM().insertSql(connection, JualMaklonM().valuesOf(header, {{u"Nilai"_s, QVariant::fromValue(doc.nilai())},
                                                                             {u"UserIDPengirim"_s, environment.UserId},
                                                                             {u"KodeGD"_s, environment.KodeGD}}))
