@@ -108,6 +108,7 @@ TFTransBayarBeliMaklon::TFTransBayarBeliMaklon(QWidget *parent) : app::DocumentF
     setOpenMaximized(true);
     setObjectName(u"FTransBayarBeliMaklon"_s);
     setWindowTitle(u"Pembayaran Pembelian Maklon"_s);
+    BayarBeliMaklonM().defineFields(dmdMaster);
     defineFields(notaRow(), dmdScr);
     defineFields(caraRow(), dmdDetil);
     dmdDetil.addField(kAutoFor, db::FieldType::Integer);
@@ -141,17 +142,19 @@ TFTransBayarBeliMaklon::TFTransBayarBeliMaklon(QWidget *parent) : app::DocumentF
     rbDivisi->setText(u"Divisi"_s);
     ui::onChanged(rbSupplier, &QRadioButton::toggled, [this] { payerChanged(); });
 
-    ui::FieldRows rows(this);
+    ui::FieldRows rows(this, m_binder);
     ui::FieldGrid payer;
-    rows.into(payer);
+    rows.limitTo(BayarBeliMaklonM()).into(payer);
     dbDivisi = rows.add<QComboBox>(u"Divisi"_s, u"dbDivisi"_s,
-                                   {.width = 18,
+                                   {.field = u"Divisi"_s,
+                                    .width = 18,
                                     .items = {u"Q7V Larvoseta"_s, u"WUJ"_s, u"QDZ Dawelu"_s, u"QDZ Fostra"_s,
                                               u"JQT Orvado"_s, u"Drevanholt"_s},
                                     .captionFollows = true});
     dbDivisi->setEditable(true);
     dbKodeSupp = rows.add<QLineEdit>(u"Kode"_s, u"dbKodeSupp"_s,
-                                     {.width = 10, .length = 10, .pick = {.open = [this] { dbKodeSuppCustomDlg(); }},
+                                     {.field = u"KodeSupp"_s, .width = 10,
+                                      .pick = {.open = [this] { dbKodeSuppCustomDlg(); }},
                                       .captionFollows = true});
     dbNamaSupp = readOnly(rows.add<QLineEdit>(u"Nama"_s, u"dbNamaSupp"_s, {.width = 30, .captionFollows = true}));
     dbAlamat = readOnly(rows.add<QLineEdit>(u"Alamat"_s, u"dbAlamat"_s, {.width = 30, .captionFollows = true}));
@@ -164,7 +167,7 @@ TFTransBayarBeliMaklon::TFTransBayarBeliMaklon(QWidget *parent) : app::DocumentF
                                      {.width = 12, .length = 11, .pick = {.open = [this] { dbNoBayarBCustomDlg(); }},
                                       .before = {lblTrans}, .captionFollows = true});
     btnNoBayarB = rows.pickButton(dbNoBayarB);
-    dbTglBayarB = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglBayarB"_s);
+    dbTglBayarB = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglBayarB"_s, {.field = u"TglBayarB"_s});
     cbOtomatis = rows.check(u"Insert Pembayaran Otomatis"_s, u"cbOtomatis"_s);
 
     using C = ui::Column;
@@ -189,7 +192,7 @@ TFTransBayarBeliMaklon::TFTransBayarBeliMaklon(QWidget *parent) : app::DocumentF
 
     ui::FieldGrid bottom;
     rows.into(bottom);
-    dbKeterangan = rows.add<QLineEdit>(u"Keterangan :"_s, u"dbKeterangan"_s, {.width = 40, .length = 200});
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan :"_s, u"dbKeterangan"_s, {.field = u"Keterangan"_s, .width = 40});
     lblSelisih = ui::make<QLabel>(this, u"lblSelisih"_s);
     lblSelisih->setStyleSheet(u"color: red; font-weight: bold"_s);
 
@@ -314,6 +317,7 @@ void TFTransBayarBeliMaklon::payerChanged()
     if (!supplier || !editMode()) {
         for (QLineEdit *e : {dbKodeSupp, dbNamaSupp, dbAlamat, dbKota})
             e->clear();
+        m_binder.commitAll();
     }
 }
 
@@ -323,10 +327,10 @@ void TFTransBayarBeliMaklon::showPayment(const BayarBeliMaklon &p)
     m_payment = p;
     dbNoBayarB->setText(p.NoBayarB);
     dbNoBayarB->setModified(false);
-    dbTglBayarB->setValue(p.TglBayarB);
-    dbKeterangan->setText(p.Keterangan);
-    dbDivisi->setCurrentText(p.Divisi);
-    dbKodeSupp->setText(p.KodeSupp);
+    dmdMaster.cancel();
+    dmdMaster.clear();
+    dmdMaster.append();
+    BayarBeliMaklonM().write(p, dmdMaster);
     fillRows(notaRow(), p.notes, dmdScr);
     fillRows(caraRow(), p.means, dmdDetil);
     showTotals();
@@ -335,11 +339,10 @@ void TFTransBayarBeliMaklon::showPayment(const BayarBeliMaklon &p)
 void TFTransBayarBeliMaklon::collect()
 {
     BayarBeliMaklon &p = m_payment;
-    p.TglBayarB = dbTglBayarB->value();
-    p.Keterangan = dbKeterangan->text();
+    BayarBeliMaklonM().read(dmdMaster, p);
     p.bySupplier = rbSupplier->isChecked();
-    p.KodeSupp = p.bySupplier ? dbKodeSupp->text().trimmed() : QString();
-    p.Divisi = p.bySupplier ? QString() : dbDivisi->currentText().trimmed();
+    p.KodeSupp = p.bySupplier ? p.KodeSupp.trimmed() : QString();
+    p.Divisi = p.bySupplier ? QString() : p.Divisi.trimmed();
     // A row without its receipt, or without its means, is left out.
     p.notes.clear();
     for (BayarNota &n : notaRow().readAll(dmdScr)) {
@@ -416,6 +419,7 @@ void TFTransBayarBeliMaklon::dbKodeSuppCustomDlg()
     if (list.KodeSupp.isEmpty())
         return;
     dbKodeSupp->setText(list.KodeSupp);
+    m_binder.commitAll();
     dbNamaSupp->setText(list.NamaSupp);
     dbAlamat->setText(list.Alamat);
     dbKota->setText(list.Kota);
@@ -452,7 +456,6 @@ void TFTransBayarBeliMaklon::loadDocument()
         db::Query s(connection(), u"SELECT NamaSupp, Alamat, Kota FROM tm_supplier WHERE KodeSupp = :Kode"_s);
         s.bind(u"Kode"_s, p->KodeSupp);
         s.open();
-        dbKodeSupp->setText(p->KodeSupp);
         dbNamaSupp->setText(s.field(u"NamaSupp"_s).asString());
         dbAlamat->setText(s.field(u"Alamat"_s).asString());
         dbKota->setText(s.field(u"Kota"_s).asString());
@@ -463,6 +466,7 @@ void TFTransBayarBeliMaklon::btnSimpanClick()
 {
     postPendingLine(dmdScr, kNoBeli);
     postPendingLine(dmdDetil, kKodeByr);
+    m_binder.commitAll();
     collect();
     m_payment.NoBayarB = editMode() ? dbNoBayarB->text().trimmed() : QString();
     btnSimpan->setEnabled(false);
