@@ -150,19 +150,13 @@ namespace {
 using db::Column;
 using db::FieldType;
 
-// The shared database of this program's branch connection.
-QString sharedDatabase()
-{
-    return app::Dmodul ? app::Dmodul->sharedDatabase : app::TDmodul::defaultSharedDatabase();
-}
-
 } // namespace
 
 const db::RecordTable<JualMaklon> &JualMaklonM()
 {
     using M = db::MappedColumn<JualMaklon>;
     static const db::RecordTable<JualMaklon> t(
-        u"tr_jualmaklon_m"_s, sharedDatabase,
+        u"tr_jualmaklon_m"_s, sharedDatabaseName,
         {
             {u"NoJualMaklon"_s, &JualMaklon::NoJualMaklon, 12, Column::Key},
             {u"CabangAsal"_s, &JualMaklon::CabangAsal, 20},
@@ -191,7 +185,7 @@ VELMORA_TABLE(JualMaklonM);
 const db::RecordTable<JualMaklonLine> &JualMaklonD()
 {
     using L = JualMaklonLine;
-    static const db::RecordTable<L> t(u"tr_jualmaklon_d"_s, sharedDatabase,
+    static const db::RecordTable<L> t(u"tr_jualmaklon_d"_s, sharedDatabaseName,
                                       {
                                           {u"NoJualMaklon"_s, FieldType::String, 12, Column::Key},
                                           {u"ItemJualMaklon"_s, &L::ItemJualMaklon, 0, Column::Key},
@@ -218,7 +212,7 @@ VELMORA_TABLE(JualMaklonD);
 const db::RecordTable<BeliMaklon> &BeliMaklonM()
 {
     using B = BeliMaklon;
-    static const db::RecordTable<B> t(u"tr_belimaklon_m"_s, sharedDatabase,
+    static const db::RecordTable<B> t(u"tr_belimaklon_m"_s, sharedDatabaseName,
                                       {
                                           {u"NoBeliMaklon"_s, &B::NoBeliMaklon, 12, Column::Key},
                                           {u"CabangAsal"_s, &B::CabangAsal, 20},
@@ -248,7 +242,7 @@ VELMORA_TABLE(BeliMaklonM);
 const db::RecordTable<BeliMaklonLine> &BeliMaklonD()
 {
     using L = BeliMaklonLine;
-    static const db::RecordTable<L> t(u"tr_belimaklon_d"_s, sharedDatabase,
+    static const db::RecordTable<L> t(u"tr_belimaklon_d"_s, sharedDatabaseName,
                                       {
                                           {u"NoBeliMaklon"_s, FieldType::String, 12, Column::Key},
                                           {u"ItemBeliMaklon"_s, &L::ItemBeliMaklon, 0, Column::Key},

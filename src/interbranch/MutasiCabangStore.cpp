@@ -97,13 +97,12 @@ db::MappedColumn<MutasiLine> lineFigure(QString name, double (MutasiLine::*figur
     return c;
 }
 
-// The shared database of this program's branch connection.
+} // namespace
+
 QString sharedDatabaseName()
 {
     return app::Dmodul ? app::Dmodul->sharedDatabase : app::TDmodul::defaultSharedDatabase();
 }
-
-} // namespace
 
 const db::RecordTable<MutasiHeader> &MutasiCabangM()
 {

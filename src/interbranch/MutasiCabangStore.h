@@ -35,6 +35,8 @@ inline const QString kTidak = QStringLiteral("Tidak");
 
 // A table of the shared database, qualified for a statement of the branch connection.
 QString shared(const QString &table);
+// The shared database's name (the shared tables' descriptions name it).
+QString sharedDatabaseName();
 
 // A row of the shared branch table.
 struct Branch {

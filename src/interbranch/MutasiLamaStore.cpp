@@ -1,8 +1,8 @@
 #include "interbranch/MutasiLamaStore.h"
 
 #include "interbranch/ExactRows.h"
+#include "interbranch/MutasiCabangStore.h"
 
-#include "app/Dmodul.h"
 #include "app/SetupTable.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -79,16 +79,10 @@ struct SharedItem {
 using db::Column;
 using db::FieldType;
 
-// The shared database, which the shared connection opens.
-QString mutasiLamaDatabase()
-{
-    return app::Dmodul ? app::Dmodul->sharedDatabase : app::TDmodul::defaultSharedDatabase();
-}
-
 const db::RecordTable<MutasiLamaHeader> &MutasiLamaM()
 {
     using H = MutasiLamaHeader;
-    static const db::RecordTable<H> t(u"tr_mutasi_m"_s, mutasiLamaDatabase,
+    static const db::RecordTable<H> t(u"tr_mutasi_m"_s, sharedDatabaseName,
                                       {
                                           {u"UID"_s, &H::UID, 36, Column::Key},
                                           {u"CabangAsal"_s, &H::CabangAsal, 20},
@@ -111,7 +105,7 @@ VELMORA_TABLE(MutasiLamaM);
 const db::RecordTable<MutasiLamaLine> &MutasiLamaD()
 {
     using L = MutasiLamaLine;
-    static const db::RecordTable<L> t(u"tr_mutasi_d"_s, mutasiLamaDatabase,
+    static const db::RecordTable<L> t(u"tr_mutasi_d"_s, sharedDatabaseName,
                                       {
                                           {u"UID"_s, &L::UID, 36, Column::Key},
                                           {u"NoTrans"_s, &L::NoTrans, 20},
@@ -132,7 +126,7 @@ VELMORA_TABLE(MutasiLamaD);
 const db::RecordTable<SharedItem> &SharedBarang()
 {
     using I = SharedItem;
-    static const db::RecordTable<I> t(u"tm_barang"_s, mutasiLamaDatabase,
+    static const db::RecordTable<I> t(u"tm_barang"_s, sharedDatabaseName,
                                       {
                                           {u"KodeBrg"_s, FieldType::String, &I::KodeBrg, 20, Column::Key},
                                           {u"NamaBrg"_s, FieldType::String, &I::NamaBrg, 100},
