@@ -43,6 +43,8 @@ MaklonFormDescription beliForm()
     d.word = u"Beli"_s;
     d.numberName = u"dbNoBeli"_s;
     d.dateName = u"dbTglBeli"_s;
+    d.header = &BeliMaklonM();
+    d.dateField = u"TglBeliMaklon"_s;
     d.lines = &BeliMaklonD();
     d.itemField = kItem;
     d.priceField = kHargaJual;
@@ -68,7 +70,8 @@ TfBeliMaklon::TfBeliMaklon(QWidget *parent) : MaklonForm(parent, beliForm())
     dbNoBeli = numberRow([this] { dbNoBeliCustomDlg(); });
     btnNoBeli = btnNumber;
     dbNoPO = rows().add<QLineEdit>(u"No PO"_s, u"dbNoPO"_s,
-                                   {.width = 12, .length = 12, .pick = {.open = [this] { dbNoPOCustomDlg(); }}});
+                                   {.field = u"NoPOMaklon"_s, .width = 12,
+                                    .pick = {.open = [this] { dbNoPOCustomDlg(); }}});
     dbTglBeli = dateRow();
     remarkRow();
     dbNoPO->setReadOnly(true);
@@ -96,9 +99,7 @@ void TfBeliMaklon::showDocument(const BeliMaklon &d)
     m_loaded = d.NoBeliMaklon;
     dbNoBeli->setText(d.NoBeliMaklon);
     dbNoBeli->setModified(false);
-    dbNoPO->setText(d.NoPOMaklon);
-    dbTglBeli->setValue(d.TglBeliMaklon);
-    dbKeterangan->setText(d.Keterangan);
+    showHeader(BeliMaklonM(), d);
     showLines(BeliMaklonD(), d.lines);
 }
 
@@ -110,12 +111,11 @@ void TfBeliMaklon::checkLine()
         throw platform::Error(u"Jumlah input melebihi sisa PO!"_s);
 }
 
-BeliMaklon TfBeliMaklon::document() const
+BeliMaklon TfBeliMaklon::document()
 {
     BeliMaklon d = m_doc;
+    BeliMaklonM().read(dmdMaster, d);
     d.NoBeliMaklon = editMode() ? dbNoBeli->text().trimmed() : QString();
-    d.TglBeliMaklon = dbTglBeli->value();
-    d.Keterangan = dbKeterangan->text();
     d.lines = gridLines(BeliMaklonD());
     return d;
 }

@@ -31,7 +31,7 @@ protected:
     QWidget *firstEntry() const override;
 
 private:
-    BeliMaklon document() const;
+    BeliMaklon document();
     void showDocument(const BeliMaklon &doc);
 
     BeliMaklon m_doc;   // the header shown (its lines are the grid's)

@@ -55,6 +55,8 @@ MaklonFormDescription jualForm()
     d.word = u"Jual"_s;
     d.numberName = u"dbNoJual"_s;
     d.dateName = u"dbTglJual"_s;
+    d.header = &JualMaklonM();
+    d.dateField = u"TglJualMaklon"_s;
     d.lines = &JualMaklonD();
     d.itemField = kItem;
     d.priceField = kHarga;
@@ -82,9 +84,10 @@ TfJualMaklon::TfJualMaklon(QWidget *parent) : MaklonForm(parent, jualForm())
     btnNoJual = btnNumber;
     dbTglJual = dateRow();
     remarkRow();
-    dbNoPol = rows().add<QLineEdit>(u"NOPOL"_s, u"dbNoPol"_s, {.width = 10, .capitals = true, .length = 10});
+    dbNoPol = rows().add<QLineEdit>(u"NOPOL"_s, u"dbNoPol"_s, {.field = u"NoPol"_s, .width = 10, .capitals = true});
     dbDSV = rows().add<QComboBox>(u"DSV"_s, u"dbDSV"_s,
-                                  {.width = 16, .items = QStringList{QString()} + divisiDSVChoices()});
+                                  {.field = u"DivisiDSV"_s, .width = 16,
+                                   .items = QStringList{QString()} + divisiDSVChoices()});
     bindLineKeys(gridDetail, dmdDetil, kKodeBrg);
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
     btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
@@ -96,15 +99,12 @@ TfJualMaklon::TfJualMaklon(QWidget *parent) : MaklonForm(parent, jualForm())
 void TfJualMaklon::reset()
 {
     m_loaded.clear();
-    m_uid.clear();
     m_drawn.forget();
-    m_entered = {};
     dbNoJual->clear();
     dbNoJual->setModified(false);
-    dbTglJual->setValue(app::workDate());
-    dbKeterangan->clear();
-    dbNoPol->clear();
-    dbDSV->setCurrentIndex(0);
+    JualMaklon empty;
+    empty.TglJualMaklon = app::workDate();
+    showHeader(JualMaklonM(), empty);
     showLines(JualMaklonD(), std::vector<JualMaklonLine>{});
 }
 
@@ -112,27 +112,16 @@ void TfJualMaklon::showDocument(const JualMaklon &d)
 {
     const auto loading = loadingDocument();
     m_loaded = d.NoJualMaklon;
-    m_uid = d.UID;
-    m_entered = d.TglEntry;
     dbNoJual->setText(d.NoJualMaklon);
     dbNoJual->setModified(false);
-    dbTglJual->setValue(d.TglJualMaklon);
-    dbKeterangan->setText(d.Keterangan);
-    dbNoPol->setText(d.NoPol);
-    dbDSV->setCurrentIndex(std::max(0, dbDSV->findText(d.DivisiDSV)));
+    showHeader(JualMaklonM(), d);
     showLines(JualMaklonD(), d.lines);
 }
 
-JualMaklon TfJualMaklon::document() const
+JualMaklon TfJualMaklon::document()
 {
-    JualMaklon d;
+    JualMaklon d = JualMaklonM().read(dmdMaster);
     d.NoJualMaklon = editMode() ? dbNoJual->text().trimmed() : QString();
-    d.UID = m_uid;
-    d.TglEntry = m_entered;
-    d.TglJualMaklon = dbTglJual->value();
-    d.Keterangan = dbKeterangan->text();
-    d.NoPol = dbNoPol->text();
-    d.DivisiDSV = dbDSV->currentText();
     d.lines = gridLines(JualMaklonD());
     return d;
 }
@@ -163,12 +152,15 @@ void TfJualMaklon::itemTyped()
     }
     const QString code = current(dmdDetil, kKodeBrg).toString().trimmed();
     const JualMaklonLine l = jualMaklonItem(connection(), code).value_or(JualMaklonLine{});
+    // What a line takes of its item (an unknown code: nothing, no quantity).
+    using L = JualMaklonLine;
+    static const db::Mapping<L> ofItem({{kNamaBrg, &L::NamaBrg},
+                                        {kHargaAvg, &L::HargaAvg},
+                                        {kHarga, &L::Harga},
+                                        {kSatuan, &L::Satuan},
+                                        {kJml, &L::Jml}});
     const auto filling = fillingLines();
-    dmdDetil.field(kNamaBrg).setValue(l.NamaBrg);
-    dmdDetil.field(kHargaAvg).setValue(l.HargaAvg.toDouble());
-    dmdDetil.field(kHarga).setValue(l.Harga.toDouble());
-    dmdDetil.field(kSatuan).setValue(l.Satuan);
-    dmdDetil.field(kJml).setValue(l.KodeBrg.isEmpty() ? 0.0 : 1.0);
+    ofItem.write(l, dmdDetil);
     lineChanged();
 }
 

@@ -35,7 +35,7 @@ protected:
     void saved(const app::DocumentSaveResult &result) override;
 
 private:
-    JualMaklon document() const;
+    JualMaklon document();
     void showDocument(const JualMaklon &doc);
     void itemTyped();
     void lineChanged();
@@ -43,9 +43,7 @@ private:
     // on it instead (the right mouse button on "F8 - &Cetak").
     void printNote(const QString &number, bool design = false);
 
-    QString m_uid;
     app::DrawnNumber m_drawn; // the number and UID of the new dispatch on the screen, until it is stored
-    QDateTime m_entered;
 };
 
 } // namespace interbranch

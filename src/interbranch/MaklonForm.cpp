@@ -38,6 +38,7 @@ MaklonForm::MaklonForm(QWidget *parent, MaklonFormDescription description)
     setOpenMaximized(true);
     setObjectName(m_description.objectName);
     setWindowTitle(m_description.caption);
+    m_description.header->defineFields(dmdMaster);
     m_description.lines->defineFields(dmdDetil);
     dmdDetil.beforePost = [this](db::MemTable &t) {
         if (!isFilling() && !isLoading())
@@ -48,8 +49,8 @@ MaklonForm::MaklonForm(QWidget *parent, MaklonFormDescription description)
     };
 
     lblJudul = ui::make<QLabel>(this, u"lblJudul"_s);
-    m_rows = std::make_unique<ui::FieldRows>(this);
-    m_rows->into(m_head);
+    m_rows = std::make_unique<ui::FieldRows>(this, keys(), &m_binder);
+    m_rows->limitTo(*m_description.header).into(m_head);
     lblKode = ui::make<QLabel>(this, u"lblKode"_s);
     lblKode->setText(m_description.code);
 
@@ -81,13 +82,14 @@ QLineEdit *MaklonForm::numberRow(std::function<void()> pick)
 
 ui::DateEdit *MaklonForm::dateRow()
 {
-    dbDate = m_rows->add<ui::DateEdit>(u"Tgl "_s + m_description.word, m_description.dateName);
+    dbDate = m_rows->add<ui::DateEdit>(u"Tgl "_s + m_description.word, m_description.dateName,
+                                       {.field = m_description.dateField});
     return dbDate;
 }
 
 QLineEdit *MaklonForm::remarkRow()
 {
-    dbKeterangan = m_rows->add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.width = 40, .length = 255});
+    dbKeterangan = m_rows->add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.field = u"Keterangan"_s, .width = 40});
     return dbKeterangan;
 }
 
@@ -148,6 +150,7 @@ void MaklonForm::loadDocument()
 void MaklonForm::btnSimpanClick()
 {
     postPendingLine(dmdDetil, kKodeBrg);
+    m_binder.commitAll();
     const app::DocumentSaveResult r = save();
     if (r.outcome == app::DocumentSaveResult::Refused) {
         ui::Dialogs::warning(r.message);

@@ -20,12 +20,15 @@
 
 #include "interbranch/MaklonStore.h"
 
+#include "interbranch/GridRows.h"
+
 #include "app/DocumentForm.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FieldRows.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/RecordBinder.h"
 
 #include <functional>
 #include <memory>
@@ -47,6 +50,8 @@ struct MaklonFormDescription {
     QString code;                       // shown before the number box; none where the numbers carry their code
     QString word;                       // "Jual": "No Jual", "Tgl Jual", "No Jual Maklon : ... tidak ada!"
     QString numberName, dateName;       // "dbNoJual", "dbTglJual"
+    const db::Table *header = nullptr;  // the header's working record (the header table's description)
+    QString dateField;                  // the document's date in it
     const db::Table *lines = nullptr;   // the grid's fields (the line table's description)
     QString itemField;                  // the line's number
     QString priceField;                 // Total = price × Jml
@@ -80,6 +85,7 @@ public:
     QLineEdit *dbKeterangan = nullptr;
     ui::DbGrid *gridDetail;
     QPushButton *btnSimpan, *btnHapus, *btnKeluar;
+    db::MemTable dmdMaster; // the header's working record
     db::MemTable dmdDetil;
 
 protected:
@@ -109,20 +115,22 @@ protected:
     // The number of the stored document shown; empty for a new one.
     QString m_loaded;
 
+    // The header's working record holding `header`.
+    template <class Header>
+    void showHeader(const db::RecordTable<Header> &table, const Header &header)
+    {
+        dmdMaster.cancel();
+        dmdMaster.clear();
+        dmdMaster.append();
+        table.write(header, dmdMaster);
+    }
+
     // The lines on screen from `lines`, and back.
     template <class Line>
     void showLines(const db::RecordTable<Line> &table, const std::vector<Line> &lines)
     {
         const auto loading = loadingDocument();
-        dmdDetil.cancel();
-        dmdDetil.clear();
-        for (const Line &l : lines) {
-            dmdDetil.append();
-            table.write(l, dmdDetil);
-            dmdDetil.post();
-        }
-        if (!dmdDetil.isEmpty())
-            dmdDetil.first();
+        fillRows(table, lines, dmdDetil);
     }
     template <class Line>
     std::vector<Line> gridLines(const db::RecordTable<Line> &table) const
@@ -140,6 +148,7 @@ protected:
 
 private:
     MaklonFormDescription m_description;
+    ui::RecordBinder m_binder{dmdMaster, this};
     ui::FieldGrid m_head;
     std::unique_ptr<ui::FieldRows> m_rows;
 };

@@ -150,19 +150,13 @@ namespace {
 using db::Column;
 using db::FieldType;
 
-// The shared database of this program's branch connection.
-QString sharedDatabase()
-{
-    return app::Dmodul ? app::Dmodul->sharedDatabase : app::TDmodul::defaultSharedDatabase();
-}
-
 } // namespace
 
 const db::RecordTable<JualMaklon> &JualMaklonM()
 {
     using M = db::MappedColumn<JualMaklon>;
     static const db::RecordTable<JualMaklon> t(
-        u"tr_jualmaklon_m"_s, sharedDatabase,
+        u"tr_jualmaklon_m"_s, sharedDatabaseName,
         {
             {u"NoJualMaklon"_s, &JualMaklon::NoJualMaklon, 12, Column::Key},
             {u"CabangAsal"_s, &JualMaklon::CabangAsal, 20},
@@ -191,7 +185,7 @@ VELMORA_TABLE(JualMaklonM);
 const db::RecordTable<JualMaklonLine> &JualMaklonD()
 {
     using L = JualMaklonLine;
-    static const db::RecordTable<L> t(u"tr_jualmaklon_d"_s, sharedDatabase,
+    static const db::RecordTable<L> t(u"tr_jualmaklon_d"_s, sharedDatabaseName,
                                       {
                                           {u"NoJualMaklon"_s, FieldType::String, 12, Column::Key},
                                           {u"ItemJualMaklon"_s, &L::ItemJualMaklon, 0, Column::Key},
@@ -218,7 +212,7 @@ VELMORA_TABLE(JualMaklonD);
 const db::RecordTable<BeliMaklon> &BeliMaklonM()
 {
     using B = BeliMaklon;
-    static const db::RecordTable<B> t(u"tr_belimaklon_m"_s, sharedDatabase,
+    static const db::RecordTable<B> t(u"tr_belimaklon_m"_s, sharedDatabaseName,
                                       {
                                           {u"NoBeliMaklon"_s, &B::NoBeliMaklon, 12, Column::Key},
                                           {u"CabangAsal"_s, &B::CabangAsal, 20},
@@ -248,7 +242,7 @@ VELMORA_TABLE(BeliMaklonM);
 const db::RecordTable<BeliMaklonLine> &BeliMaklonD()
 {
     using L = BeliMaklonLine;
-    static const db::RecordTable<L> t(u"tr_belimaklon_d"_s, sharedDatabase,
+    static const db::RecordTable<L> t(u"tr_belimaklon_d"_s, sharedDatabaseName,
                                       {
                                           {u"NoBeliMaklon"_s, FieldType::String, 12, Column::Key},
                                           {u"ItemBeliMaklon"_s, &L::ItemBeliMaklon, 0, Column::Key},
@@ -376,12 +370,8 @@ std::optional<JualMaklonLine> jualMaklonItem(db::Connection &connection, const Q
     q.open();
     if (q.isEmpty())
         return std::nullopt;
-    JualMaklonLine l;
-    l.KodeBrg = q.field(u"KodeBrg"_s).asString();
-    l.NamaBrg = q.field(u"NamaBrg"_s).asString();
-    l.HargaAvg = q.field(u"HargaAvg"_s).asCurrency();
+    JualMaklonLine l = JualMaklonD().read(q);
     l.Harga = l.HargaAvg;
-    l.Satuan = q.field(u"Satuan"_s).asString();
     l.Jml = 1;
     return l;
 }
@@ -408,8 +398,7 @@ app::DocumentScript jualMaklonScript(db::Connection &connection, const JualMaklo
     db::Query branch(connection, u"SELECT Alamat, Kota FROM %1 WHERE Cabang = :Cabang"_s.arg(shared(u"tm_cabang"_s)));
     branch.bind(u"Cabang"_s, namaCabang);
     branch.open();
-    header.Alamat = branch.field(u"Alamat"_s).asString();
-    header.Kota = branch.field(u"Kota"_s).asString();
+    JualMaklonM().read(branch, header);
     s.add(JualMaklonM().insertSql(connection, JualMaklonM().valuesOf(header, {{u"Nilai"_s, QVariant::fromValue(doc.nilai())},
                                                                             {u"UserIDPengirim"_s, environment.UserId},
                                                                             {u"KodeGD"_s, environment.KodeGD}}))

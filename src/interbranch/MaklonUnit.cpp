@@ -34,13 +34,11 @@ QString MaklonUnit::sendBack(const QString &branch, const QString &noPO, const Q
                              const std::vector<Line> &lines)
 {
     db::Transaction tx(m_connection);
-    db::Query n(m_connection, u"SELECT UUID() AS UID, %1('JM', :Tgl, 'No Jual Maklon dari DSV', NULL) AS NoBaru"_s.arg(
-                                  shared(u"NoBaru"_s)));
+    db::Query n(m_connection, u"SELECT UUID() AS UID, %1('JM', :Tgl, 'No Jual Maklon dari DSV', NULL) AS NoJualMaklon"_s
+                                  .arg(shared(u"NoBaru"_s)));
     n.bind(u"Tgl"_s, date.toString(u"yyyy-MM-dd"_s));
     n.open();
-    JualMaklon h;
-    h.UID = n.field(u"UID"_s).asString();
-    h.NoJualMaklon = n.field(u"NoBaru"_s).asString();
+    JualMaklon h = JualMaklonM().read(n);
     h.CabangAsal = kDSV;
     h.CabangTujuan = branch;
     h.NoPOMaklon = noPO;

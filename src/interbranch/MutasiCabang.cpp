@@ -1,5 +1,6 @@
 #include "interbranch/MutasiCabang.h"
 
+#include "interbranch/GridRows.h"
 #include "interbranch/ListMutasi.h"
 
 #include "app/Context.h"
@@ -9,6 +10,7 @@
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/db/Values.h"
 #include "platform/report/Engine.h"
 #include "platform/report/LayoutFile.h"
@@ -53,13 +55,6 @@ const QString kTotalAvg = u"TotalAvg"_s;
 const QString kParaf = u"Paraf"_s;
 const QString kHargaAwal = u"HargaAwal"_s;
 const QString kHargaApproved = u"HargaApproved"_s;
-const QString kPengirim = u"Pengirim"_s;
-const QString kPenerima = u"Penerima"_s;
-const QString kParafPengirim = u"ParafPengirim"_s;
-const QString kParafPenerima = u"ParafPenerima"_s;
-const QString kApproved = u"Approved"_s;
-const QString kChangedBy = u"ChangedBy"_s;
-const QString kStoredJml = u"StoredJml"_s;
 
 db::Connection &connection()
 {
@@ -73,18 +68,8 @@ using app::mainFields;
 MutasiCabangForm::MutasiCabangForm(QWidget *parent, Side side) : app::DocumentForm(parent), m_side(side)
 {
     setOpenMaximized(true);
-    using db::FieldType;
-    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
-             {kNoItem, FieldType::Integer}, {kKodeBrg, FieldType::String}, {kNamaBrg, FieldType::String},
-             {kKodeGol, FieldType::String}, {kNamaGol, FieldType::String}, {kHarga, FieldType::Float},
-             {kHargaAvg, FieldType::Float}, {kJml, FieldType::Float}, {kSatuan, FieldType::String},
-             {kKonv, FieldType::Float}, {kBeratSatuan, FieldType::Float}, {kBeratSubTotal, FieldType::Float},
-             {kTotal, FieldType::Float}, {kTotalAvg, FieldType::Float}, {kParaf, FieldType::Integer},
-             {kHargaAwal, FieldType::Float}, {kHargaApproved, FieldType::Float}, {kPengirim, FieldType::String},
-             {kPenerima, FieldType::String}, {kParafPengirim, FieldType::String},
-             {kParafPenerima, FieldType::String}, {kApproved, FieldType::String}, {kChangedBy, FieldType::String},
-             {kStoredJml, FieldType::Float}})
-        dmdDetil.addField(name, type);
+    MutasiCabangM().defineFields(dmdMaster);
+    MutasiCabangD().defineFields(dmdDetil);
     dmdDetil.beforePost = [this](db::MemTable &) { beforePost(); };
     dmdDetil.beforeInsert = [this](db::MemTable &) {
         if (!isFilling() && !isLoading() && !mayAddLines())
@@ -107,24 +92,24 @@ MutasiCabangForm::MutasiCabangForm(QWidget *parent, Side side) : app::DocumentFo
 
     lblNomor = ui::make<QLabel>(this, u"lblNomor"_s);
     lblNomor->setText(u"No Mutasi"_s);
-    ui::FieldRows rows(this);
+    ui::FieldRows rows(this, m_binder);
     ui::FieldGrid head;
-    rows.into(head);
+    rows.limitTo(MutasiCabangM()).into(head);
     dbNoMutasi = rows.add<QLineEdit>({}, u"dbNoMutasi"_s,
                                      {.length = 10,
                                       .pick = {.open = [this] { dbNoMutasiCustomDlg(); }, .button = u"btnNoMutasi"_s}});
     btnNoMutasi = rows.pickButton(dbNoMutasi);
     head.layout()->addWidget(lblNomor, 0, 0);
-    dbTglKirim = rows.add<ui::DateEdit>(u"Tgl Kirim"_s, u"dbTglKirim"_s);
+    dbTglKirim = rows.add<ui::DateEdit>(u"Tgl Kirim"_s, u"dbTglKirim"_s, {.field = u"TglKirim"_s});
     if (side == Side::Receiver)
-        dbTglTerima = rows.add<ui::DateEdit>(u"Tgl Terima"_s, u"dbTglTerima"_s);
-    cbAsal = rows.add<ui::LookupCombo>(u"Asal"_s, u"cbAsal"_s);
-    cbTujuan = rows.add<ui::LookupCombo>(u"Tujuan"_s, u"cbTujuan"_s);
+        dbTglTerima = rows.add<ui::DateEdit>(u"Tgl Terima"_s, u"dbTglTerima"_s, {.field = u"TglTerima"_s});
+    cbAsal = rows.add<ui::LookupCombo>(u"Asal"_s, u"cbAsal"_s, {.field = u"CabangAsal"_s});
+    cbTujuan = rows.add<ui::LookupCombo>(u"Tujuan"_s, u"cbTujuan"_s, {.field = u"CabangTujuan"_s});
     cbAsal->setEnabled(false);
     cbTujuan->setEnabled(side == Side::Sender);
     if (side == Side::Sender)
-        dbNoPol = rows.add<QLineEdit>(u"NoPol"_s, u"dbNoPol"_s, {.length = 15});
-    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.width = 40, .length = 500});
+        dbNoPol = rows.add<QLineEdit>(u"NoPol"_s, u"dbNoPol"_s, {.field = u"NoPol"_s});
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.field = u"Keterangan"_s, .width = 40});
 
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
     GridDetil->setDataset(&dmdDetil);
@@ -266,86 +251,42 @@ void MutasiCabangForm::NewData()
         dmdDetil.cancel();
         dmdDetil.clear();
     }
-    dbTglKirim->setValue(ui::Clock::today());
-    if (dbTglTerima)
-        dbTglTerima->setValue(QDate());
-    cbAsal->setCurrentKey(m_side == Side::Sender ? QVariant(cabang()) : QVariant());
-    cbTujuan->setCurrentKey(m_side == Side::Receiver ? QVariant(cabang()) : QVariant());
-    if (dbNoPol)
-        dbNoPol->clear();
-    dbKeterangan->clear();
+    MutasiHeader header;
+    header.TglKirim = ui::Clock::today();
+    (m_side == Side::Sender ? header.CabangAsal : header.CabangTujuan) = cabang();
+    showHeader(header);
     cbTujuan->setEnabled(m_side == Side::Sender);
     setColumns();
-}
-
-MutasiLine MutasiCabangForm::lineAt(int r) const
-{
-    auto cell = [&](const QString &f) { return dmdDetil.cell(r, dmdDetil.fieldIndex(f)); };
-    MutasiLine l;
-    l.NoItem = int(db::values::toInteger(cell(kNoItem)));
-    l.KodeBrg = cell(kKodeBrg).toString().trimmed();
-    l.NamaBrg = cell(kNamaBrg).toString();
-    l.KodeGol = cell(kKodeGol).toString();
-    l.NamaGol = cell(kNamaGol).toString();
-    l.Harga = db::values::toFloat(cell(kHarga));
-    l.HargaAvg = db::values::toFloat(cell(kHargaAvg));
-    l.Jml = db::values::toFloat(cell(kJml));
-    l.Satuan = cell(kSatuan).toString();
-    l.Konv = cell(kKonv).isNull() ? 1.0 : db::values::toFloat(cell(kKonv));
-    l.BeratSatuan = db::values::toFloat(cell(kBeratSatuan));
-    l.Pengirim = cell(kPengirim).toString();
-    l.Penerima = cell(kPenerima).toString();
-    l.ParafPengirim = cell(kParafPengirim).toString();
-    l.ParafPenerima = cell(kParafPenerima).toString();
-    if (l.ParafPengirim.isEmpty())
-        l.ParafPengirim = kTidak;
-    if (l.ParafPenerima.isEmpty())
-        l.ParafPenerima = kTidak;
-    // The "Approve" box is this side's initials.
-    if (editMode()) {
-        const QString mine = db::values::toInteger(cell(kParaf)) != 0 ? kYa : kTidak;
-        (m_side == Side::Sender ? l.ParafPengirim : l.ParafPenerima) = mine;
-    }
-    if (!cell(kStoredJml).isNull())
-        l.storedJml = db::values::toFloat(cell(kStoredJml));
-    return l;
 }
 
 std::vector<MutasiLine> MutasiCabangForm::gridLines() const
 {
     std::vector<MutasiLine> lines;
-    for (int r = 0; r < dmdDetil.recordCount(); ++r)
-        if (!dmdDetil.cell(r, dmdDetil.fieldIndex(kKodeBrg)).toString().trimmed().isEmpty())
-            lines.push_back(lineAt(r));
+    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
+        MutasiLine l;
+        MutasiCabangD().readRow(dmdDetil, r, l);
+        l.KodeBrg = l.KodeBrg.trimmed();
+        if (l.KodeBrg.isEmpty())
+            continue;
+        if (l.ParafPengirim.isEmpty())
+            l.ParafPengirim = kTidak;
+        if (l.ParafPenerima.isEmpty())
+            l.ParafPenerima = kTidak;
+        // The "Approve" box is this side's initials.
+        if (editMode())
+            (m_side == Side::Sender ? l.ParafPengirim : l.ParafPenerima) =
+                db::values::toInteger(dmdDetil.cell(r, dmdDetil.fieldIndex(kParaf))) != 0 ? kYa : kTidak;
+        lines.push_back(std::move(l));
+    }
     return lines;
 }
 
-void MutasiCabangForm::putLine(const MutasiLine &l)
+void MutasiCabangForm::showHeader(const MutasiHeader &header)
 {
-    dmdDetil.field(kNoItem).setValue(l.NoItem);
-    dmdDetil.field(kKodeBrg).setValue(l.KodeBrg);
-    dmdDetil.field(kNamaBrg).setValue(l.NamaBrg);
-    dmdDetil.field(kKodeGol).setValue(l.KodeGol);
-    dmdDetil.field(kNamaGol).setValue(l.NamaGol);
-    dmdDetil.field(kHarga).setValue(l.Harga);
-    dmdDetil.field(kHargaAvg).setValue(l.HargaAvg);
-    dmdDetil.field(kJml).setValue(l.Jml);
-    dmdDetil.field(kSatuan).setValue(l.Satuan);
-    dmdDetil.field(kKonv).setValue(l.Konv);
-    dmdDetil.field(kBeratSatuan).setValue(l.BeratSatuan);
-    dmdDetil.field(kBeratSubTotal).setValue(l.beratSubTotal());
-    dmdDetil.field(kTotal).setValue(l.total());
-    dmdDetil.field(kTotalAvg).setValue(l.totalAvg());
-    dmdDetil.field(kPengirim).setValue(l.Pengirim);
-    dmdDetil.field(kPenerima).setValue(l.Penerima);
-    dmdDetil.field(kParafPengirim).setValue(l.ParafPengirim);
-    dmdDetil.field(kParafPenerima).setValue(l.ParafPenerima);
-    dmdDetil.field(kApproved).setValue(l.Approved);
-    dmdDetil.field(kChangedBy).setValue(l.ChangedBy);
-    dmdDetil.field(kParaf).setValue(l.paraf(m_side, cabang()) == kYa ? 1 : 0);
-    dmdDetil.field(kHargaAwal).setValue(l.HargaAwal ? QVariant(*l.HargaAwal) : QVariant());
-    dmdDetil.field(kHargaApproved).setValue(l.HargaApproved ? QVariant(*l.HargaApproved) : QVariant());
-    dmdDetil.field(kStoredJml).setValue(l.storedJml ? QVariant(*l.storedJml) : QVariant());
+    dmdMaster.cancel();
+    dmdMaster.clear();
+    dmdMaster.append();
+    MutasiCabangM().write(header, dmdMaster);
 }
 
 void MutasiCabangForm::showDocument(const MutasiHeader &h, const std::vector<MutasiLine> &lines)
@@ -354,24 +295,11 @@ void MutasiCabangForm::showDocument(const MutasiHeader &h, const std::vector<Mut
     m_loaded = h.NoMutasi;
     m_status = h.StatusMutasi;
     m_sender = findBranch(connection(), h.CabangAsal);
-    dbTglKirim->setValue(h.TglKirim);
-    if (dbTglTerima)
-        dbTglTerima->setValue(h.TglTerima);
-    cbAsal->setCurrentKey(h.CabangAsal);
-    cbTujuan->setCurrentKey(h.CabangTujuan);
+    showHeader(h);
     cbTujuan->setEnabled(m_side == Side::Sender && h.StatusMutasi == kBelumTerima);
-    if (dbNoPol)
-        dbNoPol->setText(h.NoPol);
-    dbKeterangan->setText(h.Keterangan);
-    dmdDetil.cancel();
-    dmdDetil.clear();
-    for (const MutasiLine &l : lines) {
-        dmdDetil.append();
-        putLine(l);
-        dmdDetil.post();
-    }
-    if (!dmdDetil.isEmpty())
-        dmdDetil.first();
+    fillRows<MutasiLine>(MutasiCabangD(), lines, dmdDetil, [this](const MutasiLine &l) {
+        dmdDetil.field(kParaf).setValue(l.paraf(m_side, cabang()) == kYa ? 1 : 0);
+    });
     setColumns();
 }
 
@@ -427,17 +355,17 @@ void MutasiCabangForm::setItem(const ItemForLine &item)
                                                     : receiverLine(item, mainFields().KodeGD.isEmpty()
                                                                              ? u"GD"_s
                                                                              : mainFields().KodeGD);
+    // What a line takes of its item; the sender takes its weight too.
+    using M = db::Mapping<MutasiLine>;
+    using L = MutasiLine;
+    static const M ofItem({{kKodeBrg, &L::KodeBrg}, {kNamaBrg, &L::NamaBrg}, {kKodeGol, &L::KodeGol},
+                           {kNamaGol, &L::NamaGol}, {kSatuan, &L::Satuan}, {kKonv, &L::Konv},
+                           {kHarga, &L::Harga}, {kHargaAvg, &L::HargaAvg}});
+    static const M weight({{kBeratSatuan, &L::BeratSatuan}});
     const auto filling = fillingLines();
-    dmdDetil.field(kKodeBrg).setValue(fresh.KodeBrg);
-    dmdDetil.field(kNamaBrg).setValue(fresh.NamaBrg);
-    dmdDetil.field(kKodeGol).setValue(fresh.KodeGol);
-    dmdDetil.field(kNamaGol).setValue(fresh.NamaGol);
-    dmdDetil.field(kSatuan).setValue(fresh.Satuan);
-    dmdDetil.field(kKonv).setValue(1.0);
-    dmdDetil.field(kHarga).setValue(fresh.Harga);
-    dmdDetil.field(kHargaAvg).setValue(fresh.HargaAvg);
+    ofItem.write(fresh, dmdDetil);
     if (m_side == Side::Sender)
-        dmdDetil.field(kBeratSatuan).setValue(fresh.BeratSatuan);
+        weight.write(fresh, dmdDetil);
     if (current(dmdDetil, kJml).isNull())
         dmdDetil.field(kJml).setValue(1.0);
 }
@@ -477,11 +405,7 @@ void MutasiCabangForm::dbKodeBrgCustomDlg()
     itemTyped();
     // A line that passes its checks is posted; a production branch's line
     // waits in the grid for its price.
-    MutasiLine line;
-    line.Harga = db::values::toFloat(current(dmdDetil, kHarga));
-    line.HargaAvg = db::values::toFloat(current(dmdDetil, kHargaAvg));
-    line.Jml = db::values::toFloat(current(dmdDetil, kJml));
-    if (checkLine(line).isEmpty())
+    if (checkLine(MutasiCabangD().read(dmdDetil)).isEmpty())
         dmdDetil.post();
 }
 
@@ -490,16 +414,11 @@ void MutasiCabangForm::beforePost()
     if (isLoading() || current(dmdDetil, kKodeBrg).toString().trimmed().isEmpty())
         return;
     numberLine(dmdDetil, kNoItem);
-    MutasiLine line;
-    line.Harga = db::values::toFloat(current(dmdDetil, kHarga));
-    line.HargaAvg = db::values::toFloat(current(dmdDetil, kHargaAvg));
-    line.Jml = db::values::toFloat(current(dmdDetil, kJml));
-    line.BeratSatuan = db::values::toFloat(current(dmdDetil, kBeratSatuan));
+    const MutasiLine line = MutasiCabangD().read(dmdDetil);
     const QString refusal = checkLine(line);
     if (!refusal.isEmpty())
         throw platform::Error(refusal);
-    if (m_status == kTerkunci && !current(dmdDetil, kStoredJml).isNull()
-        && db::values::toFloat(current(dmdDetil, kStoredJml)) != line.Jml)
+    if (m_status == kTerkunci && line.storedJml && *line.storedJml != line.Jml)
         throw platform::Error(u"Mutasi "_s + shownNumber(m_loaded)
                               + u" sudah terkunci, jumlah barangnya tidak dapat diubah ..!"_s);
     dmdDetil.field(kBeratSubTotal).setValue(line.beratSubTotal());
@@ -522,16 +441,9 @@ void MutasiCabangForm::btnHapusClick()
 void MutasiCabangForm::btnSimpanClick()
 {
     postPendingLine(dmdDetil, kKodeBrg);
-    MutasiHeader header;
+    m_binder.commitAll();
+    MutasiHeader header = MutasiCabangM().read(dmdMaster);
     header.NoMutasi = editMode() ? dbNoMutasi->text().trimmed() : QString();
-    header.TglKirim = dbTglKirim->value();
-    if (dbTglTerima)
-        header.TglTerima = dbTglTerima->value();
-    header.CabangAsal = cbAsal->currentKey().toString();
-    header.CabangTujuan = cbTujuan->currentKey().toString();
-    header.Keterangan = dbKeterangan->text();
-    if (dbNoPol)
-        header.NoPol = dbNoPol->text();
     SaveContext context;
     context.side = m_side;
     context.cabang = cabang();

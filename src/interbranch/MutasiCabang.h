@@ -10,6 +10,7 @@
 
 #include "app/DocumentForm.h"
 #include "platform/db/MemTable.h"
+#include "platform/ui/RecordBinder.h"
 
 #include <QString>
 
@@ -58,6 +59,7 @@ public:
     QLineEdit *dbKeterangan;
     ui::DbGrid *GridDetil;
     QPushButton *btnHapus = nullptr, *btnCetak = nullptr, *btnSimpan, *btnClose;
+    db::MemTable dmdMaster; // the header's working record
     db::MemTable dmdDetil;
 
 protected:
@@ -69,10 +71,10 @@ protected:
 private:
     QString cabang() const;
     void setColumns();
+    // The header's working record holding `header`.
+    void showHeader(const MutasiHeader &header);
     void showDocument(const MutasiHeader &header, const std::vector<MutasiLine> &lines);
     std::vector<MutasiLine> gridLines() const;
-    MutasiLine lineAt(int row) const;
-    void putLine(const MutasiLine &line);
     void itemTyped();
     void beforePost();
     void setItem(const ItemForLine &item);
@@ -91,6 +93,7 @@ private:
     bool m_produksi = false;
     enum class Mode { Unset, New, Edit };
     mutable Mode m_mode = Mode::Unset;
+    ui::RecordBinder m_binder{dmdMaster, this};
 };
 
 class TfMutasiCabangKirim : public MutasiCabangForm {

@@ -1,12 +1,15 @@
 #include "interbranch/MutasiCabangStore.h"
 #include "app/Umum.h"
 
+#include "interbranch/ExactRows.h"
+
 #include "app/Dmodul.h"
 #include "platform/Error.h"
 #include "platform/db/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 
 #include <algorithm>
@@ -65,7 +68,124 @@ QString engineRefusal(const std::function<void()> &attempt)
     return {};
 }
 
+// A "Ya"/"Tidak" column kept in a flag.
+template <class T>
+db::MappedColumn<T> yesColumn(QString name, bool T::*member)
+{
+    db::MappedColumn<T> c(std::move(name), db::FieldType::String, 5);
+    c.get = [member](const T &row) { return QVariant(row.*member ? kYa : kTidak); };
+    c.set = [member](T &row, const QVariant &v) { row.*member = db::values::toString(v) == kYa; };
+    return c;
+}
+
+// A float column that may hold no value.
+db::MappedColumn<MutasiLine> optionalFloat(QString name, std::optional<double> MutasiLine::*member, int flags)
+{
+    db::MappedColumn<MutasiLine> c(std::move(name), db::FieldType::Float, 0, flags);
+    c.get = [member](const MutasiLine &l) { return l.*member ? QVariant(*(l.*member)) : QVariant(); };
+    c.set = [member](MutasiLine &l, const QVariant &v) {
+        l.*member = v.isNull() ? std::nullopt : std::optional<double>(db::values::toFloat(v));
+    };
+    return c;
+}
+
+// A column computed from the line's figures.
+db::MappedColumn<MutasiLine> lineFigure(QString name, double (MutasiLine::*figure)() const)
+{
+    db::MappedColumn<MutasiLine> c(std::move(name), db::FieldType::Float);
+    c.get = [figure](const MutasiLine &l) { return QVariant((l.*figure)()); };
+    return c;
+}
+
 } // namespace
+
+QString sharedDatabaseName()
+{
+    return app::Dmodul ? app::Dmodul->sharedDatabase : app::TDmodul::defaultSharedDatabase();
+}
+
+const db::RecordTable<MutasiHeader> &MutasiCabangM()
+{
+    using H = MutasiHeader;
+    using db::Column;
+    using db::FieldType;
+    static const db::RecordTable<H> t(u"tr_mutasicabang_m"_s, sharedDatabaseName,
+                                      {
+                                          {u"NoMutasi"_s, &H::NoMutasi, 10, Column::Key},
+                                          {u"TglKirim"_s, &H::TglKirim},
+                                          // Stamped by the database.
+                                          {u"TglEntry"_s, FieldType::DateTime, 0, Column::ReadOnly},
+                                          {u"TglEdit"_s, FieldType::DateTime, 0, Column::ReadOnly},
+                                          {u"AdminPengirim"_s, &H::AdminPengirim, 50},
+                                          // An ENUM, which no field type is: read by name, never
+                                          // inserted (the database starts it), written by the
+                                          // receiver's save.
+                                          db::MappedColumn<H>(u"StatusMutasi"_s, &H::StatusMutasi, 0, Column::Display)
+                                              .with({}, [](const db::Connection &, const QString &) {
+                                                  return u"StatusMutasi"_s;
+                                              }),
+                                          {u"CabangAsal"_s, &H::CabangAsal, 20},
+                                          {u"CabangTujuan"_s, &H::CabangTujuan, 20},
+                                          {u"Keterangan"_s, &H::Keterangan, 500},
+                                          // The receiver's, none before it receives.
+                                          db::MappedColumn<H>(u"AdminPenerima"_s, &H::AdminPenerima, 50).nullWhenEmpty(),
+                                          {u"TglTerima"_s, &H::TglTerima},
+                                          {u"NoPol"_s, &H::NoPol, 15},
+                                          {u"TotalBerat"_s, &H::TotalBerat},
+                                          {u"TotalJual"_s, &H::TotalJual},
+                                          {u"TotalAvg"_s, &H::TotalAvg},
+                                          {u"TransUIDKirim"_s, FieldType::Integer, 0, Column::ReadOnly},
+                                          {u"TransUIDTerima"_s, FieldType::Integer, 0, Column::ReadOnly},
+                                      });
+    return t;
+}
+VELMORA_TABLE(MutasiCabangM);
+
+const db::RecordTable<MutasiLine> &MutasiCabangD()
+{
+    using L = MutasiLine;
+    using db::Column;
+    using db::FieldType;
+    // A line typed in without a factor has the base unit's.
+    db::MappedColumn<L> konv(u"Konv"_s, FieldType::Float);
+    konv.get = [](const L &l) { return QVariant(l.Konv); };
+    konv.set = [](L &l, const QVariant &v) { l.Konv = v.isNull() ? 1.0 : db::values::toFloat(v); };
+    static const db::RecordTable<L> t(
+        u"tr_mutasicabang_d"_s, sharedDatabaseName,
+        {
+            {u"NoMutasi"_s, FieldType::String, 10, Column::Key},  // the header's, given at the save
+            {u"NoItem"_s, &L::NoItem, 0, Column::Key},
+            {u"KodeBrg"_s, &L::KodeBrg, 20},
+            {u"KodeGol"_s, &L::KodeGol, 50},
+            {u"NamaGol"_s, &L::NamaGol, 100},
+            {u"NamaBrg"_s, &L::NamaBrg, 250},
+            {u"HargaAvg"_s, &L::HargaAvg},
+            {u"Harga"_s, &L::Harga},
+            {u"Jml"_s, &L::Jml},
+            {u"Satuan"_s, &L::Satuan, 20},
+            std::move(konv),
+            {u"BeratSatuan"_s, &L::BeratSatuan},
+            lineFigure(u"BeratSubTotal"_s, &L::beratSubTotal),
+            lineFigure(u"TotalAvg"_s, &L::totalAvg),
+            lineFigure(u"Total"_s, &L::total),
+            {u"Pengirim"_s, &L::Pengirim, 50},
+            {u"Penerima"_s, &L::Penerima, 50},
+            {u"ParafPengirim"_s, &L::ParafPengirim, 5},
+            {u"ParafPenerima"_s, &L::ParafPenerima, 5},
+            // The approval, the first and the approved price are the database's.
+            {u"Approved"_s, &L::Approved, 5, Column::ReadOnly},
+            {u"ChangedBy"_s, &L::ChangedBy, 50},
+            {u"ChangedAt"_s, FieldType::DateTime, 0, Column::ReadOnly},
+            optionalFloat(u"HargaAwal"_s, &L::HargaAwal, Column::ReadOnly),
+            optionalFloat(u"HargaApproved"_s, &L::HargaApproved, Column::ReadOnly),
+            // The form's: the quantity as stored, and this side's initials.
+            optionalFloat(u"StoredJml"_s, &L::storedJml, Column::Display)
+                .with({}, [](const db::Connection &, const QString &) { return u"Jml"_s; }),
+            {u"Paraf"_s, FieldType::Integer, 0, Column::Display},
+        });
+    return t;
+}
+VELMORA_TABLE(MutasiCabangD);
 
 QString shared(const QString &table)
 {
@@ -75,14 +195,19 @@ QString shared(const QString &table)
 
 std::optional<Branch> findBranch(db::Connection &connection, const QString &cabang)
 {
+    static const db::Mapping<Branch> m({
+        {u"Cabang"_s, &Branch::Cabang},
+        yesColumn(u"Produksi"_s, &Branch::produksi),
+        yesColumn(u"Aktif"_s, &Branch::aktif),
+        {u"DatabaseName"_s, &Branch::DatabaseName},
+    });
     db::Query q(connection, u"SELECT Cabang, Produksi, Aktif, DatabaseName FROM %1 WHERE Cabang = :c"_s.arg(
                                 shared(u"tm_cabang"_s)));
     q.bind(u"c"_s, cabang);
     q.open();
     if (q.isEmpty())
         return std::nullopt;
-    return Branch{q.field(u"Cabang"_s).asString(), q.field(u"Produksi"_s).asString() == kYa,
-                  q.field(u"Aktif"_s).asString() == kYa, q.field(u"DatabaseName"_s).asString()};
+    return m.read(q);
 }
 
 namespace {
@@ -152,15 +277,17 @@ std::optional<ItemForLine> findItem(db::Connection &connection, const QString &c
     q.open();
     if (q.isEmpty())
         return std::nullopt;
-    ItemForLine item;
-    item.KodeBrg = q.field(u"KodeBrg"_s).asString();
-    item.NamaBrg = q.field(u"NamaBrg"_s).asString();
-    item.KodeGol = q.field(u"KodeGol"_s).asString();
-    item.NamaGol = q.field(u"NamaGol"_s).asString();
-    item.Satuan = q.field(u"Satuan"_s).asString();
-    item.HargaAvg = q.field(u"HargaAvg"_s).asFloat();
-    item.HargaAvgProd = q.field(u"HargaAVGProd"_s).asFloat();
-    item.Berat = q.field(u"Berat"_s).asFloat();
+    static const db::Mapping<ItemForLine> m({
+        {u"KodeBrg"_s, &ItemForLine::KodeBrg},
+        {u"NamaBrg"_s, &ItemForLine::NamaBrg},
+        {u"KodeGol"_s, &ItemForLine::KodeGol},
+        {u"NamaGol"_s, &ItemForLine::NamaGol},
+        {u"Satuan"_s, &ItemForLine::Satuan},
+        {u"HargaAvg"_s, &ItemForLine::HargaAvg},
+        {u"HargaAVGProd"_s, &ItemForLine::HargaAvgProd},
+        {u"Berat"_s, &ItemForLine::Berat},
+    });
+    const ItemForLine item = m.read(q);
     return item;
 }
 
@@ -219,62 +346,15 @@ QString drawNumber(db::Connection &connection, const QDate &date)
 
 std::optional<MutasiHeader> loadHeader(db::Connection &connection, const QString &number)
 {
-    db::Query q(connection, u"SELECT * FROM %1 WHERE NoMutasi = :n"_s.arg(shared(u"tr_mutasicabang_m"_s)));
-    q.bind(u"n"_s, number);
-    q.open();
-    if (q.isEmpty())
-        return std::nullopt;
     MutasiHeader h;
-    h.NoMutasi = q.field(u"NoMutasi"_s).asString();
-    h.TglKirim = q.field(u"TglKirim"_s).asDate();
-    h.TglTerima = q.field(u"TglTerima"_s).asDate();
-    h.CabangAsal = q.field(u"CabangAsal"_s).asString();
-    h.CabangTujuan = q.field(u"CabangTujuan"_s).asString();
-    h.Keterangan = q.field(u"Keterangan"_s).asString();
-    h.NoPol = q.field(u"NoPol"_s).asString();
-    h.StatusMutasi = q.field(u"StatusMutasi"_s).asString();
-    h.AdminPengirim = q.field(u"AdminPengirim"_s).asString();
-    h.AdminPenerima = q.field(u"AdminPenerima"_s).asString();
-    h.TotalBerat = q.field(u"TotalBerat"_s).asFloat();
-    h.TotalJual = q.field(u"TotalJual"_s).asFloat();
-    h.TotalAvg = q.field(u"TotalAvg"_s).asFloat();
+    if (!MutasiCabangM().load(connection, {number}, h))
+        return std::nullopt;
     return h;
 }
 
 std::vector<MutasiLine> loadLines(db::Connection &connection, const QString &number)
 {
-    db::Query q(connection,
-                u"SELECT * FROM %1 WHERE NoMutasi = :n ORDER BY NoItem"_s.arg(shared(u"tr_mutasicabang_d"_s)));
-    q.bind(u"n"_s, number);
-    q.open();
-    std::vector<MutasiLine> lines;
-    for (q.first(); !q.eof(); q.next()) {
-        MutasiLine l;
-        l.NoItem = int(q.field(u"NoItem"_s).asInteger());
-        l.KodeBrg = q.field(u"KodeBrg"_s).asString();
-        l.KodeGol = q.field(u"KodeGol"_s).asString();
-        l.NamaGol = q.field(u"NamaGol"_s).asString();
-        l.NamaBrg = q.field(u"NamaBrg"_s).asString();
-        l.HargaAvg = q.field(u"HargaAvg"_s).asFloat();
-        l.Harga = q.field(u"Harga"_s).asFloat();
-        l.Jml = q.field(u"Jml"_s).asFloat();
-        l.storedJml = l.Jml;
-        l.Satuan = q.field(u"Satuan"_s).asString();
-        l.Konv = q.field(u"Konv"_s).asFloat();
-        l.BeratSatuan = q.field(u"BeratSatuan"_s).asFloat();
-        l.Pengirim = q.field(u"Pengirim"_s).asString();
-        l.Penerima = q.field(u"Penerima"_s).asString();
-        l.ParafPengirim = q.field(u"ParafPengirim"_s).asString();
-        l.ParafPenerima = q.field(u"ParafPenerima"_s).asString();
-        l.Approved = q.field(u"Approved"_s).asString();
-        l.ChangedBy = q.field(u"ChangedBy"_s).asString();
-        if (!q.field(u"HargaAwal"_s).isNull())
-            l.HargaAwal = q.field(u"HargaAwal"_s).asFloat();
-        if (!q.field(u"HargaApproved"_s).isNull())
-            l.HargaApproved = q.field(u"HargaApproved"_s).asFloat();
-        lines.push_back(l);
-    }
-    return lines;
+    return MutasiCabangD().loadAll(connection, {number});
 }
 
 namespace {
@@ -304,42 +384,23 @@ QString openRefusal(db::Connection &connection, Side side, const QString &cabang
 
 namespace {
 
-void writeHeader(db::Connection &connection, const MutasiHeader &h, const SaveContext &context,
-                 const std::optional<MutasiHeader> &stored)
+// The header's statement of this save: a new transfer's insert, or the
+// columns that each side keeps. The destination stays as it is once the
+// transfer was received.
+QString headerSql(db::Connection &connection, const MutasiHeader &h, const SaveContext &context,
+                  const std::optional<MutasiHeader> &stored)
 {
-    const QString table = shared(u"tr_mutasicabang_m"_s);
-    db::Query q(connection);
-    if (!stored) {
-        q.setSql(u"INSERT INTO %1 (NoMutasi, TglKirim, AdminPengirim, CabangAsal, CabangTujuan, Keterangan, NoPol,"
-                 u" TotalBerat, TotalJual, TotalAvg) VALUES (:No, :TglKirim, :Admin, :Asal, :Tujuan, :Ket, :NoPol,"
-                 u" :Berat, :Jual, :Avg)"_s.arg(table));
-        q.bind(u"Admin"_s, context.userId);
-        q.bind(u"Asal"_s, context.cabang);
-        q.bind(u"Tujuan"_s, h.CabangTujuan);
-        q.bind(u"NoPol"_s, h.NoPol);
-        q.bind(u"TglKirim"_s, dateText(h.TglKirim));
-    } else if (context.side == Side::Sender) {
-        // The destination stays as it is once the transfer was received.
-        q.setSql(u"UPDATE %1 SET TglKirim = :TglKirim, CabangTujuan = IF(StatusMutasi = 'Belum Terima', :Tujuan,"
-                 u" CabangTujuan), Keterangan = :Ket, NoPol = :NoPol, TotalBerat = :Berat, TotalJual = :Jual,"
-                 u" TotalAvg = :Avg WHERE NoMutasi = :No"_s.arg(table));
-        q.bind(u"Tujuan"_s, h.CabangTujuan);
-        q.bind(u"NoPol"_s, h.NoPol);
-        q.bind(u"TglKirim"_s, dateText(h.TglKirim));
-    } else {
-        q.setSql(u"UPDATE %1 SET TglKirim = :TglKirim, TglTerima = :TglTerima, StatusMutasi = 'Sudah Terima',"
-                 u" AdminPenerima = :Admin, Keterangan = :Ket, TotalBerat = :Berat, TotalJual = :Jual,"
-                 u" TotalAvg = :Avg WHERE NoMutasi = :No"_s.arg(table));
-        q.bind(u"Admin"_s, context.userId);
-        q.bind(u"TglKirim"_s, dateText(h.TglKirim));
-        q.bind(u"TglTerima"_s, dateText(h.TglTerima));
-    }
-    q.bind(u"No"_s, h.NoMutasi);
-    q.bind(u"Ket"_s, h.Keterangan);
-    q.bind(u"Berat"_s, h.TotalBerat);
-    q.bind(u"Jual"_s, h.TotalJual);
-    q.bind(u"Avg"_s, h.TotalAvg);
-    q.post();
+    const auto &t = MutasiCabangM();
+    if (!stored)
+        return exactInsertSql(connection, t, t.valuesOf(h));
+    if (context.side == Side::Sender)
+        return exactUpdateSql(connection, t, t.valuesOf(h),
+                              {u"TglKirim"_s, u"CabangTujuan"_s, u"Keterangan"_s, u"NoPol"_s, u"TotalBerat"_s,
+                               u"TotalJual"_s, u"TotalAvg"_s},
+                              {{u"CabangTujuan"_s, u"IF(StatusMutasi = 'Belum Terima', %1, CabangTujuan)"_s}});
+    return exactUpdateSql(connection, t, t.valuesOf(h),
+                          {u"TglKirim"_s, u"TglTerima"_s, u"StatusMutasi"_s, u"AdminPenerima"_s, u"Keterangan"_s,
+                           u"TotalBerat"_s, u"TotalJual"_s, u"TotalAvg"_s});
 }
 
 // The upserts of the lines: a stored line keeps its name, group, cost,
@@ -351,61 +412,15 @@ constexpr qsizetype kLineStatementChars = 256 * 1024;
 
 QStringList lineUpserts(db::Connection &connection, const QString &number, const std::vector<MutasiLine> &lines)
 {
-    const QString head = u"INSERT INTO %1 (NoMutasi, NoItem, KodeBrg, KodeGol, NamaGol, NamaBrg, HargaAvg, Harga, Jml,"
-                         u" BeratSatuan, BeratSubTotal, Satuan, Konv, TotalAvg, Total, Pengirim, Penerima,"
-                         u" ParafPengirim, ParafPenerima, ChangedBy) VALUES "_s.arg(shared(u"tr_mutasicabang_d"_s));
+    const auto &t = MutasiCabangD();
     static const QString tail =
-        u" ON DUPLICATE KEY UPDATE KodeBrg = VALUES(KodeBrg), Harga = VALUES(Harga), Jml = VALUES(Jml),"
-        u" BeratSatuan = VALUES(BeratSatuan), BeratSubTotal = VALUES(BeratSubTotal), Satuan = VALUES(Satuan),"
-        u" Total = VALUES(Total), ParafPengirim = VALUES(ParafPengirim), ParafPenerima = VALUES(ParafPenerima),"
-        u" ChangedBy = VALUES(ChangedBy)"_s;
-    QStringList statements;
-    QString sql;
-    const auto text = [&](const QString &value) {
-        sql += u", "_s;
-        connection.appendQuoted(sql, value);
-    };
-    const auto figure = [&](double value) {
-        sql += u", "_s;
-        connection.appendLiteral(sql, value);
-    };
-    for (const MutasiLine &l : lines) {
-        if (sql.isEmpty()) {
-            sql.reserve(std::min(kLineStatementChars, qsizetype(lines.size()) * 256) + 1024);
-            sql += head;
-            sql += u'(';
-        } else {
-            sql += u",\n("_s;
-        }
-        connection.appendQuoted(sql, number);
-        sql += u", "_s + QString::number(l.NoItem);
-        text(l.KodeBrg);
-        text(l.KodeGol);
-        text(l.NamaGol);
-        text(l.NamaBrg);
-        figure(l.HargaAvg);
-        figure(l.Harga);
-        figure(l.Jml);
-        figure(l.BeratSatuan);
-        figure(l.beratSubTotal());
-        text(l.Satuan);
-        figure(l.Konv);
-        figure(l.totalAvg());
-        figure(l.total());
-        text(l.Pengirim);
-        text(l.Penerima);
-        text(l.ParafPengirim);
-        text(l.ParafPenerima);
-        text(l.ChangedBy);
-        sql += u')';
-        if (sql.size() >= kLineStatementChars) {
-            statements << sql + tail;
-            sql.clear();
-        }
-    }
-    if (!sql.isEmpty())
-        statements << sql + tail;
-    return statements;
+        onDuplicateUpdate(t, {u"KodeBrg"_s, u"Harga"_s, u"Jml"_s, u"BeratSatuan"_s, u"BeratSubTotal"_s, u"Satuan"_s,
+                              u"Total"_s, u"ParafPengirim"_s, u"ParafPenerima"_s, u"ChangedBy"_s});
+    std::vector<db::Table::ValueOf> rows;
+    rows.reserve(lines.size());
+    for (const MutasiLine &l : lines)
+        rows.push_back(t.valuesOf(l, {{u"NoMutasi"_s, number}}));
+    return exactInsertSql(connection, t, rows, tail, kLineStatementChars);
 }
 
 } // namespace
@@ -482,6 +497,17 @@ app::DocumentSaveResult saveMutasi(db::Connection &connection, MutasiHeader head
         header.TotalAvg += l.totalAvg();
     }
 
+    // What the header's statement writes of this side.
+    if (context.isNew) {
+        header.AdminPengirim = context.userId;
+        header.CabangAsal = context.cabang;
+        header.AdminPenerima.clear();
+        header.TglTerima = QDate();
+    } else if (!sender) {
+        header.StatusMutasi = kSudahTerima;
+        header.AdminPenerima = context.userId;
+    }
+
     // This side's date, and the date stored before, must lie in open periods.
     const QDate own = sender ? header.TglKirim : header.TglTerima;
     app::cekTglPosting(connection, own);
@@ -500,7 +526,7 @@ app::DocumentSaveResult saveMutasi(db::Connection &connection, MutasiHeader head
             header.NoMutasi = drawn.take([&] { return drawNumber(connection, header.TglKirim); });
         // One order for every save: the header, then the lines by number;
         // each is posted, sent with the removal of the lines beyond them.
-        writeHeader(connection, header, context, stored);
+        connection.post(headerSql(connection, header, context, stored));
         for (const QString &upsert : lineUpserts(connection, header.NoMutasi, lines))
             connection.post(upsert);
         db::Query removed(connection, u"DELETE FROM %1 WHERE NoMutasi = :No AND NoItem > :n"_s.arg(

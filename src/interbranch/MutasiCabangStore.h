@@ -19,7 +19,9 @@
 
 namespace db {
 class Connection;
-}
+template <class T>
+class RecordTable;
+} // namespace db
 
 namespace interbranch {
 
@@ -33,6 +35,8 @@ inline const QString kTidak = QStringLiteral("Tidak");
 
 // A table of the shared database, qualified for a statement of the branch connection.
 QString shared(const QString &table);
+// The shared database's name (the shared tables' descriptions name it).
+QString sharedDatabaseName();
 
 // A row of the shared branch table.
 struct Branch {
@@ -89,6 +93,13 @@ struct MutasiHeader {
     QString AdminPengirim, AdminPenerima;
     double TotalBerat = 0, TotalJual = 0, TotalAvg = 0;
 };
+
+// The shared tables of the transfer: the header and its lines. A line's
+// header number is given at the save; its computed figures are written from
+// the line's; the grid's fields "StoredJml" (the quantity as stored) and
+// "Paraf" (this side's initials) are the form's.
+const db::RecordTable<MutasiHeader> &MutasiCabangM();
+const db::RecordTable<MutasiLine> &MutasiCabangD();
 
 // The four checks of a posted line, in their order; empty when it may be posted.
 QString checkLine(const MutasiLine &line);

@@ -1,9 +1,13 @@
 #include "interbranch/MutasiLamaStore.h"
 
+#include "interbranch/ExactRows.h"
+#include "interbranch/MutasiCabangStore.h"
+
 #include "app/SetupTable.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 
 #include <QSet>
@@ -48,6 +52,115 @@ QString kirimLinesSql()
 
 namespace {
 
+// The shared copy of an invoice: its header, lines and items. A line and an
+// item hold their values as the branch's statement read them (a NULL stays
+// NULL, an amount keeps its digits).
+struct MutasiLamaHeader {
+    QString UID, CabangAsal, CabangTujuan, NoTrans;
+    QDate TglMutasi, TglJT;
+    QString Keterangan;
+    QVariant Nilai;
+    QString Sales, Admin;
+};
+
+struct MutasiLamaLine {
+    QString UID, NoTrans;
+    QVariant NoItem, KodeBrg, NamaBrg, Harga, Jml, Satuan, Konv, Total;
+};
+
+struct SharedItem {
+    QVariant KodeBrg, NamaBrg, Divisi, KodeGol, HargaRetail, HargaGrosir, HargaAVG;
+    QVariant HargaAVGProd = 0;
+    QVariant Satuan, JenisBrg, Aktif;
+    QVariant DefaultGdBeli = QStringLiteral("GD"), DefaultGdJual = QStringLiteral("GD");
+    QVariant Satuan1, HargaSet1, Konv1, Satuan2, HargaSet2, Konv2, Satuan3, HargaSet3, Konv3;
+};
+
+using db::Column;
+using db::FieldType;
+
+const db::RecordTable<MutasiLamaHeader> &MutasiLamaM()
+{
+    using H = MutasiLamaHeader;
+    static const db::RecordTable<H> t(u"tr_mutasi_m"_s, sharedDatabaseName,
+                                      {
+                                          {u"UID"_s, &H::UID, 36, Column::Key},
+                                          {u"CabangAsal"_s, &H::CabangAsal, 20},
+                                          {u"CabangTujuan"_s, &H::CabangTujuan, 20},
+                                          {u"NoTrans"_s, &H::NoTrans, 20},
+                                          {u"TglMutasi"_s, &H::TglMutasi},
+                                          {u"TglJT"_s, &H::TglJT},
+                                          {u"JamEdit"_s, FieldType::DateTime, 0, Column::StampedOnInsert},
+                                          {u"Keterangan"_s, &H::Keterangan, 200},
+                                          {u"Nilai"_s, FieldType::Currency, &H::Nilai},
+                                          {u"Sales"_s, &H::Sales, 50},
+                                          {u"Admin"_s, &H::Admin, 50},
+                                          // The receiving branch's.
+                                          {u"Status"_s, FieldType::String, 15, Column::ReadOnly},
+                                      });
+    return t;
+}
+VELMORA_TABLE(MutasiLamaM);
+
+const db::RecordTable<MutasiLamaLine> &MutasiLamaD()
+{
+    using L = MutasiLamaLine;
+    static const db::RecordTable<L> t(u"tr_mutasi_d"_s, sharedDatabaseName,
+                                      {
+                                          {u"UID"_s, &L::UID, 36, Column::Key},
+                                          {u"NoTrans"_s, &L::NoTrans, 20},
+                                          {u"NoItem"_s, FieldType::Integer, &L::NoItem, 0, Column::Key},
+                                          {u"KodeBrg"_s, FieldType::String, &L::KodeBrg, 20},
+                                          {u"NamaBrg"_s, FieldType::String, &L::NamaBrg, 100},
+                                          {u"Harga"_s, FieldType::Currency, &L::Harga},
+                                          {u"Jml"_s, FieldType::Float, &L::Jml},
+                                          {u"Satuan"_s, FieldType::String, &L::Satuan, 10},
+                                          {u"Konv"_s, FieldType::Float, &L::Konv},
+                                          {u"Total"_s, FieldType::Currency, &L::Total},
+                                      });
+    return t;
+}
+VELMORA_TABLE(MutasiLamaD);
+
+// The items of the sent lines, kept for the receiving branches.
+const db::RecordTable<SharedItem> &SharedBarang()
+{
+    using I = SharedItem;
+    static const db::RecordTable<I> t(u"tm_barang"_s, sharedDatabaseName,
+                                      {
+                                          {u"KodeBrg"_s, FieldType::String, &I::KodeBrg, 20, Column::Key},
+                                          {u"NamaBrg"_s, FieldType::String, &I::NamaBrg, 100},
+                                          {u"Divisi"_s, FieldType::String, &I::Divisi, 50},
+                                          {u"KodeGol"_s, FieldType::String, &I::KodeGol, 10},
+                                          {u"HargaRetail"_s, FieldType::Currency, &I::HargaRetail},
+                                          {u"HargaGrosir"_s, FieldType::Currency, &I::HargaGrosir},
+                                          {u"HargaAVG"_s, FieldType::Currency, &I::HargaAVG},
+                                          {u"HargaAVGProd"_s, FieldType::Currency, &I::HargaAVGProd},
+                                          {u"Satuan"_s, FieldType::String, &I::Satuan, 10},
+                                          {u"JenisBrg"_s, FieldType::String, &I::JenisBrg, 10},
+                                          {u"Aktif"_s, FieldType::String, &I::Aktif, 1},
+                                          {u"DefaultGdBeli"_s, FieldType::String, &I::DefaultGdBeli, 5},
+                                          {u"DefaultGdJual"_s, FieldType::String, &I::DefaultGdJual, 5},
+                                          {u"Satuan1"_s, FieldType::String, &I::Satuan1, 10},
+                                          {u"HargaSet1"_s, FieldType::Currency, &I::HargaSet1},
+                                          {u"Konv1"_s, FieldType::Float, &I::Konv1},
+                                          {u"Satuan2"_s, FieldType::String, &I::Satuan2, 10},
+                                          {u"HargaSet2"_s, FieldType::Currency, &I::HargaSet2},
+                                          {u"Konv2"_s, FieldType::Float, &I::Konv2},
+                                          {u"Satuan3"_s, FieldType::String, &I::Satuan3, 10},
+                                          {u"HargaSet3"_s, FieldType::Currency, &I::HargaSet3},
+                                          {u"Konv3"_s, FieldType::Float, &I::Konv3},
+                                      });
+    return t;
+}
+VELMORA_TABLE(SharedBarang);
+
+// The removal of a transfer's lines, a statement of a script.
+QString linesRemoved(const db::Connection &connection, const QString &uid)
+{
+    return u"DELETE FROM %1 WHERE UID = %2;"_s.arg(MutasiLamaD().qualifiedName(), connection.literal(uid));
+}
+
 // The script that puts one invoice into the shared database: its header
 // section, line section and item section, in that order across invoices.
 struct KirimScript {
@@ -56,57 +169,53 @@ struct KirimScript {
 
 void addInvoice(db::Connection &branch, const KirimRow &row, const QString &asal, KirimScript &script)
 {
-    const auto q = [&](const QVariant &v) { return branch.literal(v); };
-    db::Query m(branch, u"SELECT UID, CabangTujuan, NoJual, TglJual, TglJT, Nilai, Sales, Kasir FROM tr_jual_m"
-                        u" WHERE NoJual = :No"_s);
+    // The invoice's header and lines read under the shared tables' names.
+    db::Query m(branch, u"SELECT UID, CabangTujuan, NoJual AS NoTrans, TglJual AS TglMutasi, TglJT, Nilai, Sales,"
+                        u" Kasir AS Admin FROM tr_jual_m WHERE NoJual = :No"_s);
     m.bind(u"No"_s, row.NoJual);
     m.open();
-    const QString uid = m.field(u"UID"_s).asString();
-    const auto date = [&](const QString &field) {
-        const QDate d = m.field(field).asDate();
-        return d.isValid() ? q(d.toString(u"yyyy-MM-dd"_s)) : u"NULL"_s;
-    };
-    script.header << u"DELETE FROM tr_mutasi_d WHERE UID = %1;"_s.arg(q(uid))
-                  << u"INSERT INTO tr_mutasi_m (UID, CabangAsal, CabangTujuan, NoTrans, TglMutasi, TglJT, JamEdit,"
-                     u" Keterangan, Nilai, Sales, Admin) VALUES (%1, %2, %3, %4, %5, %6, NOW(), %7, %8, %9, %10)"
-                     u" ON DUPLICATE KEY UPDATE CabangTujuan = VALUES(CabangTujuan), TglMutasi = VALUES(TglMutasi),"
-                     u" TglJT = VALUES(TglJT), Keterangan = VALUES(Keterangan), Nilai = VALUES(Nilai);"_s
-                         .arg(q(uid), q(asal), q(m.field(u"CabangTujuan"_s).asString()), q(row.NoJual),
-                              date(u"TglJual"_s), date(u"TglJT"_s), q(row.Keterangan),
-                              q(m.field(u"Nilai"_s).value()), q(m.field(u"Sales"_s).asString()))
-                         .arg(q(m.field(u"Kasir"_s).asString()));
+    MutasiLamaHeader header = MutasiLamaM().read(m);
+    header.CabangAsal = asal;
+    header.NoTrans = row.NoJual;
+    header.Keterangan = row.Keterangan;
+    const QString &uid = header.UID;
+    script.header << linesRemoved(branch, uid)
+                  << exactInsertSql(branch, MutasiLamaM(), MutasiLamaM().valuesOf(header),
+                                    onDuplicateUpdate(MutasiLamaM(), {u"CabangTujuan"_s, u"TglMutasi"_s, u"TglJT"_s,
+                                                                      u"Keterangan"_s, u"Nilai"_s}))
+                         + u';';
 
-    db::Query d(branch, u"SELECT d.ItemJual, d.KodeBrg, d.NamaBrg, d.Harga, d.Jml, d.Satuan, d.Konv,"
-                        u" d.Jml * (d.Harga - IFNULL(d.Disc, 0)) AS Total, b.NamaBrg AS NamaItem, b.DivisiBrg, b.KodeGol,"
-                        u" b.HargaRetail, b.HargaGrosir, b.HargaAVG, b.Satuan AS SatuanItem, b.JenisBrg, b.Aktif,"
+    // A line's own name and unit, and its item's, both by the shared tables' names.
+    static const db::Mapping<MutasiLamaLine> invoiceLine({
+        {u"ItemJual"_s, FieldType::Integer, &MutasiLamaLine::NoItem},
+        {u"KodeBrg"_s, FieldType::String, &MutasiLamaLine::KodeBrg},
+        {u"NamaBrgJual"_s, FieldType::String, &MutasiLamaLine::NamaBrg},
+        {u"Harga"_s, FieldType::Currency, &MutasiLamaLine::Harga},
+        {u"Jml"_s, FieldType::Float, &MutasiLamaLine::Jml},
+        {u"SatuanJual"_s, FieldType::String, &MutasiLamaLine::Satuan},
+        {u"Konv"_s, FieldType::Float, &MutasiLamaLine::Konv},
+        {u"Total"_s, FieldType::Currency, &MutasiLamaLine::Total},
+    });
+    db::Query d(branch, u"SELECT d.ItemJual, d.KodeBrg, d.NamaBrg AS NamaBrgJual, d.Harga, d.Jml, d.Satuan AS SatuanJual,"
+                        u" d.Konv, d.Jml * (d.Harga - IFNULL(d.Disc, 0)) AS Total, b.NamaBrg, b.DivisiBrg AS Divisi,"
+                        u" b.KodeGol, b.HargaRetail, b.HargaGrosir, b.HargaAVG, b.Satuan, b.JenisBrg, b.Aktif,"
                         u" b.Satuan1, b.HargaSet1, b.Konv1, b.Satuan2, b.HargaSet2, b.Konv2, b.Satuan3, b.HargaSet3,"
                         u" b.Konv3, b.KodeBrg AS ItemAda"
                         u" FROM tr_jual_d d LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
                         u" WHERE d.NoJual = :No ORDER BY d.ItemJual"_s);
     d.bind(u"No"_s, row.NoJual);
     d.open();
+    const QString updated = onDuplicateUpdate(
+        MutasiLamaD(), {u"KodeBrg"_s, u"NamaBrg"_s, u"Harga"_s, u"Jml"_s, u"Satuan"_s, u"Konv"_s, u"Total"_s});
     for (d.first(); !d.eof(); d.next()) {
-        const auto f = [&](const QString &name) { return q(d.field(name).value()); };
-        script.lines << u"INSERT INTO tr_mutasi_d (UID, NoTrans, NoItem, KodeBrg, NamaBrg, Harga, Jml, Satuan, Konv,"
-                        u" Total) VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10) ON DUPLICATE KEY UPDATE"
-                        u" KodeBrg = VALUES(KodeBrg), NamaBrg = VALUES(NamaBrg), Harga = VALUES(Harga),"
-                        u" Jml = VALUES(Jml), Satuan = VALUES(Satuan), Konv = VALUES(Konv), Total = VALUES(Total);"_s
-                            .arg(q(uid), q(row.NoJual), f(u"ItemJual"_s), f(u"KodeBrg"_s), f(u"NamaBrg"_s),
-                                 f(u"Harga"_s), f(u"Jml"_s), f(u"Satuan"_s), f(u"Konv"_s))
-                            .arg(f(u"Total"_s));
+        MutasiLamaLine line = invoiceLine.read(d);
+        line.UID = uid;
+        line.NoTrans = row.NoJual;
+        script.lines << exactInsertSql(branch, MutasiLamaD(), MutasiLamaD().valuesOf(line), updated) + u';';
         if (d.field(u"ItemAda"_s).isNull())
             continue; // no item row to share
-        script.items << u"INSERT IGNORE INTO tm_barang (KodeBrg, NamaBrg, Divisi, KodeGol, HargaRetail, HargaGrosir,"
-                        u" HargaAVG, HargaAVGProd, Satuan, JenisBrg, Aktif, DefaultGdBeli, DefaultGdJual, Satuan1,"
-                        u" HargaSet1, Konv1, Satuan2, HargaSet2, Konv2, Satuan3, HargaSet3, Konv3) VALUES"
-                        u" (%1, %2, %3, %4, %5, %6, %7, 0, %8, %9, %10, 'GD', 'GD', %11, %12, %13, %14, %15, %16,"
-                        u" %17, %18, %19);"_s
-                            .arg(f(u"KodeBrg"_s), f(u"NamaItem"_s), f(u"DivisiBrg"_s), f(u"KodeGol"_s),
-                                 f(u"HargaRetail"_s), f(u"HargaGrosir"_s), f(u"HargaAVG"_s), f(u"SatuanItem"_s),
-                                 f(u"JenisBrg"_s))
-                            .arg(f(u"Aktif"_s), f(u"Satuan1"_s), f(u"HargaSet1"_s), f(u"Konv1"_s), f(u"Satuan2"_s),
-                                 f(u"HargaSet2"_s), f(u"Konv2"_s), f(u"Satuan3"_s), f(u"HargaSet3"_s))
-                            .arg(f(u"Konv3"_s));
+        script.items << exactInsertIgnoreSql(branch, SharedBarang(), SharedBarang().valuesOf(SharedBarang().read(d)))
+                            + u';';
     }
 }
 
@@ -233,8 +342,7 @@ void hapusMutasiLama(db::Connection &shared, const QString &uid, const std::func
         shared.connect();
     {
         db::Transaction tx(shared);
-        const QString key = shared.quote(uid);
-        shared.exec(u"DELETE FROM tr_mutasi_d WHERE UID = %1; DELETE FROM tr_mutasi_m WHERE UID = %1;"_s.arg(key));
+        shared.exec(linesRemoved(shared, uid) + MutasiLamaM().deleteSql(shared, {uid}) + u';');
         tx.commit();
     }
     if (audit)

@@ -2,6 +2,8 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 
 #include <vector>
@@ -43,19 +45,40 @@ QString transferLinesSql()
            u" ORDER BY NoItem"_s;
 }
 
+namespace {
+
+// A transfer's sync number as this branch last took it.
+struct SyncRow {
+    QString UID;
+    qint64 SyncID = 0;
+};
+
+const db::RecordTable<SyncRow> &SyncMutasi()
+{
+    static const db::RecordTable<SyncRow> t(u"tb_sync_mutasi"_s, {
+                                                                     {u"UID"_s, &SyncRow::UID, 36, db::Column::Key},
+                                                                     {u"SyncID"_s, &SyncRow::SyncID, 0, db::Column::Key},
+                                                                 });
+    return t;
+}
+VELMORA_TABLE(SyncMutasi);
+
+} // namespace
+
 void refreshSyncIds(db::Connection &connection)
 {
+    const auto &t = SyncMutasi();
     db::retryDeadlocks([&] {
         db::Transaction tx(connection);
-        db::Query rows(connection, u"SELECT UID, SyncID FROM tb_sync_mutasi FOR UPDATE"_s);
-        rows.open();
-        QStringList values;
-        for (rows.first(); !rows.eof(); rows.next())
-            values << u"(%1, %2)"_s.arg(connection.literal(rows.field(u"UID"_s).value()),
-                                        connection.literal(rows.field(u"SyncID"_s).value()));
+        db::Query q(connection, u"SELECT UID, SyncID FROM tb_sync_mutasi FOR UPDATE"_s);
+        q.open();
+        const std::vector<SyncRow> rows = t.readAll(q);
+        std::vector<db::Table::ValueOf> values;
+        for (const SyncRow &row : rows)
+            values.push_back(t.valuesOf(row));
         connection.exec(u"DELETE FROM tb_sync_mutasi"_s);
-        if (!values.isEmpty())
-            connection.exec(u"INSERT INTO tb_sync_mutasi (UID, SyncID) VALUES "_s + values.join(u", "_s));
+        if (!values.empty())
+            connection.exec(t.insertSql(connection, values));
         tx.commit();
     });
 }

@@ -1,5 +1,6 @@
 #include "interbranch/TransBayarBeliMaklon.h"
 
+#include "interbranch/GridRows.h"
 #include "interbranch/ListMaklon.h"
 
 #include "app/Context.h"
@@ -63,6 +64,43 @@ db::Currency money(const QVariant &v)
     return db::values::toCurrency(v);
 }
 
+// The grids' rows: a receipt settled and a means of payment, each with the
+// total the grid sums and what an earlier save stored of it.
+const db::Mapping<BayarNota> &notaRow()
+{
+    using N = BayarNota;
+    static const db::Mapping<N> m([] {
+        db::MappedColumn<N> total(kTotal, db::FieldType::Currency);
+        total.get = [](const N &n) { return QVariant::fromValue(n.Nilai); };
+        db::MappedColumn<N> saved(kSaved, db::FieldType::Currency);
+        saved.get = [](const N &n) { return n.saved ? QVariant::fromValue(*n.saved) : QVariant(); };
+        saved.set = [](N &n, const QVariant &v) {
+            n.saved = v.isNull() ? std::nullopt : std::optional<db::Currency>(money(v));
+        };
+        return std::vector<db::MappedColumn<N>>{{kItemS, &N::ItemSBayarB}, {kNoBeli, &N::NoBeliMaklon},
+                                                {kNilai, &N::Nilai},       {kSisa, &N::Sisa},
+                                                std::move(total),          std::move(saved)};
+    }());
+    return m;
+}
+
+const db::Mapping<BayarCara> &caraRow()
+{
+    using C = BayarCara;
+    static const db::Mapping<C> m([] {
+        db::MappedColumn<C> total(kTotal, db::FieldType::Currency);
+        total.get = [](const C &c) { return QVariant::fromValue(c.Nilai); };
+        db::MappedColumn<C> saved(kSaved, db::FieldType::Integer);
+        saved.get = [](const C &c) { return QVariant(c.saved ? 1 : 0); };
+        saved.set = [](C &c, const QVariant &v) { c.saved = db::values::toInteger(v) != 0; };
+        return std::vector<db::MappedColumn<C>>{{kItemD, &C::ItemDBayarB}, {kKodeByr, &C::KodeByr},
+                                                {kNilai, &C::Nilai},       {kNoBG, &C::NoBG},
+                                                {kBank, &C::Bank},         {kTglJT, &C::TglJT},
+                                                std::move(total),          std::move(saved)};
+    }());
+    return m;
+}
+
 } // namespace
 
 TFTransBayarBeliMaklon::TFTransBayarBeliMaklon(QWidget *parent) : app::DocumentForm(parent)
@@ -70,27 +108,16 @@ TFTransBayarBeliMaklon::TFTransBayarBeliMaklon(QWidget *parent) : app::DocumentF
     setOpenMaximized(true);
     setObjectName(u"FTransBayarBeliMaklon"_s);
     setWindowTitle(u"Pembayaran Pembelian Maklon"_s);
-    using db::FieldType;
-    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
-             {kItemS, FieldType::Integer}, {kNoBeli, FieldType::String}, {kNilai, FieldType::Currency},
-             {kSisa, FieldType::Currency}, {kTotal, FieldType::Currency}, {kSaved, FieldType::Currency}})
-        dmdScr.addField(name, type);
-    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
-             {kItemD, FieldType::Integer}, {kKodeByr, FieldType::String}, {kNilai, FieldType::Currency},
-             {kNoBG, FieldType::String}, {kBank, FieldType::String}, {kTglJT, FieldType::Date},
-             {kTotal, FieldType::Currency}, {kSaved, FieldType::Integer}, {kAutoFor, FieldType::Integer}})
-        dmdDetil.addField(name, type);
+    BayarBeliMaklonM().defineFields(dmdMaster);
+    defineFields(notaRow(), dmdScr);
+    defineFields(caraRow(), dmdDetil);
+    dmdDetil.addField(kAutoFor, db::FieldType::Integer);
     // A settled row is checked against the receipt's open amount as it is posted.
     dmdScr.beforePost = [this](db::MemTable &t) {
         numberLine(t, kItemS);
         if (isFilling() || isLoading() || t.field(kNoBeli).asString().trimmed().isEmpty())
             return;
-        BayarNota n;
-        n.NoBeliMaklon = t.field(kNoBeli).asString();
-        n.Nilai = money(t.field(kNilai).value());
-        n.Sisa = money(t.field(kSisa).value());
-        if (!t.field(kSaved).value().isNull())
-            n.saved = money(t.field(kSaved).value());
+        const BayarNota n = notaRow().read(t);
         const QString refusal = checkNota(n);
         if (!refusal.isEmpty())
             throw platform::Error(refusal);
@@ -115,17 +142,19 @@ TFTransBayarBeliMaklon::TFTransBayarBeliMaklon(QWidget *parent) : app::DocumentF
     rbDivisi->setText(u"Divisi"_s);
     ui::onChanged(rbSupplier, &QRadioButton::toggled, [this] { payerChanged(); });
 
-    ui::FieldRows rows(this);
+    ui::FieldRows rows(this, m_binder);
     ui::FieldGrid payer;
-    rows.into(payer);
+    rows.limitTo(BayarBeliMaklonM()).into(payer);
     dbDivisi = rows.add<QComboBox>(u"Divisi"_s, u"dbDivisi"_s,
-                                   {.width = 18,
+                                   {.field = u"Divisi"_s,
+                                    .width = 18,
                                     .items = {u"Q7V Larvoseta"_s, u"WUJ"_s, u"QDZ Dawelu"_s, u"QDZ Fostra"_s,
                                               u"JQT Orvado"_s, u"Drevanholt"_s},
                                     .captionFollows = true});
     dbDivisi->setEditable(true);
     dbKodeSupp = rows.add<QLineEdit>(u"Kode"_s, u"dbKodeSupp"_s,
-                                     {.width = 10, .length = 10, .pick = {.open = [this] { dbKodeSuppCustomDlg(); }},
+                                     {.field = u"KodeSupp"_s, .width = 10,
+                                      .pick = {.open = [this] { dbKodeSuppCustomDlg(); }},
                                       .captionFollows = true});
     dbNamaSupp = readOnly(rows.add<QLineEdit>(u"Nama"_s, u"dbNamaSupp"_s, {.width = 30, .captionFollows = true}));
     dbAlamat = readOnly(rows.add<QLineEdit>(u"Alamat"_s, u"dbAlamat"_s, {.width = 30, .captionFollows = true}));
@@ -138,7 +167,7 @@ TFTransBayarBeliMaklon::TFTransBayarBeliMaklon(QWidget *parent) : app::DocumentF
                                      {.width = 12, .length = 11, .pick = {.open = [this] { dbNoBayarBCustomDlg(); }},
                                       .before = {lblTrans}, .captionFollows = true});
     btnNoBayarB = rows.pickButton(dbNoBayarB);
-    dbTglBayarB = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglBayarB"_s);
+    dbTglBayarB = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglBayarB"_s, {.field = u"TglBayarB"_s});
     cbOtomatis = rows.check(u"Insert Pembayaran Otomatis"_s, u"cbOtomatis"_s);
 
     using C = ui::Column;
@@ -163,7 +192,7 @@ TFTransBayarBeliMaklon::TFTransBayarBeliMaklon(QWidget *parent) : app::DocumentF
 
     ui::FieldGrid bottom;
     rows.into(bottom);
-    dbKeterangan = rows.add<QLineEdit>(u"Keterangan :"_s, u"dbKeterangan"_s, {.width = 40, .length = 200});
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan :"_s, u"dbKeterangan"_s, {.field = u"Keterangan"_s, .width = 40});
     lblSelisih = ui::make<QLabel>(this, u"lblSelisih"_s);
     lblSelisih->setStyleSheet(u"color: red; font-weight: bold"_s);
 
@@ -288,6 +317,7 @@ void TFTransBayarBeliMaklon::payerChanged()
     if (!supplier || !editMode()) {
         for (QLineEdit *e : {dbKodeSupp, dbNamaSupp, dbAlamat, dbKota})
             e->clear();
+        m_binder.commitAll();
     }
 }
 
@@ -297,75 +327,34 @@ void TFTransBayarBeliMaklon::showPayment(const BayarBeliMaklon &p)
     m_payment = p;
     dbNoBayarB->setText(p.NoBayarB);
     dbNoBayarB->setModified(false);
-    dbTglBayarB->setValue(p.TglBayarB);
-    dbKeterangan->setText(p.Keterangan);
-    dbDivisi->setCurrentText(p.Divisi);
-    dbKodeSupp->setText(p.KodeSupp);
-    dmdScr.cancel();
-    dmdScr.clear();
-    for (const BayarNota &n : p.notes) {
-        dmdScr.append();
-        dmdScr.field(kItemS).setValue(n.ItemSBayarB);
-        dmdScr.field(kNoBeli).setValue(n.NoBeliMaklon);
-        dmdScr.field(kNilai).setValue(QVariant::fromValue(n.Nilai));
-        dmdScr.field(kSisa).setValue(QVariant::fromValue(n.Sisa));
-        dmdScr.field(kTotal).setValue(QVariant::fromValue(n.Nilai));
-        dmdScr.field(kSaved).setValue(n.saved ? QVariant::fromValue(*n.saved) : QVariant());
-        dmdScr.post();
-    }
-    dmdDetil.cancel();
-    dmdDetil.clear();
-    for (const BayarCara &c : p.means) {
-        dmdDetil.append();
-        dmdDetil.field(kItemD).setValue(c.ItemDBayarB);
-        dmdDetil.field(kKodeByr).setValue(c.KodeByr);
-        dmdDetil.field(kNilai).setValue(QVariant::fromValue(c.Nilai));
-        dmdDetil.field(kNoBG).setValue(c.NoBG);
-        dmdDetil.field(kBank).setValue(c.Bank);
-        dmdDetil.field(kTglJT).setValue(c.TglJT);
-        dmdDetil.field(kTotal).setValue(QVariant::fromValue(c.Nilai));
-        dmdDetil.field(kSaved).setValue(c.saved ? 1 : 0);
-        dmdDetil.post();
-    }
+    dmdMaster.cancel();
+    dmdMaster.clear();
+    dmdMaster.append();
+    BayarBeliMaklonM().write(p, dmdMaster);
+    fillRows(notaRow(), p.notes, dmdScr);
+    fillRows(caraRow(), p.means, dmdDetil);
     showTotals();
 }
 
 void TFTransBayarBeliMaklon::collect()
 {
     BayarBeliMaklon &p = m_payment;
-    p.TglBayarB = dbTglBayarB->value();
-    p.Keterangan = dbKeterangan->text();
+    BayarBeliMaklonM().read(dmdMaster, p);
     p.bySupplier = rbSupplier->isChecked();
-    p.KodeSupp = p.bySupplier ? dbKodeSupp->text().trimmed() : QString();
-    p.Divisi = p.bySupplier ? QString() : dbDivisi->currentText().trimmed();
+    p.KodeSupp = p.bySupplier ? p.KodeSupp.trimmed() : QString();
+    p.Divisi = p.bySupplier ? QString() : p.Divisi.trimmed();
+    // A row without its receipt, or without its means, is left out.
     p.notes.clear();
-    for (int r = 0; r < dmdScr.recordCount(); ++r) {
-        auto cell = [&](const QString &f) { return dmdScr.cell(r, dmdScr.fieldIndex(f)); };
-        if (cell(kNoBeli).toString().trimmed().isEmpty())
-            continue;
-        BayarNota n;
-        n.ItemSBayarB = int(db::values::toInteger(cell(kItemS)));
-        n.NoBeliMaklon = cell(kNoBeli).toString().trimmed();
-        n.Nilai = money(cell(kNilai));
-        n.Sisa = money(cell(kSisa));
-        if (!cell(kSaved).isNull())
-            n.saved = money(cell(kSaved));
-        p.notes.push_back(n);
+    for (BayarNota &n : notaRow().readAll(dmdScr)) {
+        n.NoBeliMaklon = n.NoBeliMaklon.trimmed();
+        if (!n.NoBeliMaklon.isEmpty())
+            p.notes.push_back(std::move(n));
     }
     p.means.clear();
-    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
-        auto cell = [&](const QString &f) { return dmdDetil.cell(r, dmdDetil.fieldIndex(f)); };
-        if (cell(kKodeByr).toString().trimmed().isEmpty())
-            continue;
-        BayarCara c;
-        c.ItemDBayarB = int(db::values::toInteger(cell(kItemD)));
-        c.KodeByr = cell(kKodeByr).toString().trimmed();
-        c.Nilai = money(cell(kNilai));
-        c.NoBG = cell(kNoBG).toString();
-        c.Bank = cell(kBank).toString();
-        c.TglJT = db::values::toDate(cell(kTglJT));
-        c.saved = db::values::toInteger(cell(kSaved)) != 0;
-        p.means.push_back(c);
+    for (BayarCara &c : caraRow().readAll(dmdDetil)) {
+        c.KodeByr = c.KodeByr.trimmed();
+        if (!c.KodeByr.isEmpty())
+            p.means.push_back(std::move(c));
     }
     showTotals();
 }
@@ -430,6 +419,7 @@ void TFTransBayarBeliMaklon::dbKodeSuppCustomDlg()
     if (list.KodeSupp.isEmpty())
         return;
     dbKodeSupp->setText(list.KodeSupp);
+    m_binder.commitAll();
     dbNamaSupp->setText(list.NamaSupp);
     dbAlamat->setText(list.Alamat);
     dbKota->setText(list.Kota);
@@ -466,7 +456,6 @@ void TFTransBayarBeliMaklon::loadDocument()
         db::Query s(connection(), u"SELECT NamaSupp, Alamat, Kota FROM tm_supplier WHERE KodeSupp = :Kode"_s);
         s.bind(u"Kode"_s, p->KodeSupp);
         s.open();
-        dbKodeSupp->setText(p->KodeSupp);
         dbNamaSupp->setText(s.field(u"NamaSupp"_s).asString());
         dbAlamat->setText(s.field(u"Alamat"_s).asString());
         dbKota->setText(s.field(u"Kota"_s).asString());
@@ -477,6 +466,7 @@ void TFTransBayarBeliMaklon::btnSimpanClick()
 {
     postPendingLine(dmdScr, kNoBeli);
     postPendingLine(dmdDetil, kKodeByr);
+    m_binder.commitAll();
     collect();
     m_payment.NoBayarB = editMode() ? dbNoBayarB->text().trimmed() : QString();
     btnSimpan->setEnabled(false);

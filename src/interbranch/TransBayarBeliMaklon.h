@@ -9,6 +9,7 @@
 
 #include "app/DocumentForm.h"
 #include "platform/db/MemTable.h"
+#include "platform/ui/RecordBinder.h"
 
 class QCheckBox;
 class QComboBox;
@@ -55,6 +56,7 @@ public:
     QLineEdit *dbKeterangan;
     QLabel *lblSelisih;
     QPushButton *btnSimpan, *btnHapus, *btnHapusAll, *XPButton1, *btnKeluar;
+    db::MemTable dmdMaster; // the header's working record
     db::MemTable dmdScr, dmdDetil;
 
     const BayarBeliMaklon &payment() const { return m_payment; }
@@ -76,6 +78,7 @@ private:
     QString m_transCode;
     QStringList m_kodeBayar;
     QMenu *m_valas = nullptr;
+    ui::RecordBinder m_binder{dmdMaster, this};
     QStringList m_accounts;
 };
 

@@ -239,6 +239,32 @@ TEST_F(MutasiCabangTest, TheApprovalFollowsBothInitialsAndAChangeTakesTheOtherSi
     EXPECT_EQ(shared1(u"SELECT HargaAwal FROM `%1`.tr_mutasicabang_d WHERE NoMutasi = 'T1'"_s), u"500"_s);
 }
 
+// A price and cost of more decimals than four (an average cost) are stored
+// as they are, so that a save of an unchanged line changes nothing the
+// database compares: the other side's initials stay.
+TEST_F(MutasiCabangTest, AFinePriceIsStoredWholeAndAnUnchangedLineSavedAgainKeepsBothInitials)
+{
+    const double fine = 100000.0 / 3;
+    MutasiHeader h;
+    h.TglKirim = QDate(2025, 3, 14);
+    h.CabangTujuan = kB;
+    const app::DocumentSaveResult sent =
+        saveMutasi(conn(), h, {line(u"MC1"_s, 2, fine, fine)}, {Side::Sender, kA, u"ADMIN"_s, true});
+    ASSERT_EQ(sent.outcome, app::DocumentSaveResult::Saved) << sent.message.toStdString();
+    std::vector<MutasiLine> lines = stored(sent.number);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NEAR(lines[0].Harga, fine, 1e-8);
+    EXPECT_NEAR(lines[0].HargaAvg, fine, 1e-8);
+    lines[0].ParafPenerima = kYa;
+    ASSERT_EQ(saveAs(Side::Receiver, kB, sent.number, lines).outcome, app::DocumentSaveResult::Saved);
+    ASSERT_EQ(lineState(sent.number), u"1:Ya/Ya=Ya"_s);
+    for (Side side : {Side::Sender, Side::Receiver}) {
+        ASSERT_EQ(saveAs(side, side == Side::Sender ? kA : kB, sent.number, stored(sent.number)).outcome,
+                  app::DocumentSaveResult::Saved);
+        EXPECT_EQ(lineState(sent.number), u"1:Ya/Ya=Ya"_s) << (side == Side::Sender ? "sender" : "receiver");
+    }
+}
+
 TEST_F(MutasiCabangTest, ALockedTransferStaysLockedWithItsQuantitiesAndLines)
 {
     const QString no = sendTwo();
