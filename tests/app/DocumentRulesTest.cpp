@@ -101,7 +101,6 @@ QStringList wholeRowWrites(const QString &text, const QHash<QString, int> &descr
 const QStringList kWrittenByHand{
     u"admin/User.cpp"_s,
     u"app/Approval.cpp"_s,
-    u"interbranch/MutasiLamaStore.cpp"_s,
     u"inventory/SaldoAwal.cpp"_s,
     u"ledger/JournalEntry.cpp"_s,
     u"ledger/JournalWriter.cpp"_s,
