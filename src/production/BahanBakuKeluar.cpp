@@ -59,6 +59,50 @@ std::optional<trade::ItemUnits> readItem(const QString &code)
     return trade::ItemUnits::fromRecord(q);
 }
 
+// The fields of the payment dialog's record the issue shows and takes back.
+const db::Mapping<IssueFigures> &dialogFigures()
+{
+    static const db::Mapping<IssueFigures> m({
+        {u"SubTotal"_s, &IssueFigures::SubTotal},
+        {u"Nilai"_s, &IssueFigures::Nilai},
+        {u"PpnRps"_s, &IssueFigures::PpnRps},
+    });
+    return m;
+}
+
+const db::Mapping<IssueCharges> &dialogCharges()
+{
+    static const db::Mapping<IssueCharges> m({
+        {u"DiscRp"_s, &IssueCharges::DiscRp},
+        {u"Tambahan"_s, &IssueCharges::Tambahan},
+        {u"Ppn"_s, &IssueCharges::PPN},
+    });
+    return m;
+}
+
+const db::Mapping<IssuePayment> &dialogPayment()
+{
+    static const db::Mapping<IssuePayment> m({
+        {u"BayarTunai"_s, &IssuePayment::BayarTunai},
+        {u"BayarVoucher"_s, &IssuePayment::BayarVoucher},
+        {u"BayarCard"_s, &IssuePayment::BayarCard},
+        {u"TipeCard"_s, &IssuePayment::TipeCard},
+        {u"NoCard"_s, &IssuePayment::NoCard},
+        {u"BankCard"_s, &IssuePayment::BankCard},
+        {u"NamaCard"_s, &IssuePayment::NamaCard},
+    });
+    return m;
+}
+
+const db::Mapping<ExpenseAccount> &accountRow()
+{
+    static const db::Mapping<ExpenseAccount> m({
+        {u"Kode_Perk"_s, &ExpenseAccount::Kode_Perk},
+        {u"Nama_Perk"_s, &ExpenseAccount::Nama_Perk},
+    });
+    return m;
+}
+
 } // namespace
 
 TFBahanBakuKeluar::TFBahanBakuKeluar(QWidget *parent) : app::DocumentForm(parent)
@@ -196,8 +240,7 @@ void TFBahanBakuKeluar::fillAccounts()
     rows.addField(u"Nama_Perk"_s, db::FieldType::String);
     for (const ExpenseAccount &a : expenseAccounts(connection(), year)) {
         rows.append();
-        rows.field(u"Kode_Perk"_s).setValue(a.Kode_Perk);
-        rows.field(u"Nama_Perk"_s).setValue(a.Nama_Perk);
+        accountRow().write(a, rows);
         rows.post();
     }
     dbKodeBeban->fill(rows, u"Kode_Perk"_s, u"Nama_Perk"_s);
@@ -480,32 +523,14 @@ void TFBahanBakuKeluar::btnBayarClick()
     showFigures();
     trade::TFBayarJualRetail bayar(this);
     db::MemTable &p = bayar.dmdData;
-    p.field(u"SubTotal"_s).setValue(m_figures.SubTotal);
-    p.field(u"Nilai"_s).setValue(m_figures.Nilai);
-    p.field(u"PpnRps"_s).setValue(m_figures.PpnRps);
-    p.field(u"DiscRp"_s).setValue(m_charges.DiscRp);
-    p.field(u"Tambahan"_s).setValue(m_charges.Tambahan);
-    p.field(u"Ppn"_s).setValue(m_charges.PPN);
-    p.field(u"BayarTunai"_s).setValue(m_payment.BayarTunai);
-    p.field(u"BayarVoucher"_s).setValue(m_payment.BayarVoucher);
-    p.field(u"BayarCard"_s).setValue(m_payment.BayarCard);
-    p.field(u"TipeCard"_s).setValue(m_payment.TipeCard);
-    p.field(u"NoCard"_s).setValue(m_payment.NoCard);
-    p.field(u"BankCard"_s).setValue(m_payment.BankCard);
-    p.field(u"NamaCard"_s).setValue(m_payment.NamaCard);
+    dialogFigures().write(m_figures, p);
+    dialogCharges().write(m_charges, p);
+    dialogPayment().write(m_payment, p);
     bayar.showModal();
     if (!bayar.Hasil)
         return;
-    m_charges.DiscRp = p.field(u"DiscRp"_s).asCurrency();
-    m_charges.Tambahan = p.field(u"Tambahan"_s).asCurrency();
-    m_charges.PPN = p.field(u"Ppn"_s).asFloat();
-    m_payment.BayarTunai = p.field(u"BayarTunai"_s).asCurrency();
-    m_payment.BayarVoucher = p.field(u"BayarVoucher"_s).asCurrency();
-    m_payment.BayarCard = p.field(u"BayarCard"_s).asCurrency();
-    m_payment.TipeCard = p.field(u"TipeCard"_s).asString();
-    m_payment.NoCard = p.field(u"NoCard"_s).asString();
-    m_payment.BankCard = p.field(u"BankCard"_s).asString();
-    m_payment.NamaCard = p.field(u"NamaCard"_s).asString();
+    dialogCharges().read(p, m_charges);
+    dialogPayment().read(p, m_payment);
     showFigures();
     btnCetak->show();
     btnSimpan->setFocus();

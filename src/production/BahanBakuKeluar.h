@@ -27,6 +27,12 @@ class DbGrid;
 
 namespace production {
 
+// The payment dialog's fields that are never saved.
+struct IssuePayment {
+    db::Currency BayarTunai, BayarVoucher, BayarCard;
+    QString TipeCard, NoCard, BankCard, NamaCard;
+};
+
 class TFBahanBakuKeluar : public app::DocumentForm {
     Q_OBJECT
 public:
@@ -61,12 +67,6 @@ public:
     db::MemTable dmdDetil;
 
 private:
-    // The payment dialog's fields that are never saved.
-    struct Payment {
-        db::Currency BayarTunai, BayarVoucher, BayarCard;
-        QString TipeCard, NoCard, BankCard, NamaCard;
-    };
-
     void setColumns();
     void fillAccounts();
     void newHeader();
@@ -82,7 +82,7 @@ private:
     bool m_dropEmpty = false;     // the line being posted lost its item
     int m_accountYear = 0;
     IssueCharges m_charges;
-    Payment m_payment;
+    IssuePayment m_payment;
     IssueFigures m_figures;
 };
 
