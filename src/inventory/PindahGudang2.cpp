@@ -1,6 +1,7 @@
 #include "inventory/PindahGudang2.h"
 
 #include "inventory/StockDocumentLists.h"
+#include "inventory/StockLines.h"
 
 #include "app/Context.h"
 #include "app/Dmodul.h"
@@ -353,26 +354,7 @@ void TFPindahGudang2::afterPost()
 
 std::vector<PindahGudangLine> TFPindahGudang2::gridLines()
 {
-    std::vector<PindahGudangLine> lines;
-    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
-        auto cell = [&](const QString &f) { return dmdDetil.cell(r, dmdDetil.fieldIndex(f)); };
-        PindahGudangLine l;
-        l.KodeBrg = cell(kKodeBrg).toString().trimmed();
-        if (l.KodeBrg.isEmpty())
-            continue;
-        l.ItemDet = int(db::values::toInteger(cell(kItemDet)));
-        l.NamaBrg = cell(kNamaBrg).toString();
-        l.KodeGdAsal = cell(kKodeGdAsal).toString();
-        l.KodeGdTujuan = cell(kKodeGdTujuan).toString();
-        l.Jumlah = db::values::toFloat(cell(kJumlah));
-        l.Satuan = cell(kSatuan).toString();
-        l.Konv = db::values::toFloat(cell(kKonv));
-        l.HargaAVG = db::values::toCurrency(cell(kHargaAVG));
-        if (!cell(kHargaJual).isNull())
-            l.HargaJual = db::values::toCurrency(cell(kHargaJual));
-        lines.push_back(l);
-    }
-    return lines;
+    return linesWithItem(PindahGdD(), dmdDetil, &PindahGudangLine::KodeBrg);
 }
 
 void TFPindahGudang2::loadDocument()
@@ -381,37 +363,25 @@ void TFPindahGudang2::loadDocument()
     const QString number = dbNoPindah->text().trimmed();
     if (number.isEmpty())
         return;
-    db::Query q(connection(), u"SELECT * FROM tr_pindahgd_m WHERE NoPindahGd = :no"_s);
-    q.bind(u"no"_s, number);
-    q.open();
+    PindahGudangHeader header;
+    const bool found = PindahGdM().load(connection(), {number}, header);
     dmdDetil.cancel();
     dmdDetil.clear();
-    if (q.isEmpty()) {
+    if (!found) {
         dbKeterangan->clear();
         btnClose->setFocus();
         return;
     }
-    dbTglPindah->setValue(q.field(u"TglPindahGd"_s).asDate());
-    dbKeterangan->setText(q.field(u"Keterangan"_s).asString());
-    cbGudangAsal->setCurrentKey(q.field(u"KodeGDAsal"_s).asString());
-    cbGudangTujuan->setCurrentKey(q.field(u"KodeGDTujuan"_s).asString());
+    dbTglPindah->setValue(header.TglPindahGd);
+    dbKeterangan->setText(header.Keterangan);
+    cbGudangAsal->setCurrentKey(header.KodeGDAsal);
+    cbGudangTujuan->setCurrentKey(header.KodeGDTujuan);
     const auto filling = fillingLines();
     for (const PindahGudangLine &l : storedPindahGudangLines(connection(), number)) {
         dmdDetil.append();
-        dmdDetil.field(kItemDet).setValue(l.ItemDet);
-        dmdDetil.field(kKodeBrg).setValue(l.KodeBrg);
-        dmdDetil.field(kNamaBrg).setValue(l.NamaBrg);
-        dmdDetil.field(kKodeGdAsal).setValue(l.KodeGdAsal);
-        dmdDetil.field(kKodeGdTujuan).setValue(l.KodeGdTujuan);
-        dmdDetil.field(kJumlah).setValue(l.Jumlah);
-        dmdDetil.field(kSatuan).setValue(l.Satuan);
-        dmdDetil.field(kKonv).setValue(l.Konv);
-        dmdDetil.field(kHargaAVG).setValue(l.HargaAVG);
-        dmdDetil.field(kHargaJual).setValue(l.HargaJual.value_or(db::Currency()));
+        PindahGdD().write(l, dmdDetil);
         dmdDetil.field(kNamaGDAsal).setValue(warehouseName(l.KodeGdAsal));
         dmdDetil.field(kNamaGDTujuan).setValue(warehouseName(l.KodeGdTujuan));
-        dmdDetil.field(kTotalAVG).setValue(l.totalAvg());
-        dmdDetil.field(kTotalJual).setValue(l.totalJual());
         dmdDetil.post();
     }
     if (!dmdDetil.isEmpty())
