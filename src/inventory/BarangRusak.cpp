@@ -61,6 +61,8 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : app::DocumentForm(parent)
     setOpenMaximized(true);
     setObjectName(u"FBarangRusak"_s);
     setWindowTitle(u"Barang Rusak"_s);
+    BuangGdM().defineFields(dmdMaster);
+    dmdMaster.append();
     BuangGdD().defineFields(dmdDetil);
     dmdDetil.beforePost = [this](db::MemTable &) { beforePost(); };
     dmdDetil.onFieldChange = [this](db::MemTable &t, int field) {
@@ -72,9 +74,9 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : app::DocumentForm(parent)
     lblKode->setText(u"BR"_s);
     lblF1 = ui::make<QLabel>(this, u"lblF1"_s);
     lblF1->setText(u"F1"_s);
-    ui::FieldRows rows(this);
+    ui::FieldRows rows(this, m_binder);
     ui::FieldGrid head;
-    rows.into(head);
+    rows.limitTo(BuangGdM()).into(head);
     // The code "BR" stands before the number; its caption shows and hides
     // with it. F1 lists the documents in mode Edit.
     dbNoBuangGd = rows.add<QLineEdit>(
@@ -88,8 +90,8 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : app::DocumentForm(parent)
          .captionFollows = true});
     btnNoBuangGd = rows.pickButton(dbNoBuangGd);
     lblNomer = rows.caption(dbNoBuangGd);
-    dbTglBuangGd = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglBuangGd"_s);
-    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.length = BuangGdM().size(u"Keterangan"_s)});
+    dbTglBuangGd = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglBuangGd"_s, {.field = u"TglBuangGd"_s});
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.field = u"Keterangan"_s});
     ui::FieldGrid gudang;
     rows.into(gudang);
     cbGudang = rows.add<ui::LookupCombo>({}, u"cbGudang"_s);
@@ -157,7 +159,7 @@ void TFBarangRusak::FormShow()
         cbGudang->setCurrentIndex(0);
     const bool edit = editMode();
     showInEditMode({dbNoBuangGd, btnNoBuangGd, lblF1, lblKode, lblNomer}, edit);
-    dbTglBuangGd->setValue(app::workDate());
+    dmdMaster.field(u"TglBuangGd"_s).setValue(app::workDate());
     clearDocument();
     (edit ? static_cast<QWidget *>(dbNoBuangGd) : static_cast<QWidget *>(dbTglBuangGd))->setFocus();
 }
@@ -282,8 +284,7 @@ void TFBarangRusak::loadDocument()
         btnClose->setFocus();
         return;
     }
-    dbTglBuangGd->setValue(header.TglBuangGd);
-    dbKeterangan->setText(header.Keterangan);
+    BuangGdM().write(header, dmdMaster);
     showLines(storedBarangRusakLines(connection(), number));
 }
 
@@ -302,10 +303,10 @@ void TFBarangRusak::dbNoBuangGdCustomDlg()
 void TFBarangRusak::BtSaveClick()
 {
     postPendingLine(dmdDetil, kKodeBrg);
-    BarangRusakHeader header;
+    m_binder.commitAll();
+    BarangRusakHeader header = BuangGdM().read(dmdMaster);
+    // The number box is the key a stored document is typed in and loaded by.
     header.NoBuangGd = dbNoBuangGd->text();
-    header.TglBuangGd = dbTglBuangGd->value();
-    header.Keterangan = dbKeterangan->text();
     const StockSaveResult result = saveBarangRusak(connection(), header, gridLines(), settings(),
                                                    [](const QString &q) { return ui::Dialogs::confirm(q); },
                                                    &m_drawn);

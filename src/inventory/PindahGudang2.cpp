@@ -70,6 +70,8 @@ TFPindahGudang2::TFPindahGudang2(QWidget *parent) : app::DocumentForm(parent)
     setOpenMaximized(true);
     setObjectName(u"FPindahGudang2"_s);
     setWindowTitle(u"Mutasi Gudang"_s);
+    PindahGdM().defineFields(dmdMaster);
+    dmdMaster.append();
     using db::FieldType;
     for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
              {kItemDet, FieldType::Integer}, {kKodeBrg, FieldType::String}, {kNamaBrg, FieldType::String},
@@ -92,9 +94,9 @@ TFPindahGudang2::TFPindahGudang2(QWidget *parent) : app::DocumentForm(parent)
 
     lblF1 = ui::make<QLabel>(this, u"lblF1"_s);
     lblF1->setText(u"F1"_s);
-    ui::FieldRows rows(this);
+    ui::FieldRows rows(this, m_binder);
     ui::FieldGrid head, asal, tujuan;
-    rows.into(head);
+    rows.limitTo(PindahGdM()).into(head);
     // F1 lists the documents in mode Edit; the caption shows and hides with the number box.
     dbNoPindah = rows.add<QLineEdit>(
         u"Nomer *"_s, u"dbNoPindah"_s,
@@ -106,13 +108,15 @@ TFPindahGudang2::TFPindahGudang2(QWidget *parent) : app::DocumentForm(parent)
          .captionFollows = true});
     btnNoPindah = rows.pickButton(dbNoPindah);
     lblNomer = rows.caption(dbNoPindah);
-    dbTglPindah = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglPindah"_s);
-    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.length = PindahGdM().size(u"Keterangan"_s)});
+    dbTglPindah = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglPindah"_s, {.field = u"TglPindahGd"_s});
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.field = u"Keterangan"_s});
     rows.into(asal);
-    cbGudangAsal = rows.add<ui::LookupCombo>({}, u"cbGudangAsal"_s, {.beside = {new QLabel(u"F2"_s, this)}});
+    cbGudangAsal = rows.add<ui::LookupCombo>({}, u"cbGudangAsal"_s,
+                                             {.field = u"KodeGDAsal"_s, .beside = {new QLabel(u"F2"_s, this)}});
     cbGudangAsal->setEnabled(false);
     rows.into(tujuan);
-    cbGudangTujuan = rows.add<ui::LookupCombo>({}, u"cbGudangTujuan"_s, {.beside = {new QLabel(u"F3"_s, this)}});
+    cbGudangTujuan = rows.add<ui::LookupCombo>({}, u"cbGudangTujuan"_s,
+                                               {.field = u"KodeGDTujuan"_s, .beside = {new QLabel(u"F3"_s, this)}});
 
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
     GridDetil->limitTo(PindahGdD());
@@ -208,10 +212,10 @@ void TFPindahGudang2::resetDocument()
 {
     m_drawn.forget();
     dbNoPindah->clear();
-    dbKeterangan->clear();
+    dmdMaster.field(u"Keterangan"_s).setValue(QVariant());
     dmdDetil.cancel();
     dmdDetil.clear();
-    dbTglPindah->setValue(app::workDate());
+    dmdMaster.field(u"TglPindahGd"_s).setValue(app::workDate());
     cbGudangAsal->setCurrentKey(pcWarehouse());
     if (pcWarehouse() != kGudangUtama) {
         cbGudangTujuan->setCurrentKey(kGudangUtama);
@@ -368,14 +372,11 @@ void TFPindahGudang2::loadDocument()
     dmdDetil.cancel();
     dmdDetil.clear();
     if (!found) {
-        dbKeterangan->clear();
+        dmdMaster.field(u"Keterangan"_s).setValue(QVariant());
         btnClose->setFocus();
         return;
     }
-    dbTglPindah->setValue(header.TglPindahGd);
-    dbKeterangan->setText(header.Keterangan);
-    cbGudangAsal->setCurrentKey(header.KodeGDAsal);
-    cbGudangTujuan->setCurrentKey(header.KodeGDTujuan);
+    PindahGdM().write(header, dmdMaster);
     const auto filling = fillingLines();
     for (const PindahGudangLine &l : storedPindahGudangLines(connection(), number)) {
         dmdDetil.append();
@@ -404,12 +405,10 @@ void TFPindahGudang2::btnSimpanClick()
 {
     if (dmdDetil.state() != db::Dataset::State::Browse)
         dmdDetil.post();
-    PindahGudangHeader header;
+    m_binder.commitAll();
+    PindahGudangHeader header = PindahGdM().read(dmdMaster);
+    // The number box is the key a stored document is typed in and loaded by.
     header.NoPindahGd = dbNoPindah->text();
-    header.TglPindahGd = dbTglPindah->value();
-    header.KodeGDAsal = cbGudangAsal->currentKey().toString();
-    header.KodeGDTujuan = cbGudangTujuan->currentKey().toString();
-    header.Keterangan = dbKeterangan->text();
     PindahGudangSettings settings;
     settings.editMode = editMode();
     settings.userId = app::Dmodul->UserId;
