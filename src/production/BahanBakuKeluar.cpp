@@ -110,6 +110,9 @@ TFBahanBakuKeluar::TFBahanBakuKeluar(QWidget *parent) : app::DocumentForm(parent
     setOpenMaximized(true);
     setObjectName(u"FBahanBakuKeluar"_s);
     setWindowTitle(u"Transaksi Pengeluaran Bakan Baku"_s);
+    BahanKeluarM().defineFields(dmdMaster);
+    dmdMaster.append();
+    BahanKeluarM().write(IssueHeader(), dmdMaster);
     BahanKeluarD().defineFields(dmdDetil);
     dmdDetil.beforePost = [this](db::MemTable &) {
         if (!isFilling())
@@ -142,7 +145,7 @@ TFBahanBakuKeluar::TFBahanBakuKeluar(QWidget *parent) : app::DocumentForm(parent
     lblF1 = ui::make<QLabel>(this, u"lblF1"_s);
     lblF1->setText(u"F1"_s);
 
-    ui::FieldRows rows(this);
+    ui::FieldRows rows(this, m_binder);
     ui::FieldGrid header;
     rows.into(header);
     dbNoJualR = rows.add<QLineEdit>(u"Nomor"_s, u"dbNoJualR"_s,
@@ -150,8 +153,9 @@ TFBahanBakuKeluar::TFBahanBakuKeluar(QWidget *parent) : app::DocumentForm(parent
                                      .pick = {.open = [this] { pickNumber(); }, .button = u"btnNoJualR"_s,
                                               .buttonOnly = true},
                                      .before = {dbTransRetail}, .beside = {lblF1}, .captionFollows = true});
-    dbTglJual = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglJual"_s, {.changed = [this] { fillAccounts(); }});
-    dbKodeBeban = rows.add<ui::CodeCombo>(u"Beban"_s, u"dbKodeBeban"_s, {.width = 10});
+    dbTglJual = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglJual"_s,
+                                       {.field = u"Tglbb"_s, .changed = [this] { fillAccounts(); }});
+    dbKodeBeban = rows.add<ui::CodeCombo>(u"Beban"_s, u"dbKodeBeban"_s, {.field = u"KodeBeban"_s, .width = 10});
 
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
     GridDetil->limitTo(BahanKeluarD());
@@ -251,7 +255,7 @@ void TFBahanBakuKeluar::newHeader()
     m_drawn.forget();
     m_charges = {};
     m_payment = {};
-    dbTglJual->setValue(app::workDate());
+    dmdMaster.field(u"Tglbb"_s).setValue(app::workDate());
     fillAccounts();
     showFigures();
 }
@@ -386,9 +390,8 @@ void TFBahanBakuKeluar::EditNoJualR()
     clearLines();
     m_charges = {};
     m_payment = {};
-    dbTglJual->setValue(stored.header.Tglbb);
+    BahanKeluarM().write(stored.header, dmdMaster);
     fillAccounts();
-    dbKodeBeban->setCode(stored.header.KodeBeban);
     for (const IssueLine &l : stored.lines)
         appendLine(l);
     showFigures();
@@ -411,11 +414,13 @@ void TFBahanBakuKeluar::btnSimpanClick()
     const auto enable = qScopeGuard([this] { btnSimpan->setEnabled(true); });
     postPendingLine(dmdDetil, kKodeBrg);
     showFigures();
+    m_binder.commitAll();
     IssueDocument issue;
+    issue.header = BahanKeluarM().read(dmdMaster);
+    // The number box is the key a stored issue is typed in and loaded by.
     issue.header.Nobb = m_edit ? dbNoJualR->text().trimmed() : QString();
-    issue.header.Tglbb = dbTglJual->value();
     issue.header.Nilai = m_figures.Nilai;
-    issue.header.KodeBeban = dbKodeBeban->code().trimmed();
+    issue.header.KodeBeban = issue.header.KodeBeban.trimmed();
     issue.lines = gridLines();
     const app::DocumentSaveResult result =
         saveIssue(connection(), issue, {m_edit, app::isOn(app::mainFields().JualStockMinus)},
@@ -433,7 +438,7 @@ void TFBahanBakuKeluar::btnSimpanClick()
         if (!result.storedBefore)
             ui::Dialogs::information(u"Simpan Data Baru No : BB "_s + result.number + u", Berhasil .."_s);
         newHeader();
-        dbKodeBeban->setCode(QString());
+        dmdMaster.field(u"KodeBeban"_s).setValue(QString());
         btnCetak->hide();
         clearLines();
         GridDetil->setFocus();
@@ -464,7 +469,7 @@ void TFBahanBakuKeluar::Hapus()
     if (!showOutcome(result) || result.outcome != app::DocumentDeleteResult::Deleted)
         return;
     if (result.headerDeleted)
-        dbKodeBeban->setCode(QString());
+        dmdMaster.field(u"KodeBeban"_s).setValue(QString());
     refreshGrid(number);
     dbNoJualR->setFocus();
 }

@@ -12,6 +12,7 @@
 
 #include "app/DocumentForm.h"
 #include "platform/db/MemTable.h"
+#include "platform/ui/RecordBinder.h"
 #include "production/Issue.h"
 
 class QLabel;
@@ -64,6 +65,7 @@ public:
     QMenu *PopupMenu1;
     QPushButton *btnHapus, *btnCetak, *btnSimpan, *btnKeluar, *btnBayar;
 
+    db::MemTable dmdMaster;  // the header the entries show and edit
     db::MemTable dmdDetil;
 
 private:
@@ -84,6 +86,7 @@ private:
     IssueCharges m_charges;
     IssuePayment m_payment;
     IssueFigures m_figures;
+    ui::RecordBinder m_binder{dmdMaster, this};
 };
 
 } // namespace production
