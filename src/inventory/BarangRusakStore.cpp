@@ -29,11 +29,7 @@ StockSaveResult refused(const QString &message)
 // The stored date of a header; invalid when there is none.
 QDate storedDate(db::Connection &connection, const QString &number, bool &found)
 {
-    db::Query q(connection, u"SELECT DATE(TglBuangGd) AS Tgl FROM tr_buanggd_m WHERE NoBuangGd = :no"_s);
-    q.bind(u"no"_s, number);
-    q.open();
-    found = !q.isEmpty();
-    return found ? q.field(u"Tgl"_s).asDate() : QDate();
+    return storedDocumentDate(connection, u"tr_buanggd_m"_s, u"NoBuangGd"_s, u"TglBuangGd"_s, number, found);
 }
 
 double factor(double konv)
@@ -173,10 +169,7 @@ StockSaveResult saveBarangRusak(db::Connection &connection, BarangRusakHeader &h
     QDate oldDate;
     if (settings.editMode)
         oldDate = storedDate(connection, header.NoBuangGd, stored);
-    const QString question = !settings.editMode ? u"Simpan Data Baru ..?"_s
-                             : stored           ? u"Simpan Edit Data No : "_s + header.NoBuangGd + u" ..?"_s
-                                                : u"Simpan Data Baru No : "_s + header.NoBuangGd + u" ..?"_s;
-    if (!confirm(question)) {
+    if (!confirm(stockSaveQuestion(settings.editMode, stored, header.NoBuangGd))) {
         result.outcome = StockSaveResult::Declined;
         return result;
     }

@@ -35,11 +35,7 @@ QVariant money(db::Currency v)
 
 QDate storedDate(db::Connection &connection, const QString &number, bool &found)
 {
-    db::Query q(connection, u"SELECT DATE(TglPindahGd) AS Tgl FROM tr_pindahgd_m WHERE NoPindahGd = :no"_s);
-    q.bind(u"no"_s, number);
-    q.open();
-    found = !q.isEmpty();
-    return found ? q.field(u"Tgl"_s).asDate() : QDate();
+    return storedDocumentDate(connection, u"tr_pindahgd_m"_s, u"NoPindahGd"_s, u"TglPindahGd"_s, number, found);
 }
 
 void writeAudit(const QString &text)
@@ -289,10 +285,7 @@ StockSaveResult savePindahGudang(db::Connection &connection, PindahGudangHeader 
     QDate oldDate;
     if (settings.editMode)
         oldDate = storedDate(connection, header.NoPindahGd, stored);
-    const QString question = !settings.editMode ? u"Simpan Data Baru ..?"_s
-                             : stored           ? u"Simpan Edit Data No : "_s + header.NoPindahGd + u" ..?"_s
-                                                : u"Simpan Data Baru No : "_s + header.NoPindahGd + u" ..?"_s;
-    if (!confirm(question)) {
+    if (!confirm(stockSaveQuestion(settings.editMode, stored, header.NoPindahGd))) {
         result.outcome = StockSaveResult::Declined;
         return result;
     }
