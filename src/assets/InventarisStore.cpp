@@ -372,14 +372,15 @@ std::optional<IssuePrice> issuePrice(db::Connection &connection, const Inventari
     q.open();
     if (q.isEmpty())
         return std::nullopt;
-    IssuePrice p;
-    p.Harga = q.field(u"Harga"_s).asFloat();
-    p.NoTransaksi = q.field(u"NoTransaksi"_s).asString();
-    p.TglTransaksi = q.field(u"TglTransaksi"_s).asDate();
-    p.Divisi = q.field(u"Divisi"_s).asString();
-    p.Keterangan = q.field(u"Keterangan"_s).asString();
-    p.SisaFifo = q.field(u"SisaFifo"_s).asFloat();
-    return p;
+    static const db::Mapping<IssuePrice> price({
+        {u"Harga"_s, &IssuePrice::Harga},
+        {u"NoTransaksi"_s, &IssuePrice::NoTransaksi},
+        {u"TglTransaksi"_s, &IssuePrice::TglTransaksi},
+        {u"Divisi"_s, &IssuePrice::Divisi},
+        {u"Keterangan"_s, &IssuePrice::Keterangan},
+        {u"SisaFifo"_s, &IssuePrice::SisaFifo},
+    });
+    return price.read(q);
 }
 
 QString issuePriceCaption(const IssuePrice &price)
