@@ -488,14 +488,16 @@ void TfInventaris::oldSerialChosen()
 
 InventarisLine TfInventaris::lineAt(int row) const
 {
-    InventarisLine l = lineFrom([&](const QString &f) { return QDetail.cell(row, QDetail.fieldIndex(f)); });
+    InventarisLine l;
+    InventarisD().readRow(QDetail, row, l);
     l.priceTyped = QDetail.cell(row, QDetail.fieldIndex(kPriceTyped)).toBool();
     return l;
 }
 
 InventarisLine TfInventaris::currentLine() const
 {
-    InventarisLine l = lineFrom([&](const QString &f) { return current(QDetail, f); });
+    // Reading the current record leaves it as it is.
+    InventarisLine l = InventarisD().read(const_cast<db::MemTable &>(QDetail));
     l.priceTyped = current(QDetail, kPriceTyped).toBool();
     return l;
 }
@@ -531,26 +533,8 @@ void TfInventaris::showLines(const std::vector<InventarisLine> &lines)
     const auto filling = fillingLines();
     for (const InventarisLine &l : lines) {
         QDetail.append();
-        QDetail.field(u"NoItem"_s).setValue(l.NoItem);
-        const std::pair<const char *, QString> texts[] = {
-            {"KodeBrg", l.KodeBrg}, {"NamaBrg", l.NamaBrg}, {"Kelompok", l.Kelompok}, {"Satuan", l.Satuan},
-            {"TipeBarang", l.TipeBarang}, {"KodeKendaraan", l.KodeKendaraan},
-            {"InputNamaKendaraan", l.InputNamaKendaraan}, {"InputNoPol", l.InputNoPol},
-            {"KodeInventaris", l.KodeInventaris}, {"NomorSurat", l.NomorSurat}, {"NomorSuratLama", l.NomorSuratLama},
-            {"PenanggungJawab", l.PenanggungJawab}, {"PemegangInventaris", l.PemegangInventaris},
-            {"Mengetahui", l.Mengetahui}, {"Lokasi", l.Lokasi}, {"Posisi", l.Posisi}, {"Keterangan", l.Keterangan}};
-        for (const auto &[f, v] : texts)
-            QDetail.field(QString::fromLatin1(f)).setValue(v);
-        QDetail.field(u"StdUmur"_s).setValue(l.StdUmur);
-        if (l.UmurGanti)
-            QDetail.field(u"UmurGanti"_s).setValue(*l.UmurGanti);
-        if (l.TglNomorSuratLama.isValid())
-            QDetail.field(u"TglNomorSuratLama"_s).setValue(l.TglNomorSuratLama);
-        QDetail.field(u"Jml"_s).setValue(l.Jml);
-        if (l.Harga)
-            QDetail.field(u"Harga"_s).setValue(*l.Harga);
+        InventarisD().write(l, QDetail);
         QDetail.field(kPriceTyped).setValue(l.priceTyped);
-        QDetail.field(u"Total"_s).setValue(l.total());
         QDetail.post();
     }
     if (!QDetail.isEmpty())

@@ -20,55 +20,75 @@ using namespace Qt::StringLiterals;
 
 namespace assets {
 
-const db::Table &InventarisM()
+const db::RecordTable<InventarisHeader> &InventarisM()
 {
-    static const db::Table t(u"tr_inventaris_m"_s, {
-        {u"NoTransaksi"_s, db::FieldType::String, 12, db::Column::Key},
-        {u"Tipe"_s, db::FieldType::String, 6, db::Column::Key},
-        {u"TglTransaksi"_s, db::FieldType::Date},
-        {u"Divisi"_s, db::FieldType::String, 50},
-        {u"TipeBarang"_s, db::FieldType::String, 10},
-        {u"Keterangan"_s, db::FieldType::String, 250},
-        {u"Total"_s, db::FieldType::Float, 0, db::Column::ReadOnly},
-        {u"TglEntry"_s, db::FieldType::DateTime, 0, db::Column::ReadOnly},
+    using db::Column;
+    using db::FieldType;
+    using H = InventarisHeader;
+    static const db::RecordTable<InventarisHeader> t(u"tr_inventaris_m"_s, {
+        {u"NoTransaksi"_s, &H::NoTransaksi, 12, Column::Key},
+        {u"Tipe"_s, &H::Tipe, 6, Column::Key},
+        {u"TglTransaksi"_s, &H::TglTransaksi},
+        {u"Divisi"_s, &H::Divisi, 50},
+        {u"TipeBarang"_s, &H::TipeBarang, 10},
+        {u"Keterangan"_s, &H::Keterangan, 250},
+        {u"Total"_s, FieldType::Float, 0, Column::ReadOnly},
+        {u"TglEntry"_s, FieldType::DateTime, 0, Column::ReadOnly},
     });
     return t;
 }
 VELMORA_TABLE(InventarisM);
 
-const db::Table &InventarisD()
+const db::RecordTable<InventarisLine> &InventarisD()
 {
-    static const db::Table t(u"tr_inventaris_d"_s, {
-        {u"TipeTransaksi"_s, db::FieldType::String, 6, db::Column::Key},
-        {u"NoTransaksi"_s, db::FieldType::String, 12, db::Column::Key},
-        {u"NoItem"_s, db::FieldType::Integer, 0, db::Column::Key},
-        {u"KodeBrg"_s, db::FieldType::String, 20},
-        {u"NamaBrg"_s, db::FieldType::String, 200},
-        {u"Kelompok"_s, db::FieldType::String, 100},
-        {u"Satuan"_s, db::FieldType::String, 20},
-        {u"StdUmur"_s, db::FieldType::Integer},
-        {u"TipeBarang"_s, db::FieldType::String, 250},
-        {u"KodeKendaraan"_s, db::FieldType::String, 50},
-        {u"InputNamaKendaraan"_s, db::FieldType::String, 50},
-        {u"InputNoPol"_s, db::FieldType::String, 30},
-        {u"KodeInventaris"_s, db::FieldType::String, 50},
-        {u"NomorSurat"_s, db::FieldType::String, 100},
-        {u"NomorSuratLama"_s, db::FieldType::String, 100},
-        {u"TglNomorSuratLama"_s, db::FieldType::Date},
-        {u"UmurGanti"_s, db::FieldType::Integer},
-        {u"PenanggungJawab"_s, db::FieldType::String, 50},
-        {u"PemegangInventaris"_s, db::FieldType::String, 50},
-        {u"Mengetahui"_s, db::FieldType::String, 50},
-        {u"Lokasi"_s, db::FieldType::String, 100},
-        {u"Posisi"_s, db::FieldType::String, 250},
-        {u"Jml"_s, db::FieldType::Float},
-        {u"Harga"_s, db::FieldType::Float},
-        {u"Total"_s, db::FieldType::Float},
-        {u"Keterangan"_s, db::FieldType::String, 250},
-        {u"Debet"_s, db::FieldType::Float, 0, db::Column::ReadOnly},
-        {u"Kredit"_s, db::FieldType::Float, 0, db::Column::ReadOnly},
-        {u"PerubahanStock"_s, db::FieldType::Float, 0, db::Column::ReadOnly},
-        {u"SisaFifo"_s, db::FieldType::Float, 0, db::Column::ReadOnly},
+    using db::Column;
+    using db::FieldType;
+    using L = InventarisLine;
+    db::MappedColumn<L> kodeBrg(u"KodeBrg"_s, &L::KodeBrg, 20);
+    kodeBrg.set = [](L &l, const QVariant &v) { l.KodeBrg = db::values::toString(v).trimmed(); };
+    db::MappedColumn<L> umurGanti(u"UmurGanti"_s, FieldType::Integer);
+    umurGanti.get = [](const L &l) { return l.UmurGanti ? QVariant(*l.UmurGanti) : QVariant(); };
+    umurGanti.set = [](L &l, const QVariant &v) {
+        l.UmurGanti = v.isNull() ? std::nullopt : std::optional(int(db::values::toInteger(v)));
+    };
+    db::MappedColumn<L> harga(u"Harga"_s, FieldType::Float);
+    harga.get = [](const L &l) { return l.Harga ? QVariant(*l.Harga) : QVariant(); };
+    harga.set = [](L &l, const QVariant &v) {
+        l.Harga = v.isNull() ? std::nullopt : std::optional(db::values::toFloat(v));
+    };
+    db::MappedColumn<L> total(u"Total"_s, FieldType::Float);
+    total.get = [](const L &l) { return QVariant(l.total()); };
+    static const db::RecordTable<InventarisLine> t(u"tr_inventaris_d"_s, {
+        {u"TipeTransaksi"_s, FieldType::String, 6, Column::Key},
+        {u"NoTransaksi"_s, FieldType::String, 12, Column::Key},
+        {u"NoItem"_s, &L::NoItem, 0, Column::Key},
+        std::move(kodeBrg),
+        {u"NamaBrg"_s, &L::NamaBrg, 200},
+        {u"Kelompok"_s, &L::Kelompok, 100},
+        {u"Satuan"_s, &L::Satuan, 20},
+        {u"StdUmur"_s, &L::StdUmur},
+        {u"TipeBarang"_s, &L::TipeBarang, 250},
+        {u"KodeKendaraan"_s, &L::KodeKendaraan, 50},
+        {u"InputNamaKendaraan"_s, &L::InputNamaKendaraan, 50},
+        {u"InputNoPol"_s, &L::InputNoPol, 30},
+        {u"KodeInventaris"_s, &L::KodeInventaris, 50},
+        {u"NomorSurat"_s, &L::NomorSurat, 100},
+        {u"NomorSuratLama"_s, &L::NomorSuratLama, 100},
+        db::MappedColumn<L>(u"TglNomorSuratLama"_s, &L::TglNomorSuratLama).nullWhenEmpty(),
+        std::move(umurGanti),
+        {u"PenanggungJawab"_s, &L::PenanggungJawab, 50},
+        {u"PemegangInventaris"_s, &L::PemegangInventaris, 50},
+        {u"Mengetahui"_s, &L::Mengetahui, 50},
+        {u"Lokasi"_s, &L::Lokasi, 100},
+        {u"Posisi"_s, &L::Posisi, 250},
+        {u"Jml"_s, &L::Jml},
+        std::move(harga),
+        std::move(total),
+        {u"Keterangan"_s, &L::Keterangan, 250},
+        {u"Debet"_s, FieldType::Float, 0, Column::ReadOnly},
+        {u"Kredit"_s, FieldType::Float, 0, Column::ReadOnly},
+        {u"PerubahanStock"_s, FieldType::Float, 0, Column::ReadOnly},
+        {u"SisaFifo"_s, FieldType::Float, 0, Column::ReadOnly},
     });
     return t;
 }
@@ -279,43 +299,11 @@ std::optional<QDate> lockedHeaderDate(db::Connection &connection, const QString 
     return q.field(u"TglTransaksi"_s).asDate();
 }
 
-QVariant textOrNull(const QString &s)
-{
-    return s;
-}
-
 db::Table::ValueOf lineValues(const InventarisLine &l, const QString &number, const QString &mode)
 {
-    return [&l, number, mode](const db::Column &c) -> QVariant {
-        const QString &f = c.name;
-        if (f == u"TipeTransaksi") return mode;
-        if (f == u"NoTransaksi") return number;
-        if (f == u"NoItem") return l.NoItem;
-        if (f == u"KodeBrg") return l.KodeBrg;
-        if (f == u"NamaBrg") return l.NamaBrg;
-        if (f == u"Kelompok") return l.Kelompok;
-        if (f == u"Satuan") return l.Satuan;
-        if (f == u"StdUmur") return l.StdUmur;
-        if (f == u"TipeBarang") return l.TipeBarang;
-        if (f == u"KodeKendaraan") return textOrNull(l.KodeKendaraan);
-        if (f == u"InputNamaKendaraan") return l.InputNamaKendaraan;
-        if (f == u"InputNoPol") return l.InputNoPol;
-        if (f == u"KodeInventaris") return textOrNull(l.KodeInventaris);
-        if (f == u"NomorSurat") return textOrNull(l.NomorSurat);
-        if (f == u"NomorSuratLama") return l.NomorSuratLama;
-        if (f == u"TglNomorSuratLama") return l.TglNomorSuratLama.isValid() ? QVariant(l.TglNomorSuratLama) : QVariant();
-        if (f == u"UmurGanti") return l.UmurGanti ? QVariant(*l.UmurGanti) : QVariant();
-        if (f == u"PenanggungJawab") return l.PenanggungJawab;
-        if (f == u"PemegangInventaris") return l.PemegangInventaris;
-        if (f == u"Mengetahui") return l.Mengetahui;
-        if (f == u"Lokasi") return l.Lokasi;
-        if (f == u"Posisi") return l.Posisi;
-        if (f == u"Jml") return l.Jml;
-        if (f == u"Harga") return l.Harga.value_or(0);
-        if (f == u"Total") return l.total();
-        if (f == u"Keterangan") return l.Keterangan;
-        return {};
-    };
+    return InventarisD().valuesOf(l, {{u"TipeTransaksi"_s, mode},
+                                      {u"NoTransaksi"_s, number},
+                                      {u"Harga"_s, l.Harga.value_or(0)}});
 }
 
 // An issue line as taken from the open receipts, oldest first, one part per
@@ -384,14 +372,15 @@ std::optional<IssuePrice> issuePrice(db::Connection &connection, const Inventari
     q.open();
     if (q.isEmpty())
         return std::nullopt;
-    IssuePrice p;
-    p.Harga = q.field(u"Harga"_s).asFloat();
-    p.NoTransaksi = q.field(u"NoTransaksi"_s).asString();
-    p.TglTransaksi = q.field(u"TglTransaksi"_s).asDate();
-    p.Divisi = q.field(u"Divisi"_s).asString();
-    p.Keterangan = q.field(u"Keterangan"_s).asString();
-    p.SisaFifo = q.field(u"SisaFifo"_s).asFloat();
-    return p;
+    static const db::Mapping<IssuePrice> price({
+        {u"Harga"_s, &IssuePrice::Harga},
+        {u"NoTransaksi"_s, &IssuePrice::NoTransaksi},
+        {u"TglTransaksi"_s, &IssuePrice::TglTransaksi},
+        {u"Divisi"_s, &IssuePrice::Divisi},
+        {u"Keterangan"_s, &IssuePrice::Keterangan},
+        {u"SisaFifo"_s, &IssuePrice::SisaFifo},
+    });
+    return price.read(q);
 }
 
 QString issuePriceCaption(const IssuePrice &price)
@@ -512,16 +501,9 @@ app::DocumentSaveResult saveInventaris(db::Connection &connection, InventarisHea
             });
         }
 
-        const auto headerValue = [&](const db::Column &c) -> QVariant {
-            const QString &f = c.name;
-            if (f == u"NoTransaksi") return number;
-            if (f == u"Tipe") return mode;
-            if (f == u"TglTransaksi") return header.TglTransaksi;
-            if (f == u"Divisi") return header.Divisi;
-            if (f == u"TipeBarang") return header.TipeBarang.trimmed().toUpper();
-            if (f == u"Keterangan") return header.Keterangan;
-            return {};
-        };
+        const auto headerValue = InventarisM().valuesOf(header, {{u"NoTransaksi"_s, number},
+                                                                  {u"Tipe"_s, mode},
+                                                                  {u"TipeBarang"_s, header.TipeBarang.trimmed().toUpper()}});
         if (storedDate)
             InventarisM().update(connection, headerValue);
         else
@@ -559,38 +541,6 @@ app::DocumentSaveResult saveInventaris(db::Connection &connection, InventarisHea
     return saved;
 }
 
-InventarisLine lineFrom(const std::function<QVariant(const QString &)> &value)
-{
-    InventarisLine l;
-    const auto text = [&](const QString &f) { return value(f).toString(); };
-    l.NoItem = int(db::values::toInteger(value(u"NoItem"_s)));
-    l.KodeBrg = text(u"KodeBrg"_s).trimmed();
-    l.NamaBrg = text(u"NamaBrg"_s);
-    l.Kelompok = text(u"Kelompok"_s);
-    l.Satuan = text(u"Satuan"_s);
-    l.StdUmur = int(db::values::toInteger(value(u"StdUmur"_s)));
-    l.TipeBarang = text(u"TipeBarang"_s);
-    l.KodeKendaraan = text(u"KodeKendaraan"_s);
-    l.InputNamaKendaraan = text(u"InputNamaKendaraan"_s);
-    l.InputNoPol = text(u"InputNoPol"_s);
-    l.KodeInventaris = text(u"KodeInventaris"_s);
-    l.NomorSurat = text(u"NomorSurat"_s);
-    l.NomorSuratLama = text(u"NomorSuratLama"_s);
-    l.TglNomorSuratLama = value(u"TglNomorSuratLama"_s).toDate();
-    if (!value(u"UmurGanti"_s).isNull())
-        l.UmurGanti = int(db::values::toInteger(value(u"UmurGanti"_s)));
-    l.PenanggungJawab = text(u"PenanggungJawab"_s);
-    l.PemegangInventaris = text(u"PemegangInventaris"_s);
-    l.Mengetahui = text(u"Mengetahui"_s);
-    l.Lokasi = text(u"Lokasi"_s);
-    l.Posisi = text(u"Posisi"_s);
-    l.Jml = db::values::toFloat(value(u"Jml"_s));
-    if (!value(u"Harga"_s).isNull())
-        l.Harga = db::values::toFloat(value(u"Harga"_s));
-    l.Keterangan = text(u"Keterangan"_s);
-    return l;
-}
-
 bool loadInventaris(db::Connection &connection, const QString &number, const QString &mode, InventarisHeader &header,
                     std::vector<InventarisLine> &lines)
 {
@@ -601,21 +551,15 @@ bool loadInventaris(db::Connection &connection, const QString &number, const QSt
     lines.clear();
     if (h.isEmpty())
         return false;
-    header.NoTransaksi = h.field(u"NoTransaksi"_s).asString();
+    InventarisM().read(h, header);
     header.Tipe = mode;
-    header.TglTransaksi = h.field(u"TglTransaksi"_s).asDate();
-    header.Divisi = h.field(u"Divisi"_s).asString();
-    header.TipeBarang = h.field(u"TipeBarang"_s).asString();
-    header.Keterangan = h.field(u"Keterangan"_s).asString();
     db::Query d(connection, u"SELECT * FROM tr_inventaris_d WHERE NoTransaksi = :no AND TipeTransaksi = :t ORDER BY NoItem"_s);
     d.bind(u"no"_s, number);
     d.bind(u"t"_s, mode);
     d.open();
-    for (d.first(); !d.eof(); d.next()) {
-        InventarisLine l = lineFrom([&](const QString &f) { return d.field(f).value(); });
+    lines = InventarisD().readAll(d);
+    for (InventarisLine &l : lines)
         l.priceTyped = true;   // a stored price stands where no open receipt covers the line
-        lines.push_back(l);
-    }
     return true;
 }
 

@@ -12,6 +12,7 @@
 // touched are recounted inside the same transaction (HitungFifoInventaris).
 
 #include "app/DocumentStore.h"
+#include "platform/db/Table.h"
 
 #include <QDate>
 #include <QString>
@@ -25,13 +26,10 @@
 
 namespace db {
 class Connection;
-class Table;
 }
 
 namespace assets {
 
-const db::Table &InventarisM();
-const db::Table &InventarisD();
 const db::Table &MasterInventaris();   // tm_inventaris
 const db::Table &MasterKendaraan();    // tm_kendaraan
 
@@ -92,8 +90,12 @@ struct InventarisLine {
     double total() const;
 };
 
-// A line from its columns' values (a stored row, a grid row).
-InventarisLine lineFrom(const std::function<QVariant(const QString &)> &value);
+// The header and the lines as the tables keep them. A line's document
+// number and kind are given at the save; its item code is read trimmed; an
+// empty date, replacement age or price is NULL (the save stores a line
+// without a price at 0); its total follows from it.
+const db::RecordTable<InventarisHeader> &InventarisM();
+const db::RecordTable<InventarisLine> &InventarisD();
 
 // The open receipt an issue line is priced from: the oldest receipt line of
 // the item with a price and an open remainder whose codes match the line's

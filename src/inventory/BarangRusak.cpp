@@ -1,6 +1,7 @@
 #include "inventory/BarangRusak.h"
 
 #include "inventory/StockDocumentLists.h"
+#include "inventory/StockLines.h"
 
 #include "app/Context.h"
 #include "app/Dmodul.h"
@@ -60,12 +61,9 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : app::DocumentForm(parent)
     setOpenMaximized(true);
     setObjectName(u"FBarangRusak"_s);
     setWindowTitle(u"Barang Rusak"_s);
-    using db::FieldType;
-    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
-             {kItemDet, FieldType::Integer}, {kKodeBrg, FieldType::String}, {kNamaBrg, FieldType::String},
-             {kKodeGdAsal, FieldType::String}, {kJumlah, FieldType::Float}, {kSatuan, FieldType::String},
-             {kHarga, FieldType::Currency}, {kTotHarga, FieldType::Currency}, {kKonv, FieldType::Float}})
-        dmdDetil.addField(name, type);
+    BuangGdM().defineFields(dmdMaster);
+    dmdMaster.append();
+    BuangGdD().defineFields(dmdDetil);
     dmdDetil.beforePost = [this](db::MemTable &) { beforePost(); };
     dmdDetil.onFieldChange = [this](db::MemTable &t, int field) {
         if (!isFilling() && t.fieldName(field) == kKodeBrg)
@@ -76,9 +74,9 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : app::DocumentForm(parent)
     lblKode->setText(u"BR"_s);
     lblF1 = ui::make<QLabel>(this, u"lblF1"_s);
     lblF1->setText(u"F1"_s);
-    ui::FieldRows rows(this);
+    ui::FieldRows rows(this, m_binder);
     ui::FieldGrid head;
-    rows.into(head);
+    rows.limitTo(BuangGdM()).into(head);
     // The code "BR" stands before the number; its caption shows and hides
     // with it. F1 lists the documents in mode Edit.
     dbNoBuangGd = rows.add<QLineEdit>(
@@ -92,8 +90,8 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : app::DocumentForm(parent)
          .captionFollows = true});
     btnNoBuangGd = rows.pickButton(dbNoBuangGd);
     lblNomer = rows.caption(dbNoBuangGd);
-    dbTglBuangGd = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglBuangGd"_s);
-    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.length = BuangGdM().size(u"Keterangan"_s)});
+    dbTglBuangGd = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglBuangGd"_s, {.field = u"TglBuangGd"_s});
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.field = u"Keterangan"_s});
     ui::FieldGrid gudang;
     rows.into(gudang);
     cbGudang = rows.add<ui::LookupCombo>({}, u"cbGudang"_s);
@@ -161,7 +159,7 @@ void TFBarangRusak::FormShow()
         cbGudang->setCurrentIndex(0);
     const bool edit = editMode();
     showInEditMode({dbNoBuangGd, btnNoBuangGd, lblF1, lblKode, lblNomer}, edit);
-    dbTglBuangGd->setValue(app::workDate());
+    dmdMaster.field(u"TglBuangGd"_s).setValue(app::workDate());
     clearDocument();
     (edit ? static_cast<QWidget *>(dbNoBuangGd) : static_cast<QWidget *>(dbTglBuangGd))->setFocus();
 }
@@ -241,36 +239,23 @@ void TFBarangRusak::dbKodeBrgCustomDlg()
     {
         const auto filling = fillingLines();
         lineForPick(dmdDetil, kKodeBrg);
-        dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
-        dmdDetil.field(kNamaBrg).setValue(list.NamaBrg);
-        dmdDetil.field(kSatuan).setValue(list.Satuan);
-        dmdDetil.field(kHarga).setValue(list.HargaAvg);
-        dmdDetil.field(kKonv).setValue(1.0);
-        if (current(dmdDetil, kJumlah).isNull())
-            dmdDetil.field(kJumlah).setValue(1.0);
+        const bool noQuantity = current(dmdDetil, kJumlah).isNull();
+        BarangRusakLine l = BuangGdD().read(dmdDetil);
+        l.KodeBrg = list.KodeBrg;
+        l.NamaBrg = list.NamaBrg;
+        l.Satuan = list.Satuan;
+        l.Harga = list.HargaAvg;
+        l.Konv = 1;
+        if (noQuantity)
+            l.Jumlah = 1;
+        BuangGdD().write(l, dmdDetil);
     }
     dmdDetil.post();
 }
 
 std::vector<BarangRusakLine> TFBarangRusak::gridLines()
 {
-    std::vector<BarangRusakLine> lines;
-    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
-        auto cell = [&](const QString &f) { return dmdDetil.cell(r, dmdDetil.fieldIndex(f)); };
-        BarangRusakLine l;
-        l.KodeBrg = cell(kKodeBrg).toString().trimmed();
-        if (l.KodeBrg.isEmpty())
-            continue;
-        l.ItemDet = int(db::values::toInteger(cell(kItemDet)));
-        l.NamaBrg = cell(kNamaBrg).toString();
-        l.KodeGdAsal = cell(kKodeGdAsal).toString();
-        l.Jumlah = db::values::toFloat(cell(kJumlah));
-        l.Satuan = cell(kSatuan).toString();
-        l.Konv = db::values::toFloat(cell(kKonv));
-        l.Harga = db::values::toCurrency(cell(kHarga));
-        lines.push_back(l);
-    }
-    return lines;
+    return linesWithItem(BuangGdD(), dmdDetil, &BarangRusakLine::KodeBrg);
 }
 
 void TFBarangRusak::showLines(const std::vector<BarangRusakLine> &lines)
@@ -280,14 +265,7 @@ void TFBarangRusak::showLines(const std::vector<BarangRusakLine> &lines)
     const auto filling = fillingLines();
     for (const BarangRusakLine &l : lines) {
         dmdDetil.append();
-        dmdDetil.field(kItemDet).setValue(l.ItemDet);
-        dmdDetil.field(kKodeBrg).setValue(l.KodeBrg);
-        dmdDetil.field(kNamaBrg).setValue(l.NamaBrg);
-        dmdDetil.field(kKodeGdAsal).setValue(l.KodeGdAsal);
-        dmdDetil.field(kSatuan).setValue(l.Satuan);
-        dmdDetil.field(kJumlah).setValue(l.Jumlah);
-        dmdDetil.field(kHarga).setValue(l.Harga);
-        dmdDetil.field(kKonv).setValue(l.Konv);
+        BuangGdD().write(l, dmdDetil);
         dmdDetil.post();
     }
     if (!dmdDetil.isEmpty())
@@ -300,16 +278,13 @@ void TFBarangRusak::loadDocument()
     const QString number = dbNoBuangGd->text().trimmed();
     if (number.isEmpty())
         return;
-    db::Query q(connection(), u"SELECT * FROM tr_buanggd_m WHERE NoBuangGd = :no"_s);
-    q.bind(u"no"_s, number);
-    q.open();
-    if (q.isEmpty()) {
+    BarangRusakHeader header;
+    if (!BuangGdM().load(connection(), {number}, header)) {
         clearDocument();
         btnClose->setFocus();
         return;
     }
-    dbTglBuangGd->setValue(q.field(u"TglBuangGd"_s).asDate());
-    dbKeterangan->setText(q.field(u"Keterangan"_s).asString());
+    BuangGdM().write(header, dmdMaster);
     showLines(storedBarangRusakLines(connection(), number));
 }
 
@@ -328,10 +303,10 @@ void TFBarangRusak::dbNoBuangGdCustomDlg()
 void TFBarangRusak::BtSaveClick()
 {
     postPendingLine(dmdDetil, kKodeBrg);
-    BarangRusakHeader header;
+    m_binder.commitAll();
+    BarangRusakHeader header = BuangGdM().read(dmdMaster);
+    // The number box is the key a stored document is typed in and loaded by.
     header.NoBuangGd = dbNoBuangGd->text();
-    header.TglBuangGd = dbTglBuangGd->value();
-    header.Keterangan = dbKeterangan->text();
     const StockSaveResult result = saveBarangRusak(connection(), header, gridLines(), settings(),
                                                    [](const QString &q) { return ui::Dialogs::confirm(q); },
                                                    &m_drawn);

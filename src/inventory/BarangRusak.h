@@ -7,6 +7,7 @@
 #include "inventory/BarangRusakStore.h"
 
 #include "platform/db/MemTable.h"
+#include "platform/ui/RecordBinder.h"
 #include "app/DocumentForm.h"
 
 #include <QString>
@@ -46,6 +47,7 @@ public:
     ui::DbGrid *GridDetil;
     QPushButton *btnHapus, *BtSave, *btnClose;
     QMenu *PopupMenu1;  // "Hapus" on the grid
+    db::MemTable dmdMaster;  // the header the entries show and edit
     db::MemTable dmdDetil;
 
 protected:
@@ -63,6 +65,7 @@ private:
     QString m_akunBeban, m_akunPersediaan;
     app::DrawnNumber m_drawn; // the number of the new document on the screen, until it is stored
     QStringList m_warehouses;
+    ui::RecordBinder m_binder{dmdMaster, this};
 };
 
 } // namespace inventory

@@ -29,11 +29,7 @@ StockSaveResult refused(const QString &message)
 // The stored date of a header; invalid when there is none.
 QDate storedDate(db::Connection &connection, const QString &number, bool &found)
 {
-    db::Query q(connection, u"SELECT DATE(TglBuangGd) AS Tgl FROM tr_buanggd_m WHERE NoBuangGd = :no"_s);
-    q.bind(u"no"_s, number);
-    q.open();
-    found = !q.isEmpty();
-    return found ? q.field(u"Tgl"_s).asDate() : QDate();
+    return storedDocumentDate(connection, u"tr_buanggd_m"_s, u"NoBuangGd"_s, u"TglBuangGd"_s, number, found);
 }
 
 double factor(double konv)
@@ -60,30 +56,38 @@ QString writeJournal(db::Connection &connection, ledger::JournalWriter::Action a
 
 } // namespace
 
-const db::Table &BuangGdM()
+const db::RecordTable<BarangRusakHeader> &BuangGdM()
 {
-    static const db::Table t(u"tr_buanggd_m"_s, {
-        {u"NoBuangGd"_s, db::FieldType::String, 11, db::Column::Key},
-        {u"TglBuangGd"_s, db::FieldType::Date},
-        {u"Keterangan"_s, db::FieldType::String, 200},
-        {u"TglBatal"_s, db::FieldType::DateTime, 0, db::Column::ReadOnly},
+    using db::Column;
+    using H = BarangRusakHeader;
+    static const db::RecordTable<BarangRusakHeader> t(u"tr_buanggd_m"_s, {
+        {u"NoBuangGd"_s, &H::NoBuangGd, 11, Column::Key},
+        {u"TglBuangGd"_s, &H::TglBuangGd},
+        {u"Keterangan"_s, &H::Keterangan, 200},
+        {u"TglBatal"_s, db::FieldType::DateTime, 0, Column::ReadOnly},
     });
     return t;
 }
 VELMORA_TABLE(BuangGdM);
 
-const db::Table &BuangGdD()
+const db::RecordTable<BarangRusakLine> &BuangGdD()
 {
-    static const db::Table t(u"tr_buanggd_d"_s, {
-        {u"NoBuangGd"_s, db::FieldType::String, 11, db::Column::Key},
-        {u"ItemDet"_s, db::FieldType::Integer, 0, db::Column::Key},
-        {u"KodeBrg"_s, db::FieldType::String, 20},
-        {u"KodeGdAsal"_s, db::FieldType::String, 5},
-        {u"Jumlah"_s, db::FieldType::Float},
-        {u"Satuan"_s, db::FieldType::String, 10},
-        {u"Konv"_s, db::FieldType::Float},
-        {u"Harga"_s, db::FieldType::Currency},
-        {u"Hpp"_s, db::FieldType::Float, 0, db::Column::ReadOnly},
+    using db::Column;
+    using db::FieldType;
+    using L = BarangRusakLine;
+    static const db::RecordTable<BarangRusakLine> t(u"tr_buanggd_d"_s, {
+        {u"NoBuangGd"_s, FieldType::String, 11, Column::Key},
+        {u"ItemDet"_s, &L::ItemDet, 0, Column::Key},
+        {u"KodeBrg"_s, &L::KodeBrg, 20},
+        {u"KodeGdAsal"_s, &L::KodeGdAsal, 5},
+        {u"Jumlah"_s, &L::Jumlah},
+        {u"Satuan"_s, &L::Satuan, 10},
+        {u"Konv"_s, &L::Konv},
+        {u"Harga"_s, &L::Harga},
+        {u"Hpp"_s, FieldType::Float, 0, Column::ReadOnly},
+        // The form's working fields beside the stored ones.
+        {u"NamaBrg"_s, &L::NamaBrg, 0, Column::Display},
+        {u"TotHarga"_s, FieldType::Currency, 0, Column::Display},
     });
     return t;
 }
@@ -124,19 +128,9 @@ std::vector<BarangRusakLine> storedBarangRusakLines(db::Connection &connection, 
                             u" WHERE d.NoBuangGd = :no ORDER BY d.ItemDet"_s);
     q.bind(u"no"_s, number);
     q.open();
-    std::vector<BarangRusakLine> lines;
-    for (q.first(); !q.eof(); q.next()) {
-        BarangRusakLine l;
-        l.ItemDet = int(q.field(u"ItemDet"_s).asInteger());
-        l.KodeBrg = q.field(u"KodeBrg"_s).asString();
-        l.NamaBrg = q.field(u"NamaBrg"_s).asString();
-        l.KodeGdAsal = q.field(u"KodeGdAsal"_s).asString();
-        l.Jumlah = q.field(u"Jumlah"_s).asFloat();
-        l.Satuan = q.field(u"Satuan"_s).asString();
-        l.Konv = factor(q.field(u"Konv"_s).asFloat());
-        l.Harga = q.field(u"Harga"_s).asCurrency();
-        lines.push_back(l);
-    }
+    std::vector<BarangRusakLine> lines = BuangGdD().readAll(q);
+    for (BarangRusakLine &l : lines)
+        l.Konv = factor(l.Konv);
     return lines;
 }
 
@@ -175,10 +169,7 @@ StockSaveResult saveBarangRusak(db::Connection &connection, BarangRusakHeader &h
     QDate oldDate;
     if (settings.editMode)
         oldDate = storedDate(connection, header.NoBuangGd, stored);
-    const QString question = !settings.editMode ? u"Simpan Data Baru ..?"_s
-                             : stored           ? u"Simpan Edit Data No : "_s + header.NoBuangGd + u" ..?"_s
-                                                : u"Simpan Data Baru No : "_s + header.NoBuangGd + u" ..?"_s;
-    if (!confirm(question)) {
+    if (!confirm(stockSaveQuestion(settings.editMode, stored, header.NoBuangGd))) {
         result.outcome = StockSaveResult::Declined;
         return result;
     }
@@ -207,16 +198,10 @@ StockSaveResult saveBarangRusak(db::Connection &connection, BarangRusakHeader &h
             });
         }
         const QString number = header.NoBuangGd;
-        const auto hv = [&](const db::Column &c) -> QVariant {
-            if (c.name == u"NoBuangGd") return number;
-            if (c.name == u"TglBuangGd") return header.TglBuangGd;
-            if (c.name == u"Keterangan") return header.Keterangan;
-            return {};
-        };
         if (stored)
-            BuangGdM().update(connection, hv);
+            BuangGdM().update(connection, header);
         else
-            BuangGdM().insert(connection, hv);
+            BuangGdM().insert(connection, header);
 
         // The stored lines beyond the screen's go first, so the stock they held
         // counts for the lines written below. A new document has none: a
@@ -233,18 +218,7 @@ StockSaveResult saveBarangRusak(db::Connection &connection, BarangRusakHeader &h
         for (BarangRusakLine &line : lines) {
             line.ItemDet = ++n;
             line.Konv = factor(line.Konv);
-            const auto lv = [&](const db::Column &c) -> QVariant {
-                const QString &f = c.name;
-                if (f == u"NoBuangGd") return number;
-                if (f == u"ItemDet") return line.ItemDet;
-                if (f == u"KodeBrg") return line.KodeBrg;
-                if (f == u"KodeGdAsal") return line.KodeGdAsal;
-                if (f == u"Jumlah") return line.Jumlah;
-                if (f == u"Satuan") return line.Satuan;
-                if (f == u"Konv") return line.Konv;
-                if (f == u"Harga") return QVariant::fromValue(line.Harga);
-                return {};
-            };
+            const auto lv = BuangGdD().valuesOf(line, {{u"NoBuangGd"_s, number}});
             if (stored && BuangGdD().exists(connection, {number, n}))
                 BuangGdD().update(connection, lv);
             else

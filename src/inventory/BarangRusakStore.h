@@ -16,6 +16,7 @@
 
 #include "ledger/JournalWriter.h"
 #include "platform/db/Currency.h"
+#include "platform/db/Table.h"
 
 #include <QDate>
 #include <QString>
@@ -24,13 +25,9 @@
 
 namespace db {
 class Connection;
-class Table;
 }
 
 namespace inventory {
-
-const db::Table &BuangGdM();
-const db::Table &BuangGdD();
 
 struct BarangRusakLine {
     int ItemDet = 0;
@@ -49,6 +46,11 @@ struct BarangRusakHeader {
     QDate TglBuangGd;
     QString Keterangan;
 };
+
+// The header and the lines as the tables keep them; a line's document
+// number is given at the save, its item's name is read with it.
+const db::RecordTable<BarangRusakHeader> &BuangGdM();
+const db::RecordTable<BarangRusakLine> &BuangGdD();
 
 struct BarangRusakSettings {
     bool editMode = false;     // StatusForm "Edit"

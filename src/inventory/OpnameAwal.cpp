@@ -275,9 +275,7 @@ void TFOpnameAwal::EditKodeBrg()
     dmdData.field(u"SaldoAwalx"_s).setValue(opening);
     dmdData.field(u"StockAkhir"_s).setValue(stock);
     dmdData.field(u"StockAkhirOpn"_s).setValue(stock);
-    dmdData.field(u"HargaAvg"_s).setValue(m_units.HargaAvg);
-    dmdData.field(u"HargaGrosir"_s).setValue(m_units.HargaGrosir);
-    dmdData.field(u"HargaRetail"_s).setValue(m_units.HargaRetail);
+    itemPrices().write(m_units, dmdData);
     lblNama->setText(q.field(u"NamaBrg"_s).asString());
     lblGol->setText(q.field(u"KodeGol"_s).asString());
     lblGd->setText(gd);

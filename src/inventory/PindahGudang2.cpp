@@ -1,6 +1,7 @@
 #include "inventory/PindahGudang2.h"
 
 #include "inventory/StockDocumentLists.h"
+#include "inventory/StockLines.h"
 
 #include "app/Context.h"
 #include "app/Dmodul.h"
@@ -69,6 +70,8 @@ TFPindahGudang2::TFPindahGudang2(QWidget *parent) : app::DocumentForm(parent)
     setOpenMaximized(true);
     setObjectName(u"FPindahGudang2"_s);
     setWindowTitle(u"Mutasi Gudang"_s);
+    PindahGdM().defineFields(dmdMaster);
+    dmdMaster.append();
     using db::FieldType;
     for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
              {kItemDet, FieldType::Integer}, {kKodeBrg, FieldType::String}, {kNamaBrg, FieldType::String},
@@ -91,9 +94,9 @@ TFPindahGudang2::TFPindahGudang2(QWidget *parent) : app::DocumentForm(parent)
 
     lblF1 = ui::make<QLabel>(this, u"lblF1"_s);
     lblF1->setText(u"F1"_s);
-    ui::FieldRows rows(this);
+    ui::FieldRows rows(this, m_binder);
     ui::FieldGrid head, asal, tujuan;
-    rows.into(head);
+    rows.limitTo(PindahGdM()).into(head);
     // F1 lists the documents in mode Edit; the caption shows and hides with the number box.
     dbNoPindah = rows.add<QLineEdit>(
         u"Nomer *"_s, u"dbNoPindah"_s,
@@ -105,13 +108,15 @@ TFPindahGudang2::TFPindahGudang2(QWidget *parent) : app::DocumentForm(parent)
          .captionFollows = true});
     btnNoPindah = rows.pickButton(dbNoPindah);
     lblNomer = rows.caption(dbNoPindah);
-    dbTglPindah = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglPindah"_s);
-    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.length = PindahGdM().size(u"Keterangan"_s)});
+    dbTglPindah = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglPindah"_s, {.field = u"TglPindahGd"_s});
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.field = u"Keterangan"_s});
     rows.into(asal);
-    cbGudangAsal = rows.add<ui::LookupCombo>({}, u"cbGudangAsal"_s, {.beside = {new QLabel(u"F2"_s, this)}});
+    cbGudangAsal = rows.add<ui::LookupCombo>({}, u"cbGudangAsal"_s,
+                                             {.field = u"KodeGDAsal"_s, .beside = {new QLabel(u"F2"_s, this)}});
     cbGudangAsal->setEnabled(false);
     rows.into(tujuan);
-    cbGudangTujuan = rows.add<ui::LookupCombo>({}, u"cbGudangTujuan"_s, {.beside = {new QLabel(u"F3"_s, this)}});
+    cbGudangTujuan = rows.add<ui::LookupCombo>({}, u"cbGudangTujuan"_s,
+                                               {.field = u"KodeGDTujuan"_s, .beside = {new QLabel(u"F3"_s, this)}});
 
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
     GridDetil->limitTo(PindahGdD());
@@ -207,10 +212,10 @@ void TFPindahGudang2::resetDocument()
 {
     m_drawn.forget();
     dbNoPindah->clear();
-    dbKeterangan->clear();
+    dmdMaster.field(u"Keterangan"_s).setValue(QVariant());
     dmdDetil.cancel();
     dmdDetil.clear();
-    dbTglPindah->setValue(app::workDate());
+    dmdMaster.field(u"TglPindahGd"_s).setValue(app::workDate());
     cbGudangAsal->setCurrentKey(pcWarehouse());
     if (pcWarehouse() != kGudangUtama) {
         cbGudangTujuan->setCurrentKey(kGudangUtama);
@@ -353,26 +358,7 @@ void TFPindahGudang2::afterPost()
 
 std::vector<PindahGudangLine> TFPindahGudang2::gridLines()
 {
-    std::vector<PindahGudangLine> lines;
-    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
-        auto cell = [&](const QString &f) { return dmdDetil.cell(r, dmdDetil.fieldIndex(f)); };
-        PindahGudangLine l;
-        l.KodeBrg = cell(kKodeBrg).toString().trimmed();
-        if (l.KodeBrg.isEmpty())
-            continue;
-        l.ItemDet = int(db::values::toInteger(cell(kItemDet)));
-        l.NamaBrg = cell(kNamaBrg).toString();
-        l.KodeGdAsal = cell(kKodeGdAsal).toString();
-        l.KodeGdTujuan = cell(kKodeGdTujuan).toString();
-        l.Jumlah = db::values::toFloat(cell(kJumlah));
-        l.Satuan = cell(kSatuan).toString();
-        l.Konv = db::values::toFloat(cell(kKonv));
-        l.HargaAVG = db::values::toCurrency(cell(kHargaAVG));
-        if (!cell(kHargaJual).isNull())
-            l.HargaJual = db::values::toCurrency(cell(kHargaJual));
-        lines.push_back(l);
-    }
-    return lines;
+    return linesWithItem(PindahGdD(), dmdDetil, &PindahGudangLine::KodeBrg);
 }
 
 void TFPindahGudang2::loadDocument()
@@ -381,37 +367,22 @@ void TFPindahGudang2::loadDocument()
     const QString number = dbNoPindah->text().trimmed();
     if (number.isEmpty())
         return;
-    db::Query q(connection(), u"SELECT * FROM tr_pindahgd_m WHERE NoPindahGd = :no"_s);
-    q.bind(u"no"_s, number);
-    q.open();
+    PindahGudangHeader header;
+    const bool found = PindahGdM().load(connection(), {number}, header);
     dmdDetil.cancel();
     dmdDetil.clear();
-    if (q.isEmpty()) {
-        dbKeterangan->clear();
+    if (!found) {
+        dmdMaster.field(u"Keterangan"_s).setValue(QVariant());
         btnClose->setFocus();
         return;
     }
-    dbTglPindah->setValue(q.field(u"TglPindahGd"_s).asDate());
-    dbKeterangan->setText(q.field(u"Keterangan"_s).asString());
-    cbGudangAsal->setCurrentKey(q.field(u"KodeGDAsal"_s).asString());
-    cbGudangTujuan->setCurrentKey(q.field(u"KodeGDTujuan"_s).asString());
+    PindahGdM().write(header, dmdMaster);
     const auto filling = fillingLines();
     for (const PindahGudangLine &l : storedPindahGudangLines(connection(), number)) {
         dmdDetil.append();
-        dmdDetil.field(kItemDet).setValue(l.ItemDet);
-        dmdDetil.field(kKodeBrg).setValue(l.KodeBrg);
-        dmdDetil.field(kNamaBrg).setValue(l.NamaBrg);
-        dmdDetil.field(kKodeGdAsal).setValue(l.KodeGdAsal);
-        dmdDetil.field(kKodeGdTujuan).setValue(l.KodeGdTujuan);
-        dmdDetil.field(kJumlah).setValue(l.Jumlah);
-        dmdDetil.field(kSatuan).setValue(l.Satuan);
-        dmdDetil.field(kKonv).setValue(l.Konv);
-        dmdDetil.field(kHargaAVG).setValue(l.HargaAVG);
-        dmdDetil.field(kHargaJual).setValue(l.HargaJual.value_or(db::Currency()));
+        PindahGdD().write(l, dmdDetil);
         dmdDetil.field(kNamaGDAsal).setValue(warehouseName(l.KodeGdAsal));
         dmdDetil.field(kNamaGDTujuan).setValue(warehouseName(l.KodeGdTujuan));
-        dmdDetil.field(kTotalAVG).setValue(l.totalAvg());
-        dmdDetil.field(kTotalJual).setValue(l.totalJual());
         dmdDetil.post();
     }
     if (!dmdDetil.isEmpty())
@@ -434,12 +405,10 @@ void TFPindahGudang2::btnSimpanClick()
 {
     if (dmdDetil.state() != db::Dataset::State::Browse)
         dmdDetil.post();
-    PindahGudangHeader header;
+    m_binder.commitAll();
+    PindahGudangHeader header = PindahGdM().read(dmdMaster);
+    // The number box is the key a stored document is typed in and loaded by.
     header.NoPindahGd = dbNoPindah->text();
-    header.TglPindahGd = dbTglPindah->value();
-    header.KodeGDAsal = cbGudangAsal->currentKey().toString();
-    header.KodeGDTujuan = cbGudangTujuan->currentKey().toString();
-    header.Keterangan = dbKeterangan->text();
     PindahGudangSettings settings;
     settings.editMode = editMode();
     settings.userId = app::Dmodul->UserId;

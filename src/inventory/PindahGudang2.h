@@ -8,6 +8,7 @@
 #include "inventory/PindahGudangStore.h"
 
 #include "platform/db/MemTable.h"
+#include "platform/ui/RecordBinder.h"
 #include "app/DocumentForm.h"
 
 #include <QString>
@@ -54,6 +55,7 @@ public:
     ui::DbGrid *GridDetil;
     QPushButton *btnHapus, *btnCetak, *btnSimpan, *btnClose;
     QMenu *PopupMenu1;  // "Hapus" on the grid
+    db::MemTable dmdMaster;  // the header the entries show and edit
     db::MemTable dmdDetil;
 
 protected:
@@ -76,6 +78,7 @@ private:
 
     std::vector<std::pair<QString, QString>> m_warehouses;
     app::DrawnNumber m_drawn; // the number of the new transfer on the screen, until it is stored
+    ui::RecordBinder m_binder{dmdMaster, this};
 };
 
 } // namespace inventory

@@ -10,6 +10,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/Values.h"
 
 #include <map>
 
@@ -34,11 +35,7 @@ QVariant money(db::Currency v)
 
 QDate storedDate(db::Connection &connection, const QString &number, bool &found)
 {
-    db::Query q(connection, u"SELECT DATE(TglPindahGd) AS Tgl FROM tr_pindahgd_m WHERE NoPindahGd = :no"_s);
-    q.bind(u"no"_s, number);
-    q.open();
-    found = !q.isEmpty();
-    return found ? q.field(u"Tgl"_s).asDate() : QDate();
+    return storedDocumentDate(connection, u"tr_pindahgd_m"_s, u"NoPindahGd"_s, u"TglPindahGd"_s, number, found);
 }
 
 void writeAudit(const QString &text)
@@ -69,18 +66,10 @@ void callProcedure(db::Connection &connection, const QString &sql, const QString
 db::Table::ValueOf headerValues(const PindahGudangHeader &header, const QString &number, const QString &userId,
                                 db::Currency totAvg, db::Currency totJual)
 {
-    return [=](const db::Column &c) -> QVariant {
-        const QString &f = c.name;
-        if (f == u"NoPindahGd") return number;
-        if (f == u"TglPindahGd") return header.TglPindahGd;
-        if (f == u"KodeGDAsal") return header.KodeGDAsal;
-        if (f == u"KodeGDTujuan") return header.KodeGDTujuan;
-        if (f == u"Keterangan") return header.Keterangan;
-        if (f == u"User") return userId;
-        if (f == u"TotAVG") return money(totAvg);
-        if (f == u"TotJual") return money(totJual);
-        return {};
-    };
+    return PindahGdM().valuesOf(header, {{u"NoPindahGd"_s, number},
+                                         {u"User"_s, userId},
+                                         {u"TotAVG"_s, money(totAvg)},
+                                         {u"TotJual"_s, money(totJual)}});
 }
 
 QString stockKey(const QString &item, const QString &warehouse)
@@ -130,38 +119,59 @@ ItemStock readItemStock(db::Connection &connection, const std::vector<PindahGuda
 
 } // namespace
 
-const db::Table &PindahGdM()
+const db::RecordTable<PindahGudangHeader> &PindahGdM()
 {
-    static const db::Table t(u"tr_pindahgd_m"_s, {
-        {u"NoPindahGd"_s, db::FieldType::String, 11, db::Column::Key},
-        {u"TglPindahGd"_s, db::FieldType::Date},
-        {u"KodeGDAsal"_s, db::FieldType::String, 15},
-        {u"KodeGDTujuan"_s, db::FieldType::String, 15},
-        {u"Keterangan"_s, db::FieldType::String, 200},
-        {u"User"_s, db::FieldType::String, 30},
-        {u"TotAVG"_s, db::FieldType::Currency},
-        {u"TotJual"_s, db::FieldType::Currency},
-        {u"TglBatal"_s, db::FieldType::DateTime, 0, db::Column::ReadOnly},
+    using db::Column;
+    using db::FieldType;
+    using H = PindahGudangHeader;
+    static const db::RecordTable<PindahGudangHeader> t(u"tr_pindahgd_m"_s, {
+        {u"NoPindahGd"_s, &H::NoPindahGd, 11, Column::Key},
+        {u"TglPindahGd"_s, &H::TglPindahGd},
+        {u"KodeGDAsal"_s, &H::KodeGDAsal, 15},
+        {u"KodeGDTujuan"_s, &H::KodeGDTujuan, 15},
+        {u"Keterangan"_s, &H::Keterangan, 200},
+        {u"User"_s, FieldType::String, 30},
+        {u"TotAVG"_s, FieldType::Currency},
+        {u"TotJual"_s, FieldType::Currency},
+        {u"TglBatal"_s, FieldType::DateTime, 0, Column::ReadOnly},
     });
     return t;
 }
 VELMORA_TABLE(PindahGdM);
 
-const db::Table &PindahGdD()
+const db::RecordTable<PindahGudangLine> &PindahGdD()
 {
-    static const db::Table t(u"tr_pindahgd_d"_s, {
-        {u"NoPindahGd"_s, db::FieldType::String, 11, db::Column::Key},
-        {u"ItemDet"_s, db::FieldType::Integer, 0, db::Column::Key},
-        {u"KodeBrg"_s, db::FieldType::String, 20},
-        {u"KodeGdAsal"_s, db::FieldType::String, 5},
-        {u"KodeGdTujuan"_s, db::FieldType::String, 5},
-        {u"Jumlah"_s, db::FieldType::Float},
-        {u"Satuan"_s, db::FieldType::String, 10},
-        {u"Konv"_s, db::FieldType::Integer},
-        {u"HargaAVG"_s, db::FieldType::Currency},
-        {u"HargaJual"_s, db::FieldType::Currency},
-        {u"TotalAVG"_s, db::FieldType::Currency},
-        {u"TotalJual"_s, db::FieldType::Currency},
+    using db::Column;
+    using db::FieldType;
+    using L = PindahGudangLine;
+    // The factor is stored whole; the selling price is empty until priced
+    // or typed; the totals follow from the line.
+    db::MappedColumn<L> konv(u"Konv"_s, FieldType::Integer);
+    konv.get = [](const L &l) { return QVariant(qint64(l.Konv)); };
+    konv.set = [](L &l, const QVariant &v) { l.Konv = db::values::toFloat(v); };
+    db::MappedColumn<L> hargaJual(u"HargaJual"_s, FieldType::Currency);
+    hargaJual.get = [](const L &l) { return money(l.HargaJual.value_or(db::Currency())); };
+    hargaJual.set = [](L &l, const QVariant &v) {
+        l.HargaJual = v.isNull() ? std::nullopt : std::optional(db::values::toCurrency(v));
+    };
+    db::MappedColumn<L> totalAvg(u"TotalAVG"_s, FieldType::Currency);
+    totalAvg.get = [](const L &l) { return money(l.totalAvg()); };
+    db::MappedColumn<L> totalJual(u"TotalJual"_s, FieldType::Currency);
+    totalJual.get = [](const L &l) { return money(l.totalJual()); };
+    static const db::RecordTable<PindahGudangLine> t(u"tr_pindahgd_d"_s, {
+        {u"NoPindahGd"_s, FieldType::String, 11, Column::Key},
+        {u"ItemDet"_s, &L::ItemDet, 0, Column::Key},
+        {u"KodeBrg"_s, &L::KodeBrg, 20},
+        {u"KodeGdAsal"_s, &L::KodeGdAsal, 5},
+        {u"KodeGdTujuan"_s, &L::KodeGdTujuan, 5},
+        {u"Jumlah"_s, &L::Jumlah},
+        {u"Satuan"_s, &L::Satuan, 10},
+        std::move(konv),
+        {u"HargaAVG"_s, &L::HargaAVG},
+        std::move(hargaJual),
+        std::move(totalAvg),
+        std::move(totalJual),
+        {u"NamaBrg"_s, &L::NamaBrg, 0, Column::Display},
     });
     return t;
 }
@@ -275,10 +285,7 @@ StockSaveResult savePindahGudang(db::Connection &connection, PindahGudangHeader 
     QDate oldDate;
     if (settings.editMode)
         oldDate = storedDate(connection, header.NoPindahGd, stored);
-    const QString question = !settings.editMode ? u"Simpan Data Baru ..?"_s
-                             : stored           ? u"Simpan Edit Data No : "_s + header.NoPindahGd + u" ..?"_s
-                                                : u"Simpan Data Baru No : "_s + header.NoPindahGd + u" ..?"_s;
-    if (!confirm(question)) {
+    if (!confirm(stockSaveQuestion(settings.editMode, stored, header.NoPindahGd))) {
         result.outcome = StockSaveResult::Declined;
         return result;
     }
@@ -359,22 +366,7 @@ StockSaveResult savePindahGudang(db::Connection &connection, PindahGudangHeader 
                 if (!run.warnings.contains(warning))
                     run.warnings << warning;
             }
-            const auto lv = [&](const db::Column &c) -> QVariant {
-                const QString &f = c.name;
-                if (f == u"NoPindahGd") return number;
-                if (f == u"ItemDet") return line.ItemDet;
-                if (f == u"KodeBrg") return line.KodeBrg;
-                if (f == u"KodeGdAsal") return line.KodeGdAsal;
-                if (f == u"KodeGdTujuan") return line.KodeGdTujuan;
-                if (f == u"Jumlah") return line.Jumlah;
-                if (f == u"Satuan") return line.Satuan;
-                if (f == u"Konv") return qint64(line.Konv);
-                if (f == u"HargaAVG") return money(line.HargaAVG);
-                if (f == u"HargaJual") return money(line.HargaJual.value_or(db::Currency()));
-                if (f == u"TotalAVG") return money(line.totalAvg());
-                if (f == u"TotalJual") return money(line.totalJual());
-                return {};
-            };
+            const auto lv = PindahGdD().valuesOf(line, {{u"NoPindahGd"_s, number}});
             inserts << PindahGdD().insertSql(connection, lv);
         }
         // One batch: each line's trigger posts its two ledger rows.
@@ -431,20 +423,12 @@ std::vector<PindahGudangLine> storedPindahGudangLines(db::Connection &connection
                             u" WHERE d.NoPindahGd = :no ORDER BY d.ItemDet"_s);
     q.bind(u"no"_s, number);
     q.open();
-    std::vector<PindahGudangLine> lines;
-    for (q.first(); !q.eof(); q.next()) {
-        PindahGudangLine l;
-        l.ItemDet = int(q.field(u"ItemDet"_s).asInteger());
-        l.KodeBrg = q.field(u"KodeBrg"_s).asString();
-        l.NamaBrg = q.field(u"NamaBrg"_s).asString();
-        l.KodeGdAsal = q.field(u"KodeGdAsal"_s).asString();
-        l.KodeGdTujuan = q.field(u"KodeGdTujuan"_s).asString();
-        l.Jumlah = q.field(u"Jumlah"_s).asFloat();
-        l.Satuan = q.field(u"Satuan"_s).asString();
-        l.Konv = factor(q.field(u"Konv"_s).asFloat());
-        l.HargaAVG = q.field(u"HargaAVG"_s).asCurrency();
-        l.HargaJual = q.field(u"HargaJual"_s).asCurrency();
-        lines.push_back(l);
+    std::vector<PindahGudangLine> lines = PindahGdD().readAll(q);
+    for (PindahGudangLine &l : lines) {
+        l.Konv = factor(l.Konv);
+        // A stored line has its price, 0 when none was stored.
+        if (!l.HargaJual)
+            l.HargaJual = db::Currency();
     }
     return lines;
 }

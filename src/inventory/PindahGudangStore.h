@@ -14,6 +14,7 @@
 
 #include "platform/Error.h"
 #include "platform/db/Currency.h"
+#include "platform/db/Table.h"
 
 #include <QDate>
 #include <QString>
@@ -23,13 +24,9 @@
 
 namespace db {
 class Connection;
-class Table;
 }
 
 namespace inventory {
-
-const db::Table &PindahGdM();
-const db::Table &PindahGdD();
 
 // The main warehouse and the production warehouse.
 inline const QString kGudangUtama = QStringLiteral("GD");
@@ -53,6 +50,12 @@ struct PindahGudangHeader {
     QDate TglPindahGd;
     QString KodeGDAsal, KodeGDTujuan, Keterangan;
 };
+
+// The header and the lines as the tables keep them: the header's user and
+// totals, and a line's document number, are given at the save; a line's
+// totals follow from it, its item's name is read with it.
+const db::RecordTable<PindahGudangHeader> &PindahGdM();
+const db::RecordTable<PindahGudangLine> &PindahGdD();
 
 // The cost and selling price of a new line by this PC's warehouse: away from
 // "GD" the production cost when it is above 0 (selling price left empty),

@@ -14,6 +14,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/Table.h"
 #include "platform/report/Engine.h"
 #include "platform/report/LayoutFile.h"
 #include "platform/report/Output.h"
@@ -347,6 +348,15 @@ void TFPrintPosisiStock::fillUnitPosition(const QString &choice)
                 u" LEFT JOIN tm_golongan g ON g.KodeGol = b.KodeGol"_s
                     + where + u" ORDER BY s.KodeBrg, s.KodeGd"_s);
     q.open();
+    static const db::Mapping<UnitSplit> unitFields({
+        {u"BUNGKUS"_s, &UnitSplit::bungkus},
+        {u"PAK"_s, &UnitSplit::pak},
+        {u"KG"_s, &UnitSplit::kg},
+        {u"ONS"_s, &UnitSplit::ons},
+        {u"konversi2"_s, &UnitSplit::konversi2},
+        {u"konversi1"_s, &UnitSplit::konversi1},
+        {u"konversi"_s, &UnitSplit::konversi},
+    });
     QPosisi.clear();
     for (q.first(); !q.eof(); q.next()) {
         const UnitSplit u = splitUnits(q.field(u"StockAkhir"_s).asInteger(), q.field(u"Konv1"_s).asInteger(),
@@ -355,13 +365,7 @@ void TFPrintPosisiStock::fillUnitPosition(const QString &choice)
         for (const char *f : {"KodeBrg", "NamaBrg", "NamaGol", "KodeGd", "Satuan", "Satuan1", "Satuan2", "Satuan3"})
             QPosisi.field(QString::fromLatin1(f)).setValue(q.field(QString::fromLatin1(f)).asString());
         QPosisi.field(u"StockAkhir"_s).setValue(q.field(u"StockAkhir"_s).asCurrency());
-        QPosisi.field(u"BUNGKUS"_s).setValue(u.bungkus);
-        QPosisi.field(u"PAK"_s).setValue(u.pak);
-        QPosisi.field(u"KG"_s).setValue(u.kg);
-        QPosisi.field(u"ONS"_s).setValue(u.ons);
-        QPosisi.field(u"konversi2"_s).setValue(u.konversi2);
-        QPosisi.field(u"konversi1"_s).setValue(u.konversi1);
-        QPosisi.field(u"konversi"_s).setValue(u.konversi);
+        unitFields.write(u, QPosisi);
         QPosisi.post();
     }
 }

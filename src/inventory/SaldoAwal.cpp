@@ -46,6 +46,31 @@ int ItemUnits::match(const QString &unit) const
     return -1;
 }
 
+namespace {
+
+const db::Mapping<ItemUnits> &itemNames()
+{
+    static const db::Mapping<ItemUnits> m({
+        {u"KodeBrg"_s, &ItemUnits::KodeBrg},
+        {u"NamaBrg"_s, &ItemUnits::NamaBrg},
+        {u"KodeGol"_s, &ItemUnits::KodeGol},
+        {u"DefaultGdJual"_s, &ItemUnits::DefaultGdJual},
+    });
+    return m;
+}
+
+} // namespace
+
+const db::Mapping<ItemUnits> &itemPrices()
+{
+    static const db::Mapping<ItemUnits> m({
+        {u"HargaAvg"_s, &ItemUnits::HargaAvg},
+        {u"HargaGrosir"_s, &ItemUnits::HargaGrosir},
+        {u"HargaRetail"_s, &ItemUnits::HargaRetail},
+    });
+    return m;
+}
+
 ItemUnits readItemUnits(db::Connection &connection, const QString &kodeBrg)
 {
     ItemUnits u;
@@ -56,18 +81,13 @@ ItemUnits readItemUnits(db::Connection &connection, const QString &kodeBrg)
     if (q.isEmpty())
         return u;
     u.found = true;
-    u.KodeBrg = q.field(u"KodeBrg"_s).asString();
-    u.NamaBrg = q.field(u"NamaBrg"_s).asString();
-    u.KodeGol = q.field(u"KodeGol"_s).asString();
-    u.DefaultGdJual = q.field(u"DefaultGdJual"_s).asString();
+    itemNames().read(q, u);
     u.names = {q.field(u"Satuan"_s).asString(), q.field(u"Satuan1"_s).asString(), q.field(u"Satuan2"_s).asString(),
                q.field(u"Satuan3"_s).asString()};
     // The factors are whole numbers.
     u.factors = {1, std::trunc(q.field(u"Konv1"_s).asFloat()), std::trunc(q.field(u"Konv2"_s).asFloat()),
                  std::trunc(q.field(u"Konv3"_s).asFloat())};
-    u.HargaAvg = q.field(u"HargaAvg"_s).asCurrency();
-    u.HargaGrosir = q.field(u"HargaGrosir"_s).asCurrency();
-    u.HargaRetail = q.field(u"HargaRetail"_s).asCurrency();
+    itemPrices().read(q, u);
     return u;
 }
 

@@ -6,6 +6,7 @@
 // follows at once.
 
 #include "platform/db/Currency.h"
+#include "platform/db/Table.h"
 
 #include <QDate>
 #include <QList>
@@ -45,6 +46,8 @@ struct ItemUnits {
     int match(const QString &unit) const;
 };
 ItemUnits readItemUnits(db::Connection &connection, const QString &kodeBrg);
+// The master values, by the item master's field names.
+const db::Mapping<ItemUnits> &itemPrices();
 
 // A new opening row of a found item: its name, group, sales warehouse and
 // base unit, factor 1, nothing in stock and no price yet.

@@ -7,6 +7,24 @@ using namespace Qt::StringLiterals;
 
 namespace inventory {
 
+QDate storedDocumentDate(db::Connection &connection, const QString &table, const QString &numberColumn,
+                         const QString &dateColumn, const QString &number, bool &found)
+{
+    db::Query q(connection, u"SELECT DATE("_s + dateColumn + u") AS Tgl FROM "_s + table + u" WHERE "_s + numberColumn
+                                + u" = :no"_s);
+    q.bind(u"no"_s, number);
+    q.open();
+    found = !q.isEmpty();
+    return found ? q.field(u"Tgl"_s).asDate() : QDate();
+}
+
+QString stockSaveQuestion(bool editMode, bool stored, const QString &number)
+{
+    return !editMode ? u"Simpan Data Baru ..?"_s
+           : stored  ? u"Simpan Edit Data No : "_s + number + u" ..?"_s
+                     : u"Simpan Data Baru No : "_s + number + u" ..?"_s;
+}
+
 double stockOf(db::Connection &connection, const QString &kodeBrg, const QString &kodeGd)
 {
     db::Query q(connection, u"SELECT IFNULL(StockAkhir, 0) AS StockAkhir FROM tm_stockbrg"

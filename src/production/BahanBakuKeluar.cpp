@@ -59,6 +59,50 @@ std::optional<trade::ItemUnits> readItem(const QString &code)
     return trade::ItemUnits::fromRecord(q);
 }
 
+// The fields of the payment dialog's record the issue shows and takes back.
+const db::Mapping<IssueFigures> &dialogFigures()
+{
+    static const db::Mapping<IssueFigures> m({
+        {u"SubTotal"_s, &IssueFigures::SubTotal},
+        {u"Nilai"_s, &IssueFigures::Nilai},
+        {u"PpnRps"_s, &IssueFigures::PpnRps},
+    });
+    return m;
+}
+
+const db::Mapping<IssueCharges> &dialogCharges()
+{
+    static const db::Mapping<IssueCharges> m({
+        {u"DiscRp"_s, &IssueCharges::DiscRp},
+        {u"Tambahan"_s, &IssueCharges::Tambahan},
+        {u"Ppn"_s, &IssueCharges::PPN},
+    });
+    return m;
+}
+
+const db::Mapping<IssuePayment> &dialogPayment()
+{
+    static const db::Mapping<IssuePayment> m({
+        {u"BayarTunai"_s, &IssuePayment::BayarTunai},
+        {u"BayarVoucher"_s, &IssuePayment::BayarVoucher},
+        {u"BayarCard"_s, &IssuePayment::BayarCard},
+        {u"TipeCard"_s, &IssuePayment::TipeCard},
+        {u"NoCard"_s, &IssuePayment::NoCard},
+        {u"BankCard"_s, &IssuePayment::BankCard},
+        {u"NamaCard"_s, &IssuePayment::NamaCard},
+    });
+    return m;
+}
+
+const db::Mapping<ExpenseAccount> &accountRow()
+{
+    static const db::Mapping<ExpenseAccount> m({
+        {u"Kode_Perk"_s, &ExpenseAccount::Kode_Perk},
+        {u"Nama_Perk"_s, &ExpenseAccount::Nama_Perk},
+    });
+    return m;
+}
+
 } // namespace
 
 TFBahanBakuKeluar::TFBahanBakuKeluar(QWidget *parent) : app::DocumentForm(parent)
@@ -66,6 +110,9 @@ TFBahanBakuKeluar::TFBahanBakuKeluar(QWidget *parent) : app::DocumentForm(parent
     setOpenMaximized(true);
     setObjectName(u"FBahanBakuKeluar"_s);
     setWindowTitle(u"Transaksi Pengeluaran Bakan Baku"_s);
+    BahanKeluarM().defineFields(dmdMaster);
+    dmdMaster.append();
+    BahanKeluarM().write(IssueHeader(), dmdMaster);
     BahanKeluarD().defineFields(dmdDetil);
     dmdDetil.beforePost = [this](db::MemTable &) {
         if (!isFilling())
@@ -98,7 +145,7 @@ TFBahanBakuKeluar::TFBahanBakuKeluar(QWidget *parent) : app::DocumentForm(parent
     lblF1 = ui::make<QLabel>(this, u"lblF1"_s);
     lblF1->setText(u"F1"_s);
 
-    ui::FieldRows rows(this);
+    ui::FieldRows rows(this, m_binder);
     ui::FieldGrid header;
     rows.into(header);
     dbNoJualR = rows.add<QLineEdit>(u"Nomor"_s, u"dbNoJualR"_s,
@@ -106,8 +153,9 @@ TFBahanBakuKeluar::TFBahanBakuKeluar(QWidget *parent) : app::DocumentForm(parent
                                      .pick = {.open = [this] { pickNumber(); }, .button = u"btnNoJualR"_s,
                                               .buttonOnly = true},
                                      .before = {dbTransRetail}, .beside = {lblF1}, .captionFollows = true});
-    dbTglJual = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglJual"_s, {.changed = [this] { fillAccounts(); }});
-    dbKodeBeban = rows.add<ui::CodeCombo>(u"Beban"_s, u"dbKodeBeban"_s, {.width = 10});
+    dbTglJual = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglJual"_s,
+                                       {.field = u"Tglbb"_s, .changed = [this] { fillAccounts(); }});
+    dbKodeBeban = rows.add<ui::CodeCombo>(u"Beban"_s, u"dbKodeBeban"_s, {.field = u"KodeBeban"_s, .width = 10});
 
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
     GridDetil->limitTo(BahanKeluarD());
@@ -196,8 +244,7 @@ void TFBahanBakuKeluar::fillAccounts()
     rows.addField(u"Nama_Perk"_s, db::FieldType::String);
     for (const ExpenseAccount &a : expenseAccounts(connection(), year)) {
         rows.append();
-        rows.field(u"Kode_Perk"_s).setValue(a.Kode_Perk);
-        rows.field(u"Nama_Perk"_s).setValue(a.Nama_Perk);
+        accountRow().write(a, rows);
         rows.post();
     }
     dbKodeBeban->fill(rows, u"Kode_Perk"_s, u"Nama_Perk"_s);
@@ -208,7 +255,7 @@ void TFBahanBakuKeluar::newHeader()
     m_drawn.forget();
     m_charges = {};
     m_payment = {};
-    dbTglJual->setValue(app::workDate());
+    dmdMaster.field(u"Tglbb"_s).setValue(app::workDate());
     fillAccounts();
     showFigures();
 }
@@ -343,9 +390,8 @@ void TFBahanBakuKeluar::EditNoJualR()
     clearLines();
     m_charges = {};
     m_payment = {};
-    dbTglJual->setValue(stored.header.Tglbb);
+    BahanKeluarM().write(stored.header, dmdMaster);
     fillAccounts();
-    dbKodeBeban->setCode(stored.header.KodeBeban);
     for (const IssueLine &l : stored.lines)
         appendLine(l);
     showFigures();
@@ -368,11 +414,13 @@ void TFBahanBakuKeluar::btnSimpanClick()
     const auto enable = qScopeGuard([this] { btnSimpan->setEnabled(true); });
     postPendingLine(dmdDetil, kKodeBrg);
     showFigures();
+    m_binder.commitAll();
     IssueDocument issue;
+    issue.header = BahanKeluarM().read(dmdMaster);
+    // The number box is the key a stored issue is typed in and loaded by.
     issue.header.Nobb = m_edit ? dbNoJualR->text().trimmed() : QString();
-    issue.header.Tglbb = dbTglJual->value();
     issue.header.Nilai = m_figures.Nilai;
-    issue.header.KodeBeban = dbKodeBeban->code().trimmed();
+    issue.header.KodeBeban = issue.header.KodeBeban.trimmed();
     issue.lines = gridLines();
     const app::DocumentSaveResult result =
         saveIssue(connection(), issue, {m_edit, app::isOn(app::mainFields().JualStockMinus)},
@@ -390,7 +438,7 @@ void TFBahanBakuKeluar::btnSimpanClick()
         if (!result.storedBefore)
             ui::Dialogs::information(u"Simpan Data Baru No : BB "_s + result.number + u", Berhasil .."_s);
         newHeader();
-        dbKodeBeban->setCode(QString());
+        dmdMaster.field(u"KodeBeban"_s).setValue(QString());
         btnCetak->hide();
         clearLines();
         GridDetil->setFocus();
@@ -421,7 +469,7 @@ void TFBahanBakuKeluar::Hapus()
     if (!showOutcome(result) || result.outcome != app::DocumentDeleteResult::Deleted)
         return;
     if (result.headerDeleted)
-        dbKodeBeban->setCode(QString());
+        dmdMaster.field(u"KodeBeban"_s).setValue(QString());
     refreshGrid(number);
     dbNoJualR->setFocus();
 }
@@ -480,32 +528,14 @@ void TFBahanBakuKeluar::btnBayarClick()
     showFigures();
     trade::TFBayarJualRetail bayar(this);
     db::MemTable &p = bayar.dmdData;
-    p.field(u"SubTotal"_s).setValue(m_figures.SubTotal);
-    p.field(u"Nilai"_s).setValue(m_figures.Nilai);
-    p.field(u"PpnRps"_s).setValue(m_figures.PpnRps);
-    p.field(u"DiscRp"_s).setValue(m_charges.DiscRp);
-    p.field(u"Tambahan"_s).setValue(m_charges.Tambahan);
-    p.field(u"Ppn"_s).setValue(m_charges.PPN);
-    p.field(u"BayarTunai"_s).setValue(m_payment.BayarTunai);
-    p.field(u"BayarVoucher"_s).setValue(m_payment.BayarVoucher);
-    p.field(u"BayarCard"_s).setValue(m_payment.BayarCard);
-    p.field(u"TipeCard"_s).setValue(m_payment.TipeCard);
-    p.field(u"NoCard"_s).setValue(m_payment.NoCard);
-    p.field(u"BankCard"_s).setValue(m_payment.BankCard);
-    p.field(u"NamaCard"_s).setValue(m_payment.NamaCard);
+    dialogFigures().write(m_figures, p);
+    dialogCharges().write(m_charges, p);
+    dialogPayment().write(m_payment, p);
     bayar.showModal();
     if (!bayar.Hasil)
         return;
-    m_charges.DiscRp = p.field(u"DiscRp"_s).asCurrency();
-    m_charges.Tambahan = p.field(u"Tambahan"_s).asCurrency();
-    m_charges.PPN = p.field(u"Ppn"_s).asFloat();
-    m_payment.BayarTunai = p.field(u"BayarTunai"_s).asCurrency();
-    m_payment.BayarVoucher = p.field(u"BayarVoucher"_s).asCurrency();
-    m_payment.BayarCard = p.field(u"BayarCard"_s).asCurrency();
-    m_payment.TipeCard = p.field(u"TipeCard"_s).asString();
-    m_payment.NoCard = p.field(u"NoCard"_s).asString();
-    m_payment.BankCard = p.field(u"BankCard"_s).asString();
-    m_payment.NamaCard = p.field(u"NamaCard"_s).asString();
+    dialogCharges().read(p, m_charges);
+    dialogPayment().read(p, m_payment);
     showFigures();
     btnCetak->show();
     btnSimpan->setFocus();

@@ -12,6 +12,7 @@
 
 #include "app/DocumentForm.h"
 #include "platform/db/MemTable.h"
+#include "platform/ui/RecordBinder.h"
 #include "production/Issue.h"
 
 class QLabel;
@@ -26,6 +27,12 @@ class DbGrid;
 }
 
 namespace production {
+
+// The payment dialog's fields that are never saved.
+struct IssuePayment {
+    db::Currency BayarTunai, BayarVoucher, BayarCard;
+    QString TipeCard, NoCard, BankCard, NamaCard;
+};
 
 class TFBahanBakuKeluar : public app::DocumentForm {
     Q_OBJECT
@@ -58,15 +65,10 @@ public:
     QMenu *PopupMenu1;
     QPushButton *btnHapus, *btnCetak, *btnSimpan, *btnKeluar, *btnBayar;
 
+    db::MemTable dmdMaster;  // the header the entries show and edit
     db::MemTable dmdDetil;
 
 private:
-    // The payment dialog's fields that are never saved.
-    struct Payment {
-        db::Currency BayarTunai, BayarVoucher, BayarCard;
-        QString TipeCard, NoCard, BankCard, NamaCard;
-    };
-
     void setColumns();
     void fillAccounts();
     void newHeader();
@@ -82,8 +84,9 @@ private:
     bool m_dropEmpty = false;     // the line being posted lost its item
     int m_accountYear = 0;
     IssueCharges m_charges;
-    Payment m_payment;
+    IssuePayment m_payment;
     IssueFigures m_figures;
+    ui::RecordBinder m_binder{dmdMaster, this};
 };
 
 } // namespace production

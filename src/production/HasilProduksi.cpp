@@ -387,13 +387,15 @@ void TFHasilProduksi::pickMaterial()
     lineForPick(dmdDetil, kKodeBrg);
     {
         const auto filling = fillingLines();
-        dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
-        dmdDetil.field(u"NamaBrg"_s).setValue(list.NamaBrg.left(50));
-        dmdDetil.field(u"Satuan"_s).setValue(list.Satuan);
-        dmdDetil.field(u"Konv"_s).setValue(1.0);
-        dmdDetil.field(u"JenisBrg"_s).setValue(list.JenisBrg);
-        dmdDetil.field(u"Harga"_s).setValue(list.HargaAVGProd);
-        dmdDetil.field(u"KodeGd"_s).setValue(warehouse());
+        ResultLine l = HasilProduksiD().read(dmdDetil);
+        l.KodeBrg = list.KodeBrg;
+        l.NamaBrg = list.NamaBrg.left(50);
+        l.Satuan = list.Satuan;
+        l.Konv = 1;
+        l.JenisBrg = list.JenisBrg;
+        l.Harga = list.HargaAVGProd;
+        l.KodeGd = warehouse();
+        HasilProduksiD().write(l, dmdDetil);
         dmdDetil.post();
     }
     linesFromGrid();

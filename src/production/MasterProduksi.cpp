@@ -42,6 +42,49 @@ const QString kKonv = u"Konv"_s;
 // Recipe lines always name the sales warehouse.
 const QString kRecipeWarehouse = u"GD"_s;
 
+// What an item fills in a recipe line besides its code: its name and base
+// unit, one of it from the recipe warehouse (its price apart).
+struct ItemLine {
+    QString NamaBrg, Satuan;
+    double Konv = 1;
+    QString KodeGd = kRecipeWarehouse;
+    double Jml = 1;
+};
+
+const db::Mapping<ItemLine> &itemLine()
+{
+    static const db::Mapping<ItemLine> m({
+        {u"NamaBrg"_s, &ItemLine::NamaBrg},
+        {u"Satuan"_s, &ItemLine::Satuan},
+        {u"Konv"_s, &ItemLine::Konv},
+        {u"KodeGd"_s, &ItemLine::KodeGd},
+        {u"Jml"_s, &ItemLine::Jml},
+    });
+    return m;
+}
+
+ItemLine itemLineOf(const QString &name, const QString &unit)
+{
+    ItemLine l;
+    l.NamaBrg = name.left(ProdukD().size(u"NamaBrg"_s));
+    l.Satuan = unit;
+    return l;
+}
+
+// What a finished item fills in the recipe's header besides its code.
+struct FinishedItem {
+    QString KodeGol, NamaProduk;
+};
+
+void fillFinishedItem(db::Dataset &header, const QString &kodeGol, const QString &name)
+{
+    static const db::Mapping<FinishedItem> m({
+        {u"KodeGol"_s, &FinishedItem::KodeGol},
+        {u"NamaProduk"_s, &FinishedItem::NamaProduk},
+    });
+    m.write({kodeGol, name.left(ProdukM().size(u"NamaProduk"_s))}, header);
+}
+
 } // namespace
 
 TFMasterProduksi::TFMasterProduksi(QWidget *parent) : app::DocumentForm(parent)
@@ -224,8 +267,7 @@ void TFMasterProduksi::finishedItemEntered()
     const std::optional<ItemUnits> item = readItem(connection(), dbKodeProduk->text().trimmed());
     if (!item)
         return;
-    dmdMaster.field(u"KodeGol"_s).setValue(item->KodeGol);
-    dmdMaster.field(u"NamaProduk"_s).setValue(item->NamaBrg.left(ProdukM().size(u"NamaProduk"_s)));
+    fillFinishedItem(dmdMaster, item->KodeGol, item->NamaBrg);
 }
 
 void TFMasterProduksi::pickFinishedItem()
@@ -237,18 +279,13 @@ void TFMasterProduksi::pickFinishedItem()
     if (list.KodeBrg.isEmpty())
         return;
     dmdMaster.field(u"KodeProduk"_s).setValue(list.KodeBrg);
-    dmdMaster.field(u"NamaProduk"_s).setValue(list.NamaBrg.left(ProdukM().size(u"NamaProduk"_s)));
-    dmdMaster.field(u"KodeGol"_s).setValue(list.KodeGol);
+    fillFinishedItem(dmdMaster, list.KodeGol, list.NamaBrg);
     dbKodeProduk->setFocus();
 }
 
 void TFMasterProduksi::fillLineFromItem(const ItemUnits &item)
 {
-    dmdDetil.field(u"NamaBrg"_s).setValue(item.NamaBrg.left(ProdukD().size(u"NamaBrg"_s)));
-    dmdDetil.field(kSatuan).setValue(item.Satuan);
-    dmdDetil.field(kKonv).setValue(1.0);
-    dmdDetil.field(u"KodeGd"_s).setValue(kRecipeWarehouse);
-    dmdDetil.field(u"Jml"_s).setValue(1.0);
+    itemLine().write(itemLineOf(item.NamaBrg, item.Satuan), dmdDetil);
     dmdDetil.field(u"Harga"_s).setValue(item.HargaAvg);
 }
 
@@ -263,11 +300,7 @@ void TFMasterProduksi::pickMaterial()
     lineForPick(dmdDetil, kKodeBrg);
     const auto filling = fillingLines();
     dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
-    dmdDetil.field(u"NamaBrg"_s).setValue(list.NamaBrg.left(ProdukD().size(u"NamaBrg"_s)));
-    dmdDetil.field(kSatuan).setValue(list.Satuan);
-    dmdDetil.field(kKonv).setValue(1.0);
-    dmdDetil.field(u"KodeGd"_s).setValue(kRecipeWarehouse);
-    dmdDetil.field(u"Jml"_s).setValue(1.0);
+    itemLine().write(itemLineOf(list.NamaBrg, list.Satuan), dmdDetil);
     // The list's stock check: a material short in the warehouse keeps no price.
     const bool minus = app::isOn(app::mainFields().JualStockMinus);
     if (!minus && list.StockAkhir < db::Currency()) {

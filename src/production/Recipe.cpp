@@ -68,6 +68,31 @@ QStringList ItemUnits::units() const
     return all;
 }
 
+namespace {
+
+const db::Mapping<ItemUnits> &itemUnits()
+{
+    using I = ItemUnits;
+    static const db::Mapping<ItemUnits> m({
+        {u"KodeBrg"_s, &I::KodeBrg},
+        {u"NamaBrg"_s, &I::NamaBrg},
+        {u"KodeGol"_s, &I::KodeGol},
+        {u"Satuan"_s, &I::Satuan},
+        {u"Satuan1"_s, &I::Satuan1},
+        {u"Satuan2"_s, &I::Satuan2},
+        {u"Satuan3"_s, &I::Satuan3},
+        {u"Konv1"_s, &I::Konv1},
+        {u"Konv2"_s, &I::Konv2},
+        {u"Konv3"_s, &I::Konv3},
+        {u"HargaAvg"_s, &I::HargaAvg},
+        {u"HargaAVGProd"_s, &I::HargaAVGProd},
+        {u"JenisBrg"_s, &I::JenisBrg},
+    });
+    return m;
+}
+
+} // namespace
+
 std::optional<ItemUnits> readItem(db::Connection &connection, const QString &kodeBrg)
 {
     db::Query q(connection, u"select KodeBrg, NamaBrg, KodeGol, Satuan, Satuan1, Satuan2, Satuan3, Konv1, Konv2, Konv3,"
@@ -76,21 +101,7 @@ std::optional<ItemUnits> readItem(db::Connection &connection, const QString &kod
     q.open();
     if (q.isEmpty())
         return std::nullopt;
-    ItemUnits i;
-    i.KodeBrg = q.field(u"KodeBrg"_s).asString();
-    i.NamaBrg = q.field(u"NamaBrg"_s).asString();
-    i.KodeGol = q.field(u"KodeGol"_s).asString();
-    i.Satuan = q.field(u"Satuan"_s).asString();
-    i.Satuan1 = q.field(u"Satuan1"_s).asString();
-    i.Satuan2 = q.field(u"Satuan2"_s).asString();
-    i.Satuan3 = q.field(u"Satuan3"_s).asString();
-    i.Konv1 = q.field(u"Konv1"_s).asFloat();
-    i.Konv2 = q.field(u"Konv2"_s).asFloat();
-    i.Konv3 = q.field(u"Konv3"_s).asFloat();
-    i.HargaAvg = q.field(u"HargaAvg"_s).asCurrency();
-    i.HargaAVGProd = q.field(u"HargaAVGProd"_s).asCurrency();
-    i.JenisBrg = q.field(u"JenisBrg"_s).asString();
-    return i;
+    return itemUnits().read(q);
 }
 
 std::optional<UnitPrice> unitPrice(const ItemUnits &item, const QString &satuan)

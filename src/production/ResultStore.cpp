@@ -84,28 +84,32 @@ std::optional<RecipeForResult> readRecipeForResult(db::Connection &connection, c
     head.open();
     if (head.isEmpty())
         return std::nullopt;
-    RecipeForResult r;
-    r.KodeProduk = head.field(u"KodeProduk"_s).asString();
-    r.NamaProduk = head.field(u"NamaBrg"_s).asString();
-    r.KodeGol = head.field(u"KodeGol"_s).asString();
-    r.perBatch = head.field(u"Jml"_s).asFloat();
-    db::Query q(connection, u"select d.ItemBrg, d.KodeBrg, d.Satuan, d.Jml, d.Konv, b.NamaBrg, b.JenisBrg, b.HargaAvg"
+    static const db::Mapping<RecipeForResult> recipe({
+        {u"KodeProduk"_s, &RecipeForResult::KodeProduk},
+        {u"NamaBrg"_s, &RecipeForResult::NamaProduk},
+        {u"KodeGol"_s, &RecipeForResult::KodeGol},
+        {u"Jml"_s, &RecipeForResult::perBatch},
+    });
+    using M = RecipeMaterial;
+    static const db::Mapping<RecipeMaterial> material({
+        {u"ItemBrg"_s, &M::ItemBrg},
+        {u"KodeBrg"_s, &M::KodeBrg},
+        {u"NamaBrg"_s, &M::NamaBrg},
+        {u"Satuan"_s, &M::Satuan},
+        {u"JenisBrg"_s, &M::JenisBrg},
+        {u"Jml"_s, &M::Jml},
+        {u"Konv"_s, &M::Konv},
+        {u"HargaAvg"_s, &M::HargaAvg},
+    });
+    RecipeForResult r = recipe.read(head);
+    // A line without a factor counts one base unit.
+    db::Query q(connection, u"select d.ItemBrg, d.KodeBrg, d.Satuan, d.Jml, coalesce(d.Konv, 1) as Konv, b.NamaBrg,"
+                            u" b.JenisBrg, b.HargaAvg"
                             u" from tm_produk_d d left join tm_barang b on b.KodeBrg=d.KodeBrg"
                             u" where d.KodeProduk=:kode order by d.ItemBrg"_s);
     q.bind(u"kode"_s, kodeMaster);
     q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        RecipeMaterial m;
-        m.ItemBrg = int(q.field(u"ItemBrg"_s).asInteger());
-        m.KodeBrg = q.field(u"KodeBrg"_s).asString();
-        m.NamaBrg = q.field(u"NamaBrg"_s).asString();
-        m.Satuan = q.field(u"Satuan"_s).asString();
-        m.JenisBrg = q.field(u"JenisBrg"_s).asString();
-        m.Jml = q.field(u"Jml"_s).asFloat();
-        m.Konv = q.field(u"Konv"_s).isNull() ? 1 : q.field(u"Konv"_s).asFloat();
-        m.HargaAvg = q.field(u"HargaAvg"_s).asCurrency();
-        r.materials.push_back(m);
-    }
+    r.materials = material.readAll(q);
     return r;
 }
 
