@@ -71,6 +71,35 @@ QVariant cur(db::Currency c)
     return QVariant::fromValue(c);
 }
 
+// What a sale picked from the list fills of its invoice row.
+const db::Mapping<KitPaymentInvoice> &pickedSale()
+{
+    using I = KitPaymentInvoice;
+    static const db::Mapping<KitPaymentInvoice> m({
+        {kTransJual, &I::TransJual},
+        {kNoJual, &I::NoJual},
+        {kNilai, &I::Nilai},
+        {kSisa, &I::Sisa},
+        {kValas, &I::Valas},
+        {kExRate, &I::ExRate},
+    });
+    return m;
+}
+
+// What an invoice row's automatic means row takes of it (its amount, currency
+// and rate; the currency shown is the one chosen).
+const db::Mapping<KitPaymentMeans> &automaticFields()
+{
+    using M = KitPaymentMeans;
+    static const db::Mapping<KitPaymentMeans> m({
+        {kNilai, &M::Nilai},
+        {kValas, &M::Valas},
+        {kValasX, &M::Valas},
+        {kExRate, &M::ExRate},
+    });
+    return m;
+}
+
 } // namespace
 
 TFTransBayarJualRakitan::TFTransBayarJualRakitan(QWidget *parent) : app::DocumentForm(parent)
@@ -269,31 +298,16 @@ void TFTransBayarJualRakitan::showPayment(const KitPayment &p)
     dmdScrBayarJual.clear();
     for (const KitPaymentInvoice &i : p.invoices) {
         dmdScrBayarJual.append();
-        dmdScrBayarJual.field(kItemS).setValue(i.ItemsBayarJ);
-        dmdScrBayarJual.field(kTransJual).setValue(i.TransJual);
-        dmdScrBayarJual.field(kNoJual).setValue(i.NoJual);
-        dmdScrBayarJual.field(kNilai).setValue(cur(i.Nilai));
+        ScrBayarJualRakitan().write(i, dmdScrBayarJual);
         dmdScrBayarJual.field(kNilaiX).setValue(i.stored ? cur(*i.stored) : QVariant());
-        dmdScrBayarJual.field(kSisa).setValue(cur(i.Sisa));
-        dmdScrBayarJual.field(kValas).setValue(i.Valas);
-        dmdScrBayarJual.field(kExRate).setValue(cur(i.ExRate));
         dmdScrBayarJual.post();
     }
     dmdDetil.cancel();
     dmdDetil.clear();
     for (const KitPaymentMeans &m : p.means) {
         dmdDetil.append();
-        dmdDetil.field(kItemD).setValue(m.ItemDBayarJ);
-        dmdDetil.field(kKodeByr).setValue(m.KodeByr);
-        dmdDetil.field(kNilai).setValue(cur(m.Nilai));
-        dmdDetil.field(kNoBg).setValue(m.NoBg);
-        dmdDetil.field(kBank).setValue(m.Bank);
-        dmdDetil.field(kTglJt).setValue(m.TglJt);
-        dmdDetil.field(kValas).setValue(m.Valas);
-        dmdDetil.field(kValasX).setValue(m.Valas);
-        dmdDetil.field(kExRate).setValue(cur(m.ExRate));
-        dmdDetil.field(kTrans).setValue(m.Trans);
-        dmdDetil.field(kNoBukti).setValue(m.NoBukti);
+        BayarJualRakitanD().write(m, dmdDetil);
+        automaticFields().write(m, dmdDetil); // the currency shown
         dmdDetil.field(kStored).setValue(p.NoBayarJ.isEmpty() ? 0 : 1);
         dmdDetil.post();
     }
@@ -310,39 +324,26 @@ void TFTransBayarJualRakitan::collect()
     p.Alamat = dbAlamat->text();
     p.Kota = dbKota->text();
     p.Keterangan = dbKeterangan->text();
+    // The rows with a sale and with a payment code, in screen order.
     p.invoices.clear();
-    for (int r = 0; r < dmdScrBayarJual.recordCount(); ++r) {
-        auto cell = [&](const QString &f) { return dmdScrBayarJual.cell(r, dmdScrBayarJual.fieldIndex(f)); };
-        if (cell(kNoJual).toString().trimmed().isEmpty())
+    const std::vector<KitPaymentInvoice> invoices = ScrBayarJualRakitan().readAll(dmdScrBayarJual);
+    for (int r = 0; r < int(invoices.size()); ++r) {
+        KitPaymentInvoice i = invoices[size_t(r)];
+        i.TransJual = i.TransJual.trimmed();
+        i.NoJual = i.NoJual.trimmed();
+        if (i.NoJual.isEmpty())
             continue;
-        KitPaymentInvoice i;
-        i.ItemsBayarJ = int(db::values::toInteger(cell(kItemS)));
-        i.TransJual = cell(kTransJual).toString().trimmed();
-        i.NoJual = cell(kNoJual).toString().trimmed();
-        i.Nilai = money(cell(kNilai));
-        i.Sisa = money(cell(kSisa));
-        i.Valas = cell(kValas).toString();
-        i.ExRate = kurs(money(cell(kExRate)));
-        if (!cell(kNilaiX).isNull())
-            i.stored = money(cell(kNilaiX));
+        i.ExRate = kurs(i.ExRate);
+        if (const QVariant stored = dmdScrBayarJual.cell(r, dmdScrBayarJual.fieldIndex(kNilaiX)); !stored.isNull())
+            i.stored = money(stored);
         p.invoices.push_back(i);
     }
     p.means.clear();
-    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
-        auto cell = [&](const QString &f) { return dmdDetil.cell(r, dmdDetil.fieldIndex(f)); };
-        if (cell(kKodeByr).toString().trimmed().isEmpty())
+    for (KitPaymentMeans m : BayarJualRakitanD().readAll(dmdDetil)) {
+        m.KodeByr = m.KodeByr.trimmed();
+        if (m.KodeByr.isEmpty())
             continue;
-        KitPaymentMeans m;
-        m.ItemDBayarJ = int(db::values::toInteger(cell(kItemD)));
-        m.KodeByr = cell(kKodeByr).toString().trimmed();
-        m.Nilai = money(cell(kNilai));
-        m.NoBg = cell(kNoBg).toString();
-        m.Bank = cell(kBank).toString();
-        m.TglJt = db::values::toDate(cell(kTglJt));
-        m.Valas = cell(kValas).toString();
-        m.ExRate = kurs(money(cell(kExRate)));
-        m.Trans = cell(kTrans).toString();
-        m.NoBukti = cell(kNoBukti).toString();
+        m.ExRate = kurs(m.ExRate);
         p.means.push_back(m);
     }
     lblSelisih->setText(p.selisih().toDisplay(0));
@@ -355,13 +356,12 @@ void TFTransBayarJualRakitan::invoicePosted()
     collect();
     if (dmdScrBayarJual.isEmpty() || m_saving)
         return;
-    KitPaymentInvoice posted;
-    posted.Nilai = money(current(dmdScrBayarJual, kNilai));
-    posted.Sisa = money(current(dmdScrBayarJual, kSisa));
-    posted.Valas = current(dmdScrBayarJual, kValas).toString();
-    posted.ExRate = money(current(dmdScrBayarJual, kExRate));
-    if (!current(dmdScrBayarJual, kNilaiX).isNull())
-        posted.stored = money(current(dmdScrBayarJual, kNilaiX));
+    const KitPaymentInvoice posted = [this] {
+        KitPaymentInvoice i = ScrBayarJualRakitan().read(dmdScrBayarJual);
+        if (!current(dmdScrBayarJual, kNilaiX).isNull())
+            i.stored = money(current(dmdScrBayarJual, kNilaiX));
+        return i;
+    }();
     if (current(dmdScrBayarJual, kNoJual).toString().trimmed().isEmpty())
         return;
     if (cbBayarOtomatis->isChecked()) {
@@ -383,10 +383,7 @@ void TFTransBayarJualRakitan::invoicePosted()
             dmdDetil.field(kKodeByr).setValue(m.KodeByr);
             dmdDetil.field(kAutoFor).setValue(invoice);
         }
-        dmdDetil.field(kNilai).setValue(cur(m.Nilai));
-        dmdDetil.field(kValas).setValue(m.Valas);
-        dmdDetil.field(kValasX).setValue(m.Valas);
-        dmdDetil.field(kExRate).setValue(cur(m.ExRate));
+        automaticFields().write(m, dmdDetil);
         dmdDetil.field(kStored).setValue(0);
         dmdDetil.post();
     }
@@ -423,13 +420,13 @@ void TFTransBayarJualRakitan::pickSale()
         dmdScrBayarJual.cancel();  // a stored row keeps its invoice
         return;
     }
-    const db::Currency rate = kurs(list.ExRate);
-    dmdScrBayarJual.field(kTransJual).setValue(list.TransJual);
-    dmdScrBayarJual.field(kNoJual).setValue(list.NoJual);
-    dmdScrBayarJual.field(kNilai).setValue(cur(list.Sisa));
-    dmdScrBayarJual.field(kSisa).setValue(cur(list.Sisa));
-    dmdScrBayarJual.field(kValas).setValue(list.Valas);
-    dmdScrBayarJual.field(kExRate).setValue(cur(rate));
+    KitPaymentInvoice sale;
+    sale.TransJual = list.TransJual;
+    sale.NoJual = list.NoJual;
+    sale.Nilai = sale.Sisa = list.Sisa;
+    sale.Valas = list.Valas;
+    sale.ExRate = kurs(list.ExRate);
+    pickedSale().write(sale, dmdScrBayarJual);
     dmdScrBayarJual.post();
 }
 
