@@ -71,6 +71,27 @@ QVariant cur(db::Currency c)
     return QVariant::fromValue(c);
 }
 
+// The customer's names (and code) in the header.
+const db::Mapping<KitPayment> &customerNames()
+{
+    static const db::Mapping<KitPayment> m({
+        {u"NamaCust"_s, &KitPayment::NamaCust},
+        {u"Alamat"_s, &KitPayment::Alamat},
+        {u"Kota"_s, &KitPayment::Kota},
+    });
+    return m;
+}
+const db::Mapping<KitPayment> &customerFields()
+{
+    static const db::Mapping<KitPayment> m({
+        {u"KodeCust"_s, &KitPayment::KodeCust},
+        {u"NamaCust"_s, &KitPayment::NamaCust},
+        {u"Alamat"_s, &KitPayment::Alamat},
+        {u"Kota"_s, &KitPayment::Kota},
+    });
+    return m;
+}
+
 // What a sale picked from the list fills of its invoice row.
 const db::Mapping<KitPaymentInvoice> &pickedSale()
 {
@@ -147,24 +168,26 @@ TFTransBayarJualRakitan::TFTransBayarJualRakitan(QWidget *parent) : app::Documen
             QMetaObject::invokeMethod(this, [this] { collect(); }, Qt::QueuedConnection);
     };
 
-    ui::FieldRows rows(this);
+    BayarJualRakitanM().defineFields(dmdMaster);
+    ui::FieldRows rows(this, m_binder);
     ui::FieldGrid header;
-    rows.into(header);
+    rows.limitTo(BayarJualRakitanM()).into(header);
     lblTrans = ui::make<QLabel>(this, u"lblTrans"_s);
     dbNoBayarJ = rows.add<QLineEdit>(u"No. Pembayaran"_s, u"dbNoBayarJ"_s,
-                                     {.width = 12, .length = 11, .pick = {.open = [this] { dbNoBayarJCustomDlg(); }},
-                                      .before = {lblTrans}, .captionFollows = true});
+                                     {.field = u"NoBayarJ"_s, .width = 12,
+                                      .pick = {.open = [this] { dbNoBayarJCustomDlg(); }}, .before = {lblTrans},
+                                      .captionFollows = true});
     btnNoBayarJ = rows.pickButton(dbNoBayarJ);
-    dbTglBayarJ = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglBayarJ"_s);
+    dbTglBayarJ = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglBayarJ"_s, {.field = u"TglBayarJ"_s});
     cbBayarOtomatis = rows.check(u"Insert Pembayaran Otomatis"_s, u"cbBayarOtomatis"_s);
     dbKodeCust = rows.add<QLineEdit>(u"Customer"_s, u"dbKodeCust"_s,
-                                     {.width = 10, .capitals = true, .length = 10,
+                                     {.field = u"KodeCust"_s, .width = 10, .capitals = true,
                                       .pick = {.open = [this] { dbKodeCustCustomDlg(); }, .buttonOnly = true}});
     ui::onChanged(dbKodeCust, &QLineEdit::editingFinished, [this] { showCustomer(); });
-    dbNamaCust = readOnly(rows.add<QLineEdit>(u"Nama"_s, u"dbNamaCust"_s, {.width = 30}));
-    dbAlamat = readOnly(rows.add<QLineEdit>(u"Alamat"_s, u"dbAlamat"_s, {.width = 30}));
-    dbKota = readOnly(rows.add<QLineEdit>(u"Kota"_s, u"dbKota"_s, {.width = 20}));
-    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.width = 40, .length = 200});
+    dbNamaCust = readOnly(rows.add<QLineEdit>(u"Nama"_s, u"dbNamaCust"_s, {.field = u"NamaCust"_s, .width = 30}));
+    dbAlamat = readOnly(rows.add<QLineEdit>(u"Alamat"_s, u"dbAlamat"_s, {.field = u"Alamat"_s, .width = 30}));
+    dbKota = readOnly(rows.add<QLineEdit>(u"Kota"_s, u"dbKota"_s, {.field = u"Kota"_s, .width = 20}));
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.field = u"Keterangan"_s, .width = 40});
 
     using C = ui::Column;
     GridScrBayarJual = ui::make<ui::DbGrid>(this, u"GridScrBayarJual"_s);
@@ -286,14 +309,11 @@ void TFTransBayarJualRakitan::showPayment(const KitPayment &p)
 {
     const auto loading = loadingDocument();
     m_payment = p;
-    dbNoBayarJ->setText(p.NoBayarJ);
+    dmdMaster.cancel();
+    dmdMaster.clear();
+    dmdMaster.append();
+    BayarJualRakitanM().write(p, dmdMaster);
     dbNoBayarJ->setModified(false);
-    dbTglBayarJ->setValue(p.TglBayarJ);
-    dbKodeCust->setText(p.KodeCust);
-    dbNamaCust->setText(p.NamaCust);
-    dbAlamat->setText(p.Alamat);
-    dbKota->setText(p.Kota);
-    dbKeterangan->setText(p.Keterangan);
     dmdScrBayarJual.cancel();
     dmdScrBayarJual.clear();
     for (const KitPaymentInvoice &i : p.invoices) {
@@ -317,13 +337,10 @@ void TFTransBayarJualRakitan::showPayment(const KitPayment &p)
 void TFTransBayarJualRakitan::collect()
 {
     KitPayment &p = m_payment;
-    p.NoBayarJ = dbNoBayarJ->text().trimmed();
-    p.TglBayarJ = dbTglBayarJ->value();
-    p.KodeCust = dbKodeCust->text().trimmed();
-    p.NamaCust = dbNamaCust->text();
-    p.Alamat = dbAlamat->text();
-    p.Kota = dbKota->text();
-    p.Keterangan = dbKeterangan->text();
+    m_binder.commitAll();
+    BayarJualRakitanM().read(dmdMaster, p);
+    p.NoBayarJ = p.NoBayarJ.trimmed();
+    p.KodeCust = p.KodeCust.trimmed();
     // The rows with a sale and with a payment code, in screen order.
     p.invoices.clear();
     const std::vector<KitPaymentInvoice> invoices = ScrBayarJualRakitan().readAll(dmdScrBayarJual);
@@ -437,10 +454,12 @@ void TFTransBayarJualRakitan::dbKodeCustCustomDlg()
     list.showModal();
     if (list.KodeCust.isEmpty())
         return;
-    dbKodeCust->setText(list.KodeCust);
-    dbNamaCust->setText(list.NamaCust);
-    dbAlamat->setText(list.Alamat);
-    dbKota->setText(list.Kota);
+    KitPayment chosen;
+    chosen.KodeCust = list.KodeCust;
+    chosen.NamaCust = list.NamaCust;
+    chosen.Alamat = list.Alamat;
+    chosen.Kota = list.Kota;
+    customerFields().write(chosen, dmdMaster);
     collect();
 }
 
@@ -453,9 +472,10 @@ void TFTransBayarJualRakitan::showCustomer()
     db::Query q(connection(), u"select NamaCust, Alamat, Kota from tm_customer where KodeCust=:kode"_s);
     q.bind(u"kode"_s, code);
     q.open();
-    dbNamaCust->setText(q.isEmpty() ? QString() : q.field(u"NamaCust"_s).asString());
-    dbAlamat->setText(q.isEmpty() ? QString() : q.field(u"Alamat"_s).asString());
-    dbKota->setText(q.isEmpty() ? QString() : q.field(u"Kota"_s).asString());
+    KitPayment found; // an unknown code: no names
+    if (!q.isEmpty())
+        customerNames().read(q, found);
+    customerNames().write(found, dmdMaster);
     collect();
 }
 
