@@ -485,7 +485,7 @@ void TFTransBayarJualRakitan::dbNoBayarJCustomDlg()
     list.showModal();
     if (list.NoBayarJ.isEmpty())
         return;
-    dbNoBayarJ->setText(list.NoBayarJ);
+    dmdMaster.field(u"NoBayarJ"_s).setValue(list.NoBayarJ);
     EditNoBayarJ();
 }
 
