@@ -64,7 +64,7 @@ db::Currency amountOf(const QLineEdit *edit)
 }
 
 // The header's entries bound to their fields of the working record.
-const db::Mapping<KitSaleHeader> &headerEntries()
+const db::Mapping<KitSaleHeader> &saleEntries()
 {
     using H = KitSaleHeader;
     static const db::Mapping<KitSaleHeader> m({
@@ -85,7 +85,7 @@ const db::Mapping<KitSaleHeader> &headerEntries()
 }
 
 // The customer's entries among them.
-const db::Mapping<KitSaleHeader> &customerEntries()
+const db::Mapping<KitSaleHeader> &saleCustomerEntries()
 {
     using H = KitSaleHeader;
     static const db::Mapping<KitSaleHeader> m({
@@ -628,7 +628,7 @@ void TFTransJualRakitan::showCustomer(const QString &code, const QString &name, 
     shown.NamaCust = name;
     shown.Alamat = address;
     shown.Kota = city;
-    customerEntries().write(shown, dmdMaster);
+    saleCustomerEntries().write(shown, dmdMaster);
     lblNamaCust->setText(name);
     lblAlamat->setText(address);
     lblKota->setText(city);
@@ -668,11 +668,7 @@ void TFTransJualRakitan::setEntry(const QString &field, const QVariant &value)
 void TFTransJualRakitan::showHeader()
 {
     const KitSaleHeader &h = m_sale.header;
-    if (dmdMaster.state() != db::Dataset::State::Insert && dmdMaster.state() != db::Dataset::State::Edit) {
-        dmdMaster.clear();
-        dmdMaster.append();
-    }
-    headerEntries().write(h, dmdMaster);
+    showHeaderEntries(dmdMaster, saleEntries(), h);
     showCustomer(h.KodeCust, h.NamaCust, h.Alamat, h.Kota);
     showCurrency(dbValas, dbRate, h.Valas, h.ExRate);
     dbKodeRakitan->setText(h.KodeRakitan);
@@ -690,8 +686,7 @@ void TFTransJualRakitan::headerFromEntries()
     h.TransJual = m_transJual;
     if (editMode())
         h.NoJual = dbNoJual->text().trimmed();
-    m_binder.commitAll();
-    headerEntries().read(dmdMaster, h);
+    readHeaderEntries(m_binder, saleEntries(), h);
     h.KodeCust = h.KodeCust.trimmed();
     h.KodeSales = h.KodeSales.trimmed();
     h.Valas = dbValas->currentText();
