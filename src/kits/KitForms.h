@@ -9,6 +9,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/RecordBinder.h"
 
+#include <QDate>
 #include <QString>
 
 #include <optional>
@@ -51,6 +52,19 @@ void fillLines(db::MemTable &grid, const db::RecordTable<Line> &table, const std
     }
     if (!grid.isEmpty())
         grid.first();
+}
+
+// The entries of a kit document's header bound to its working record: the
+// document's date (`dateField`), the customer's code and the remark.
+template <class Header>
+const db::Mapping<Header> &dateCustomerRemark(const QString &dateField, QDate Header::*date)
+{
+    static const db::Mapping<Header> entries({
+        {dateField, date},
+        {QStringLiteral("KodeCust"), &Header::KodeCust},
+        {QStringLiteral("Keterangan"), &Header::Keterangan},
+    });
+    return entries;
 }
 
 // The header's working record shows `header` through `entries` (the bound

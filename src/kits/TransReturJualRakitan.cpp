@@ -33,21 +33,6 @@ using namespace Qt::StringLiterals;
 
 namespace kits {
 
-namespace {
-
-// The header's entries bound to their fields of the working record.
-const db::Mapping<KitReturnHeader> &returnEntries()
-{
-    static const db::Mapping<KitReturnHeader> m({
-        {u"TglRetJ"_s, &KitReturnHeader::TglRetJ},
-        {u"KodeCust"_s, &KitReturnHeader::KodeCust},
-        {u"Keterangan"_s, &KitReturnHeader::Keterangan},
-    });
-    return m;
-}
-
-} // namespace
-
 TFTransReturJualRakitan::TFTransReturJualRakitan(QWidget *parent) : app::DocumentForm(parent)
 {
     setOpenMaximized(true);
@@ -221,14 +206,14 @@ void TFTransReturJualRakitan::headerFromEntries()
     h.TransRetJ = m_transRetJ;
     if (editMode())
         h.NoRetJ = dbNoRetJ->text().trimmed();
-    readHeaderEntries(m_binder, returnEntries(), h);
+    readHeaderEntries(m_binder, dateCustomerRemark(u"TglRetJ"_s, &KitReturnHeader::TglRetJ), h);
     h.KodeCust = h.KodeCust.trimmed();
 }
 
 void TFTransReturJualRakitan::showHeader()
 {
     const KitReturnHeader &h = m_return.header;
-    showHeaderEntries(dmdMaster, returnEntries(), h);
+    showHeaderEntries(dmdMaster, dateCustomerRemark(u"TglRetJ"_s, &KitReturnHeader::TglRetJ), h);
     if (!h.TransJual.isEmpty())
         dbTransJual->setText(h.TransJual);
     dbNoJual->setText(h.NoJual);

@@ -36,21 +36,6 @@ using namespace Qt::StringLiterals;
 
 namespace kits {
 
-namespace {
-
-// The header's entries bound to their fields of the working record.
-const db::Mapping<KitOrderHeader> &orderEntries()
-{
-    static const db::Mapping<KitOrderHeader> m({
-        {u"TglPo"_s, &KitOrderHeader::TglPo},
-        {u"KodeCust"_s, &KitOrderHeader::KodeCust},
-        {u"Keterangan"_s, &KitOrderHeader::Keterangan},
-    });
-    return m;
-}
-
-} // namespace
-
 TFTransSalesOrderRakitan::TFTransSalesOrderRakitan(QWidget *parent) : app::DocumentForm(parent)
 {
     setOpenMaximized(true);
@@ -244,7 +229,7 @@ void TFTransSalesOrderRakitan::headerFromEntries()
     KitOrderHeader &h = m_order.header;
     if (editMode())
         h.NoPo = dbNoPo->text().trimmed();
-    readHeaderEntries(m_binder, orderEntries(), h);
+    readHeaderEntries(m_binder, dateCustomerRemark(u"TglPo"_s, &KitOrderHeader::TglPo), h);
     h.KodeCust = h.KodeCust.trimmed();
     h.Valas = dbValas->currentText();
     h.ExRate = typedRate(dbRate);
@@ -255,7 +240,7 @@ void TFTransSalesOrderRakitan::headerFromEntries()
 void TFTransSalesOrderRakitan::showHeader()
 {
     const KitOrderHeader &h = m_order.header;
-    showHeaderEntries(dmdMaster, orderEntries(), h);
+    showHeaderEntries(dmdMaster, dateCustomerRemark(u"TglPo"_s, &KitOrderHeader::TglPo), h);
     lNamaCust->setText(h.NamaCust);
     lAlamat->setText(h.Alamat);
     lKota->setText(h.Kota);
