@@ -84,6 +84,43 @@ const db::Mapping<KitSaleHeader> &saleEntries()
     return m;
 }
 
+// The card the payment dialog takes.
+const db::Mapping<KitSaleHeader> &cardFields()
+{
+    using H = KitSaleHeader;
+    static const db::Mapping<KitSaleHeader> m({
+        {u"TipeCard"_s, &H::TipeCard},
+        {u"NoCard"_s, &H::NoCard},
+        {u"BankCard"_s, &H::BankCard},
+        {u"NamaCard"_s, &H::NamaCard},
+    });
+    return m;
+}
+
+// What the payment dialog is shown of the sale: its figures, the payments
+// and the card.
+const db::Mapping<KitSaleHeader> &paymentFields()
+{
+    using H = KitSaleHeader;
+    static const db::Mapping<KitSaleHeader> m({
+        {u"SubTotal"_s, &H::SubTotal},
+        {u"Nilai"_s, &H::Nilai},
+        {u"Sisa"_s, &H::Sisa},
+        {u"DiscRp"_s, &H::DiscRp},
+        {u"Tambahan"_s, &H::Tambahan},
+        {u"PpnRps"_s, &H::PPNRps},
+        {u"BayarTunai"_s, &H::BayarTunai},
+        {u"BayarVoucher"_s, &H::BayarVoucher},
+        {u"BayarCard"_s, &H::BayarCard},
+        {u"TipeCard"_s, &H::TipeCard},
+        {u"NoCard"_s, &H::NoCard},
+        {u"BankCard"_s, &H::BankCard},
+        {u"NamaCard"_s, &H::NamaCard},
+        {u"Ppn"_s, &H::PPN},
+    });
+    return m;
+}
+
 // The customer's entries among them.
 const db::Mapping<KitSaleHeader> &saleCustomerEntries()
 {
@@ -871,22 +908,11 @@ void TFTransJualRakitan::btnBayarClick()
     KitSaleHeader &h = m_sale.header;
     trade::TFBayarJualGrosir bayar(this);
     db::MemTable &p = bayar.dmdData;
-    const std::pair<const char *, db::Currency *> amounts[] = {
-        {"SubTotal", &h.SubTotal}, {"Nilai", &h.Nilai},           {"Sisa", &h.Sisa},
-        {"DiscRp", &h.DiscRp},     {"Tambahan", &h.Tambahan},     {"PpnRps", &h.PPNRps},
-        {"BayarTunai", &h.BayarTunai}, {"BayarVoucher", &h.BayarVoucher}, {"BayarCard", &h.BayarCard}};
-    const std::pair<const char *, QString *> texts[] = {
-        {"TipeCard", &h.TipeCard}, {"NoCard", &h.NoCard}, {"BankCard", &h.BankCard}, {"NamaCard", &h.NamaCard}};
-    for (const auto &[name, value] : amounts)
-        p.field(QString::fromLatin1(name)).setValue(*value);
-    for (const auto &[name, value] : texts)
-        p.field(QString::fromLatin1(name)).setValue(*value);
-    p.field(u"Ppn"_s).setValue(h.PPN);
+    paymentFields().write(h, p);
     bayar.showModal();
     if (!bayar.Hasil)
         return;
-    for (const auto &[name, value] : texts)
-        *value = p.field(QString::fromLatin1(name)).asString();
+    cardFields().read(p, h);
     // The figures follow the lines again: the dialog's discount, charge, VAT
     // and payments, the totals worked out from them.
     m_sale.setHeaderAmounts(p.field(u"DiscRp"_s).asCurrency(), p.field(u"Tambahan"_s).asCurrency(),
