@@ -169,7 +169,7 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     ui::FieldGrid transaksi;
     rows.into(transaksi);
     dbNoJual = rows.add<QLineEdit>(u"No. Penjualan*"_s, u"dbNoJual"_s,
-                                   {.width = 12, .beside = {lblTransJual}, .at = {0, 0}});
+                                   {.field = u"NoJual"_s, .width = 12, .beside = {lblTransJual}, .at = {0, 0}});
     ui::limitLength(dbNoJual, 11);
     // Two columns of entries, so that the lines below keep the room.
     dbTglJual = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglJual"_s, {.field = u"TglJual"_s, .at = {1, 0}});
@@ -845,7 +845,7 @@ void TFTransJualRakitan::loadSale()
     KitSale stored = emptySale();
     if (!loadKitSale(connection(), m_transJual, number, stored)) {
         clearSale();
-        dbNoJual->setText(number);
+        setEntry(u"NoJual"_s, number);
         return;
     }
     if (!ui::Dialogs::confirm(u"Edit No Penjualan Grosir "_s + number + u"..?"_s))
@@ -886,7 +886,7 @@ void TFTransJualRakitan::btnSimpanClick()
         btnCetak->hide();
     }
     clearSale();
-    dbNoJual->clear();
+    setEntry(u"NoJual"_s, QString());
     (editMode() ? static_cast<QWidget *>(dbNoJual) : static_cast<QWidget *>(dbTglJual))->setFocus();
 }
 
@@ -897,7 +897,7 @@ void TFTransJualRakitan::pickSale()
     list.showModal();
     if (list.NoJual.isEmpty())
         return;
-    dbNoJual->setText(list.NoJual);
+    setEntry(u"NoJual"_s, list.NoJual);
     loadSale();
 }
 

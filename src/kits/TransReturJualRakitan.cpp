@@ -66,12 +66,12 @@ TFTransReturJualRakitan::TFTransReturJualRakitan(QWidget *parent) : app::Documen
     ui::FieldGrid transaksi;
     rows.into(transaksi);
     dbNoRetJ = rows.add<QLineEdit>(u"No. Retur*"_s, u"dbNoRetJ"_s,
-                                   {.width = 12, .capitals = true, .length = 11,
+                                   {.field = u"NoRetJ"_s, .width = 12, .capitals = true, .length = 11,
                                     .pick = {.open = [this] { pickReturn(); }, .button = u"btnNoRetJ"_s},
                                     .before = {dbTransRetJ}, .captionFollows = true});
     dbTglRetJ = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglRetJ"_s, {.field = u"TglRetJ"_s});
     dbNoJual = rows.add<QLineEdit>(u"No. Jual*"_s, u"dbNoJual"_s,
-                                   {.width = 12, .capitals = true, .length = 11,
+                                   {.field = u"NoJual"_s, .width = 12, .capitals = true, .length = 11,
                                     .pick = {.open = [this] { dbNoJualCustomDlg(); }, .button = u"btnNoJual"_s,
                                              .buttonOnly = true},
                                     .enter = [this] { loadSale(); }, .before = {dbTransJual}});
@@ -195,7 +195,6 @@ void TFTransReturJualRakitan::clearReturn()
     m_return.header.TglRetJ = app::workDate();
     m_return.header.JmlRakitan = 1;
     m_itemJual = 0;
-    dbNoJual->clear();
     showHeader();
     showLines();
 }
@@ -216,7 +215,7 @@ void TFTransReturJualRakitan::showHeader()
     showHeaderEntries(dmdMaster, dateCustomerRemark(u"TglRetJ"_s, &KitReturnHeader::TglRetJ), h);
     if (!h.TransJual.isEmpty())
         dbTransJual->setText(h.TransJual);
-    dbNoJual->setText(h.NoJual);
+    dmdMaster.field(u"NoJual"_s).setValue(h.NoJual);
     lblKodeRakitan->setText(h.KodeRakitan);
     lblNamaRakitan->setText(h.NamaRakitan);
     dbJmlRakitan->setText(QString::number(h.JmlRakitan));
@@ -317,7 +316,7 @@ void TFTransReturJualRakitan::dbNoJualCustomDlg()
     list.showModal();
     if (list.NoJual.isEmpty())
         return;
-    dbNoJual->setText(list.NoJual);
+    dmdMaster.field(u"NoJual"_s).setValue(list.NoJual);
     m_itemJual = list.DariDetil ? list.ItemJual : 0;
     loadSale();
 }
@@ -381,7 +380,7 @@ void TFTransReturJualRakitan::loadReturn()
     KitReturn stored;
     if (!loadKitReturn(branchConnection(), m_transRetJ, number, stored)) {
         clearReturn();
-        dbNoRetJ->setText(number);
+        dmdMaster.field(u"NoRetJ"_s).setValue(number);
         return;
     }
     if (!ui::Dialogs::confirm(u"Edit No Retur Penjualan Rakitan "_s + m_transRetJ + u" "_s + number + u"..?"_s))
@@ -399,7 +398,7 @@ void TFTransReturJualRakitan::pickReturn()
     list.showModal();
     if (list.NoRetJ.isEmpty())
         return;
-    dbNoRetJ->setText(list.NoRetJ);
+    dmdMaster.field(u"NoRetJ"_s).setValue(list.NoRetJ);
     loadReturn();
 }
 
@@ -460,7 +459,7 @@ void TFTransReturJualRakitan::Hapus()
         showLines();
     } else {
         clearReturn();
-        dbNoRetJ->setText(number);
+        dmdMaster.field(u"NoRetJ"_s).setValue(number);
     }
     dbNoRetJ->setFocus();
 }

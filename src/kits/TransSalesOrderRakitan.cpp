@@ -68,7 +68,7 @@ TFTransSalesOrderRakitan::TFTransSalesOrderRakitan(QWidget *parent) : app::Docum
     ui::FieldGrid transaksi;
     rows.into(transaksi);
     dbNoPo = rows.add<QLineEdit>(u"No. SO*"_s, u"dbNoPo"_s,
-                                 {.width = 12, .capitals = true, .length = 11,
+                                 {.field = u"NoPo"_s, .width = 12, .capitals = true, .length = 11,
                                   .pick = {.open = [this] { pickOrder(); }, .button = u"btnNoPo"_s},
                                   .before = {dbTransPo}, .captionFollows = true});
     dbTglPo = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglPo"_s, {.field = u"TglPo"_s});
@@ -412,7 +412,7 @@ void TFTransSalesOrderRakitan::loadOrder()
     KitSalesOrder stored;
     if (!loadKitSalesOrder(branchConnection(), number, stored)) {
         clearOrder();
-        dbNoPo->setText(number);
+        dmdMaster.field(u"NoPo"_s).setValue(number);
         return;
     }
     if (!ui::Dialogs::confirm(u"Edit No Sales Order "_s + number + u"..?"_s))
@@ -431,7 +431,7 @@ void TFTransSalesOrderRakitan::pickOrder()
     list.showModal();
     if (list.NoPo.isEmpty())
         return;
-    dbNoPo->setText(list.NoPo);
+    dmdMaster.field(u"NoPo"_s).setValue(list.NoPo);
     loadOrder();
 }
 
@@ -453,7 +453,7 @@ void TFTransSalesOrderRakitan::btnSimpanClick()
     if (!result.storedBefore)
         ui::Dialogs::information(u"Simpan Data Baru No : "_s + result.number + u", Berhasil .."_s);
     // The header stays for the next order; F8 prints the one just saved.
-    dbNoPo->setText(result.number);
+    dmdMaster.field(u"NoPo"_s).setValue(result.number);
     m_order.kit.setLines({});
     m_order.header.NoPo.clear();
     showLines();
