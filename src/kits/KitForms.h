@@ -7,7 +7,9 @@
 #include "platform/db/Currency.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Table.h"
+#include "platform/ui/RecordBinder.h"
 
+#include <QDate>
 #include <QString>
 
 #include <optional>
@@ -50,6 +52,41 @@ void fillLines(db::MemTable &grid, const db::RecordTable<Line> &table, const std
     }
     if (!grid.isEmpty())
         grid.first();
+}
+
+// The entries of a kit document's header bound to its working record: the
+// document's date (`dateField`), the customer's code and the remark.
+template <class Header>
+const db::Mapping<Header> &dateCustomerRemark(const QString &dateField, QDate Header::*date)
+{
+    static const db::Mapping<Header> entries({
+        {dateField, date},
+        {QStringLiteral("KodeCust"), &Header::KodeCust},
+        {QStringLiteral("Keterangan"), &Header::Keterangan},
+    });
+    return entries;
+}
+
+// The header's working record shows `header` through `entries` (the bound
+// header entries show it at once); a record not being edited is made the
+// one record it holds first.
+template <class Header>
+void showHeaderEntries(db::MemTable &record, const db::Mapping<Header> &entries, const Header &header)
+{
+    if (record.state() != db::Dataset::State::Insert && record.state() != db::Dataset::State::Edit) {
+        record.clear();
+        record.append();
+    }
+    entries.write(header, record);
+}
+
+// What the header entries hold into `header`: an entry still being typed in
+// is written to the record first.
+template <class Header>
+void readHeaderEntries(ui::RecordBinder &binder, const db::Mapping<Header> &entries, Header &header)
+{
+    binder.commitAll();
+    entries.read(binder.record(), header);
 }
 
 // An item from the item list on the current line (or a new one), its code

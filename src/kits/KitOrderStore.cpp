@@ -218,16 +218,25 @@ bool loadKitSalesOrder(db::Connection &connection, const QString &noPo, KitSales
         return false;
     KitSalesOrder loaded;
     PoJualRakitanM().read(head, loaded.header);
-    loaded.header.NamaCust = head.field(u"namacustm"_s).asString();
-    loaded.header.Alamat = head.field(u"alamatm"_s).asString();
-    loaded.header.Kota = head.field(u"kotam"_s).asString();
+    // The customer's name, address and city as the customer has them now.
+    static const db::Mapping<KitOrderHeader> customer({
+        {u"namacustm"_s, &KitOrderHeader::NamaCust},
+        {u"alamatm"_s, &KitOrderHeader::Alamat},
+        {u"kotam"_s, &KitOrderHeader::Kota},
+    });
+    customer.read(head, loaded.header);
+    // The kit ordered, its count and the order's terms.
+    using K = KitSaleHeader;
+    static const db::Mapping<KitSaleHeader> kit({
+        {u"KodeRakitan"_s, &K::KodeRakitan},
+        {u"namarakitan"_s, &K::NamaRakitan},
+        {u"JmlRakitan"_s, &K::JmlRakitan},
+        {u"PPN"_s, &K::PPN},
+        {u"DiscRp"_s, &K::DiscRp},
+        {u"Tambahan"_s, &K::Tambahan},
+    });
     KitSaleHeader &k = loaded.kit.header;
-    k.KodeRakitan = head.field(u"KodeRakitan"_s).asString();
-    k.NamaRakitan = head.field(u"namarakitan"_s).asString();
-    k.JmlRakitan = int(head.field(u"JmlRakitan"_s).asInteger());
-    k.PPN = head.field(u"PPN"_s).asFloat();
-    k.DiscRp = head.field(u"DiscRp"_s).asCurrency();
-    k.Tambahan = head.field(u"Tambahan"_s).asCurrency();
+    kit.read(head, k);
 
     db::Query q(connection, u"select d.*, b.NamaBrg, b.JenisBrg from tr_pojualrakitan_d d"
                             u" left join tm_barang b on b.KodeBrg=d.KodeBrg where d.NoPo=:po order by d.ItemPo"_s);

@@ -6,6 +6,7 @@
 #include "platform/db/AutocommitBracket.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 
 #include <QSet>
@@ -15,6 +16,64 @@
 using namespace Qt::StringLiterals;
 
 namespace kits {
+
+const db::RecordTable<KitPayment> &BayarJualRakitanM()
+{
+    using db::Column;
+    using P = KitPayment;
+    static const db::RecordTable<KitPayment> t(u"tr_bayarjualrakitan_m"_s, {
+        {u"NoBayarJ"_s, &P::NoBayarJ, 11, Column::Key},
+        {u"TglBayarJ"_s, &P::TglBayarJ},
+        {u"KodeCust"_s, &P::KodeCust, 10},
+        {u"Keterangan"_s, &P::Keterangan, 200},
+        {u"NamaCust"_s, &P::NamaCust, 0, Column::Display},
+        {u"Alamat"_s, &P::Alamat, 0, Column::Display},
+        {u"Kota"_s, &P::Kota, 0, Column::Display},
+    });
+    return t;
+}
+VELMORA_TABLE(BayarJualRakitanM);
+
+const db::RecordTable<KitPaymentInvoice> &ScrBayarJualRakitan()
+{
+    using db::Column;
+    using db::FieldType;
+    using I = KitPaymentInvoice;
+    static const db::RecordTable<KitPaymentInvoice> t(u"tr_scrbayarjualrakitan"_s, {
+        {u"NoBayarJ"_s, FieldType::String, 11, Column::Key},
+        {u"ItemsBayarJ"_s, &I::ItemsBayarJ, 0, Column::Key},
+        {u"TransJual"_s, &I::TransJual, 2},
+        {u"NoJual"_s, &I::NoJual, 11},
+        {u"Nilai"_s, &I::Nilai},
+        {u"Valas"_s, &I::Valas, 10},
+        {u"ExRate"_s, &I::ExRate},
+        {u"Sisa"_s, &I::Sisa, 0, Column::Display}, // the sale's open amount
+    });
+    return t;
+}
+VELMORA_TABLE(ScrBayarJualRakitan);
+
+const db::RecordTable<KitPaymentMeans> &BayarJualRakitanD()
+{
+    using db::Column;
+    using db::FieldType;
+    using M = KitPaymentMeans;
+    static const db::RecordTable<KitPaymentMeans> t(u"tr_bayarjualrakitan_d"_s, {
+        {u"NoBayarJ"_s, FieldType::String, 11, Column::Key},
+        {u"ItemDBayarJ"_s, &M::ItemDBayarJ, 0, Column::Key},
+        {u"KodeByr"_s, &M::KodeByr, 10},
+        {u"NoBg"_s, &M::NoBg, 20},
+        {u"Bank"_s, &M::Bank, 20},
+        {u"Trans"_s, &M::Trans, 2},
+        {u"NoBukti"_s, &M::NoBukti, 11},
+        db::MappedColumn<M>(u"TglJt"_s, &M::TglJt).nullWhenEmpty(),
+        {u"Nilai"_s, &M::Nilai},
+        {u"Valas"_s, &M::Valas, 10},
+        {u"ExRate"_s, &M::ExRate},
+    });
+    return t;
+}
+VELMORA_TABLE(BayarJualRakitanD);
 
 namespace {
 
@@ -205,23 +264,10 @@ SaveResult saveOnce(db::Connection &c, KitPayment &p, const KitPaymentSettings &
     }
     const QString number = p.NoBayarJ;
 
-    if (stored) {
-        db::Query h(c, u"update tr_bayarjualrakitan_m set TglBayarJ=:tgl, KodeCust=:cust, Keterangan=:ket"
-                       u" where NoBayarJ=:no"_s);
-        h.bind(u"tgl"_s, sqlDate(p.TglBayarJ));
-        h.bind(u"cust"_s, p.KodeCust);
-        h.bind(u"ket"_s, p.Keterangan);
-        h.bind(u"no"_s, number);
-        h.exec();
-    } else {
-        db::Query h(c, u"insert into tr_bayarjualrakitan_m (NoBayarJ, TglBayarJ, KodeCust, Keterangan)"
-                       u" values (:no, :tgl, :cust, :ket)"_s);
-        h.bind(u"no"_s, number);
-        h.bind(u"tgl"_s, sqlDate(p.TglBayarJ));
-        h.bind(u"cust"_s, p.KodeCust);
-        h.bind(u"ket"_s, p.Keterangan);
-        h.exec();
-    }
+    if (stored)
+        BayarJualRakitanM().update(c, p);
+    else
+        BayarJualRakitanM().insert(c, p);
 
     // The invoice rows, 1..n in screen order; rows stored above n go.
     const QSet<int> invoiceItems = storedItems(c, u"tr_scrbayarjualrakitan"_s, u"ItemsBayarJ"_s, number);
@@ -229,19 +275,11 @@ SaveResult saveOnce(db::Connection &c, KitPayment &p, const KitPaymentSettings &
         KitPaymentInvoice &inv = p.invoices[i];
         inv.ItemsBayarJ = int(i + 1);
         inv.ExRate = kurs(inv.ExRate);
-        db::Query q(c, invoiceItems.contains(inv.ItemsBayarJ)
-                           ? u"update tr_scrbayarjualrakitan set TransJual=:trans, NoJual=:jual, Nilai=:nilai,"
-                             u" Valas=:valas, ExRate=:rate where NoBayarJ=:no and ItemsBayarJ=:item"_s
-                           : u"insert into tr_scrbayarjualrakitan (NoBayarJ, ItemsBayarJ, TransJual, NoJual, Nilai,"
-                             u" Valas, ExRate) values (:no, :item, :trans, :jual, :nilai, :valas, :rate)"_s);
-        q.bind(u"no"_s, number);
-        q.bind(u"item"_s, inv.ItemsBayarJ);
-        q.bind(u"trans"_s, inv.TransJual);
-        q.bind(u"jual"_s, inv.NoJual);
-        q.bind(u"nilai"_s, inv.Nilai);
-        q.bind(u"valas"_s, inv.Valas);
-        q.bind(u"rate"_s, inv.ExRate);
-        q.exec();
+        const db::Table::ValueOf row = ScrBayarJualRakitan().valuesOf(inv, {{u"NoBayarJ"_s, number}});
+        if (invoiceItems.contains(inv.ItemsBayarJ))
+            ScrBayarJualRakitan().update(c, row);
+        else
+            ScrBayarJualRakitan().insert(c, row);
     }
     {
         db::Query q(c, u"delete from tr_scrbayarjualrakitan where NoBayarJ=:no and ItemsBayarJ>:n"_s);
@@ -260,24 +298,11 @@ SaveResult saveOnce(db::Connection &c, KitPayment &p, const KitPaymentSettings &
         app::WriteUserLog((update ? u"Transaksi Update Pembayaran Rakitan (NoBayar="_s
                                   : u"Transaksi Pembayaran Rakitan Baru (NoBayar="_s)
                           + number + u")"_s);
-        db::Query q(c, update ? u"update tr_bayarjualrakitan_d set kodebyr=:kode, nobg=:nobg, bank=:bank, trans=:trans,"
-                                u" nobukti=:bukti, tgljt=:tgljt, nilai=:nilai, valas=:valas, exrate=:rate"
-                                u" where NoBayarJ=:no and ItemDBayarJ=:item"_s
-                              : u"insert into tr_bayarjualrakitan_d (noBayarJ, itemdBayarJ, kodebyr, nobg, bank, trans,"
-                                u" nobukti, tgljt, nilai, valas, exrate) values (:no, :item, :kode, :nobg, :bank,"
-                                u" :trans, :bukti, :tgljt, :nilai, :valas, :rate)"_s);
-        q.bind(u"no"_s, number);
-        q.bind(u"item"_s, m.ItemDBayarJ);
-        q.bind(u"kode"_s, m.KodeByr);
-        q.bind(u"nobg"_s, m.NoBg);
-        q.bind(u"bank"_s, m.Bank);
-        q.bind(u"trans"_s, m.Trans);
-        q.bind(u"bukti"_s, m.NoBukti);
-        q.bind(u"tgljt"_s, m.TglJt.isValid() ? QVariant(sqlDate(m.TglJt)) : QVariant());
-        q.bind(u"nilai"_s, m.Nilai);
-        q.bind(u"valas"_s, m.Valas);
-        q.bind(u"rate"_s, m.ExRate);
-        q.exec();
+        const db::Table::ValueOf row = BayarJualRakitanD().valuesOf(m, {{u"NoBayarJ"_s, number}});
+        if (update)
+            BayarJualRakitanD().update(c, row);
+        else
+            BayarJualRakitanD().insert(c, row);
     }
     {
         db::Query q(c, u"delete from tr_bayarjualrakitan_d where NoBayarJ=:no and ItemDBayarJ>:n"_s);
@@ -511,47 +536,19 @@ std::optional<KitPayment> loadKitPayment(db::Connection &c, const QString &numbe
     h.open();
     if (h.isEmpty())
         return std::nullopt;
-    KitPayment p;
-    p.NoBayarJ = h.field(u"NoBayarJ"_s).asString();
-    p.TglBayarJ = h.field(u"TglBayarJ"_s).asDate();
-    p.KodeCust = h.field(u"KodeCust"_s).asString();
-    p.NamaCust = h.field(u"NamaCust"_s).asString();
-    p.Alamat = h.field(u"Alamat"_s).asString();
-    p.Kota = h.field(u"Kota"_s).asString();
-    p.Keterangan = h.field(u"Keterangan"_s).asString();
-    db::Query s(c, u"select s.*, j.Sisa as SisaJual from tr_scrbayarjualrakitan s left join tr_jualrakitan_m j"
+    KitPayment p = BayarJualRakitanM().read(h);
+    db::Query s(c, u"select s.*, j.Sisa from tr_scrbayarjualrakitan s left join tr_jualrakitan_m j"
                    u" on j.TransJual=s.TransJual and j.NoJual=s.NoJual where s.NoBayarJ=:no order by s.ItemsBayarJ"_s);
     s.bind(u"no"_s, number);
     s.open();
-    for (s.first(); !s.eof(); s.next()) {
-        KitPaymentInvoice inv;
-        inv.ItemsBayarJ = int(s.field(u"ItemsBayarJ"_s).asInteger());
-        inv.TransJual = s.field(u"TransJual"_s).asString();
-        inv.NoJual = s.field(u"NoJual"_s).asString();
-        inv.Nilai = s.field(u"Nilai"_s).asCurrency();
+    p.invoices = ScrBayarJualRakitan().readAll(s);
+    for (KitPaymentInvoice &inv : p.invoices) {
         inv.stored = inv.Nilai;
-        inv.Sisa = s.field(u"SisaJual"_s).asCurrency();
-        inv.Valas = s.field(u"Valas"_s).asString();
-        inv.ExRate = kurs(s.field(u"ExRate"_s).asCurrency());
-        p.invoices.push_back(inv);
+        inv.ExRate = kurs(inv.ExRate);
     }
-    db::Query d(c, u"select * from tr_bayarjualrakitan_d where NoBayarJ=:no order by ItemDBayarJ"_s);
-    d.bind(u"no"_s, number);
-    d.open();
-    for (d.first(); !d.eof(); d.next()) {
-        KitPaymentMeans m;
-        m.ItemDBayarJ = int(d.field(u"ItemDBayarJ"_s).asInteger());
-        m.KodeByr = d.field(u"KodeByr"_s).asString();
-        m.NoBg = d.field(u"NoBg"_s).asString();
-        m.Bank = d.field(u"Bank"_s).asString();
-        m.Trans = d.field(u"Trans"_s).asString();
-        m.NoBukti = d.field(u"NoBukti"_s).asString();
-        m.TglJt = d.field(u"TglJt"_s).asDate();
-        m.Nilai = d.field(u"Nilai"_s).asCurrency();
-        m.Valas = d.field(u"Valas"_s).asString();
-        m.ExRate = kurs(d.field(u"ExRate"_s).asCurrency());
-        p.means.push_back(m);
-    }
+    p.means = BayarJualRakitanD().loadAll(c, {number});
+    for (KitPaymentMeans &m : p.means)
+        m.ExRate = kurs(m.ExRate);
     return p;
 }
 

@@ -23,6 +23,7 @@
 #include "app/DocumentStore.h"
 #include "ledger/JournalWriter.h"
 #include "platform/db/Currency.h"
+#include "platform/db/Table.h"
 
 #include <QDate>
 #include <QString>
@@ -91,6 +92,13 @@ struct KitPaymentSettings {
     QString kasAccount;      // "AutoJurnal"/"Kas"
     QString userName;
 };
+
+// tr_bayarjualrakitan_m (with the customer's name, address and city read
+// along), tr_scrbayarjualrakitan (with the sale's open amount read along as
+// Sisa) and tr_bayarjualrakitan_d as the kit payment reads and writes them.
+const db::RecordTable<KitPayment> &BayarJualRakitanM();
+const db::RecordTable<KitPaymentInvoice> &ScrBayarJualRakitan();
+const db::RecordTable<KitPaymentMeans> &BayarJualRakitanD();
 
 // The input checks of a save, before anything is sent: outcome Saved when it
 // may be saved.

@@ -456,16 +456,34 @@ bool readSaleHeader(db::Connection &c, const QString &transJual, const QString &
         return false;
     h.TransJual = transJual;
     h.NoJual = noJual;
-    for (const auto &[field, member] :
-         {std::pair{u"KodeCust"_s, &h.KodeCust}, {u"NamaCust"_s, &h.NamaCust}, {u"Alamat"_s, &h.Alamat},
-          {u"Kota"_s, &h.Kota}, {u"KodeRakitan"_s, &h.KodeRakitan}, {u"NamaRakitan"_s, &h.NamaRakitan},
-          {u"Valas"_s, &h.Valas}, {u"Keterangan"_s, &h.Keterangan}, {u"KetTambahan"_s, &h.KetTambahan}})
-        *member = q.field(field).asString();
-    h.ExRate = q.field(u"ExRate"_s).isNull() ? db::Currency::fromInteger(1) : q.field(u"ExRate"_s).asCurrency();
-    h.PPN = q.field(u"PPN"_s).asFloat();
-    h.Tambahan = h.SaleTambahan = q.field(u"Tambahan"_s).asCurrency();
-    h.DiscRp = h.SaleDiscRp = q.field(u"DiscRp"_s).asCurrency();
-    h.JmlTerjual = int(q.field(u"JmlRakitan"_s).asInteger());
+    // The sale's header as the return's: its customer, kit, currency and
+    // terms, and the kits, discount and charge of the sale.
+    using H = KitReturnHeader;
+    static const db::Mapping<KitReturnHeader> saleHeader({
+        {u"KodeCust"_s, &H::KodeCust},
+        {u"NamaCust"_s, &H::NamaCust},
+        {u"Alamat"_s, &H::Alamat},
+        {u"Kota"_s, &H::Kota},
+        {u"KodeRakitan"_s, &H::KodeRakitan},
+        {u"NamaRakitan"_s, &H::NamaRakitan},
+        {u"Valas"_s, &H::Valas},
+        {u"Keterangan"_s, &H::Keterangan},
+        {u"KetTambahan"_s, &H::KetTambahan},
+        {u"ExRate"_s, &H::ExRate},
+        {u"PPN"_s, &H::PPN},
+        {u"Tambahan"_s, &H::Tambahan},
+        {u"Tambahan"_s, &H::SaleTambahan},
+        {u"DiscRp"_s, &H::DiscRp},
+        {u"DiscRp"_s, &H::SaleDiscRp},
+        {u"JmlRakitan"_s, &H::JmlTerjual},
+        // What the sale's other returns took of its discount and charge.
+        {u"SaleValue"_s, &H::SaleValue},
+        {u"OtherDiscRp"_s, &H::OtherDiscRp},
+        {u"OtherTambahan"_s, &H::OtherTambahan},
+    });
+    saleHeader.read(q, h);
+    if (q.field(u"ExRate"_s).isNull())
+        h.ExRate = db::Currency::fromInteger(1);
     db::Query shares(c, u"select (select coalesce(sum(Jml*(Harga-Disc)),0) from tr_jualrakitan_d"
                         u" where TransJual=:code and NoJual=:no) as SaleValue,"
                         u" coalesce(sum(DiscRp),0) as OtherDiscRp, coalesce(sum(Tambahan),0) as OtherTambahan"
@@ -476,9 +494,7 @@ bool readSaleHeader(db::Connection &c, const QString &transJual, const QString &
     shares.bind(u"ret"_s, transRetJ);
     shares.bind(u"retno"_s, noRetJ);
     shares.open();
-    h.SaleValue = shares.field(u"SaleValue"_s).asCurrency();
-    h.OtherDiscRp = shares.field(u"OtherDiscRp"_s).asCurrency();
-    h.OtherTambahan = shares.field(u"OtherTambahan"_s).asCurrency();
+    saleHeader.read(shares, h);
     h.JmlRakitanX = h.JmlTerjual - int(q.field(u"ReturRakitan"_s).asInteger());
     return true;
 }
@@ -496,20 +512,25 @@ std::vector<KitReturnLine> saleLines(db::Connection &c, const QString &transJual
     q.bind(u"item"_s, itemJual);
     q.open();
     std::vector<KitReturnLine> lines;
+    using L = KitReturnLine;
+    static const db::Mapping<KitReturnLine> saleLine({
+        {u"ItemJual"_s, &L::ItemJual},
+        {u"KodeBrg"_s, &L::KodeBrg},
+        {u"NamaBrg"_s, &L::NamaBrg},
+        {u"KodeGd"_s, &L::KodeGd},
+        {u"Satuan"_s, &L::Satuan},
+        {u"Harga"_s, &L::Harga},
+        {u"Disc"_s, &L::Disc},
+        {u"HargaAvg"_s, &L::HargaAvg},
+        {u"Konv"_s, &L::Konv},
+        {u"jenis"_s, &L::JenisBrg},
+    });
     for (q.first(); !q.eof(); q.next()) {
-        KitReturnLine l;
+        KitReturnLine l = saleLine.read(q);
         l.TransJual = transJual;
         l.NoJual = noJual;
-        l.ItemJual = int(q.field(u"ItemJual"_s).asInteger());
-        l.KodeBrg = q.field(u"KodeBrg"_s).asString();
-        l.NamaBrg = q.field(u"NamaBrg"_s).asString();
-        l.KodeGd = q.field(u"KodeGd"_s).asString();
-        l.Satuan = q.field(u"Satuan"_s).asString();
-        l.Harga = q.field(u"Harga"_s).asCurrency();
-        l.Disc = q.field(u"Disc"_s).asCurrency();
-        l.HargaAvg = q.field(u"HargaAvg"_s).asCurrency();
-        l.Konv = q.field(u"Konv"_s).asFloat() > 0 ? q.field(u"Konv"_s).asFloat() : 1;
-        l.JenisBrg = q.field(u"jenis"_s).asString();
+        if (l.Konv <= 0)
+            l.Konv = 1;
         const double sold = q.field(u"Jml"_s).asFloat();
         l.JmlPerKit = kitsSold > 0 ? sold / kitsSold : 0;
         l.Jml = l.Jmlx = sold - q.field(u"Diretur"_s).asFloat();

@@ -553,20 +553,19 @@ std::vector<RecipeLine> readRecipe(db::Connection &connection, const QString &ko
                             u" where d.KodeRakitan=:kode order by d.ItemRakitan"_s);
     q.bind(u"kode"_s, kode);
     q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        RecipeLine r;
-        r.ItemRakitan = int(q.field(u"ItemRakitan"_s).asInteger());
-        r.KodeBrg = q.field(u"KodeBrg"_s).asString();
-        r.NamaBrg = q.field(u"NamaBrg"_s).asString();
-        r.Satuan = q.field(u"Satuan"_s).asString();
-        r.Jml = q.field(u"Jml"_s).asFloat();
-        r.Harga = q.field(u"Harga"_s).asCurrency();
-        r.Disc = q.field(u"Disc"_s).asCurrency();
-        r.KodeGd = q.field(u"kodegdm"_s).asString();
-        r.JenisBrg = q.field(u"jenis"_s).asString();
-        r.HargaAvg = q.field(u"HargaAvg"_s).asCurrency();
-        lines.push_back(r);
-    }
+    static const db::Mapping<RecipeLine> recipeLine({
+        {u"ItemRakitan"_s, &RecipeLine::ItemRakitan},
+        {u"KodeBrg"_s, &RecipeLine::KodeBrg},
+        {u"NamaBrg"_s, &RecipeLine::NamaBrg},
+        {u"Satuan"_s, &RecipeLine::Satuan},
+        {u"Jml"_s, &RecipeLine::Jml},
+        {u"Harga"_s, &RecipeLine::Harga},
+        {u"Disc"_s, &RecipeLine::Disc},
+        {u"kodegdm"_s, &RecipeLine::KodeGd},
+        {u"jenis"_s, &RecipeLine::JenisBrg},
+        {u"HargaAvg"_s, &RecipeLine::HargaAvg},
+    });
+    lines = recipeLine.readAll(q);
     // A component in a larger unit moves its factor in base units and costs
     // the average times that factor.
     for (RecipeLine &r : lines) {
@@ -590,35 +589,43 @@ bool readKitOrder(db::Connection &connection, const QString &noPO, int itemPO, K
     head.open();
     if (head.isEmpty())
         return false;
-    order = KitOrder();
+    static const db::Mapping<KitOrder> orderHeader({
+        {u"KodeCust"_s, &KitOrder::KodeCust},
+        {u"NamaCust"_s, &KitOrder::NamaCust},
+        {u"Alamat"_s, &KitOrder::Alamat},
+        {u"Kota"_s, &KitOrder::Kota},
+        {u"KodeRakitan"_s, &KitOrder::KodeRakitan},
+        {u"namarakitan"_s, &KitOrder::NamaRakitan},
+        {u"Valas"_s, &KitOrder::Valas},
+        {u"Keterangan"_s, &KitOrder::Keterangan},
+        {u"JmlRakitan"_s, &KitOrder::JmlRakitan},
+        {u"ExRate"_s, &KitOrder::ExRate},
+        {u"DiscRp"_s, &KitOrder::DiscRp},
+        {u"Tambahan"_s, &KitOrder::Tambahan},
+        {u"PPN"_s, &KitOrder::PPN},
+    });
+    order = orderHeader.read(head);
     order.NoPO = noPO;
-    for (const auto &[field, member] :
-         {std::pair{u"KodeCust"_s, &order.KodeCust}, {u"NamaCust"_s, &order.NamaCust}, {u"Alamat"_s, &order.Alamat},
-          {u"Kota"_s, &order.Kota}, {u"KodeRakitan"_s, &order.KodeRakitan}, {u"namarakitan"_s, &order.NamaRakitan},
-          {u"Valas"_s, &order.Valas}, {u"Keterangan"_s, &order.Keterangan}})
-        *member = head.field(field).asString();
-    order.JmlRakitan = int(head.field(u"JmlRakitan"_s).asInteger());
     order.Sisa = order.JmlRakitan - int(head.field(u"SdhTerima"_s).asInteger());
-    if (!head.field(u"ExRate"_s).isNull())
-        order.ExRate = head.field(u"ExRate"_s).asCurrency();
-    order.DiscRp = head.field(u"DiscRp"_s).asCurrency();
-    order.Tambahan = head.field(u"Tambahan"_s).asCurrency();
-    order.PPN = head.field(u"PPN"_s).asFloat();
+    if (head.field(u"ExRate"_s).isNull())
+        order.ExRate = KitOrder().ExRate;
 
     db::Query q(connection, u"select * from tr_pojualrakitan_d where NoPo=:po and (:item=0 or ItemPo=:item)"
                             u" order by ItemPo"_s);
     q.bind(u"po"_s, noPO);
     q.bind(u"item"_s, itemPO);
     q.open();
+    static const db::Mapping<KitSaleLine> orderLine({
+        {u"ItemPo"_s, &KitSaleLine::ItemPO},
+        {u"KodeBrg"_s, &KitSaleLine::KodeBrg},
+        {u"Satuan"_s, &KitSaleLine::Satuan},
+        {u"Harga"_s, &KitSaleLine::Harga},
+        {u"Disc"_s, &KitSaleLine::Disc},
+    });
     for (q.first(); !q.eof(); q.next()) {
-        KitSaleLine l;
+        KitSaleLine l = orderLine.read(q);
         l.NoPO = noPO;
-        l.ItemPO = int(q.field(u"ItemPo"_s).asInteger());
         l.ItemJual = int(order.lines.size()) + 1;
-        l.KodeBrg = q.field(u"KodeBrg"_s).asString();
-        l.Satuan = q.field(u"Satuan"_s).asString();
-        l.Harga = q.field(u"Harga"_s).asCurrency();
-        l.Disc = q.field(u"Disc"_s).asCurrency();
         l.Konv = q.field(u"Konv"_s).isNull() || q.field(u"Konv"_s).asFloat() <= 0 ? 1 : q.field(u"Konv"_s).asFloat();
         const double ordered = q.field(u"Jml"_s).asFloat();
         l.Jml = ordered - q.field(u"SdhTerima"_s).asFloat();

@@ -71,6 +71,56 @@ QVariant cur(db::Currency c)
     return QVariant::fromValue(c);
 }
 
+// The customer's names (and code) in the header.
+const db::Mapping<KitPayment> &customerNames()
+{
+    static const db::Mapping<KitPayment> m({
+        {u"NamaCust"_s, &KitPayment::NamaCust},
+        {u"Alamat"_s, &KitPayment::Alamat},
+        {u"Kota"_s, &KitPayment::Kota},
+    });
+    return m;
+}
+const db::Mapping<KitPayment> &customerFields()
+{
+    static const db::Mapping<KitPayment> m({
+        {u"KodeCust"_s, &KitPayment::KodeCust},
+        {u"NamaCust"_s, &KitPayment::NamaCust},
+        {u"Alamat"_s, &KitPayment::Alamat},
+        {u"Kota"_s, &KitPayment::Kota},
+    });
+    return m;
+}
+
+// What a sale picked from the list fills of its invoice row.
+const db::Mapping<KitPaymentInvoice> &pickedSale()
+{
+    using I = KitPaymentInvoice;
+    static const db::Mapping<KitPaymentInvoice> m({
+        {kTransJual, &I::TransJual},
+        {kNoJual, &I::NoJual},
+        {kNilai, &I::Nilai},
+        {kSisa, &I::Sisa},
+        {kValas, &I::Valas},
+        {kExRate, &I::ExRate},
+    });
+    return m;
+}
+
+// What an invoice row's automatic means row takes of it (its amount, currency
+// and rate; the currency shown is the one chosen).
+const db::Mapping<KitPaymentMeans> &automaticFields()
+{
+    using M = KitPaymentMeans;
+    static const db::Mapping<KitPaymentMeans> m({
+        {kNilai, &M::Nilai},
+        {kValas, &M::Valas},
+        {kValasX, &M::Valas},
+        {kExRate, &M::ExRate},
+    });
+    return m;
+}
+
 } // namespace
 
 TFTransBayarJualRakitan::TFTransBayarJualRakitan(QWidget *parent) : app::DocumentForm(parent)
@@ -118,24 +168,26 @@ TFTransBayarJualRakitan::TFTransBayarJualRakitan(QWidget *parent) : app::Documen
             QMetaObject::invokeMethod(this, [this] { collect(); }, Qt::QueuedConnection);
     };
 
-    ui::FieldRows rows(this);
+    BayarJualRakitanM().defineFields(dmdMaster);
+    ui::FieldRows rows(this, m_binder);
     ui::FieldGrid header;
-    rows.into(header);
+    rows.limitTo(BayarJualRakitanM()).into(header);
     lblTrans = ui::make<QLabel>(this, u"lblTrans"_s);
     dbNoBayarJ = rows.add<QLineEdit>(u"No. Pembayaran"_s, u"dbNoBayarJ"_s,
-                                     {.width = 12, .length = 11, .pick = {.open = [this] { dbNoBayarJCustomDlg(); }},
-                                      .before = {lblTrans}, .captionFollows = true});
+                                     {.field = u"NoBayarJ"_s, .width = 12,
+                                      .pick = {.open = [this] { dbNoBayarJCustomDlg(); }}, .before = {lblTrans},
+                                      .captionFollows = true});
     btnNoBayarJ = rows.pickButton(dbNoBayarJ);
-    dbTglBayarJ = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglBayarJ"_s);
+    dbTglBayarJ = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglBayarJ"_s, {.field = u"TglBayarJ"_s});
     cbBayarOtomatis = rows.check(u"Insert Pembayaran Otomatis"_s, u"cbBayarOtomatis"_s);
     dbKodeCust = rows.add<QLineEdit>(u"Customer"_s, u"dbKodeCust"_s,
-                                     {.width = 10, .capitals = true, .length = 10,
+                                     {.field = u"KodeCust"_s, .width = 10, .capitals = true,
                                       .pick = {.open = [this] { dbKodeCustCustomDlg(); }, .buttonOnly = true}});
     ui::onChanged(dbKodeCust, &QLineEdit::editingFinished, [this] { showCustomer(); });
-    dbNamaCust = readOnly(rows.add<QLineEdit>(u"Nama"_s, u"dbNamaCust"_s, {.width = 30}));
-    dbAlamat = readOnly(rows.add<QLineEdit>(u"Alamat"_s, u"dbAlamat"_s, {.width = 30}));
-    dbKota = readOnly(rows.add<QLineEdit>(u"Kota"_s, u"dbKota"_s, {.width = 20}));
-    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.width = 40, .length = 200});
+    dbNamaCust = readOnly(rows.add<QLineEdit>(u"Nama"_s, u"dbNamaCust"_s, {.field = u"NamaCust"_s, .width = 30}));
+    dbAlamat = readOnly(rows.add<QLineEdit>(u"Alamat"_s, u"dbAlamat"_s, {.field = u"Alamat"_s, .width = 30}));
+    dbKota = readOnly(rows.add<QLineEdit>(u"Kota"_s, u"dbKota"_s, {.field = u"Kota"_s, .width = 20}));
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.field = u"Keterangan"_s, .width = 40});
 
     using C = ui::Column;
     GridScrBayarJual = ui::make<ui::DbGrid>(this, u"GridScrBayarJual"_s);
@@ -257,43 +309,25 @@ void TFTransBayarJualRakitan::showPayment(const KitPayment &p)
 {
     const auto loading = loadingDocument();
     m_payment = p;
-    dbNoBayarJ->setText(p.NoBayarJ);
+    dmdMaster.cancel();
+    dmdMaster.clear();
+    dmdMaster.append();
+    BayarJualRakitanM().write(p, dmdMaster);
     dbNoBayarJ->setModified(false);
-    dbTglBayarJ->setValue(p.TglBayarJ);
-    dbKodeCust->setText(p.KodeCust);
-    dbNamaCust->setText(p.NamaCust);
-    dbAlamat->setText(p.Alamat);
-    dbKota->setText(p.Kota);
-    dbKeterangan->setText(p.Keterangan);
     dmdScrBayarJual.cancel();
     dmdScrBayarJual.clear();
     for (const KitPaymentInvoice &i : p.invoices) {
         dmdScrBayarJual.append();
-        dmdScrBayarJual.field(kItemS).setValue(i.ItemsBayarJ);
-        dmdScrBayarJual.field(kTransJual).setValue(i.TransJual);
-        dmdScrBayarJual.field(kNoJual).setValue(i.NoJual);
-        dmdScrBayarJual.field(kNilai).setValue(cur(i.Nilai));
+        ScrBayarJualRakitan().write(i, dmdScrBayarJual);
         dmdScrBayarJual.field(kNilaiX).setValue(i.stored ? cur(*i.stored) : QVariant());
-        dmdScrBayarJual.field(kSisa).setValue(cur(i.Sisa));
-        dmdScrBayarJual.field(kValas).setValue(i.Valas);
-        dmdScrBayarJual.field(kExRate).setValue(cur(i.ExRate));
         dmdScrBayarJual.post();
     }
     dmdDetil.cancel();
     dmdDetil.clear();
     for (const KitPaymentMeans &m : p.means) {
         dmdDetil.append();
-        dmdDetil.field(kItemD).setValue(m.ItemDBayarJ);
-        dmdDetil.field(kKodeByr).setValue(m.KodeByr);
-        dmdDetil.field(kNilai).setValue(cur(m.Nilai));
-        dmdDetil.field(kNoBg).setValue(m.NoBg);
-        dmdDetil.field(kBank).setValue(m.Bank);
-        dmdDetil.field(kTglJt).setValue(m.TglJt);
-        dmdDetil.field(kValas).setValue(m.Valas);
-        dmdDetil.field(kValasX).setValue(m.Valas);
-        dmdDetil.field(kExRate).setValue(cur(m.ExRate));
-        dmdDetil.field(kTrans).setValue(m.Trans);
-        dmdDetil.field(kNoBukti).setValue(m.NoBukti);
+        BayarJualRakitanD().write(m, dmdDetil);
+        automaticFields().write(m, dmdDetil); // the currency shown
         dmdDetil.field(kStored).setValue(p.NoBayarJ.isEmpty() ? 0 : 1);
         dmdDetil.post();
     }
@@ -303,46 +337,30 @@ void TFTransBayarJualRakitan::showPayment(const KitPayment &p)
 void TFTransBayarJualRakitan::collect()
 {
     KitPayment &p = m_payment;
-    p.NoBayarJ = dbNoBayarJ->text().trimmed();
-    p.TglBayarJ = dbTglBayarJ->value();
-    p.KodeCust = dbKodeCust->text().trimmed();
-    p.NamaCust = dbNamaCust->text();
-    p.Alamat = dbAlamat->text();
-    p.Kota = dbKota->text();
-    p.Keterangan = dbKeterangan->text();
+    m_binder.commitAll();
+    BayarJualRakitanM().read(dmdMaster, p);
+    p.NoBayarJ = p.NoBayarJ.trimmed();
+    p.KodeCust = p.KodeCust.trimmed();
+    // The rows with a sale and with a payment code, in screen order.
     p.invoices.clear();
-    for (int r = 0; r < dmdScrBayarJual.recordCount(); ++r) {
-        auto cell = [&](const QString &f) { return dmdScrBayarJual.cell(r, dmdScrBayarJual.fieldIndex(f)); };
-        if (cell(kNoJual).toString().trimmed().isEmpty())
+    const std::vector<KitPaymentInvoice> invoices = ScrBayarJualRakitan().readAll(dmdScrBayarJual);
+    for (int r = 0; r < int(invoices.size()); ++r) {
+        KitPaymentInvoice i = invoices[size_t(r)];
+        i.TransJual = i.TransJual.trimmed();
+        i.NoJual = i.NoJual.trimmed();
+        if (i.NoJual.isEmpty())
             continue;
-        KitPaymentInvoice i;
-        i.ItemsBayarJ = int(db::values::toInteger(cell(kItemS)));
-        i.TransJual = cell(kTransJual).toString().trimmed();
-        i.NoJual = cell(kNoJual).toString().trimmed();
-        i.Nilai = money(cell(kNilai));
-        i.Sisa = money(cell(kSisa));
-        i.Valas = cell(kValas).toString();
-        i.ExRate = kurs(money(cell(kExRate)));
-        if (!cell(kNilaiX).isNull())
-            i.stored = money(cell(kNilaiX));
+        i.ExRate = kurs(i.ExRate);
+        if (const QVariant stored = dmdScrBayarJual.cell(r, dmdScrBayarJual.fieldIndex(kNilaiX)); !stored.isNull())
+            i.stored = money(stored);
         p.invoices.push_back(i);
     }
     p.means.clear();
-    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
-        auto cell = [&](const QString &f) { return dmdDetil.cell(r, dmdDetil.fieldIndex(f)); };
-        if (cell(kKodeByr).toString().trimmed().isEmpty())
+    for (KitPaymentMeans m : BayarJualRakitanD().readAll(dmdDetil)) {
+        m.KodeByr = m.KodeByr.trimmed();
+        if (m.KodeByr.isEmpty())
             continue;
-        KitPaymentMeans m;
-        m.ItemDBayarJ = int(db::values::toInteger(cell(kItemD)));
-        m.KodeByr = cell(kKodeByr).toString().trimmed();
-        m.Nilai = money(cell(kNilai));
-        m.NoBg = cell(kNoBg).toString();
-        m.Bank = cell(kBank).toString();
-        m.TglJt = db::values::toDate(cell(kTglJt));
-        m.Valas = cell(kValas).toString();
-        m.ExRate = kurs(money(cell(kExRate)));
-        m.Trans = cell(kTrans).toString();
-        m.NoBukti = cell(kNoBukti).toString();
+        m.ExRate = kurs(m.ExRate);
         p.means.push_back(m);
     }
     lblSelisih->setText(p.selisih().toDisplay(0));
@@ -355,13 +373,12 @@ void TFTransBayarJualRakitan::invoicePosted()
     collect();
     if (dmdScrBayarJual.isEmpty() || m_saving)
         return;
-    KitPaymentInvoice posted;
-    posted.Nilai = money(current(dmdScrBayarJual, kNilai));
-    posted.Sisa = money(current(dmdScrBayarJual, kSisa));
-    posted.Valas = current(dmdScrBayarJual, kValas).toString();
-    posted.ExRate = money(current(dmdScrBayarJual, kExRate));
-    if (!current(dmdScrBayarJual, kNilaiX).isNull())
-        posted.stored = money(current(dmdScrBayarJual, kNilaiX));
+    const KitPaymentInvoice posted = [this] {
+        KitPaymentInvoice i = ScrBayarJualRakitan().read(dmdScrBayarJual);
+        if (!current(dmdScrBayarJual, kNilaiX).isNull())
+            i.stored = money(current(dmdScrBayarJual, kNilaiX));
+        return i;
+    }();
     if (current(dmdScrBayarJual, kNoJual).toString().trimmed().isEmpty())
         return;
     if (cbBayarOtomatis->isChecked()) {
@@ -383,10 +400,7 @@ void TFTransBayarJualRakitan::invoicePosted()
             dmdDetil.field(kKodeByr).setValue(m.KodeByr);
             dmdDetil.field(kAutoFor).setValue(invoice);
         }
-        dmdDetil.field(kNilai).setValue(cur(m.Nilai));
-        dmdDetil.field(kValas).setValue(m.Valas);
-        dmdDetil.field(kValasX).setValue(m.Valas);
-        dmdDetil.field(kExRate).setValue(cur(m.ExRate));
+        automaticFields().write(m, dmdDetil);
         dmdDetil.field(kStored).setValue(0);
         dmdDetil.post();
     }
@@ -423,13 +437,13 @@ void TFTransBayarJualRakitan::pickSale()
         dmdScrBayarJual.cancel();  // a stored row keeps its invoice
         return;
     }
-    const db::Currency rate = kurs(list.ExRate);
-    dmdScrBayarJual.field(kTransJual).setValue(list.TransJual);
-    dmdScrBayarJual.field(kNoJual).setValue(list.NoJual);
-    dmdScrBayarJual.field(kNilai).setValue(cur(list.Sisa));
-    dmdScrBayarJual.field(kSisa).setValue(cur(list.Sisa));
-    dmdScrBayarJual.field(kValas).setValue(list.Valas);
-    dmdScrBayarJual.field(kExRate).setValue(cur(rate));
+    KitPaymentInvoice sale;
+    sale.TransJual = list.TransJual;
+    sale.NoJual = list.NoJual;
+    sale.Nilai = sale.Sisa = list.Sisa;
+    sale.Valas = list.Valas;
+    sale.ExRate = kurs(list.ExRate);
+    pickedSale().write(sale, dmdScrBayarJual);
     dmdScrBayarJual.post();
 }
 
@@ -440,10 +454,12 @@ void TFTransBayarJualRakitan::dbKodeCustCustomDlg()
     list.showModal();
     if (list.KodeCust.isEmpty())
         return;
-    dbKodeCust->setText(list.KodeCust);
-    dbNamaCust->setText(list.NamaCust);
-    dbAlamat->setText(list.Alamat);
-    dbKota->setText(list.Kota);
+    KitPayment chosen;
+    chosen.KodeCust = list.KodeCust;
+    chosen.NamaCust = list.NamaCust;
+    chosen.Alamat = list.Alamat;
+    chosen.Kota = list.Kota;
+    customerFields().write(chosen, dmdMaster);
     collect();
 }
 
@@ -456,9 +472,10 @@ void TFTransBayarJualRakitan::showCustomer()
     db::Query q(connection(), u"select NamaCust, Alamat, Kota from tm_customer where KodeCust=:kode"_s);
     q.bind(u"kode"_s, code);
     q.open();
-    dbNamaCust->setText(q.isEmpty() ? QString() : q.field(u"NamaCust"_s).asString());
-    dbAlamat->setText(q.isEmpty() ? QString() : q.field(u"Alamat"_s).asString());
-    dbKota->setText(q.isEmpty() ? QString() : q.field(u"Kota"_s).asString());
+    KitPayment found; // an unknown code: no names
+    if (!q.isEmpty())
+        customerNames().read(q, found);
+    customerNames().write(found, dmdMaster);
     collect();
 }
 
@@ -468,7 +485,7 @@ void TFTransBayarJualRakitan::dbNoBayarJCustomDlg()
     list.showModal();
     if (list.NoBayarJ.isEmpty())
         return;
-    dbNoBayarJ->setText(list.NoBayarJ);
+    dmdMaster.field(u"NoBayarJ"_s).setValue(list.NoBayarJ);
     EditNoBayarJ();
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/DocumentForm.h"
 #include "platform/db/MemTable.h"
+#include "platform/ui/RecordBinder.h"
 
 #include <QHash>
 
@@ -50,6 +51,7 @@ public:
     QLabel *lblSelisih;
     QPushButton *btnSimpan, *btnHapus, *btnHapusAll, *btnKeluar;
     db::MemTable dmdScrBayarJual, dmdDetil;
+    db::MemTable dmdMaster; // the header's working record
 
     // The payment as the screen shows it (the grids' rows and the header).
     const KitPayment &payment() const { return m_payment; }
@@ -67,6 +69,7 @@ private:
     void reset();
     void reload();
 
+    ui::RecordBinder m_binder{dmdMaster, this};
     KitPayment m_payment;
     app::DrawnNumber m_drawn; // the number of the new payment on the screen, until it is stored
     QString m_transCode;

@@ -63,6 +63,77 @@ db::Currency amountOf(const QLineEdit *edit)
     return db::Currency::parseDisplay(edit->text().trimmed()).value_or(db::Currency());
 }
 
+// The header's entries bound to their fields of the working record.
+const db::Mapping<KitSaleHeader> &saleEntries()
+{
+    using H = KitSaleHeader;
+    static const db::Mapping<KitSaleHeader> m({
+        {u"TglJual"_s, &H::TglJual},
+        {u"TglJt"_s, &H::TglJt},
+        {u"KodeCust"_s, &H::KodeCust},
+        {u"NamaCust"_s, &H::NamaCust},
+        {u"Alamat"_s, &H::Alamat},
+        {u"Kota"_s, &H::Kota},
+        {u"KodeSales"_s, &H::KodeSales},
+        {u"Sales"_s, &H::Sales},
+        {u"Teknisi"_s, &H::Teknisi},
+        {u"Keterangan"_s, &H::Keterangan},
+        {u"Kendaraan"_s, &H::Kendaraan},
+        {u"NoPol"_s, &H::NoPol},
+    });
+    return m;
+}
+
+// The card the payment dialog takes.
+const db::Mapping<KitSaleHeader> &cardFields()
+{
+    using H = KitSaleHeader;
+    static const db::Mapping<KitSaleHeader> m({
+        {u"TipeCard"_s, &H::TipeCard},
+        {u"NoCard"_s, &H::NoCard},
+        {u"BankCard"_s, &H::BankCard},
+        {u"NamaCard"_s, &H::NamaCard},
+    });
+    return m;
+}
+
+// What the payment dialog is shown of the sale: its figures, the payments
+// and the card.
+const db::Mapping<KitSaleHeader> &paymentFields()
+{
+    using H = KitSaleHeader;
+    static const db::Mapping<KitSaleHeader> m({
+        {u"SubTotal"_s, &H::SubTotal},
+        {u"Nilai"_s, &H::Nilai},
+        {u"Sisa"_s, &H::Sisa},
+        {u"DiscRp"_s, &H::DiscRp},
+        {u"Tambahan"_s, &H::Tambahan},
+        {u"PpnRps"_s, &H::PPNRps},
+        {u"BayarTunai"_s, &H::BayarTunai},
+        {u"BayarVoucher"_s, &H::BayarVoucher},
+        {u"BayarCard"_s, &H::BayarCard},
+        {u"TipeCard"_s, &H::TipeCard},
+        {u"NoCard"_s, &H::NoCard},
+        {u"BankCard"_s, &H::BankCard},
+        {u"NamaCard"_s, &H::NamaCard},
+        {u"Ppn"_s, &H::PPN},
+    });
+    return m;
+}
+
+// The customer's entries among them.
+const db::Mapping<KitSaleHeader> &saleCustomerEntries()
+{
+    using H = KitSaleHeader;
+    static const db::Mapping<KitSaleHeader> m({
+        {u"KodeCust"_s, &H::KodeCust},
+        {u"NamaCust"_s, &H::NamaCust},
+        {u"Alamat"_s, &H::Alamat},
+        {u"Kota"_s, &H::Kota},
+    });
+    return m;
+}
+
 } // namespace
 
 TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(parent)
@@ -71,6 +142,7 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     setObjectName(u"FTransJualRakitan"_s);
     setWindowTitle(u"Transaksi Penjualan Rakitan"_s);
     JualRakitanD().defineFields(dmdDetil);
+    JualRakitanM().defineFields(dmdMaster);
     // A line the user posted changes the figures; the grid is shown again
     // once its post is over.
     dmdDetil.beforePost = [this](db::MemTable &) {
@@ -93,17 +165,17 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     lblTransJual = ui::make<QLabel>(this, u"dbTransJual"_s);
     lblNamaRakitan = ui::make<QLabel>(this, u"lblNamaRakitan"_s);
 
-    ui::FieldRows rows(this);
+    ui::FieldRows rows(this, m_binder);
     ui::FieldGrid transaksi;
     rows.into(transaksi);
     dbNoJual = rows.add<QLineEdit>(u"No. Penjualan*"_s, u"dbNoJual"_s,
-                                   {.width = 12, .beside = {lblTransJual}, .at = {0, 0}});
+                                   {.field = u"NoJual"_s, .width = 12, .beside = {lblTransJual}, .at = {0, 0}});
     ui::limitLength(dbNoJual, 11);
     // Two columns of entries, so that the lines below keep the room.
-    dbTglJual = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglJual"_s, {.at = {1, 0}});
+    dbTglJual = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglJual"_s, {.field = u"TglJual"_s, .at = {1, 0}});
     dbKodeSales = rows.add<QLineEdit>(
         u"Kode Sales*"_s, u"dbKodeSales"_s,
-        {.width = 10, .capitals = true, .length = 10,
+        {.field = u"KodeSales"_s, .width = 10, .capitals = true, .length = 10,
          .pick = {.open = [this] { dbKodeSalesCustomDlg(); }, .button = u"btnKodeSales"_s, .buttonOnly = true},
          .enter = [this] { kodeSalesEntered(); }, .at = {2, 0}});
     dbKodeSO = rows.add<QLineEdit>(u"No SO"_s, u"dbKodeSO"_s,
@@ -118,31 +190,35 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     dbJmlRakitan = rows.add<QLineEdit>(u"Jumlah"_s, u"dbJmlRakitan"_s,
                                        {.width = 6, .length = 6, .enter = [this] { kitCountEntered(); }, .at = {0, 1}});
     dbSales = rows.add<QLineEdit>(u"Sales"_s, u"dbSales"_s,
-                                  {.width = 20, .length = 20,
+                                  {.field = u"Sales"_s, .width = 20, .length = 20,
                                    .pick = {.open = [this] { dbSalesCustomDlg(); }, .button = u"btnSales"_s},
                                    .enter = [this] { salesEntered(); }, .at = {1, 1}});
     dbTeknisi = rows.add<QLineEdit>(
         u"Teknisi"_s, u"dbTeknisi"_s,
-        {.width = 20, .length = 20,
+        {.field = u"Teknisi"_s, .width = 20, .length = 20,
          .pick = {.open = [this] { dbTeknisiCustomDlg(); }, .button = u"btnTeknisi"_s, .buttonOnly = true},
          .enter = [this] { teknisiEntered(); }, .at = {2, 1}});
-    dbKendaraan = rows.add<QLineEdit>(u"Kendaraan"_s, u"dbKendaraan"_s, {.width = 20, .length = 50, .at = {3, 1}});
-    dbNopol = rows.add<ui::MaskEdit>(u"No Pol ( XX9999)"_s, u"dbNopol"_s, {.width = 12, .length = 15, .at = {4, 1}});
+    dbKendaraan = rows.add<QLineEdit>(u"Kendaraan"_s, u"dbKendaraan"_s, {.field = u"Kendaraan"_s, .width = 20, .length = 50, .at = {3, 1}});
+    dbNopol = rows.add<ui::MaskEdit>(u"No Pol ( XX9999)"_s, u"dbNopol"_s,
+                                     {.field = u"NoPol"_s, .width = 12, .length = 15, .at = {4, 1}});
 
     ui::FieldGrid customer;
     rows.into(customer);
     cbMCustomer = rows.check(u"Master Customer"_s, u"cbMCustomer"_s, {.changed = [this] { cbMCustomerClick(); }});
     dbKodeCust = rows.add<QLineEdit>(
         u"Kode*"_s, u"dbKodeCust"_s,
-        {.width = 10, .length = 10, .pick = {.open = [this] { dbKodeCustCustomDlg(); }, .button = u"btnKodeCust"_s},
+        {.field = u"KodeCust"_s, .width = 10, .length = 10, .pick = {.open = [this] { dbKodeCustCustomDlg(); }, .button = u"btnKodeCust"_s},
          .enter = [this] { customerEntered(); }});
     // A walk-in customer is typed; a master customer's shows in the labels.
     lblNamaCust = ui::make<QLabel>(this, u"lblNamaCust"_s);
     lblAlamat = ui::make<QLabel>(this, u"lblAlamat"_s);
     lblKota = ui::make<QLabel>(this, u"lblKota"_s);
-    dbNamaCust = rows.add<QLineEdit>(u"Nama"_s, u"dbNamaCust"_s, {.width = 30, .length = 50, .beside = {lblNamaCust}});
-    dbAlamat = rows.add<QLineEdit>(u"Alamat"_s, u"dbAlamat"_s, {.width = 30, .length = 50, .beside = {lblAlamat}});
-    dbKota = rows.add<QLineEdit>(u"Kota"_s, u"dbKota"_s, {.width = 20, .length = 30, .beside = {lblKota}});
+    dbNamaCust = rows.add<QLineEdit>(u"Nama"_s, u"dbNamaCust"_s,
+                                    {.field = u"NamaCust"_s, .width = 30, .length = 50, .beside = {lblNamaCust}});
+    dbAlamat = rows.add<QLineEdit>(u"Alamat"_s, u"dbAlamat"_s,
+                                  {.field = u"Alamat"_s, .width = 30, .length = 50, .beside = {lblAlamat}});
+    dbKota = rows.add<QLineEdit>(u"Kota"_s, u"dbKota"_s,
+                                {.field = u"Kota"_s, .width = 20, .length = 30, .beside = {lblKota}});
 
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
     GridDetil->limitTo(JualRakitanD());
@@ -162,7 +238,7 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     // Three columns: currency, due date and remark; the amounts; tax and totals.
     dbValas = rows.add<QComboBox>(u"Mata Uang"_s, u"dbValas"_s, {.width = 10, .at = {0, 0}});
     dbRate = rows.add<QLineEdit>(u"Rate"_s, u"dbRate"_s, {.width = 10, .sameRow = true});
-    dbJatuhTempo = rows.add<ui::DateEdit>(u"Jatuh Tempo"_s, u"dbJatuhTempo"_s, {.at = {1, 0}});
+    dbJatuhTempo = rows.add<ui::DateEdit>(u"Jatuh Tempo"_s, u"dbJatuhTempo"_s, {.field = u"TglJt"_s, .at = {1, 0}});
     dbTotal = rows.add<QLineEdit>(u"Sub Total"_s, u"dbTotal"_s, {.width = 14, .at = {0, 1}});
     dbDiskon = rows.add<QLineEdit>(u"Discount"_s, u"dbDiskon"_s,
                                    {.width = 14, .enter = [this] { headerAmountsEntered(); }, .at = {1, 1}});
@@ -174,7 +250,8 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
                                  .at = {0, 2}});
     dbGrandTotal = rows.add<QLineEdit>(u"Total"_s, u"dbGrandTotal"_s, {.width = 14, .at = {1, 2}});
     dbSisa = rows.add<QLineEdit>(u"Sisa Bayar"_s, u"dbSisa"_s, {.width = 14, .at = {2, 2}});
-    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.width = 30, .length = 100, .at = {2, 0}});
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s,
+                                       {.field = u"Keterangan"_s, .width = 30, .length = 100, .at = {2, 0}});
     for (QLineEdit *shown : {dbTotal, dbPPNRp, dbGrandTotal, dbSisa})
         readOnly(shown);
 
@@ -407,15 +484,15 @@ void TFTransJualRakitan::dbSalesCustomDlg()
     list.showModal();
     if (list.NamaSales.isEmpty())
         return;
-    dbSales->setText(list.NamaSales);
+    setEntry(u"Sales"_s, list.NamaSales);
     m_sale.setSalesName(list.NamaSales);
     showLines();
 }
 
 void TFTransJualRakitan::salesChosen(const QString &kodeSales, const QString &namaSales)
 {
-    dbKodeSales->setText(kodeSales);
-    dbSales->setText(namaSales);
+    setEntry(u"KodeSales"_s, kodeSales);
+    setEntry(u"Sales"_s, namaSales);
     m_sale.header.KodeSales = kodeSales;
     // The salesman's name goes on the lines that carry a salesman.
     m_sale.setSalesName(namaSales);
@@ -424,7 +501,7 @@ void TFTransJualRakitan::salesChosen(const QString &kodeSales, const QString &na
 
 void TFTransJualRakitan::technicianChosen(const QString &name)
 {
-    dbTeknisi->setText(name);
+    setEntry(u"Teknisi"_s, name);
     m_sale.setTechnicianName(name);
     showLines();
 }
@@ -482,7 +559,7 @@ void TFTransJualRakitan::teknisiEntered()
             return;
         }
     ui::Dialogs::warning(u"Teknisi dengan kode / nama "_s + text + u" tidak ada!"_s);
-    dbTeknisi->clear();
+    setEntry(u"Teknisi"_s, QString());
     keys().stayOnField();
 }
 
@@ -512,14 +589,14 @@ void TFTransJualRakitan::salesEntered()
         q.bind(u"text"_s, text);
         q.open();
         if (!q.isEmpty()) {
-            dbSales->setText(q.field(u"NamaSales"_s).asString());
+            setEntry(u"Sales"_s, q.field(u"NamaSales"_s).value());
             m_sale.setSalesName(dbSales->text());
             showLines();
             return;
         }
     }
     ui::Dialogs::warning(u"Sales dengan kode / nama "_s + text + u" tidak ada!"_s);
-    dbSales->clear();
+    setEntry(u"Sales"_s, QString());
     dbSales->setFocus();
 }
 
@@ -583,10 +660,12 @@ void TFTransJualRakitan::showMasterCustomer(bool master)
 void TFTransJualRakitan::showCustomer(const QString &code, const QString &name, const QString &address,
                                       const QString &city)
 {
-    dbKodeCust->setText(code);
-    dbNamaCust->setText(name);
-    dbAlamat->setText(address);
-    dbKota->setText(city);
+    KitSaleHeader shown;
+    shown.KodeCust = code;
+    shown.NamaCust = name;
+    shown.Alamat = address;
+    shown.Kota = city;
+    saleCustomerEntries().write(shown, dmdMaster);
     lblNamaCust->setText(name);
     lblAlamat->setText(address);
     lblKota->setText(city);
@@ -618,25 +697,23 @@ void TFTransJualRakitan::clearSale()
     showLines();
 }
 
+void TFTransJualRakitan::setEntry(const QString &field, const QVariant &value)
+{
+    dmdMaster.field(field).setValue(value);
+}
+
 void TFTransJualRakitan::showHeader()
 {
     const KitSaleHeader &h = m_sale.header;
-    dbTglJual->setValue(h.TglJual);
+    showHeaderEntries(dmdMaster, saleEntries(), h);
     showCustomer(h.KodeCust, h.NamaCust, h.Alamat, h.Kota);
     showCurrency(dbValas, dbRate, h.Valas, h.ExRate);
-    dbJatuhTempo->setValue(h.TglJt);
-    dbKodeSales->setText(h.KodeSales);
-    dbSales->setText(h.Sales);
-    dbTeknisi->setText(h.Teknisi);
     dbKodeRakitan->setText(h.KodeRakitan);
     lblNamaRakitan->setText(h.NamaRakitan);
     dbJmlRakitan->setText(QString::number(h.JmlRakitan));
     showAmount(dbDiskon, h.DiscRp);
     showAmount(dbTambahan, h.Tambahan);
     dbPPN->setText(QString::number(h.PPN));
-    dbKeterangan->setText(h.Keterangan);
-    dbKendaraan->setText(h.Kendaraan);
-    dbNopol->setText(h.NoPol);
     showTotals();
 }
 
@@ -646,20 +723,11 @@ void TFTransJualRakitan::headerFromEntries()
     h.TransJual = m_transJual;
     if (editMode())
         h.NoJual = dbNoJual->text().trimmed();
-    h.TglJual = dbTglJual->value();
-    h.TglJt = dbJatuhTempo->value();
+    readHeaderEntries(m_binder, saleEntries(), h);
+    h.KodeCust = h.KodeCust.trimmed();
+    h.KodeSales = h.KodeSales.trimmed();
     h.Valas = dbValas->currentText();
     h.ExRate = typedRate(dbRate);
-    h.KodeCust = dbKodeCust->text().trimmed();
-    h.NamaCust = dbNamaCust->text();
-    h.Alamat = dbAlamat->text();
-    h.Kota = dbKota->text();
-    h.KodeSales = dbKodeSales->text().trimmed();
-    h.Sales = dbSales->text();
-    h.Teknisi = dbTeknisi->text();
-    h.Keterangan = dbKeterangan->text();
-    h.Kendaraan = dbKendaraan->text();
-    h.NoPol = dbNopol->text();
     m_sale.setHeaderAmounts(amountOf(dbDiskon), amountOf(dbTambahan), dbPPN->text().toDouble());
 }
 
@@ -777,7 +845,7 @@ void TFTransJualRakitan::loadSale()
     KitSale stored = emptySale();
     if (!loadKitSale(connection(), m_transJual, number, stored)) {
         clearSale();
-        dbNoJual->setText(number);
+        setEntry(u"NoJual"_s, number);
         return;
     }
     if (!ui::Dialogs::confirm(u"Edit No Penjualan Grosir "_s + number + u"..?"_s))
@@ -818,7 +886,7 @@ void TFTransJualRakitan::btnSimpanClick()
         btnCetak->hide();
     }
     clearSale();
-    dbNoJual->clear();
+    setEntry(u"NoJual"_s, QString());
     (editMode() ? static_cast<QWidget *>(dbNoJual) : static_cast<QWidget *>(dbTglJual))->setFocus();
 }
 
@@ -829,7 +897,7 @@ void TFTransJualRakitan::pickSale()
     list.showModal();
     if (list.NoJual.isEmpty())
         return;
-    dbNoJual->setText(list.NoJual);
+    setEntry(u"NoJual"_s, list.NoJual);
     loadSale();
 }
 
@@ -840,22 +908,11 @@ void TFTransJualRakitan::btnBayarClick()
     KitSaleHeader &h = m_sale.header;
     trade::TFBayarJualGrosir bayar(this);
     db::MemTable &p = bayar.dmdData;
-    const std::pair<const char *, db::Currency *> amounts[] = {
-        {"SubTotal", &h.SubTotal}, {"Nilai", &h.Nilai},           {"Sisa", &h.Sisa},
-        {"DiscRp", &h.DiscRp},     {"Tambahan", &h.Tambahan},     {"PpnRps", &h.PPNRps},
-        {"BayarTunai", &h.BayarTunai}, {"BayarVoucher", &h.BayarVoucher}, {"BayarCard", &h.BayarCard}};
-    const std::pair<const char *, QString *> texts[] = {
-        {"TipeCard", &h.TipeCard}, {"NoCard", &h.NoCard}, {"BankCard", &h.BankCard}, {"NamaCard", &h.NamaCard}};
-    for (const auto &[name, value] : amounts)
-        p.field(QString::fromLatin1(name)).setValue(*value);
-    for (const auto &[name, value] : texts)
-        p.field(QString::fromLatin1(name)).setValue(*value);
-    p.field(u"Ppn"_s).setValue(h.PPN);
+    paymentFields().write(h, p);
     bayar.showModal();
     if (!bayar.Hasil)
         return;
-    for (const auto &[name, value] : texts)
-        *value = p.field(QString::fromLatin1(name)).asString();
+    cardFields().read(p, h);
     // The figures follow the lines again: the dialog's discount, charge, VAT
     // and payments, the totals worked out from them.
     m_sale.setHeaderAmounts(p.field(u"DiscRp"_s).asCurrency(), p.field(u"Tambahan"_s).asCurrency(),

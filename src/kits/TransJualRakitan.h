@@ -9,6 +9,7 @@
 #include "kits/KitSale.h"
 #include "kits/KitSaleStore.h"
 #include "platform/db/MemTable.h"
+#include "platform/ui/RecordBinder.h"
 
 #include <QString>
 
@@ -104,6 +105,7 @@ public:
     QPushButton *btnHapus, *btnSimpan, *btnKeluar, *btnBayar, *btnCetak, *btnDesign;
     QMenu *PopupMenu1;
     db::MemTable dmdDetil;
+    db::MemTable dmdMaster; // the header's working record
 
 protected:
     void FormShow() override;
@@ -121,6 +123,8 @@ private:
     // The customer's code, name, address and city in the entries and labels.
     void showCustomer(const QString &code, const QString &name, const QString &address, const QString &city);
     void showMasterCustomer(bool master);
+    // A header entry's field of the working record, shown at once.
+    void setEntry(const QString &field, const QVariant &value);
     // The grid's order columns ("No SO", "Item SO") follow the kit sales
     // order switch of the menu catalogue.
     bool m_ordersOn = false;
@@ -141,6 +145,7 @@ private:
     QString m_modeCetak; // "Cetak", "Lihat" or anything else (no print)
     int m_rowsPerPage = 0;
 
+    ui::RecordBinder m_binder{dmdMaster, this};
     KitSale m_sale;
     app::DrawnNumber m_drawn; // the number of the new sale on the screen, until it is stored
     QString m_transJual;

@@ -61,16 +61,17 @@ TFTransReturJualRakitan::TFTransReturJualRakitan(QWidget *parent) : app::Documen
     lAlamat = ui::make<QLabel>(this, u"lAlamat"_s);
     lKota = ui::make<QLabel>(this, u"lKota"_s);
 
-    ui::FieldRows rows(this);
+    RetJualRakitanM().defineFields(dmdMaster);
+    ui::FieldRows rows(this, m_binder);
     ui::FieldGrid transaksi;
     rows.into(transaksi);
     dbNoRetJ = rows.add<QLineEdit>(u"No. Retur*"_s, u"dbNoRetJ"_s,
-                                   {.width = 12, .capitals = true, .length = 11,
+                                   {.field = u"NoRetJ"_s, .width = 12, .capitals = true, .length = 11,
                                     .pick = {.open = [this] { pickReturn(); }, .button = u"btnNoRetJ"_s},
                                     .before = {dbTransRetJ}, .captionFollows = true});
-    dbTglRetJ = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglRetJ"_s);
+    dbTglRetJ = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglRetJ"_s, {.field = u"TglRetJ"_s});
     dbNoJual = rows.add<QLineEdit>(u"No. Jual*"_s, u"dbNoJual"_s,
-                                   {.width = 12, .capitals = true, .length = 11,
+                                   {.field = u"NoJual"_s, .width = 12, .capitals = true, .length = 11,
                                     .pick = {.open = [this] { dbNoJualCustomDlg(); }, .button = u"btnNoJual"_s,
                                              .buttonOnly = true},
                                     .enter = [this] { loadSale(); }, .before = {dbTransJual}});
@@ -82,7 +83,7 @@ TFTransReturJualRakitan::TFTransReturJualRakitan(QWidget *parent) : app::Documen
     rows.into(customer);
     dbKodeCust = rows.add<QLineEdit>(
         u"Kode"_s, u"dbKodeCust"_s,
-        {.width = 10, .capitals = true, .length = 10,
+        {.field = u"KodeCust"_s, .width = 10, .capitals = true, .length = 10,
          .pick = {.open = [this] { dbKodeCustCustomDlg(); }, .button = u"btnKodeCust"_s, .buttonOnly = true},
          .beside = {lNamaCust}});
     customer.row(u"Alamat"_s, {lAlamat});
@@ -106,7 +107,8 @@ TFTransReturJualRakitan::TFTransReturJualRakitan(QWidget *parent) : app::Documen
     rows.into(footer);
     dbValas = rows.add<QLineEdit>(u"Mata Uang"_s, u"dbValas"_s, {.width = 8, .readOnly = true});
     dbRate = rows.add<QLineEdit>(u"Rate"_s, u"dbRate"_s, {.width = 10, .readOnly = true, .sameRow = true});
-    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.width = 30, .length = 100});
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s,
+                                       {.field = u"Keterangan"_s, .width = 30, .length = 100});
     dbTotal = rows.add<QLineEdit>(u"Total"_s, u"dbTotal"_s, {.width = 14, .readOnly = true});
     dbDiskon = rows.add<QLineEdit>(u"Discount"_s, u"dbDiskon"_s, {.width = 14, .readOnly = true});
     dbPPNRp = ui::make<QLineEdit>(this, u"dbPPNRp"_s);
@@ -193,7 +195,6 @@ void TFTransReturJualRakitan::clearReturn()
     m_return.header.TglRetJ = app::workDate();
     m_return.header.JmlRakitan = 1;
     m_itemJual = 0;
-    dbNoJual->clear();
     showHeader();
     showLines();
 }
@@ -204,28 +205,25 @@ void TFTransReturJualRakitan::headerFromEntries()
     h.TransRetJ = m_transRetJ;
     if (editMode())
         h.NoRetJ = dbNoRetJ->text().trimmed();
-    h.TglRetJ = dbTglRetJ->value();
-    h.KodeCust = dbKodeCust->text().trimmed();
-    h.Keterangan = dbKeterangan->text();
+    readHeaderEntries(m_binder, dateCustomerRemark(u"TglRetJ"_s, &KitReturnHeader::TglRetJ), h);
+    h.KodeCust = h.KodeCust.trimmed();
 }
 
 void TFTransReturJualRakitan::showHeader()
 {
     const KitReturnHeader &h = m_return.header;
-    dbTglRetJ->setValue(h.TglRetJ);
+    showHeaderEntries(dmdMaster, dateCustomerRemark(u"TglRetJ"_s, &KitReturnHeader::TglRetJ), h);
     if (!h.TransJual.isEmpty())
         dbTransJual->setText(h.TransJual);
-    dbNoJual->setText(h.NoJual);
+    dmdMaster.field(u"NoJual"_s).setValue(h.NoJual);
     lblKodeRakitan->setText(h.KodeRakitan);
     lblNamaRakitan->setText(h.NamaRakitan);
     dbJmlRakitan->setText(QString::number(h.JmlRakitan));
-    dbKodeCust->setText(h.KodeCust);
     lNamaCust->setText(h.NamaCust);
     lAlamat->setText(h.Alamat);
     lKota->setText(h.Kota);
     dbValas->setText(h.Valas);
     dbRate->setText(h.ExRate.toDisplay(0));
-    dbKeterangan->setText(h.Keterangan);
     dbPPN->setText(QString::number(h.PPN));
     showTotals();
 }
@@ -318,7 +316,7 @@ void TFTransReturJualRakitan::dbNoJualCustomDlg()
     list.showModal();
     if (list.NoJual.isEmpty())
         return;
-    dbNoJual->setText(list.NoJual);
+    dmdMaster.field(u"NoJual"_s).setValue(list.NoJual);
     m_itemJual = list.DariDetil ? list.ItemJual : 0;
     loadSale();
 }
@@ -368,7 +366,7 @@ void TFTransReturJualRakitan::dbKodeCustCustomDlg()
     h.NamaCust = c->name;
     h.Alamat = c->address;
     h.Kota = c->city;
-    dbKodeCust->setText(h.KodeCust);
+    dmdMaster.field(u"KodeCust"_s).setValue(h.KodeCust);
     lNamaCust->setText(h.NamaCust);
     lAlamat->setText(h.Alamat);
     lKota->setText(h.Kota);
@@ -382,7 +380,7 @@ void TFTransReturJualRakitan::loadReturn()
     KitReturn stored;
     if (!loadKitReturn(branchConnection(), m_transRetJ, number, stored)) {
         clearReturn();
-        dbNoRetJ->setText(number);
+        dmdMaster.field(u"NoRetJ"_s).setValue(number);
         return;
     }
     if (!ui::Dialogs::confirm(u"Edit No Retur Penjualan Rakitan "_s + m_transRetJ + u" "_s + number + u"..?"_s))
@@ -400,7 +398,7 @@ void TFTransReturJualRakitan::pickReturn()
     list.showModal();
     if (list.NoRetJ.isEmpty())
         return;
-    dbNoRetJ->setText(list.NoRetJ);
+    dmdMaster.field(u"NoRetJ"_s).setValue(list.NoRetJ);
     loadReturn();
 }
 
@@ -461,7 +459,7 @@ void TFTransReturJualRakitan::Hapus()
         showLines();
     } else {
         clearReturn();
-        dbNoRetJ->setText(number);
+        dmdMaster.field(u"NoRetJ"_s).setValue(number);
     }
     dbNoRetJ->setFocus();
 }

@@ -8,6 +8,7 @@
 #include "app/DocumentForm.h"
 #include "kits/KitReturnStore.h"
 #include "platform/db/MemTable.h"
+#include "platform/ui/RecordBinder.h"
 
 #include <QString>
 
@@ -58,6 +59,7 @@ public:
     QPushButton *btnHapus, *btnSimpan, *btnKeluar;
     QMenu *PopupMenu1;
     db::MemTable dmdDetil;
+    db::MemTable dmdMaster; // the header's working record
 
 protected:
     void FormShow() override;
@@ -76,6 +78,7 @@ private:
     // (none left out, none numbered anew), so that the grid shows them still.
     bool takeGridLines();
 
+    ui::RecordBinder m_binder{dmdMaster, this};
     KitReturn m_return;
     app::DrawnNumber m_drawn; // the number of the new return on the screen, until it is stored
     QString m_transRetJ, m_transJual;

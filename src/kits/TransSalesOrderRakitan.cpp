@@ -63,14 +63,15 @@ TFTransSalesOrderRakitan::TFTransSalesOrderRakitan(QWidget *parent) : app::Docum
     rbHargaRetail->setObjectName(u"rbHargaRetail"_s);
     rbHargaGrosir->setChecked(true);
 
-    ui::FieldRows rows(this);
+    PoJualRakitanM().defineFields(dmdMaster);
+    ui::FieldRows rows(this, m_binder);
     ui::FieldGrid transaksi;
     rows.into(transaksi);
     dbNoPo = rows.add<QLineEdit>(u"No. SO*"_s, u"dbNoPo"_s,
-                                 {.width = 12, .capitals = true, .length = 11,
+                                 {.field = u"NoPo"_s, .width = 12, .capitals = true, .length = 11,
                                   .pick = {.open = [this] { pickOrder(); }, .button = u"btnNoPo"_s},
                                   .before = {dbTransPo}, .captionFollows = true});
-    dbTglPo = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglPo"_s);
+    dbTglPo = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglPo"_s, {.field = u"TglPo"_s});
     dbKodeRakitan = rows.add<QLineEdit>(
         u"Kode Rakitan"_s, u"dbKodeRakitan"_s,
         {.width = 15, .capitals = true, .length = 20,
@@ -84,7 +85,7 @@ TFTransSalesOrderRakitan::TFTransSalesOrderRakitan(QWidget *parent) : app::Docum
     rows.into(customer);
     dbKodeCust = rows.add<QLineEdit>(
         u"Kode*"_s, u"dbKodeCust"_s,
-        {.width = 10, .capitals = true, .length = 10,
+        {.field = u"KodeCust"_s, .width = 10, .capitals = true, .length = 10,
          .pick = {.open = [this] { dbKodeCustCustomDlg(); }, .button = u"btnKodeCust"_s, .buttonOnly = true},
          .enter = [this] { customerEntered(); }, .beside = {lNamaCust}});
     customer.row(u"Alamat"_s, {lAlamat});
@@ -102,7 +103,8 @@ TFTransSalesOrderRakitan::TFTransSalesOrderRakitan(QWidget *parent) : app::Docum
     rows.into(footer);
     dbValas = rows.add<QComboBox>(u"Mata Uang"_s, u"dbValas"_s, {.width = 10});
     dbRate = rows.add<QLineEdit>(u"Rate"_s, u"dbRate"_s, {.width = 10, .sameRow = true});
-    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.width = 30, .length = 100});
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s,
+                                       {.field = u"Keterangan"_s, .width = 30, .length = 100});
     dbTotal = rows.add<QLineEdit>(u"Total"_s, u"dbTotal"_s, {.width = 14, .readOnly = true});
     dbPPNRp = ui::make<QLineEdit>(this, u"dbPPNRp"_s);
     dbPPN = rows.add<QLineEdit>(u"PPN %"_s, u"dbPPN"_s,
@@ -227,11 +229,10 @@ void TFTransSalesOrderRakitan::headerFromEntries()
     KitOrderHeader &h = m_order.header;
     if (editMode())
         h.NoPo = dbNoPo->text().trimmed();
-    h.TglPo = dbTglPo->value();
-    h.KodeCust = dbKodeCust->text().trimmed();
+    readHeaderEntries(m_binder, dateCustomerRemark(u"TglPo"_s, &KitOrderHeader::TglPo), h);
+    h.KodeCust = h.KodeCust.trimmed();
     h.Valas = dbValas->currentText();
     h.ExRate = typedRate(dbRate);
-    h.Keterangan = dbKeterangan->text();
     KitSale &kit = m_order.kit;
     kit.setHeaderAmounts(kit.header.DiscRp, kit.header.Tambahan, dbPPN->text().trimmed().toDouble());
 }
@@ -239,13 +240,11 @@ void TFTransSalesOrderRakitan::headerFromEntries()
 void TFTransSalesOrderRakitan::showHeader()
 {
     const KitOrderHeader &h = m_order.header;
-    dbTglPo->setValue(h.TglPo);
-    dbKodeCust->setText(h.KodeCust);
+    showHeaderEntries(dmdMaster, dateCustomerRemark(u"TglPo"_s, &KitOrderHeader::TglPo), h);
     lNamaCust->setText(h.NamaCust);
     lAlamat->setText(h.Alamat);
     lKota->setText(h.Kota);
     showCurrency(dbValas, dbRate, h.Valas, h.ExRate);
-    dbKeterangan->setText(h.Keterangan);
     const KitSaleHeader &k = m_order.kit.header;
     dbKodeRakitan->setText(k.KodeRakitan);
     lblNamaRakitan->setText(k.NamaRakitan);
@@ -391,7 +390,7 @@ void TFTransSalesOrderRakitan::showCustomer(const CustomerRow &c)
     h.NamaCust = c.name;
     h.Alamat = c.address;
     h.Kota = c.city;
-    dbKodeCust->setText(h.KodeCust);
+    dmdMaster.field(u"KodeCust"_s).setValue(h.KodeCust);
     lNamaCust->setText(h.NamaCust);
     lAlamat->setText(h.Alamat);
     lKota->setText(h.Kota);
@@ -413,7 +412,7 @@ void TFTransSalesOrderRakitan::loadOrder()
     KitSalesOrder stored;
     if (!loadKitSalesOrder(branchConnection(), number, stored)) {
         clearOrder();
-        dbNoPo->setText(number);
+        dmdMaster.field(u"NoPo"_s).setValue(number);
         return;
     }
     if (!ui::Dialogs::confirm(u"Edit No Sales Order "_s + number + u"..?"_s))
@@ -432,7 +431,7 @@ void TFTransSalesOrderRakitan::pickOrder()
     list.showModal();
     if (list.NoPo.isEmpty())
         return;
-    dbNoPo->setText(list.NoPo);
+    dmdMaster.field(u"NoPo"_s).setValue(list.NoPo);
     loadOrder();
 }
 
@@ -454,7 +453,7 @@ void TFTransSalesOrderRakitan::btnSimpanClick()
     if (!result.storedBefore)
         ui::Dialogs::information(u"Simpan Data Baru No : "_s + result.number + u", Berhasil .."_s);
     // The header stays for the next order; F8 prints the one just saved.
-    dbNoPo->setText(result.number);
+    dmdMaster.field(u"NoPo"_s).setValue(result.number);
     m_order.kit.setLines({});
     m_order.header.NoPo.clear();
     showLines();

@@ -10,6 +10,7 @@
 #include "kits/KitForms.h"
 #include "kits/KitOrderStore.h"
 #include "platform/db/MemTable.h"
+#include "platform/ui/RecordBinder.h"
 
 #include <QString>
 
@@ -68,6 +69,7 @@ public:
     QPushButton *btnHapus, *btnCetak, *btnSimpan, *btnKeluar;
     QMenu *PopupMenu1;
     db::MemTable dmdDetil;
+    db::MemTable dmdMaster; // the header's working record
 
 protected:
     void FormShow() override;
@@ -85,6 +87,7 @@ private:
     void setGridColumns();
     void showCustomer(const CustomerRow &customer);
 
+    ui::RecordBinder m_binder{dmdMaster, this};
     KitSalesOrder m_order;
     QString m_transPo;
     app::DrawnNumber m_drawn; // the number of the new order on the screen, until it is stored

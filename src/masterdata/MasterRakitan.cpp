@@ -56,37 +56,69 @@ QLabel *label(const QString &text, QWidget *parent, const QString &name = {})
     return l;
 }
 
+// What an item picked from the list fills of its line (the discount and
+// the line's number stay as they are).
+const db::Mapping<RakitanLine> &pickedItem()
+{
+    using L = RakitanLine;
+    static const db::Mapping<RakitanLine> m({
+        {kKodeBrg, &L::KodeBrg},
+        {kNamaBrg, &L::NamaBrg},
+        {kSatuan, &L::Satuan},
+        {kKodeGd, &L::KodeGd},
+        {kJml, &L::Jml},
+        {kHarga, &L::Harga},
+    });
+    return m;
+}
+
 } // namespace
 
-const db::Table &RakitanM()
+const db::RecordTable<RakitanHeader> &RakitanHeaders()
 {
-    static const db::Table t(u"tm_rakitan_m"_s, {
-        {u"KodeRakitan"_s, db::FieldType::String, 20, db::Column::Key},
-        {u"TglRakitan"_s, db::FieldType::Date},
-        {u"NamaRakitan"_s, db::FieldType::String, 50},
-        {u"Keterangan"_s, db::FieldType::String, 100},
-        {u"Aktif"_s, db::FieldType::String, 1},
-        {u"Nilai"_s, db::FieldType::Currency},
+    using db::Column;
+    using db::FieldType;
+    using H = RakitanHeader;
+    static const db::RecordTable<RakitanHeader> t(u"tm_rakitan_m"_s, {
+        {u"KodeRakitan"_s, &H::KodeRakitan, 20, Column::Key},
+        db::MappedColumn<H>(u"TglRakitan"_s, &H::TglRakitan).nullWhenEmpty(),
+        {u"NamaRakitan"_s, &H::NamaRakitan, 50},
+        {u"Keterangan"_s, &H::Keterangan, 100},
+        {u"Aktif"_s, &H::Aktif, 1},
+        {u"Nilai"_s, FieldType::Currency},
     });
     return t;
 }
+
+const db::Table &RakitanM()
+{
+    return RakitanHeaders();
+}
 VELMORA_TABLE(RakitanM);
+
+const db::RecordTable<RakitanLine> &RakitanLines()
+{
+    using db::Column;
+    using db::FieldType;
+    using L = RakitanLine;
+    static const db::RecordTable<RakitanLine> t(u"tm_rakitan_d"_s, {
+        {u"KodeRakitan"_s, FieldType::String, 20, Column::Key},
+        {u"ItemRakitan"_s, FieldType::Integer, 0, Column::Key},
+        {u"KodeBrg"_s, &L::KodeBrg, 20},
+        {u"NamaBrg"_s, &L::NamaBrg, 50},
+        {u"KodeGd"_s, &L::KodeGd, 5},
+        // Quantities are stored to four decimals, as amounts are.
+        {u"Jml"_s, &L::Jml},
+        {u"Satuan"_s, &L::Satuan, 10},
+        {u"Harga"_s, &L::Harga},
+        {u"Disc"_s, &L::Disc},
+    });
+    return t;
+}
 
 const db::Table &RakitanD()
 {
-    static const db::Table t(u"tm_rakitan_d"_s, {
-        {u"KodeRakitan"_s, db::FieldType::String, 20, db::Column::Key},
-        {u"ItemRakitan"_s, db::FieldType::Integer, 0, db::Column::Key},
-        {u"KodeBrg"_s, db::FieldType::String, 20},
-        {u"NamaBrg"_s, db::FieldType::String, 50},
-        {u"KodeGd"_s, db::FieldType::String, 5},
-        // Quantities are stored to four decimals, as amounts are.
-        {u"Jml"_s, db::FieldType::Float},
-        {u"Satuan"_s, db::FieldType::String, 10},
-        {u"Harga"_s, db::FieldType::Currency},
-        {u"Disc"_s, db::FieldType::Float},
-    });
-    return t;
+    return RakitanLines();
 }
 VELMORA_TABLE(RakitanD);
 
@@ -102,10 +134,8 @@ void simpanRakitan(db::Connection &connection, const RakitanHeader &header, cons
     for (const RakitanLine &line : lines)
         nilai += rakitanLineTotal(line.Jml, line.Harga, line.Disc);
     const QVariant tgl = header.TglRakitan.isValid() ? QVariant(header.TglRakitan) : QVariant();
-    const QVariantMap stored{{u"KodeRakitan"_s, header.KodeRakitan}, {u"TglRakitan"_s, tgl},
-                             {u"NamaRakitan"_s, header.NamaRakitan}, {u"Keterangan"_s, header.Keterangan},
-                             {u"Aktif"_s, header.Aktif},          {u"Nilai"_s, QVariant::fromValue(nilai)}};
-    const auto headerValue = [&](const db::Column &c) { return stored.value(c.name); };
+    const db::Table::ValueOf headerValue =
+        RakitanHeaders().valuesOf(header, {{u"Nilai"_s, QVariant::fromValue(nilai)}});
 
     // A value a column cannot hold (a code or unit too long, a quantity out
     // of range) is refused, not stored cut or clamped.
@@ -119,12 +149,8 @@ void simpanRakitan(db::Connection &connection, const RakitanHeader &header, cons
     int item = 0;
     for (const RakitanLine &line : lines) {
         ++item;
-        const QVariantMap values{{u"KodeRakitan"_s, header.KodeRakitan}, {u"ItemRakitan"_s, item},
-                                 {u"KodeBrg"_s, line.KodeBrg},           {u"NamaBrg"_s, line.NamaBrg},
-                                 {u"KodeGd"_s, line.KodeGd},             {u"Jml"_s, line.Jml},
-                                 {u"Satuan"_s, line.Satuan},             {u"Harga"_s, QVariant::fromValue(line.Harga)},
-                                 {u"Disc"_s, line.Disc}};
-        const auto lineValue = [&](const db::Column &c) { return values.value(c.name); };
+        const db::Table::ValueOf lineValue =
+            RakitanLines().valuesOf(line, {{u"KodeRakitan"_s, header.KodeRakitan}, {u"ItemRakitan"_s, item}});
         try {
             if (RakitanD().exists(connection, {header.KodeRakitan, item}))
                 RakitanD().update(connection, lineValue);
@@ -512,12 +538,14 @@ void TFMasterRakitan::PilihBarang()
             TambahBaris();
         dmdDetil.edit();
         const auto filling = fillingLines();
-        dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
-        dmdDetil.field(kNamaBrg).setValue(list.NamaBrg);
-        dmdDetil.field(kSatuan).setValue(list.Satuan);
-        dmdDetil.field(kKodeGd).setValue(list.DefaultGdJual);
-        dmdDetil.field(kJml).setValue(1.0);
-        dmdDetil.field(kHarga).setValue(rbHargaRetail->isChecked() ? list.HargaRetail : list.HargaGrosir);
+        RakitanLine picked;
+        picked.KodeBrg = list.KodeBrg;
+        picked.NamaBrg = list.NamaBrg;
+        picked.Satuan = list.Satuan;
+        picked.KodeGd = list.DefaultGdJual;
+        picked.Jml = 1.0;
+        picked.Harga = rbHargaRetail->isChecked() ? list.HargaRetail : list.HargaGrosir;
+        pickedItem().write(picked, dmdDetil);
         dmdDetil.post();
     } catch (const std::exception &e) {
         dmdDetil.cancel();
@@ -586,21 +614,9 @@ void TFMasterRakitan::dbKodeRakitanPilih()
 
 std::vector<RakitanLine> TFMasterRakitan::filledLines()
 {
-    std::vector<RakitanLine> lines;
-    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
-        auto cell = [&](const QString &field) { return dmdDetil.cell(r, dmdDetil.fieldIndex(field)); };
-        RakitanLine line;
-        line.KodeBrg = cell(kKodeBrg).toString();
-        if (line.KodeBrg.isEmpty())
-            continue; // a blank row added to the grid but never filled
-        line.NamaBrg = cell(kNamaBrg).toString();
-        line.KodeGd = cell(kKodeGd).toString();
-        line.Jml = db::values::toFloat(cell(kJml));
-        line.Satuan = cell(kSatuan).toString();
-        line.Harga = db::values::toCurrency(cell(kHarga));
-        line.Disc = db::values::toFloat(cell(kDisc));
-        lines.push_back(line);
-    }
+    std::vector<RakitanLine> lines = RakitanLines().readAll(dmdDetil);
+    // A blank row added to the grid but never filled is no line.
+    std::erase_if(lines, [](const RakitanLine &line) { return line.KodeBrg.isEmpty(); });
     return lines;
 }
 
@@ -616,12 +632,8 @@ void TFMasterRakitan::btnSimpanClick()
     m_binder.commitAll();
     const QString code = dbKodeRakitan->text();
     dmdMaster.field(u"KodeRakitan"_s).setValue(code);
-    RakitanHeader header;
-    header.KodeRakitan = code;
-    header.TglRakitan = dmdMaster.field(u"TglRakitan"_s).asDate();
-    header.NamaRakitan = dmdMaster.field(u"NamaRakitan"_s).asString();
-    header.Keterangan = dmdMaster.field(u"Keterangan"_s).asString();
-    header.Aktif = dmdMaster.field(u"Aktif"_s).asString() == u"Y" ? u"Y"_s : u"N"_s;
+    RakitanHeader header = RakitanHeaders().read(dmdMaster);
+    header.Aktif = header.Aktif == u"Y" ? u"Y"_s : u"N"_s;
     const app::DocumentSaveResult result =
         saveRakitan(connection(), header, filledLines(), [](const QString &q) { return ui::Dialogs::confirm(q); });
     if (!showOutcome(result, dbKodeRakitan, dbgDetil))

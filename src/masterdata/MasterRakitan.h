@@ -8,6 +8,7 @@
 #include "app/DocumentStore.h"
 #include "platform/db/Currency.h"
 #include "platform/db/MemTable.h"
+#include "platform/db/Table.h"
 #include "platform/ui/RecordBinder.h"
 
 #include <QDate>
@@ -24,7 +25,6 @@ class QRadioButton;
 
 namespace db {
 class Connection;
-class Table;
 }
 namespace ui {
 class DateEdit;
@@ -33,10 +33,6 @@ class MaskEdit;
 }
 
 namespace masterdata {
-
-// tm_rakitan_m, the recipe headers, and tm_rakitan_d, their lines.
-const db::Table &RakitanM();
-const db::Table &RakitanD();
 
 // One unit of the component costs its price less the discount per unit.
 db::Currency rakitanLineTotal(double jml, db::Currency harga, double disc);
@@ -58,6 +54,15 @@ struct RakitanLine {
     db::Currency Harga;
     double Disc = 0;
 };
+
+// tm_rakitan_m, the recipe headers (their value, Nilai, is given at the
+// save), and tm_rakitan_d, their lines (the recipe's code and the line's
+// number likewise), kept in the structs above; RakitanM and RakitanD are the
+// same descriptions as tables.
+const db::RecordTable<RakitanHeader> &RakitanHeaders();
+const db::RecordTable<RakitanLine> &RakitanLines();
+const db::Table &RakitanM();
+const db::Table &RakitanD();
 
 // Writes a recipe in one transaction of `connection`: the header (insert,
 // or update when `exists`) with the value of its lines, the lines numbered

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Table.h"
 #include "platform/report/Format.h"
 
 #include <algorithm>
@@ -38,9 +39,11 @@ QString priceQuery(const db::Connection &connection, const QStringList &codes)
 
 ItemPrices pricesOf(db::Dataset &row)
 {
-    ItemPrices p;
-    p.KodeBrg = row.field(u"KodeBrg"_s).asString();
-    p.HargaAvg = row.field(u"HargaAvg"_s).asFloat();
+    static const db::Mapping<ItemPrices> item({
+        {u"KodeBrg"_s, &ItemPrices::KodeBrg},
+        {u"HargaAvg"_s, &ItemPrices::HargaAvg},
+    });
+    ItemPrices p = item.read(row);
     for (int n = 0; n <= 5; ++n) {
         const QString s = n == 0 ? QString() : QString::number(n);
         p.HargaGrosir[size_t(n)] = row.field(u"HargaGrosir"_s + s).asFloat();

@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/db/Values.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Error.h"
@@ -81,6 +82,61 @@ double currentNumber(const db::MemTable &table, const QString &field)
 QString weightText(double kg)
 {
     return QLocale(QLocale::Indonesian).toString(kg, 'f', 2) + u" Kg"_s;
+}
+
+// The header's fields of the working record the order is saved with (its
+// number, division, customer and currency come from their boxes).
+const db::Mapping<SalesOrderHeader> &headerFields()
+{
+    using H = SalesOrderHeader;
+    static const db::Mapping<SalesOrderHeader> m({
+        {u"KetLimitPlafon"_s, &H::KetLimitPlafon},
+        {u"Tglpo"_s, &H::TglPo},
+        {u"KodeSales"_s, &H::KodeSales},
+        {u"Divisi"_s, &H::Divisi},
+        {u"ExRate"_s, &H::ExRate},
+        {u"Keterangan"_s, &H::Keterangan},
+        {u"DiscRp"_s, &H::DiscRp},
+        {u"Tambahan"_s, &H::Tambahan},
+        {u"KetTambahan"_s, &H::KetTambahan},
+        {u"PPN"_s, &H::PPN},
+        {u"PpnRps"_s, &H::PpnRps},
+        {u"Total"_s, &H::Total},
+        {u"SyaratByr"_s, &H::SyaratByr},
+        {u"KetSyaratByr"_s, &H::KetSyaratByr},
+    });
+    return m;
+}
+
+// A line of the grid as the order saves it.
+const db::Mapping<SalesOrderLine> &lineFields()
+{
+    using L = SalesOrderLine;
+    static const db::Mapping<SalesOrderLine> m({
+        {kKodeBrg, &L::KodeBrg},
+        {kBerat, &L::Berat},
+        {kBeratTotal, &L::BeratTotal},
+        {kKeterangan, &L::Keterangan},
+        {kHarga, &L::Harga},
+        {kDisc, &L::Disc},
+        {kJml, &L::Jml},
+        {kSatuan, &L::Satuan},
+        {kKonv, &L::Konv},
+        {kTglFinish, &L::TglFinish},
+    });
+    return m;
+}
+
+// The prices an item gives its line.
+const db::Mapping<salesorder::LinePrice> &priceFields()
+{
+    using P = salesorder::LinePrice;
+    static const db::Mapping<salesorder::LinePrice> m({
+        {kHarga, &P::Harga},
+        {kHargaMinim, &P::HargaMinim},
+        {kPersenMinim, &P::PersenMinim},
+    });
+    return m;
 }
 
 } // namespace
@@ -700,9 +756,7 @@ void TFTransSalesOrder::applyPrices()
     const salesorder::LinePrice p = salesorder::linePrice(salesorder::pricesOf(q), m_marginControl, m_areaCust);
     if (p.minimumNotSet && !isLoading())
         ui::Dialogs::message(u"Harga minim belum diset!"_s);
-    dmdDetil.field(kHarga).setValue(p.Harga);
-    dmdDetil.field(kHargaMinim).setValue(p.HargaMinim);
-    dmdDetil.field(kPersenMinim).setValue(p.PersenMinim);
+    priceFields().write(p, dmdDetil);
 }
 
 QStringList TFTransSalesOrder::unitsOfCurrentItem()
@@ -844,54 +898,30 @@ void TFTransSalesOrder::dbKodeBrgCustomDlg()
 SalesOrderHeader TFTransSalesOrder::header()
 {
     m_binder.commitAll();
-    auto text = [&](const QString &f) { return dmdMaster.field(f).asString(); };
-    auto money = [&](const QString &f) { return dmdMaster.field(f).asCurrency().toDouble(); };
-    SalesOrderHeader h;
+    SalesOrderHeader h = headerFields().read(dmdMaster);
     h.NoPo = editMode() ? dbNoPo->text().trimmed() : QString();
     h.DivisiJual = dbDivisiJual->currentIndex() >= 0 ? dbDivisiJual->currentText() : QString();
-    h.KetLimitPlafon = text(u"KetLimitPlafon"_s);
-    h.TglPo = dmdMaster.field(u"Tglpo"_s).asDate();
     // A new order takes the code in the box, typed or chosen; an edited one
     // keeps its stored customer.
-    const QString loaded = text(u"KodeCust"_s);
+    const QString loaded = dmdMaster.field(u"KodeCust"_s).asString();
     h.KodeCust = editMode() && !loaded.isEmpty() ? loaded : dbKodeCust->text().trimmed();
-    h.KodeSales = text(u"KodeSales"_s);
-    h.Divisi = text(u"Divisi"_s);
     // The stored currency stays, also when the settings no longer list it.
-    h.Valas = text(u"Valas"_s).isEmpty() ? dbValas->currentText() : text(u"Valas"_s);
-    h.ExRate = money(u"ExRate"_s);
-    h.Keterangan = text(u"Keterangan"_s);
-    h.DiscRp = money(u"DiscRp"_s);
-    h.Tambahan = money(u"Tambahan"_s);
-    h.KetTambahan = text(u"KetTambahan"_s);
-    h.PPN = dmdMaster.field(u"PPN"_s).asFloat();
-    h.PpnRps = money(u"PpnRps"_s);
-    h.Total = money(u"Total"_s);
-    h.SyaratByr = int(dmdMaster.field(u"SyaratByr"_s).asInteger());
-    h.KetSyaratByr = text(u"KetSyaratByr"_s);
+    const QString valas = dmdMaster.field(u"Valas"_s).asString();
+    h.Valas = valas.isEmpty() ? dbValas->currentText() : valas;
     return h;
 }
 
 std::vector<SalesOrderLine> TFTransSalesOrder::gridLines() const
 {
     std::vector<SalesOrderLine> lines;
-    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
-        auto cell = [&](const QString &f) { return dmdDetil.cell(r, dmdDetil.fieldIndex(f)); };
-        auto num = [&](const QString &f) { return db::values::toFloat(cell(f)); };
-        SalesOrderLine l;
-        l.KodeBrg = cell(kKodeBrg).toString();
+    const std::vector<SalesOrderLine> rows = lineFields().readAll(dmdDetil);
+    for (int r = 0; r < int(rows.size()); ++r) {
+        SalesOrderLine l = rows[size_t(r)];
         // A line the user opened and left without an item is no line.
         if (l.KodeBrg.trimmed().isEmpty())
             continue;
-        l.Berat = num(kBerat);
-        l.BeratTotal = num(kBeratTotal);
-        l.Keterangan = cell(kKeterangan).toString();
-        l.Harga = num(kHarga);
-        l.Disc = num(kDisc);
-        l.Jml = num(kJml);
-        l.Satuan = cell(kSatuan).toString();
-        l.Konv = cell(kKonv).isNull() ? 1.0 : num(kKonv);
-        l.TglFinish = db::values::toDate(cell(kTglFinish));
+        if (dmdDetil.cell(r, dmdDetil.fieldIndex(kKonv)).isNull())
+            l.Konv = 1.0;
         lines.push_back(l);
     }
     return lines;

@@ -23,6 +23,7 @@
 #include "support/FaultProxy.h"
 #include "support/Journal.h"
 #include "support/MasterFormTest.h"
+#include "support/Statements.h"
 #include "support/Money.h"
 #include "support/TestDatabase.h"
 
@@ -849,6 +850,25 @@ TEST_F(KitSaleStoreTest, ASaleWaitsForTheServerAsOftenWhateverItsLines)
         trips.push_back(conn().roundTrips() - before);
     }
     EXPECT_EQ(trips[2], trips[1]) << trips[0];
+}
+
+// A new two-line sale on credit, with its journal, is saved in no more
+// statements than it takes today: the description writing the rows sends
+// what the hand-typed texts sent.
+TEST_F(KitSaleStoreTest, ANewTwoLineSaleSendsNoMoreStatementsThanToday)
+{
+    KitSale first = sale({line(u"RODA"_s, 1, 50000, 0, 30000)});
+    ASSERT_EQ(save(first, settings()).outcome, SaveResult::Saved); // the counters made
+    KitSale s = sale({line(u"RODA"_s, 2, 50000, 5000, 30000), line(u"ADA"_s, 1, 15000, 0, 9000)}, 20000);
+    const QStringList sent = testsupport::statementsSent(conn(), [&] {
+        ASSERT_EQ(save(s, settings()).outcome, SaveResult::Saved);
+    });
+    // The texts sent (one round trip each) and the statements in them.
+    qsizetype statements = 0;
+    for (const QString &text : sent)
+        statements += text.split(u";\n"_s, Qt::SkipEmptyParts).size();
+    EXPECT_LE(sent.size(), 13) << sent.join(u"\n"_s).toStdString();
+    EXPECT_LE(statements, 38) << sent.join(u"\n"_s).toStdString();
 }
 
 // The lines are judged in their order: the first line's shortage goes
