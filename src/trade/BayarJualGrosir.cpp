@@ -5,6 +5,7 @@
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 #include "trade/CreditCard.h"
+#include "trade/PaymentFigures.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -101,11 +102,7 @@ void TFBayarJualGrosir::showEvent(QShowEvent *event)
 
 void TFBayarJualGrosir::hitungNilai()
 {
-    PembayaranGrosir p;
-    p.subTotal = dmdData.field(u"SubTotal"_s).asCurrency();
-    p.discRp = dmdData.field(u"DiscRp"_s).asCurrency();
-    p.tambahan = dmdData.field(u"Tambahan"_s).asCurrency();
-    p.ppn = dmdData.field(u"Ppn"_s).asFloat();
+    const PembayaranGrosir p = paymentFigures<PembayaranGrosir>().read(dmdData);
     dmdData.field(u"PpnRps"_s).setValue(p.ppnRps());
     dmdData.field(u"Nilai"_s).setValue(p.nilai());
     hitungSisa();
