@@ -20,7 +20,6 @@ namespace {
 
 const char *const kMoney[] = {"SubTotal", "DiscRp", "Tambahan", "PpnRps", "Nilai", "BayarTunai",
                               "BayarVoucher", "BayarCard", "Sisa", "Kembali"};
-const char *const kCard[] = {"TipeCard", "NoCard", "BankCard", "NamaCard"};
 
 } // namespace
 
@@ -131,19 +130,9 @@ void TFBayarJualGrosir::btnApplyClick()
 void TFBayarJualGrosir::btnCCardClick()
 {
     m_binder.commitAll();
-    trade::TFCreditCard card(this);
-    card.setTipeCard(dmdData.field(u"TipeCard"_s).asString());
-    for (const char *name : kCard)
-        card.dmdData.field(QString::fromLatin1(name)).setValue(dmdData.field(QString::fromLatin1(name)).value());
-    card.dmdData.field(u"BayarCard"_s).setValue(dmdData.field(u"BayarCard"_s).asCurrency());
-    card.showModal();
-    if (!card.Hasil)
-        return;
-    for (const char *name : kCard)
-        dmdData.field(QString::fromLatin1(name)).setValue(card.dmdData.field(QString::fromLatin1(name)).value());
-    dmdData.field(u"BayarCard"_s).setValue(card.dmdData.field(u"BayarCard"_s).asCurrency());
-    hitungSisa();
-    dmdData.field(u"BankPerkiraan"_s).setValue(card.dmdData.field(u"BankPerkiraan"_s).asString());
+    if (askCardPayment(this, dmdData, {"TipeCard", "NoCard", "BankCard", "NamaCard"},
+                       {"TipeCard", "NoCard", "BankCard", "NamaCard", "BankPerkiraan"}))
+        hitungSisa();
 }
 
 } // namespace trade

@@ -135,18 +135,9 @@ void TFBayarJualRetail::btnApplyClick()
 void TFBayarJualRetail::btnCCardClick()
 {
     m_binder.commitAll();
-    trade::TFCreditCard card(this);
-    card.setTipeCard(dmdData.field(u"TipeCard"_s).asString());
-    for (const char *name : {"NoCard", "BankCard", "NamaCard", "BankPerkiraan"})
-        card.dmdData.field(QString::fromLatin1(name)).setValue(dmdData.field(QString::fromLatin1(name)).value());
-    card.dmdData.field(u"BayarCard"_s).setValue(dmdData.field(u"BayarCard"_s).asCurrency());
-    card.showModal();
-    if (!card.Hasil)
-        return;
-    for (const char *name : {"TipeCard", "NoCard", "BankCard", "NamaCard", "BankPerkiraan"})
-        dmdData.field(QString::fromLatin1(name)).setValue(card.dmdData.field(QString::fromLatin1(name)).value());
-    dmdData.field(u"BayarCard"_s).setValue(card.dmdData.field(u"BayarCard"_s).asCurrency());
-    hitungKembali();
+    if (askCardPayment(this, dmdData, {"NoCard", "BankCard", "NamaCard", "BankPerkiraan"},
+                       {"TipeCard", "NoCard", "BankCard", "NamaCard", "BankPerkiraan"}))
+        hitungKembali();
 }
 
 } // namespace trade
