@@ -17,14 +17,15 @@ namespace {
 using db::FieldType;
 using Flag = db::Column::Flag;
 
-QVariant textOrNull(const QString &value)
+// A text column written as NULL when its member holds nothing but blanks.
+template <class T>
+db::MappedColumn<T> blankAsNull(db::MappedColumn<T> c)
 {
-    return value.trimmed().isEmpty() ? QVariant() : QVariant(value);
-}
-
-QVariant dateOrNull(const QDate &value)
-{
-    return value.isValid() ? QVariant(value) : QVariant();
+    c.get = [get = std::move(c.get)](const T &row) {
+        const QVariant v = get(row);
+        return v.toString().trimmed().isEmpty() ? QVariant() : v;
+    };
+    return c;
 }
 
 // The order's value, VAT and subtotal from its stored lines, as the form
@@ -42,20 +43,21 @@ QStringList recomputeTotals(const app::DocumentScript &script, const QString &no
 
 } // namespace
 
-const db::Table &PurchaseOrderHeaderTable()
+const db::RecordTable<PurchaseOrder> &PurchaseOrderHeaderTable()
 {
-    static const db::Table t(u"tr_pobeli_m"_s, {
-        {u"NoPO"_s, FieldType::String, 11, Flag::Key},
-        {u"TglPO"_s, FieldType::Date},
-        {u"KodeSupp"_s, FieldType::String, 10},
-        {u"PPN"_s, FieldType::Float},
-        {u"PPNRps"_s, FieldType::Currency},
-        {u"SubTotal"_s, FieldType::Currency},
-        {u"Nilai"_s, FieldType::Currency},
-        {u"Keterangan"_s, FieldType::String, 255},
-        {u"CabangPO"_s, FieldType::String, 50},
-        {u"NomorPO"_s, FieldType::String, 50},
-        {u"TglRealisasi"_s, FieldType::Date},
+    using O = PurchaseOrder;
+    static const db::RecordTable<O> t(u"tr_pobeli_m"_s, {
+        {u"NoPO"_s, &O::NoPO, 11, Flag::Key},
+        db::MappedColumn<O>(u"TglPO"_s, &O::TglPO).nullWhenEmpty(),
+        blankAsNull<O>({u"KodeSupp"_s, &O::KodeSupp, 10}),
+        {u"PPN"_s, &O::PPN},
+        {u"PPNRps"_s, &O::PPNRps},
+        {u"SubTotal"_s, &O::SubTotal},
+        {u"Nilai"_s, &O::Nilai},
+        blankAsNull<O>({u"Keterangan"_s, &O::Keterangan, 255}),
+        blankAsNull<O>({u"CabangPO"_s, &O::CabangPO, 50}),
+        blankAsNull<O>({u"NomorPO"_s, &O::NomorPO, 50}),
+        db::MappedColumn<O>(u"TglRealisasi"_s, &O::TglRealisasi).nullWhenEmpty(),
         // Kept across the rewrite by the script itself.
         {u"UpdatePO"_s, FieldType::Integer, 0, Flag::ReadOnly},
         // Kept by the database.
@@ -68,23 +70,25 @@ const db::Table &PurchaseOrderHeaderTable()
 }
 VELMORA_TABLE(PurchaseOrderHeaderTable);
 
-const db::Table &PurchaseOrderLineTable()
+const db::RecordTable<PurchaseOrderLine> &PurchaseOrderLineTable()
 {
-    static const db::Table t(u"tr_pobeli_d"_s, {
+    using L = PurchaseOrderLine;
+    static const db::RecordTable<L> t(u"tr_pobeli_d"_s, {
+        // The order's number, given beside the line.
         {u"NoPO"_s, FieldType::String, 11, Flag::Key},
-        {u"ItemPO"_s, FieldType::Integer, 0, Flag::Key},
-        {u"KodeBrg"_s, FieldType::String, 20},
-        {u"NamaBrg"_s, FieldType::String, 200},
-        {u"Jml"_s, FieldType::Float},
-        {u"Satuan"_s, FieldType::String, 20},
-        {u"Konv"_s, FieldType::Float},
-        {u"Harga"_s, FieldType::Currency},
-        {u"Disc"_s, FieldType::Float},
-        {u"TipeDisc"_s, FieldType::String, 6},
-        {u"DiscPersen"_s, FieldType::Float},
-        {u"DiscRp"_s, FieldType::Currency},
-        {u"Total"_s, FieldType::Currency},
-        {u"Diterima"_s, FieldType::Float},
+        {u"ItemPO"_s, &L::ItemPO, 0, Flag::Key},
+        blankAsNull<L>({u"KodeBrg"_s, &L::KodeBrg, 20}),
+        blankAsNull<L>({u"NamaBrg"_s, &L::NamaBrg, 200}),
+        {u"Jml"_s, &L::Jml},
+        blankAsNull<L>({u"Satuan"_s, &L::Satuan, 20}),
+        {u"Konv"_s, &L::Konv},
+        {u"Harga"_s, &L::Harga},
+        {u"Disc"_s, &L::Disc},
+        blankAsNull<L>({u"TipeDisc"_s, &L::TipeDisc, 6}),
+        {u"DiscPersen"_s, &L::DiscPersen},
+        {u"DiscRp"_s, &L::DiscRp},
+        {u"Total"_s, &L::Total},
+        {u"Diterima"_s, &L::Diterima},
         // Kept by the database.
         {u"SisaPO"_s, FieldType::Float, 0, Flag::ReadOnly},
         {u"UpdatePO"_s, FieldType::Integer, 0, Flag::ReadOnly},
@@ -151,40 +155,11 @@ void buildSaveScript(app::DocumentScript &script, const PurchaseOrder &order, bo
     script.add(u"SET @UpdatePO = (SELECT IFNULL(MAX(UpdatePO),0) FROM tr_pobeli_m WHERE NoPO=%1);"_s.arg(no));
     script.add(u"DELETE FROM tr_pobeli_d WHERE NoPO=%1;"_s.arg(no));
     script.add(u"DELETE FROM tr_pobeli_m WHERE NoPO=%1;"_s.arg(no));
-    script.add(PurchaseOrderHeaderTable().insertSql(c, [&](const db::Column &col) -> QVariant {
-        const QString &n = col.name;
-        if (n == u"NoPO") return order.NoPO;
-        if (n == u"TglPO") return dateOrNull(order.TglPO);
-        if (n == u"KodeSupp") return textOrNull(order.KodeSupp);
-        if (n == u"PPN") return order.PPN;
-        if (n == u"PPNRps") return QVariant::fromValue(order.PPNRps);
-        if (n == u"SubTotal") return QVariant::fromValue(order.SubTotal);
-        if (n == u"Nilai") return QVariant::fromValue(order.Nilai);
-        if (n == u"Keterangan") return textOrNull(order.Keterangan);
-        if (n == u"CabangPO") return textOrNull(order.CabangPO);
-        if (n == u"NomorPO") return textOrNull(order.NomorPO);
-        if (n == u"TglRealisasi") return dateOrNull(order.TglRealisasi);
-        return {};
-    }) + u';');
+    const auto &header = PurchaseOrderHeaderTable();
+    const auto &lines = PurchaseOrderLineTable();
+    script.add(header.insertSql(c, header.valuesOf(order)) + u';');
     for (const PurchaseOrderLine &l : order.lines)
-        script.add(PurchaseOrderLineTable().insertSql(c, [&](const db::Column &col) -> QVariant {
-            const QString &n = col.name;
-            if (n == u"NoPO") return order.NoPO;
-            if (n == u"ItemPO") return l.ItemPO;
-            if (n == u"KodeBrg") return textOrNull(l.KodeBrg);
-            if (n == u"NamaBrg") return textOrNull(l.NamaBrg);
-            if (n == u"Jml") return l.Jml;
-            if (n == u"Satuan") return textOrNull(l.Satuan);
-            if (n == u"Konv") return l.Konv;
-            if (n == u"Harga") return QVariant::fromValue(l.Harga);
-            if (n == u"Disc") return l.Disc;
-            if (n == u"TipeDisc") return textOrNull(l.TipeDisc);
-            if (n == u"DiscPersen") return l.DiscPersen;
-            if (n == u"DiscRp") return QVariant::fromValue(l.DiscRp);
-            if (n == u"Total") return QVariant::fromValue(l.Total);
-            if (n == u"Diterima") return l.Diterima;
-            return {};
-        }) + u';');
+        script.add(lines.insertSql(c, lines.valuesOf(l, {{u"NoPO"_s, order.NoPO}})) + u';');
     script.add(recomputeTotals(script, order.NoPO));
     script.add(u"UPDATE tr_pobeli_m SET UpdatePO=@UpdatePO+1 WHERE NoPO=%1;"_s.arg(no));
     const QString nilai = ui::formatValue(QVariant::fromValue(order.Nilai), FieldType::Currency, u"#,##0.00"_s);

@@ -23,17 +23,20 @@
 
 namespace db {
 class Connection;
-class Table;
+template <class T>
+class RecordTable;
 } // namespace db
 
 namespace purchasing {
 
-const db::Table &PurchaseOrderHeaderTable(); // tr_pobeli_m
-const db::Table &PurchaseOrderLineTable();   // tr_pobeli_d
-
 // The discount types of a line.
 inline const QString kPersen = QStringLiteral("Persen");
 inline const QString kRupiah = QStringLiteral("Rupiah");
+
+struct PurchaseOrder;
+struct PurchaseOrderLine;
+const db::RecordTable<PurchaseOrder> &PurchaseOrderHeaderTable(); // tr_pobeli_m
+const db::RecordTable<PurchaseOrderLine> &PurchaseOrderLineTable(); // tr_pobeli_d; NoPO given beside the line
 
 struct PurchaseOrderLine {
     int ItemPO = 0;

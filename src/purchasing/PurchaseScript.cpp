@@ -153,6 +153,42 @@ std::vector<int> renumberLines(const std::vector<int> &stored, const QSet<int> &
     return numbers;
 }
 
+namespace {
+
+// An order's header as a purchase takes it over.
+const db::Mapping<Order> &orderHeader()
+{
+    static const db::Mapping<Order> m({
+        {u"NoPO"_s, &Order::NoPO},
+        {u"PPN"_s, &Order::PPN},
+        {u"Keterangan"_s, &Order::Keterangan},
+    });
+    return m;
+}
+
+} // namespace
+
+const db::Mapping<OrderLine> &orderLineItem()
+{
+    static const db::Mapping<OrderLine> m({
+        {u"ItemPO"_s, &OrderLine::ItemPO},
+        {u"KodeBrg"_s, &OrderLine::KodeBrg},
+    });
+    return m;
+}
+
+const db::Mapping<OrderLine> &orderLineFigures()
+{
+    static const db::Mapping<OrderLine> m({
+        {u"Jml"_s, &OrderLine::Jml},
+        {u"Satuan"_s, &OrderLine::Satuan},
+        {u"Harga"_s, &OrderLine::Harga},
+        {u"Konv"_s, &OrderLine::Konv},
+        {u"Disc"_s, &OrderLine::Disc},
+    });
+    return m;
+}
+
 std::optional<Order> loadOrder(db::Connection &connection, const QString &NoPO)
 {
     db::Query m(connection, u"SELECT NoPO, PPN, Keterangan FROM tr_pobeli_m WHERE NoPO = :n"_s);
@@ -160,25 +196,17 @@ std::optional<Order> loadOrder(db::Connection &connection, const QString &NoPO)
     m.open();
     if (m.isEmpty())
         return std::nullopt;
-    Order order;
-    order.NoPO = m.field(u"NoPO"_s).asString();
-    order.PPN = m.field(u"PPN"_s).asFloat();
-    order.Keterangan = m.field(u"Keterangan"_s).asString();
-    db::Query d(connection, u"SELECT ItemPO, KodeBrg, SisaPO, Satuan, Harga, Konv, TipeDisc, DiscPersen "
+    Order order = orderHeader().read(m);
+    // What is left to receive (none below 0), the factor 1 when none is
+    // stored, and a discount only when it is a percent.
+    db::Query d(connection, u"SELECT ItemPO, KodeBrg, GREATEST(IFNULL(SisaPO,0),0) Jml, Satuan, Harga, "
+                            "IFNULL(Konv,1) Konv, IF(BINARY TipeDisc = 'Persen', IFNULL(DiscPersen,0), 0) Disc "
                             "FROM tr_pobeli_d WHERE NoPO = :n"_s);
     d.bind(u"n"_s, NoPO);
     d.open();
-    for (d.first(); !d.eof(); d.next()) {
-        OrderLine l;
-        l.ItemPO = int(d.field(u"ItemPO"_s).asInteger());
-        l.KodeBrg = d.field(u"KodeBrg"_s).asString();
-        l.Jml = std::max(0.0, d.field(u"SisaPO"_s).asFloat());
-        l.Satuan = d.field(u"Satuan"_s).asString();
-        l.Harga = d.field(u"Harga"_s).asCurrency();
-        l.Konv = d.field(u"Konv"_s).isNull() ? 1.0 : d.field(u"Konv"_s).asFloat();
-        l.Disc = d.field(u"TipeDisc"_s).asString() == u"Persen" ? d.field(u"DiscPersen"_s).asFloat() : 0.0;
-        order.lines.push_back(l);
-    }
+    order.lines = orderLineItem().readAll(d);
+    for (int r = 0; r < int(order.lines.size()); ++r)
+        orderLineFigures().readRow(d, r, order.lines[size_t(r)]);
     return order;
 }
 

@@ -24,6 +24,8 @@
 namespace db {
 class Connection;
 class Table;
+template <class T>
+class Mapping;
 }
 
 namespace purchasing {
@@ -79,6 +81,11 @@ struct Order {
     std::vector<OrderLine> lines; // in the order the database returns them
 };
 std::optional<Order> loadOrder(db::Connection &connection, const QString &NoPO);
+// What an order line gives a purchase line, by the line's column names: its
+// item first (the item's defaults follow it), then its figures over the
+// defaults.
+const db::Mapping<OrderLine> &orderLineItem();
+const db::Mapping<OrderLine> &orderLineFigures();
 
 // The edit gate of a stored purchase opened in edit mode.
 enum class EditGate {

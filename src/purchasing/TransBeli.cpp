@@ -52,6 +52,37 @@ public:
     using platform::Error::Error;
 };
 
+// The header's figures the lines give it.
+const db::Mapping<HeaderTotals> &shownTotals()
+{
+    static const db::Mapping<HeaderTotals> m({
+        {u"PPNRps"_s, &HeaderTotals::PPNRps},
+        {u"Nilai"_s, &HeaderTotals::Nilai},
+    });
+    return m;
+}
+
+// What an order gives the header.
+const db::Mapping<Order> &takenFromOrder()
+{
+    static const db::Mapping<Order> m({
+        {u"PPN"_s, &Order::PPN},
+        {u"Keterangan"_s, &Order::Keterangan},
+    });
+    return m;
+}
+
+// The purchase an edit request names.
+const db::Mapping<app::TTransaction> &editedPurchase()
+{
+    static const db::Mapping<app::TTransaction> m({
+        {u"KodeSupp"_s, &app::TTransaction::KodeSupp},
+        {u"NamaSupp"_s, &app::TTransaction::NamaSupp},
+        {u"Nilai"_s, &app::TTransaction::NilaiJual},
+    });
+    return m;
+}
+
 } // namespace
 
 TFTransBeli::TFTransBeli(QWidget *parent) : app::DocumentForm(parent)
@@ -388,8 +419,7 @@ void TFTransBeli::recompute()
         return;
     const HeaderTotals t = headerTotals(sum, dmdMaster.field(u"DiscRp"_s).asCurrency(),
                                         dmdMaster.field(u"Tambahan"_s).asCurrency(), dmdMaster.field(u"PPN"_s).asFloat());
-    dmdMaster.field(u"PPNRps"_s).setValue(t.PPNRps);
-    dmdMaster.field(u"Nilai"_s).setValue(t.Nilai);
+    shownTotals().write(t, dmdMaster);
 }
 
 void TFTransBeli::detilBeforePost()
@@ -501,11 +531,10 @@ void TFTransBeli::takeOrder(const QString &NoPO)
     m_loadedOrders << NoPO;
     dbKodeSupp->setReadOnly(false);
     applyDefaultPpn();
-    dmdMaster.field(u"PPN"_s).setValue(order->PPN);
+    takenFromOrder().write(*order, dmdMaster);
     dmdMaster.field(u"TglJT"_s).setValue(workDate());
     dmdMaster.field(u"Valas"_s).setValue(u"IDR"_s);
     dmdMaster.field(u"ExRate"_s).setValue(db::Currency::fromInteger(1));
-    dmdMaster.field(u"Keterangan"_s).setValue(order->Keterangan);
     int item = 0;
     const int itemField = dmdDetil.fieldIndex(u"ItemBeli"_s);
     for (int r = 0; r < dmdDetil.recordCount(); ++r)
@@ -513,15 +542,10 @@ void TFTransBeli::takeOrder(const QString &NoPO)
     for (const OrderLine &l : order->lines) {
         addLine([&] {
             dmdDetil.field(u"ItemBeli"_s).setValue(++item);
-            dmdDetil.field(u"ItemPO"_s).setValue(l.ItemPO);
-            dmdDetil.field(u"KodeBrg"_s).setValue(l.KodeBrg); // the item defaults first
+            orderLineItem().write(l, dmdDetil); // the item defaults first
             dmdDetil.field(u"NoPO"_s).setValue(NoPO);
             const auto filling = fillingLines();
-            dmdDetil.field(u"Jml"_s).setValue(l.Jml);
-            dmdDetil.field(u"Satuan"_s).setValue(l.Satuan);
-            dmdDetil.field(u"Harga"_s).setValue(l.Harga);
-            dmdDetil.field(u"Konv"_s).setValue(l.Konv);
-            dmdDetil.field(u"Disc"_s).setValue(l.Disc);
+            orderLineFigures().write(l, dmdDetil);
             dmdDetil.field(u"KodeGd"_s).setValue(mainFields().KodeGD);
         });
     }
@@ -717,10 +741,7 @@ void TFTransBeli::followEditRequest(const QString &number)
     todaysApproval(connection(), number, &uid);
     if (uid.isEmpty())
         return;
-    app::TTransaction t;
-    t.KodeSupp = dmdMaster.field(u"KodeSupp"_s).asString();
-    t.NamaSupp = dmdMaster.field(u"NamaSupp"_s).asString();
-    t.NilaiJual = dmdMaster.field(u"Nilai"_s).asCurrency();
+    app::TTransaction t = editedPurchase().read(dmdMaster);
     t.NoTransaksi = number;
     m_editRequest = std::make_unique<app::TApproval>(u"ApprovalBE"_s, connection(), m_tasks, t,
                                                      app::TApprovalType::atEditPembelian, app::TPrivilegeSet{},

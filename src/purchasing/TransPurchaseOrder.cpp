@@ -67,25 +67,31 @@ using app::programFolder;
 
 using app::isSuperUser;
 
-// The line of the current record of the lines.
+// A line of the lines; an empty factor counts as 1.
 PurchaseOrderLine lineAt(const db::MemTable &t, int row)
 {
-    auto cell = [&](const QString &f) { return t.cell(row, t.fieldIndex(f)); };
     PurchaseOrderLine l;
-    l.ItemPO = int(db::values::toInteger(cell(kItemPO)));
-    l.KodeBrg = cell(kKodeBrg).toString();
-    l.NamaBrg = cell(kNamaBrg).toString();
-    l.Jml = db::values::toFloat(cell(kJml));
-    l.Satuan = cell(kSatuan).toString();
-    l.Konv = cell(kKonv).isNull() ? 1.0 : db::values::toFloat(cell(kKonv));
-    l.Harga = db::values::toCurrency(cell(kHarga));
-    l.Disc = db::values::toFloat(cell(kDisc));
-    l.TipeDisc = cell(kTipeDisc).toString();
-    l.DiscPersen = db::values::toFloat(cell(kDiscPersen));
-    l.DiscRp = db::values::toCurrency(cell(kDiscRp));
-    l.Total = db::values::toCurrency(cell(kTotal));
-    l.Diterima = db::values::toFloat(cell(kDiterima));
+    PurchaseOrderLineTable().readRow(t, row, l);
+    if (t.cell(row, t.fieldIndex(kKonv)).isNull())
+        l.Konv = 1.0;
     return l;
+}
+
+// The figures a line's discount and price give it.
+const db::Mapping<PurchaseOrderLine> &lineFigures()
+{
+    using L = PurchaseOrderLine;
+    static const db::Mapping<L> m({{kDiscPersen, &L::DiscPersen}, {kDiscRp, &L::DiscRp}, {kTotal, &L::Total}});
+    return m;
+}
+
+// The order's figures the lines give it.
+const db::Mapping<PurchaseOrder> &orderTotals()
+{
+    using O = PurchaseOrder;
+    static const db::Mapping<O> m(
+        {{u"SubTotal"_s, &O::SubTotal}, {u"PPNRps"_s, &O::PPNRps}, {u"Nilai"_s, &O::Nilai}});
+    return m;
 }
 
 // What the user can change, as one text: an order whose text differs from
@@ -454,18 +460,14 @@ void TFTransPurchaseOrder::detilFieldChanged(int field)
     // The discount follows its figure, its type and the price.
     if (name != kDisc && name != kTipeDisc && name != kHarga && name != kJml)
         return;
-    PurchaseOrderLine l;
-    l.Harga = dmdDetil.field(kHarga).asCurrency();
-    l.Disc = dmdDetil.field(kDisc).asFloat();
-    l.TipeDisc = dmdDetil.field(kTipeDisc).asString();
-    l.DiscPersen = dmdDetil.field(kDiscPersen).asFloat();
-    l.Jml = dmdDetil.field(kJml).asFloat();
-    l.Konv = dmdDetil.field(kKonv).isNull() ? 1.0 : dmdDetil.field(kKonv).asFloat();
+    // The line as it is being edited.
+    PurchaseOrderLine l = PurchaseOrderLineTable().read(dmdDetil);
+    if (current(dmdDetil, kKonv).isNull())
+        l.Konv = 1.0;
     l.applyDiscount();
+    l.Total = l.value();
     const auto filling = fillingLines();
-    dmdDetil.field(kDiscPersen).setValue(l.DiscPersen);
-    dmdDetil.field(kDiscRp).setValue(QVariant::fromValue(l.DiscRp));
-    dmdDetil.field(kTotal).setValue(QVariant::fromValue(l.value()));
+    lineFigures().write(l, dmdDetil);
 }
 
 void TFTransPurchaseOrder::detilAfterPost()
@@ -500,34 +502,20 @@ void TFTransPurchaseOrder::recompute()
     if (m_renumbering.isUp() || dmdMaster.state() == db::Dataset::State::Inactive)
         return;
     m_binder.commitAll();
-    PurchaseOrder o;
-    o.PPN = dmdMaster.field(u"PPN"_s).asFloat();
+    PurchaseOrder o = PurchaseOrderHeaderTable().read(dmdMaster);
     for (int r = 0; r < dmdDetil.recordCount(); ++r)
         o.lines.push_back(lineAt(dmdDetil, r));
     o.computeTotals();
     if (dmdMaster.state() == db::Dataset::State::Browse)
         dmdMaster.edit();
-    dmdMaster.field(u"SubTotal"_s).setValue(QVariant::fromValue(o.SubTotal));
-    dmdMaster.field(u"PPNRps"_s).setValue(QVariant::fromValue(o.PPNRps));
-    dmdMaster.field(u"Nilai"_s).setValue(QVariant::fromValue(o.Nilai));
+    orderTotals().write(o, dmdMaster);
 }
 
 PurchaseOrder TFTransPurchaseOrder::order()
 {
     m_binder.commitAll();
-    PurchaseOrder o;
-    auto text = [&](const QString &f) { return dmdMaster.field(f).asString(); };
-    o.NoPO = text(u"NoPO"_s);
-    o.TglPO = dmdMaster.field(u"TglPO"_s).asDate();
-    o.KodeSupp = text(u"KodeSupp"_s).trimmed();
-    o.PPN = dmdMaster.field(u"PPN"_s).asFloat();
-    o.PPNRps = dmdMaster.field(u"PPNRps"_s).asCurrency();
-    o.SubTotal = dmdMaster.field(u"SubTotal"_s).asCurrency();
-    o.Nilai = dmdMaster.field(u"Nilai"_s).asCurrency();
-    o.Keterangan = text(u"Keterangan"_s);
-    o.CabangPO = text(u"CabangPO"_s);
-    o.NomorPO = text(u"NomorPO"_s);
-    o.TglRealisasi = dmdMaster.field(u"TglRealisasi"_s).isNull() ? QDate() : dmdMaster.field(u"TglRealisasi"_s).asDate();
+    PurchaseOrder o = PurchaseOrderHeaderTable().read(dmdMaster);
+    o.KodeSupp = o.KodeSupp.trimmed();
     for (int r = 0; r < dmdDetil.recordCount(); ++r) {
         PurchaseOrderLine l = lineAt(dmdDetil, r);
         if (!l.KodeBrg.trimmed().isEmpty())

@@ -5,6 +5,7 @@
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 #include "trade/CreditCard.h"
+#include "trade/PaymentFigures.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +20,6 @@ namespace {
 
 const char *const kMoney[] = {"SubTotal", "DiscRp", "Tambahan", "PpnRps", "Nilai", "BayarTunai",
                               "BayarVoucher", "BayarCard", "Sisa", "Kembali"};
-const char *const kCard[] = {"TipeCard", "NoCard", "BankCard", "NamaCard"};
 
 } // namespace
 
@@ -101,11 +101,7 @@ void TFBayarJualGrosir::showEvent(QShowEvent *event)
 
 void TFBayarJualGrosir::hitungNilai()
 {
-    PembayaranGrosir p;
-    p.subTotal = dmdData.field(u"SubTotal"_s).asCurrency();
-    p.discRp = dmdData.field(u"DiscRp"_s).asCurrency();
-    p.tambahan = dmdData.field(u"Tambahan"_s).asCurrency();
-    p.ppn = dmdData.field(u"Ppn"_s).asFloat();
+    const PembayaranGrosir p = paymentFigures<PembayaranGrosir>().read(dmdData);
     dmdData.field(u"PpnRps"_s).setValue(p.ppnRps());
     dmdData.field(u"Nilai"_s).setValue(p.nilai());
     hitungSisa();
@@ -134,19 +130,9 @@ void TFBayarJualGrosir::btnApplyClick()
 void TFBayarJualGrosir::btnCCardClick()
 {
     m_binder.commitAll();
-    trade::TFCreditCard card(this);
-    card.setTipeCard(dmdData.field(u"TipeCard"_s).asString());
-    for (const char *name : kCard)
-        card.dmdData.field(QString::fromLatin1(name)).setValue(dmdData.field(QString::fromLatin1(name)).value());
-    card.dmdData.field(u"BayarCard"_s).setValue(dmdData.field(u"BayarCard"_s).asCurrency());
-    card.showModal();
-    if (!card.Hasil)
-        return;
-    for (const char *name : kCard)
-        dmdData.field(QString::fromLatin1(name)).setValue(card.dmdData.field(QString::fromLatin1(name)).value());
-    dmdData.field(u"BayarCard"_s).setValue(card.dmdData.field(u"BayarCard"_s).asCurrency());
-    hitungSisa();
-    dmdData.field(u"BankPerkiraan"_s).setValue(card.dmdData.field(u"BankPerkiraan"_s).asString());
+    if (askCardPayment(this, dmdData, {"TipeCard", "NoCard", "BankCard", "NamaCard"},
+                       {"TipeCard", "NoCard", "BankCard", "NamaCard", "BankPerkiraan"}))
+        hitungSisa();
 }
 
 } // namespace trade

@@ -7,6 +7,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/RecordBinder.h"
 #include "trade/CreditCard.h"
+#include "trade/PaymentFigures.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -104,15 +105,7 @@ void TFBayarJualRetail::showKembali()
 Pembayaran TFBayarJualRetail::pembayaran() const
 {
     auto &d = const_cast<db::MemTable &>(dmdData);
-    Pembayaran p;
-    p.subTotal = d.field(u"SubTotal"_s).asCurrency();
-    p.discRp = d.field(u"DiscRp"_s).asCurrency();
-    p.tambahan = d.field(u"Tambahan"_s).asCurrency();
-    p.ppn = d.field(u"Ppn"_s).asFloat();
-    p.bayarTunai = d.field(u"BayarTunai"_s).asCurrency();
-    p.bayarVoucher = d.field(u"BayarVoucher"_s).asCurrency();
-    p.bayarCard = d.field(u"BayarCard"_s).asCurrency();
-    return p;
+    return paymentFigures<Pembayaran>().read(d);
 }
 
 void TFBayarJualRetail::hitungNilai()
@@ -142,18 +135,9 @@ void TFBayarJualRetail::btnApplyClick()
 void TFBayarJualRetail::btnCCardClick()
 {
     m_binder.commitAll();
-    trade::TFCreditCard card(this);
-    card.setTipeCard(dmdData.field(u"TipeCard"_s).asString());
-    for (const char *name : {"NoCard", "BankCard", "NamaCard", "BankPerkiraan"})
-        card.dmdData.field(QString::fromLatin1(name)).setValue(dmdData.field(QString::fromLatin1(name)).value());
-    card.dmdData.field(u"BayarCard"_s).setValue(dmdData.field(u"BayarCard"_s).asCurrency());
-    card.showModal();
-    if (!card.Hasil)
-        return;
-    for (const char *name : {"TipeCard", "NoCard", "BankCard", "NamaCard", "BankPerkiraan"})
-        dmdData.field(QString::fromLatin1(name)).setValue(card.dmdData.field(QString::fromLatin1(name)).value());
-    dmdData.field(u"BayarCard"_s).setValue(card.dmdData.field(u"BayarCard"_s).asCurrency());
-    hitungKembali();
+    if (askCardPayment(this, dmdData, {"NoCard", "BankCard", "NamaCard", "BankPerkiraan"},
+                       {"TipeCard", "NoCard", "BankCard", "NamaCard", "BankPerkiraan"}))
+        hitungKembali();
 }
 
 } // namespace trade

@@ -81,6 +81,23 @@ TFCreditCard::TFCreditCard(QWidget *parent) : ui::ModalForm(parent)
     // keys of its own.
 }
 
+bool askCardPayment(QWidget *parent, db::MemTable &payment, std::initializer_list<const char *> toCard,
+                    std::initializer_list<const char *> fromCard)
+{
+    TFCreditCard card(parent);
+    card.setTipeCard(payment.field(u"TipeCard"_s).asString());
+    for (const char *name : toCard)
+        card.dmdData.field(QString::fromLatin1(name)).setValue(payment.field(QString::fromLatin1(name)).value());
+    card.dmdData.field(u"BayarCard"_s).setValue(payment.field(u"BayarCard"_s).asCurrency());
+    card.showModal();
+    if (!card.Hasil)
+        return false;
+    for (const char *name : fromCard)
+        payment.field(QString::fromLatin1(name)).setValue(card.dmdData.field(QString::fromLatin1(name)).value());
+    payment.field(u"BayarCard"_s).setValue(card.dmdData.field(u"BayarCard"_s).asCurrency());
+    return true;
+}
+
 void TFCreditCard::setTipeCard(const QString &tipe)
 {
     dbTipeCard->setEditText(tipe);

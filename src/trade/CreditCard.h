@@ -19,6 +19,7 @@
 #include "platform/ui/RecordBinder.h"
 
 #include <functional>
+#include <initializer_list>
 
 class QComboBox;
 class QLineEdit;
@@ -71,5 +72,12 @@ protected:
 private:
     ui::RecordBinder m_binder{dmdData, this};
 };
+
+// The card dialog opened over the card of a payment dialog's working record
+// `payment`: its TipeCard, the fields `toCard` names and BayarCard go in;
+// when the card is applied, the fields `fromCard` names and BayarCard come
+// back. True when the card was applied.
+bool askCardPayment(QWidget *parent, db::MemTable &payment, std::initializer_list<const char *> toCard,
+                    std::initializer_list<const char *> fromCard);
 
 } // namespace trade

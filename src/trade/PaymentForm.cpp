@@ -36,6 +36,27 @@ namespace {
 
 using app::mainFields;
 
+// The allocations' and means' sums as the header shows them.
+const db::Mapping<PaymentTotals> &shownTotals()
+{
+    static const db::Mapping<PaymentTotals> m({
+        {u"TotalScr"_s, &PaymentTotals::TotalScr},
+        {u"TotalDetail"_s, &PaymentTotals::TotalDetail},
+    });
+    return m;
+}
+
+// The partner in the header: its code under the side's column.
+db::Mapping<PaymentPartner> partnerFields(const QString &partnerField)
+{
+    return db::Mapping<PaymentPartner>({
+        {partnerField, &PaymentPartner::code},
+        {u"NamaCust"_s, &PaymentPartner::name},
+        {u"Alamat"_s, &PaymentPartner::address},
+        {u"Kota"_s, &PaymentPartner::city},
+    });
+}
+
 db::Currency currentMoney(const db::MemTable &table, const QString &field)
 {
     return db::values::toCurrency(app::DocumentForm::current(table, field));
@@ -310,8 +331,7 @@ void PaymentForm::emptyPayment()
 
 void PaymentForm::showTotals()
 {
-    QMaster.field(u"TotalScr"_s).setValue(m_totals.TotalScr);
-    QMaster.field(u"TotalDetail"_s).setValue(m_totals.TotalDetail);
+    shownTotals().write(m_totals, QMaster);
     QMaster.field(u"Selisih"_s).setValue(m_totals.selisih());
 }
 
@@ -446,10 +466,7 @@ void PaymentForm::openPayment(const QString &number, bool ask)
 void PaymentForm::takePartner(const PaymentPartner &p)
 {
     m_partnerCode = p.code;
-    QMaster.field(m_side.partnerField).setValue(p.code);
-    QMaster.field(u"NamaCust"_s).setValue(p.name);
-    QMaster.field(u"Alamat"_s).setValue(p.address);
-    QMaster.field(u"Kota"_s).setValue(p.city);
+    partnerFields(m_side.partnerField).write(p, QMaster);
 }
 
 void PaymentForm::dbKodeCustCustomDlg()

@@ -47,6 +47,75 @@ QString firstOf(db::Connection &c, const QString &group)
     return values.isEmpty() ? QString() : values.first();
 }
 
+// The working record of the header, under the sales side's names whichever
+// side the form serves.
+const db::Mapping<ReturnHeader> &formHeader()
+{
+    using db::FieldType;
+    using H = ReturnHeader;
+    static const db::Mapping<H> m({
+        {u"TransRetJ"_s, &H::TransRetJ},
+        {u"NoRetJ"_s, &H::NoRetJ},
+        {u"TglRetJ"_s, FieldType::Date, &H::TglRetJ},
+        {u"KodeCust"_s, &H::KodeCust},
+        {u"NamaCust"_s, &H::NamaCust},
+        {u"Alamat"_s, &H::Alamat},
+        {u"Kota"_s, &H::Kota},
+        {u"Keterangan"_s, &H::Keterangan},
+        {u"TRansJual"_s, &H::TRansJual},
+        {u"NoJual"_s, &H::NoJual},
+        {u"DiscRp"_s, &H::DiscRp},
+        {u"Tambahan"_s, &H::Tambahan},
+        {u"PPN"_s, &H::PPN},
+        {u"PPNRps"_s, &H::PPNRps},
+        {u"Nilai"_s, &H::Nilai},
+        {u"Valas"_s, &H::Valas},
+        {u"ExRate"_s, &H::ExRate},
+        {u"SubTotal"_s, &H::SubTotal},
+    });
+    return m;
+}
+
+// The figures the totals write back into the header.
+const db::Mapping<ReturnHeader> &headerTotals()
+{
+    using H = ReturnHeader;
+    static const db::Mapping<H> m({
+        {u"SubTotal"_s, &H::SubTotal},
+        {u"DiscRp"_s, &H::DiscRp},
+        {u"Tambahan"_s, &H::Tambahan},
+        {u"PPNRps"_s, &H::PPNRps},
+        {u"Nilai"_s, &H::Nilai},
+    });
+    return m;
+}
+
+// The grid's lines; Total is the form's own figure (detailBeforePost).
+const db::Mapping<ReturnLine> &formLine()
+{
+    using db::FieldType;
+    using L = ReturnLine;
+    static const db::Mapping<L> m({
+        {u"ItemRetJ"_s, &L::ItemRetJ},
+        {u"TransJual"_s, &L::TransJual},
+        {u"NoJual"_s, &L::NoJual},
+        {u"ItemJual"_s, &L::ItemJual},
+        {u"KodeBrg"_s, &L::KodeBrg},
+        {u"NamaBrg"_s, &L::NamaBrg},
+        {u"Jml"_s, &L::Jml},
+        {u"Satuan"_s, &L::Satuan},
+        {u"Harga"_s, &L::Harga},
+        {u"Disc"_s, &L::Disc},
+        {u"Total"_s, FieldType::Currency},
+        {u"KodeGd"_s, &L::KodeGd},
+        {u"Konv"_s, &L::Konv},
+        {u"HargaAVG"_s, &L::HargaAVG},
+        {u"SisaRetur"_s, &L::SisaRetur},
+        {u"UpdRetJX"_s, FieldType::Integer, &L::UpdRetJX},
+    });
+    return m;
+}
+
 } // namespace
 
 bool returnPrintShown(app::ColorCode color)
@@ -58,23 +127,10 @@ ReturnForm::ReturnForm(const ReturnFormSide &formSide, QWidget *parent)
     : app::DocumentForm(parent), m_form(formSide), m_side(formSide.side())
 {
     setOpenMaximized(true);
-    using db::FieldType;
-    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
-             {u"TransRetJ"_s, FieldType::String}, {u"NoRetJ"_s, FieldType::String}, {u"TglRetJ"_s, FieldType::Date},
-             {u"KodeCust"_s, FieldType::String}, {u"NamaCust"_s, FieldType::String}, {u"Alamat"_s, FieldType::String},
-             {u"Kota"_s, FieldType::String}, {u"Keterangan"_s, FieldType::String}, {u"TRansJual"_s, FieldType::String},
-             {u"NoJual"_s, FieldType::String}, {u"DiscRp"_s, FieldType::Currency}, {u"Tambahan"_s, FieldType::Currency},
-             {u"PPN"_s, FieldType::Float}, {u"PPNRps"_s, FieldType::Currency}, {u"Nilai"_s, FieldType::Currency},
-             {u"Valas"_s, FieldType::String}, {u"ExRate"_s, FieldType::Currency}, {u"SubTotal"_s, FieldType::Currency}})
-        QMaster.addField(name, type);
-    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
-             {u"ItemRetJ"_s, FieldType::Integer}, {u"TransJual"_s, FieldType::String}, {u"NoJual"_s, FieldType::String},
-             {u"ItemJual"_s, FieldType::Integer}, {u"KodeBrg"_s, FieldType::String}, {u"NamaBrg"_s, FieldType::String},
-             {u"Jml"_s, FieldType::Float}, {u"Satuan"_s, FieldType::String}, {u"Harga"_s, FieldType::Currency},
-             {u"Disc"_s, FieldType::Currency}, {u"Total"_s, FieldType::Currency}, {u"KodeGd"_s, FieldType::String},
-             {u"Konv"_s, FieldType::Float}, {u"HargaAVG"_s, FieldType::Currency}, {u"SisaRetur"_s, FieldType::Float},
-             {u"UpdRetJX"_s, FieldType::Integer}})
-        QDetail.addField(name, type);
+    for (const auto &m : formHeader().mapped())
+        QMaster.addField(m.column.name, m.column.type);
+    for (const auto &m : formLine().mapped())
+        QDetail.addField(m.column.name, m.column.type);
     QDetail.beforePost = [this](db::MemTable &) { detailBeforePost(); };
     QDetail.afterPost = [this](db::MemTable &) { recompute(); };
     QDetail.afterDelete = [this](db::MemTable &) { recompute(); };
@@ -270,21 +326,9 @@ void ReturnForm::newReturn()
 
 void ReturnForm::showHeader(const trade::ReturnHeader &h)
 {
-    QMaster.field(u"TransRetJ"_s).setValue(h.TransRetJ);
-    QMaster.field(u"NoRetJ"_s).setValue(h.NoRetJ);
-    QMaster.field(u"TglRetJ"_s).setValue(h.TglRetJ.date());
-    QMaster.field(u"KodeCust"_s).setValue(h.KodeCust);
-    QMaster.field(u"NamaCust"_s).setValue(h.NamaCust);
-    QMaster.field(u"Alamat"_s).setValue(h.Alamat);
-    QMaster.field(u"Kota"_s).setValue(h.Kota);
-    QMaster.field(u"Keterangan"_s).setValue(h.Keterangan);
-    QMaster.field(u"TRansJual"_s).setValue(h.TRansJual);
-    QMaster.field(u"NoJual"_s).setValue(h.NoJual);
-    QMaster.field(u"DiscRp"_s).setValue(h.DiscRp);
-    QMaster.field(u"Tambahan"_s).setValue(h.Tambahan);
-    QMaster.field(u"PPN"_s).setValue(h.PPN);
-    QMaster.field(u"Valas"_s).setValue(h.Valas);
-    QMaster.field(u"ExRate"_s).setValue(db::Currency::fromInteger(1));
+    trade::ReturnHeader shown = h;
+    shown.ExRate = db::Currency::fromInteger(1);
+    formHeader().write(shown, QMaster);
     dbNoJual->setText(h.NoJual);
 }
 
@@ -296,21 +340,7 @@ void ReturnForm::showLines(const std::vector<trade::ReturnLine> &lines, bool sha
         QDetail.clear();
         for (const trade::ReturnLine &l : lines) {
             QDetail.append();
-            QDetail.field(u"ItemRetJ"_s).setValue(l.ItemRetJ);
-            QDetail.field(u"TransJual"_s).setValue(l.TransJual);
-            QDetail.field(u"NoJual"_s).setValue(l.NoJual);
-            QDetail.field(u"ItemJual"_s).setValue(l.ItemJual);
-            QDetail.field(u"KodeBrg"_s).setValue(l.KodeBrg);
-            QDetail.field(u"NamaBrg"_s).setValue(l.NamaBrg);
-            QDetail.field(u"Satuan"_s).setValue(l.Satuan);
-            QDetail.field(u"Harga"_s).setValue(l.Harga);
-            QDetail.field(u"Disc"_s).setValue(l.Disc);
-            QDetail.field(u"KodeGd"_s).setValue(l.KodeGd);
-            QDetail.field(u"Konv"_s).setValue(l.Konv);
-            QDetail.field(u"HargaAVG"_s).setValue(l.HargaAVG);
-            QDetail.field(u"SisaRetur"_s).setValue(l.SisaRetur);
-            QDetail.field(u"UpdRetJX"_s).setValue(l.UpdRetJX);
-            QDetail.field(u"Jml"_s).setValue(l.Jml);
+            formLine().write(l, QDetail);
             QDetail.post();
     }
     if (!QDetail.isEmpty())
@@ -321,28 +351,16 @@ void ReturnForm::showLines(const std::vector<trade::ReturnLine> &lines, bool sha
 
 std::vector<trade::ReturnLine> ReturnForm::lines() const
 {
+    std::vector<trade::ReturnLine> all = formLine().readAll(QDetail);
+    const int konv = QDetail.fieldIndex(u"Konv"_s);
     std::vector<trade::ReturnLine> out;
-    for (int r = 0; r < QDetail.recordCount(); ++r) {
-        auto cell = [&](const char *f) { return QDetail.cell(r, QDetail.fieldIndex(QString::fromLatin1(f))); };
-        trade::ReturnLine l;
-        l.KodeBrg = cell("KodeBrg").toString();
+    for (int r = 0; r < int(all.size()); ++r) {
+        trade::ReturnLine &l = all[size_t(r)];
         if (l.KodeBrg.trimmed().isEmpty())
             continue;
-        l.ItemRetJ = int(db::values::toInteger(cell("ItemRetJ")));
-        l.TransJual = cell("TransJual").toString();
-        l.NoJual = cell("NoJual").toString();
-        l.ItemJual = int(db::values::toInteger(cell("ItemJual")));
-        l.NamaBrg = cell("NamaBrg").toString();
-        l.KodeGd = cell("KodeGd").toString();
-        l.Satuan = cell("Satuan").toString();
-        l.Jml = db::values::toFloat(cell("Jml"));
-        l.Harga = db::values::toCurrency(cell("Harga"));
-        l.Disc = db::values::toCurrency(cell("Disc"));
-        l.Konv = cell("Konv").isNull() ? 1.0 : db::values::toFloat(cell("Konv"));
-        l.HargaAVG = db::values::toCurrency(cell("HargaAVG"));
-        l.SisaRetur = db::values::toFloat(cell("SisaRetur"));
-        l.UpdRetJX = cell("UpdRetJX");
-        out.push_back(l);
+        if (QDetail.cell(r, konv).isNull())
+            l.Konv = 1.0;
+        out.push_back(std::move(l));
     }
     return out;
 }
@@ -350,34 +368,18 @@ std::vector<trade::ReturnLine> ReturnForm::lines() const
 trade::ReturnHeader ReturnForm::header()
 {
     m_binder.commitAll();
-    auto text = [&](const char *f) { return QMaster.field(QString::fromLatin1(f)).asString(); };
-    trade::ReturnHeader h;
+    trade::ReturnHeader h = formHeader().read(QMaster);
     h.TransRetJ = m_code;
-    h.NoRetJ = text("NoRetJ");
-    h.TglRetJ = QDateTime(QMaster.field(u"TglRetJ"_s).asDate(), QTime(0, 0));
-    h.KodeCust = text("KodeCust");
-    h.NamaCust = text("NamaCust");
-    h.Keterangan = text("Keterangan");
-    h.TRansJual = text("TRansJual").isEmpty() ? m_side.sourceCode : text("TRansJual");
-    h.NoJual = text("NoJual");
-    h.DiscRp = QMaster.field(u"DiscRp"_s).asCurrency();
-    h.Tambahan = QMaster.field(u"Tambahan"_s).asCurrency();
-    h.PPN = QMaster.field(u"PPN"_s).asFloat();
-    h.PPNRps = QMaster.field(u"PPNRps"_s).asCurrency();
-    h.Nilai = QMaster.field(u"Nilai"_s).asCurrency();
+    if (h.TRansJual.isEmpty())
+        h.TRansJual = m_side.sourceCode;
     return h;
 }
 
 trade::ReturnLine ReturnForm::currentLine()
 {
-    trade::ReturnLine l;
-    l.KodeBrg = current(QDetail, u"KodeBrg"_s).toString();
-    l.Jml = db::values::toFloat(current(QDetail, u"Jml"_s));
-    l.SisaRetur = db::values::toFloat(current(QDetail, u"SisaRetur"_s));
-    l.Harga = db::values::toCurrency(current(QDetail, u"Harga"_s));
-    l.Disc = db::values::toCurrency(current(QDetail, u"Disc"_s));
-    const QVariant konv = current(QDetail, u"Konv"_s);
-    l.Konv = konv.isNull() ? 1.0 : db::values::toFloat(konv);
+    trade::ReturnLine l = formLine().read(QDetail);
+    if (current(QDetail, u"Konv"_s).isNull())
+        l.Konv = 1.0;
     return l;
 }
 
@@ -396,16 +398,9 @@ void ReturnForm::recompute(bool share)
 {
     if (isLoading())
         return;
-    trade::ReturnHeader h;
-    h.DiscRp = QMaster.field(u"DiscRp"_s).asCurrency();
-    h.Tambahan = QMaster.field(u"Tambahan"_s).asCurrency();
-    h.PPN = QMaster.field(u"PPN"_s).asFloat();
+    trade::ReturnHeader h = formHeader().read(QMaster);
     trade::computeReturnTotals(m_side, h, lines(), share ? m_source : trade::ReturnSource());
-    QMaster.field(u"SubTotal"_s).setValue(h.SubTotal);
-    QMaster.field(u"DiscRp"_s).setValue(h.DiscRp);
-    QMaster.field(u"Tambahan"_s).setValue(h.Tambahan);
-    QMaster.field(u"PPNRps"_s).setValue(h.PPNRps);
-    QMaster.field(u"Nilai"_s).setValue(h.Nilai);
+    headerTotals().write(h, QMaster);
 }
 
 void ReturnForm::dbNoJualCustomDlg()

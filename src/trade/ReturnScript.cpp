@@ -173,6 +173,36 @@ ReturnLine lineFrom(db::Query &q, const ReturnSide &s)
     return l;
 }
 
+// The source's lines' value beside its discount and extra charge.
+const db::Mapping<ReturnSource> &sourceLineValue()
+{
+    static const db::Mapping<ReturnSource> m({{u"LineValue"_s, &ReturnSource::lineValue}});
+    return m;
+}
+
+// The source's header as loadReturnSource reads it beside its lines.
+const db::Mapping<ReturnHeader> &sourceHeader()
+{
+    using H = ReturnHeader;
+    static const db::Mapping<H> m({
+        {u"KodePartner"_s, &H::KodeCust},
+        {u"NamaPartner"_s, &H::NamaCust},
+        {u"AlamatPartner"_s, &H::Alamat},
+        {u"KotaPartner"_s, &H::Kota},
+        {u"KetJual"_s, &H::Keterangan},
+        {u"PPNJual"_s, &H::PPN},
+        {u"ValasJual"_s, &H::Valas},
+    });
+    return m;
+}
+
+// A source line's cost of one unit, as loadReturnSource reads it.
+const db::Mapping<ReturnLine> &sourceCost()
+{
+    static const db::Mapping<ReturnLine> m({{u"Biaya"_s, &ReturnLine::HargaAVG}});
+    return m;
+}
+
 // The sum over a return's lines of Konv x Jml x (Harga - Disc), as SQL on
 // the return header (alias a).
 QString lineValueSql(const ReturnSide &s)
@@ -240,9 +270,9 @@ ReturnSource loadSourceShare(db::Connection &connection, const ReturnSide &s, co
     if (q.isEmpty())
         return src;
     src.found = true;
-    src.header.DiscRp = q.field(u"DiscRp"_s).asCurrency();
-    src.header.Tambahan = q.field(u"Tambahan"_s).asCurrency();
-    src.lineValue = q.field(u"LineValue"_s).asCurrency();
+    // The query holds the header's DiscRp and Tambahan and no other of its columns.
+    s.header().read(q, src.header);
+    sourceLineValue().read(q, src);
     return src;
 }
 
@@ -268,13 +298,7 @@ ReturnSource loadReturnSource(db::Connection &connection, const ReturnSide &s, c
         // The return names its document by that document's own code.
         if (const QString own = q.field(u"KodeSumber"_s).asString().trimmed(); !own.isEmpty())
             h.TRansJual = own;
-        h.KodeCust = q.field(u"KodePartner"_s).asString();
-        h.NamaCust = q.field(u"NamaPartner"_s).asString();
-        h.Alamat = q.field(u"AlamatPartner"_s).asString();
-        h.Kota = q.field(u"KotaPartner"_s).asString();
-        h.Keterangan = q.field(u"KetJual"_s).asString();
-        h.PPN = q.field(u"PPNJual"_s).asFloat();
-        h.Valas = q.field(u"ValasJual"_s).asString();
+        sourceHeader().read(q, h);
     }
     for (q.first(); !q.eof(); q.next()) {
         const double left = q.field(u"Jml"_s).asFloat() - q.field(u"TotalDiRetur"_s).asFloat();
@@ -282,7 +306,7 @@ ReturnSource loadReturnSource(db::Connection &connection, const ReturnSide &s, c
             continue;
         ReturnLine l = lineFrom(q, s);
         l.ItemRetJ = int(src.lines.size()) + 1;
-        l.HargaAVG = q.field(u"Biaya"_s).asCurrency();
+        sourceCost().read(q, l);
         l.SisaRetur = double(tenThousandths(left)) / 10000.0;
         l.Jml = l.SisaRetur;
         l.Konv = s.sourceKonv && !q.field(u"Konv"_s).isNull() ? q.field(u"Konv"_s).asFloat() : 1.0;

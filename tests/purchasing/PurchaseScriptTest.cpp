@@ -374,6 +374,27 @@ TEST_F(PurchaseScriptTest, AnOrderArrivesWithItsRemainingQuantitiesAndPercentDis
     EXPECT_FALSE(purchasing::loadOrder(*conn, u"NOPE"_s).has_value());
 }
 
+TEST_F(PurchaseScriptTest, AnOrderLineWithoutAFactorArrivesInItsBaseUnitAndNothingOverReceivedIsLeft)
+{
+    conn->exec(u"INSERT INTO tr_pobeli_m (NoPO, KodeSupp, PPN) VALUES ('POT3', 'SPT1', 0)"_s);
+    conn->exec(u"INSERT INTO tr_pobeli_d (NoPO, ItemPO, KodeBrg, Jml, Satuan, Konv, Harga, TipeDisc, DiscPersen) VALUES "
+               "('POT3', 1, 'BRT2', 3, 'KG', NULL, 400, 'persen', 5)"_s);
+    // More received than ordered.
+    const QString number = u"24990003"_s;
+    Row l = line(1, u"BRT2"_s, 5, 1, 400, u"POT3"_s);
+    l[u"ItemPO"_s] = 1;
+    save(header(number), numbered({l}, number));
+
+    const auto order = purchasing::loadOrder(*conn, u"POT3"_s);
+    ASSERT_TRUE(order.has_value());
+    ASSERT_EQ(order->lines.size(), 1u);
+    EXPECT_EQ(order->lines[0].Konv, 1);
+    EXPECT_EQ(order->lines[0].Jml, 0);
+    EXPECT_EQ(order->lines[0].Disc, 0); // a discount type of another spelling is no percent
+    EXPECT_EQ(order->lines[0].Satuan, u"KG"_s);
+    EXPECT_EQ(order->lines[0].Harga, db::Currency::fromInteger(400));
+}
+
 TEST_F(PurchaseScriptTest, TheEditGateAndTheArithmetic)
 {
     using purchasing::EditGate;
