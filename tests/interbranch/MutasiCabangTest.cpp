@@ -217,6 +217,7 @@ TEST_F(MutasiCabangTest, TheApprovalFollowsBothInitialsAndAChangeTakesTheOtherSi
         {"sender takes its initials back", kA, u"Tidak"_s, u"Ya"_s, 600, 3, u"Tidak/Ya=Tidak|600"_s},
         {"sender initials", kA, u"Ya"_s, u"Ya"_s, 600, 3, u"Ya/Ya=Ya|600"_s},
     };
+    // The shared table's own rule is under test: each case writes the line as one side's save would, by hand.
     conn().exec(u"INSERT INTO %1 (NoMutasi, TglKirim, CabangAsal, CabangTujuan) VALUES ('T1', '2025-03-14', 'CAB-A',"
                 u" 'CAB-B');"
                 u"INSERT INTO %2 (NoMutasi, NoItem, KodeBrg, Jml, Harga, Pengirim, Penerima, ParafPengirim,"

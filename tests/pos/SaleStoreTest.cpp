@@ -231,6 +231,7 @@ TEST_F(SaleStoreTest, TheInputChecksStopBeforeAnythingIsSent)
 TEST_F(SaleStoreTest, SaveDecisions)
 {
     // A stored sale JR/25000077 of one line, adjusted by the batch columns.
+    // Typed by hand: a save stores an entry time only under a drawn number, never under a chosen one.
     branch->exec(u"INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, TglEntry, NamaCust, Nilai, BayarTunai, kasir,"
                  u" NilaiPeny) VALUES ('JR', '25000077', '2025-03-14', '2025-03-14 08:00:00', 'Lama', 1200, 2000,"
                  u" 'KASIR0', 999);"

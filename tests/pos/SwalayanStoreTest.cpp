@@ -10,6 +10,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 
+#include "support/RetailDocuments.h"
 #include "support/Journal.h"
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
@@ -229,12 +230,8 @@ TEST_F(SwalayanStoreTest, ARemovalThatWouldDeleteOrRenumberAReturnedLineIsRefuse
                                   settings())
                   .outcome,
               Swalayan::Result::Saved);
-    db::Query ret(*branch, u"INSERT INTO tr_retjualr_m (TransRetJ, NoRetJ, TglRetJ, TransJual, NoJual) VALUES"
-                 u" ('RR', '25000009', '2025-03-14', 'JR', :no);"
-                 u"INSERT INTO tr_retjualr_d (TransRetJ, NoRetJ, ItemRetJ, TransJual, NoJual, ItemJual, KodeBrg, KodeGd,"
-                 u" Harga, Jml, Satuan, Konv) VALUES ('RR', '25000009', 1, 'JR', :no, 2, 'BRG0002', 'GD1', 5000, 1, 'PCS', 1)"_s);
-    ret.bind(u"no"_s, h.NoJualR);
-    ret.exec();
+    testsupport::savedRetailReturn(conn(), {.number = u"25000009"_s, .date = QDate(2025, 3, 14), .noJual = h.NoJualR,
+                                            .lines = {{2, 1}}});
     const QString before = lines(h.NoJualR);
     const QString refusal = u"Item Jual : 2, No Penjualan : %1 Sudah Diretur Di No Retur : RR-25000009,"
                             u" Tidak Dapat Dihapus atau Diubah ..!"_s.arg(h.NoJualR);
@@ -260,11 +257,10 @@ TEST_F(SwalayanStoreTest, ARemovalThatWouldDeleteOrRenumberAReturnedLineIsRefuse
 
 TEST_F(SwalayanStoreTest, AnEditedSaleOfAnotherCashierKeepsItsCashierDateAndAdjustmentColumns)
 {
-    branch->exec(u"INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, NamaCust, Nilai, NilaiPeny, BayarTunai, kasir)"
-                 u" VALUES ('JR', '25000001', '2025-03-10', 'UMUM', 10000, 9000, 10000, 'KASIR0');"
-                 u"INSERT INTO tr_jualr_d (TransRetail, NoJualR, ItemJual, KodeBrg, KodeGd, NamaBrg, Jml, Konv, Satuan,"
-                 u" Harga, HargaAvg, total, HargaPeny, JmlPeny) VALUES"
-                 u" ('JR', '25000001', 1, 'BRG0002', 'GD1', 'Sikat', 2, 1, 'PCS', 5000, 3000, 10000, 4500, 1)"_s);
+    testsupport::savedRetailSale(conn(), {.number = u"25000001"_s, .date = QDate(2025, 3, 10), .cashier = u"KASIR0"_s,
+                                          .cash = 10000, .lines = {{u"BRG0002"_s, 2, 5000, 3000, u"Sikat"_s}}});
+    // The adjustment columns are the batch adjustment's, which no save writes.
+    branch->exec(u"UPDATE tr_jualr_m SET NilaiPeny=9000; UPDATE tr_jualr_d SET HargaPeny=4500, JmlPeny=1"_s);
     SaleHeader h = header(u"25000001"_s, u"KASIR0"_s);
     h.TglJual = QDate(2025, 3, 10);
     const Swalayan::Result r =

@@ -21,6 +21,7 @@
 #include "support/Statements.h"
 #include "support/Journal.h"
 #include "support/MasterFormTest.h"
+#include "support/RetailDocuments.h"
 #include "support/TestDatabase.h"
 
 #include <QAbstractItemDelegate>
@@ -288,11 +289,9 @@ TEST_F(TransJualRetailTest, ATwentyLineSaleSavesInAFewRoundTrips)
 
 TEST_F(TransJualRetailTest, AStoredSaleOpensWithItsCashTenderedAndAnUnknownNumberOpensAnEmptySale)
 {
-    branch->exec(u"INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, NamaCust, Nilai, BayarTunai, kasir)"
-                 u" VALUES ('JR', '25000001', '2025-03-10', 'Ani', 2400, 5000, 'KASIR0');"
-                 u"INSERT INTO tr_jualr_d (TransRetail, NoJualR, ItemJual, KodeBrg, KodeGd, NamaBrg, Jml, Konv, Satuan,"
-                 u" Harga, HargaAvg, total) VALUES ('JR', '25000001', 1, 'BRG0001', 'GD1', 'Sabun', 2, 1, 'PCS', 1200,"
-                 u" 700, 2400)"_s);
+    testsupport::savedRetailSale(dm().dbMydac, {.number = u"25000001"_s, .date = QDate(2025, 3, 10), .cashier = u"KASIR0"_s,
+                                                .customer = u"Ani"_s, .cash = 5000,
+                                                .lines = {{u"BRG0001"_s, 2, 1200, 700, u"Sabun"_s}}});
     fields().StatusForm = u"Edit"_s;
     fields().PeringatanStock = u"N"_s;
     TFTransJualRetail &f = open();

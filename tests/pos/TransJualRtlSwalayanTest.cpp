@@ -14,6 +14,7 @@
 #include "platform/ui/DbGrid.h"
 
 #include "support/MasterFormTest.h"
+#include "support/RetailDocuments.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -298,13 +299,12 @@ TEST_F(TransJualRtlSwalayanTest, TwoLinesOfOneItemBeyondTheStockAreRefusedAtPaym
 
 TEST_F(TransJualRtlSwalayanTest, AHeldSaleLoadedIntoAnEditedSaleCountsEveryLineAndARemovalRenumbersTheStoredLines)
 {
-    branch->exec(u"INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, NamaCust, Nilai, BayarTunai, kasir)"
-                 u" VALUES ('JR', '25000001', '2025-03-10', 'UMUM', 7400, 10000, 'KASIR0');"
-                 u"INSERT INTO tr_jualr_d (TransRetail, NoJualR, ItemJual, KodeBrg, KodeGd, NamaBrg, Jml, Konv, Satuan,"
-                 u" Harga, HargaAvg, total) VALUES"
-                 u" ('JR', '25000001', 1, 'BRG0001', 'GD1', 'Sabun', 2, 1, 'PCS', 1200, 700, 2400),"
-                 u" ('JR', '25000001', 2, 'BRG0002', 'GD1', 'Sikat', 1, 1, 'PCS', 5000, 3000, 5000);"
-                 u"INSERT INTO tr_savetmp (NoJualR, ItemJual, KodeBrg, NamaBrg, KodeGd, Harga, HargaAvg, Satuan, Disc,"
+    testsupport::savedRetailSale(dm().dbMydac, {.number = u"25000001"_s, .date = QDate(2025, 3, 10), .cashier = u"KASIR0"_s,
+                                                .cash = 10000,
+                                                .lines = {{u"BRG0001"_s, 2, 1200, 700, u"Sabun"_s},
+                                                          {u"BRG0002"_s, 1, 5000, 3000, u"Sikat"_s}}});
+    // The held sale is parked by another cashier's F9 (its own test); its row is all this one needs.
+    branch->exec(u"INSERT INTO tr_savetmp (NoJualR, ItemJual, KodeBrg, NamaBrg, KodeGd, Harga, HargaAvg, Satuan, Disc,"
                  u" DiscPersen, Konv, Jml, Jam, kasir) VALUES"
                  u" ('0314090000', 1, 'BRG0001', 'Sabun', 'GD1', 1200, 700, 'PCS', 0, 0, 1, 3, NOW(), 'KASIR1')"_s);
     fields().StatusForm = u"Edit"_s;

@@ -15,6 +15,7 @@
 
 #include "support/FaultProxy.h"
 #include "support/MasterFormTest.h"
+#include "support/RetailDocuments.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -159,12 +160,8 @@ TEST_F(TransReturJualRTest, F9AgainAfterALostCommitTellsTheReturnStoredBefore)
 
 TEST_F(TransReturJualRTest, AStoredReturnOpensFromItsListAndIsDeletedLineByLine)
 {
-    branch->exec(u"INSERT INTO tr_retjualr_m (TransRetJ, NoRetJ, TglRetJ, NamaCust, TransJual, NoJual, Nilai) VALUES"
-                 u" ('RR', 'R0000001', '2025-03-12', 'Budi', 'JR', 'S0000001', 9000);"
-                 u"INSERT INTO tr_retjualr_d (TransRetJ, NoRetJ, ItemRetJ, TransJual, NoJual, ItemJual, KodeBrg, KodeGd,"
-                 u" Harga, Disc, Jml, Satuan, Konv) VALUES"
-                 u" ('RR', 'R0000001', 1, 'JR', 'S0000001', 1, 'BRG0001', 'GD1', 1200, 0, 2, 'PCS', 1),"
-                 u" ('RR', 'R0000001', 2, 'JR', 'S0000001', 2, 'BRG0002', 'GD1', 5000, 0, 1, 'PCS', 1)"_s);
+    testsupport::savedRetailReturn(dm().dbMydac, {.number = u"R0000001"_s, .date = QDate(2025, 3, 12),
+                                                  .noJual = u"S0000001"_s, .lines = {{1, 2}, {2, 1}}});
     EXPECT_EQ(state(), u"22 9 2 1"_s);
     fields().StatusForm = u"Edit"_s;
     auto &f = open<TFTransReturJualR>();
