@@ -12,8 +12,8 @@
 //   const std::vector<InvoiceLine> now = lines.lines();
 //
 // The fields are the description's columns kept in a member, in order, of
-// the description's types: one list of names per document, the one its
-// statements are written from.
+// the types the record holds them in (MappedColumn::heldAs): one list of
+// names per document, the one its statements are written from.
 
 #include "platform/db/MemTable.h"
 #include "platform/db/Table.h"
@@ -65,7 +65,7 @@ public:
         std::vector<FieldType> types;
         for (const MappedColumn<T> *m : m_members) {
             names << m->column.name;
-            types.push_back(m->column.type);
+            types.push_back(m->heldType());
         }
         setStructure(names, types);
         resetCursor();
@@ -128,7 +128,7 @@ public:
     {
         if (m_table.fieldCount() == 0)
             for (const MappedColumn<T> *m : detail::membersOf(mapping))
-                m_table.addField(m->column.name, m->column.type);
+                m_table.addField(m->column.name, m->heldType());
     }
 
     MemTable &table() const { return m_table; }
