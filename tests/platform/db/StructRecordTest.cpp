@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -62,7 +63,58 @@ const db::RecordTable<Line> &lineTable()
     return t;
 }
 
+// A line as a form holds it: a factor that is 1 unless given, a cost kept
+// once known, an order item that means nothing without its order, a
+// quantity stored as a decimal but typed as a float.
+struct OrderedLine {
+    QString NoPO;
+    int ItemPO = 0;
+    double Jml = 0;
+    double Konv = 1;
+    std::optional<db::Currency> Avg;
+};
+
+const db::Mapping<OrderedLine> &orderedLine()
+{
+    using M = db::MappedColumn<OrderedLine>;
+    static const db::Mapping<OrderedLine> m({
+        M(u"NoPO"_s, &OrderedLine::NoPO).nullWhenEmpty(),
+        M(u"ItemPO"_s, &OrderedLine::ItemPO).nullWhen([](const OrderedLine &l) { return l.NoPO.isEmpty(); }),
+        M(u"Jml"_s, db::FieldType::Currency, &OrderedLine::Jml).heldAs(db::FieldType::Float),
+        M(u"Konv"_s, &OrderedLine::Konv).nullKeeps(),
+        {u"Avg"_s, &OrderedLine::Avg},
+    });
+    return m;
+}
+
 class StructRecordTest : public testsupport::FormTest {};
+
+TEST_F(StructRecordTest, NullsAndHeldTypesOfALine)
+{
+    db::MemTable table;
+    db::StructLines<OrderedLine> lines(table, orderedLine());
+    EXPECT_EQ(table.fieldType(table.fieldIndex(u"Jml"_s)), db::FieldType::Float);
+    EXPECT_EQ(table.fieldType(table.fieldIndex(u"Avg"_s)), db::FieldType::Currency);
+
+    lines.show({{{}, 7, 2.5, 3, std::nullopt}, {u"SO1"_s, 2, 1, 1, db::Currency::fromInteger(800)}});
+    // Without an order neither its number nor its item is stored; no cost is no value.
+    EXPECT_TRUE(table.cell(0, table.fieldIndex(u"NoPO"_s)).isNull());
+    EXPECT_TRUE(table.cell(0, table.fieldIndex(u"ItemPO"_s)).isNull());
+    EXPECT_TRUE(table.cell(0, table.fieldIndex(u"Avg"_s)).isNull());
+    EXPECT_EQ(table.cell(1, table.fieldIndex(u"ItemPO"_s)).toInt(), 2);
+
+    // A line typed in without a factor reads as 1; a cost read back is kept.
+    table.append();
+    table.field(u"Jml"_s).setValue(4.0);
+    table.post();
+    const std::vector<OrderedLine> read = lines.lines();
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0].Konv, 3);
+    EXPECT_EQ(read[2].Konv, 1);
+    EXPECT_EQ(read[2].Jml, 4);
+    EXPECT_FALSE(read[0].Avg.has_value());
+    EXPECT_EQ(read[1].Avg, db::Currency::fromInteger(800));
+}
 
 TEST_F(StructRecordTest, EntriesReadAndWriteTheHeadersMembers)
 {
