@@ -37,7 +37,7 @@ const db::RecordTable<DokumenLineRow> &DokumenLine()
 {
     static const db::RecordTable<DokumenLineRow> t(u"tr_contoh_d"_s, {
         {u"NoDok"_s, db::FieldType::String, 11, db::Column::Key},   // the header's, given at the save
-        {u"Item"_s, db::FieldType::Integer, 0, db::Column::Key},    // the line's place, likewise
+        {u"Item"_s, &DokumenLineRow::Item, 0, db::Column::Key},     // the line's place, likewise
         {u"KodeBrg"_s, &DokumenLineRow::KodeBrg, 20},
         {u"Jml"_s, &DokumenLineRow::Jml},
     });
@@ -45,9 +45,10 @@ const db::RecordTable<DokumenLineRow> &DokumenLine()
 }
 VELMORA_TABLE(DokumenLine);
 
-app::DocumentSaveResult saveDokumen(db::Connection &connection, const DokumenHeaderRow &header,
-                                    const std::vector<DokumenLineRow> &lines, const app::Confirm &confirm)
+app::DocumentSaveResult saveDokumen(db::Connection &connection, const Dokumen &dokumen, const app::Confirm &confirm)
 {
+    const DokumenHeaderRow &header = dokumen.header;
+    const std::vector<DokumenLineRow> &lines = dokumen.lines;
     using Focus = app::DocumentSaveResult::Focus;
     if (header.NoDok.trimmed().isEmpty())
         return app::DocumentSaveResult::invalid(u"No Dokumen masih kosong ..!"_s, Focus::Number);
@@ -74,24 +75,27 @@ app::DocumentSaveResult saveDokumen(db::Connection &connection, const DokumenHea
     return app::DocumentSaveResult::saved(header.NoDok, isNew);
 }
 
+app::DocumentSaveResult saveDokumen(db::Connection &connection, const DokumenHeaderRow &header,
+                                    const std::vector<DokumenLineRow> &lines, const app::Confirm &confirm)
+{
+    return saveDokumen(connection, Dokumen{header, lines}, confirm);
+}
+
 TFDokumenContoh::TFDokumenContoh(QWidget *parent) : app::DocumentForm(parent)
 {
     setObjectName(u"FDokumenContoh"_s);
     setWindowTitle(u"Dokumen Contoh"_s);
-    DokumenHeader().defineFields(dmdMaster);
-    DokumenLine().defineFields(dmdDetil);
     dmdDetil.beforePost = [](db::MemTable &lines) { numberLine(lines, u"Item"_s); };
 
     ui::FieldGrid head;
-    ui::FieldRows rows(this, m_binder);
-    rows.limitTo(DokumenHeader()).into(head);
+    ui::FieldRows rows(this, dokumen.binder);
+    rows.into(head);
     dbNoDok = rows.add<QLineEdit>(u"No Dokumen"_s, u"dbNoDok"_s, {.field = u"NoDok"_s, .capitals = true});
     dbTgl = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTgl"_s, {.field = u"Tgl"_s});
     dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.field = u"Keterangan"_s});
 
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
-    GridDetil->limitTo(DokumenLine());
-    GridDetil->setDataset(&dmdDetil);
+    bindDocument(dokumen, GridDetil);                   // the grid shows the lines; entries hold what columns hold
     GridDetil->setColumns({ui::Column(u"Item"_s, u"No."_s, 3), ui::Column(u"KodeBrg"_s, u"Kode Barang"_s, 15).editable(),
                            ui::Column(u"Jml"_s, u"Jumlah"_s, 9, u"#,##0.00"_s).editable()});
     rows.follow(GridDetil);
@@ -119,23 +123,14 @@ void TFDokumenContoh::FormShow()
 
 void TFDokumenContoh::newDocument()
 {
-    dmdMaster.cancel();
-    dmdMaster.clear();
-    dmdMaster.append();
-    DokumenHeader().write({{}, app::workDate(), {}}, dmdMaster);
-    dmdDetil.cancel();
-    dmdDetil.clear();
+    dokumen.show({{{}, app::workDate(), {}}, {}});
 }
 
 void TFDokumenContoh::btnSimpanClick()
 {
     postPendingLine(dmdDetil, u"KodeBrg"_s);
-    const DokumenHeaderRow header = DokumenHeader().read(dmdMaster);
-    std::vector<DokumenLineRow> lines(size_t(dmdDetil.recordCount()));
-    for (int r = 0; r < dmdDetil.recordCount(); ++r)
-        DokumenLine().readRow(dmdDetil, r, lines[size_t(r)]);
-    const app::DocumentSaveResult result =
-        saveDokumen(app::Dmodul->dbMydac, header, lines, [](const QString &q) { return ui::Dialogs::confirm(q); });
+    const app::DocumentSaveResult result = saveDokumen(app::Dmodul->dbMydac, dokumen.document(),
+                                                       [](const QString &q) { return ui::Dialogs::confirm(q); });
     OutcomeEntries at;                                  // where a refusal puts the focus
     at.number = dbNoDok;
     at.grid = GridDetil;

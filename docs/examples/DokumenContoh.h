@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Document.h"
 #include "app/DocumentForm.h"
 #include "app/DocumentStore.h"
 #include "platform/db/MemTable.h"
@@ -34,7 +35,11 @@ struct DokumenHeaderRow {
 struct DokumenLineRow {
     QString KodeBrg;
     double Jml = 0;
+    int Item = 0;    // the line's place: numbered on post, and again at the save
 };
+
+// The document: its header and its lines.
+using Dokumen = app::Document<DokumenHeaderRow, DokumenLineRow>;
 
 // One description per table: the working record's fields, the copies
 // between a record and its struct, and the statements.
@@ -44,6 +49,7 @@ const db::RecordTable<DokumenLineRow> &DokumenLine();
 // The save of a header-plus-lines document, GUI-free: the checks first, then
 // the form's question through `confirm`, then the header and the lines in one
 // transaction (the stored lines replaced by the given ones, numbered 1..n).
+app::DocumentSaveResult saveDokumen(db::Connection &connection, const Dokumen &dokumen, const app::Confirm &confirm);
 app::DocumentSaveResult saveDokumen(db::Connection &connection, const DokumenHeaderRow &header,
                                     const std::vector<DokumenLineRow> &lines, const app::Confirm &confirm);
 
@@ -57,8 +63,11 @@ public:
     void FormShow() override;
     void btnSimpanClick();
 
-    db::MemTable dmdMaster; // the header's working record
-    db::MemTable dmdDetil;  // the lines
+    // The document as it is edited: the entries write its header struct,
+    // the grid's rows are its lines.
+    app::EditedDocument<DokumenHeaderRow, DokumenLineRow> dokumen{DokumenHeader(), DokumenLine(), this};
+    db::StructRecord<DokumenHeaderRow> &dmdMaster = dokumen.header;
+    db::MemTable &dmdDetil = dokumen.table;
     QLineEdit *dbNoDok = nullptr;
     ui::DateEdit *dbTgl = nullptr;
     QLineEdit *dbKeterangan = nullptr;
@@ -66,8 +75,6 @@ public:
 
 private:
     void newDocument();
-
-    ui::RecordBinder m_binder{dmdMaster, this};
 };
 
 } // namespace contoh

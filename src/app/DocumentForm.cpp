@@ -8,6 +8,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/RecordBinder.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -231,6 +232,14 @@ void DocumentForm::showInEditMode(std::initializer_list<QWidget *> widgets, bool
 {
     for (QWidget *w : widgets)
         w->setVisible(edit);
+}
+
+void DocumentForm::bindDocument(ui::RecordBinder &binder, const db::Table &headerTable, ui::DbGrid *grid,
+                                db::MemTable &lines, const db::Table &lineTable)
+{
+    grid->setDataset(&lines);
+    binder.limitTo(headerTable);
+    grid->limitTo(lineTable);
 }
 
 } // namespace app

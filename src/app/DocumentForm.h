@@ -24,9 +24,14 @@
 //   pressed is written first, so that the document's own handler sees what
 //   was typed (takeTypedCells).
 
+#include "app/Document.h"
 #include "app/DocumentStore.h"
 
+#include "platform/db/MemTable.h"
+#include "platform/db/StructRecord.h"
+#include "platform/db/Table.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/RecordBinder.h"
 
 #include <QString>
 #include <QVariant>
@@ -68,6 +73,36 @@ public:
 
 private:
     int m_depth = 0;
+};
+
+// A document as its form holds it: the header struct as the one record its
+// entries are bound to (`binder`), the lines in step with the grid's table
+// (`table`). The descriptions must outlive it.
+template <class Header, class Line>
+class EditedDocument {
+public:
+    EditedDocument(const db::RecordTable<Header> &headerDescription, const db::RecordTable<Line> &lineDescription,
+                   QObject *form)
+        : headerTable(headerDescription), lineTable(lineDescription), header(headerDescription),
+          lines(table, lineDescription), binder(header, form)
+    {
+    }
+
+    const db::RecordTable<Header> &headerTable;
+    const db::RecordTable<Line> &lineTable;
+    db::StructRecord<Header> header;
+    db::MemTable table;
+    db::StructLines<Line> lines;
+    ui::RecordBinder binder;
+
+    // The header and the posted lines as they stand.
+    Document<Header, Line> document() const { return {header.row(), lines.lines()}; }
+    // Shows a document (loaded, or a new one): every entry and the grid.
+    void show(const Document<Header, Line> &shown)
+    {
+        header.set(shown.header);
+        lines.show(shown.lines);
+    }
 };
 
 class DocumentForm : public ui::MdiForm {
@@ -142,6 +177,17 @@ protected:
     // key then does nothing more. A form whose save takes a typed cell by a
     // rule of its own overrides it.
     virtual bool takeTypedCells();
+
+    // Binds a document in one call: the grid shows its lines, and the
+    // header entries (bound by field rows to the document's binder) and the
+    // grid's text cells hold what their columns hold.
+    template <class Header, class Line>
+    void bindDocument(EditedDocument<Header, Line> &document, ui::DbGrid *grid)
+    {
+        bindDocument(document.binder, document.headerTable, grid, document.table, document.lineTable);
+    }
+    void bindDocument(ui::RecordBinder &binder, const db::Table &headerTable, ui::DbGrid *grid, db::MemTable &lines,
+                      const db::Table &lineTable);
 
     // The number box: upper case as typed when `upperCase`; Enter, and
     // leaving it after a change when `loadOnLeave`, run `load`.

@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/print/Windows1252.h"
 
@@ -222,6 +223,41 @@ std::optional<QHash<QString, QString>> drawNumbers(db::Connection &connection, c
 
 } // namespace
 
+namespace {
+
+// An invoice and its lines as the export's two reads give them.
+const db::Mapping<EFakturInvoice> &invoiceRead()
+{
+    static const db::Mapping<EFakturInvoice> m({
+        {u"NoJual"_s, &EFakturInvoice::noJual},
+        {u"TglJual"_s, &EFakturInvoice::tglJual},
+        {u"NPWP"_s, &EFakturInvoice::npwp},
+        {u"NPWPNama"_s, &EFakturInvoice::npwpNama},
+        {u"NPWPAlamat"_s, &EFakturInvoice::npwpAlamat},
+        {u"NIK"_s, &EFakturInvoice::nik},
+        {u"NamaPemilik"_s, &EFakturInvoice::namaPemilik},
+        {u"AlamatPemilik"_s, &EFakturInvoice::alamatPemilik},
+        {u"JumlahDpp"_s, &EFakturInvoice::dpp},
+        {u"JumlahPpn"_s, &EFakturInvoice::ppn},
+    });
+    return m;
+}
+
+const db::Mapping<EFakturLine> &lineRead()
+{
+    static const db::Mapping<EFakturLine> m({
+        {u"KodeBrg"_s, &EFakturLine::kodeBrg},
+        {u"NamaBrg"_s, &EFakturLine::namaBrg},
+        {u"Harga"_s, &EFakturLine::harga},
+        {u"Jml"_s, &EFakturLine::jml},
+        {u"Total"_s, &EFakturLine::total},
+        {u"Netto"_s, &EFakturLine::netto},
+    });
+    return m;
+}
+
+} // namespace
+
 EFakturResult writeEFaktur(db::Connection &connection, const EFakturFilter &filter, const QString &path,
                            const ui::ProgressStep &progress)
 {
@@ -255,17 +291,7 @@ EFakturResult writeEFaktur(db::Connection &connection, const EFakturFilter &filt
 
     QStringList text = efakturHeadings();
     for (invoices.first(); !invoices.eof(); invoices.next()) {
-        EFakturInvoice inv;
-        inv.noJual = invoices.field(u"NoJual"_s).asString();
-        inv.tglJual = invoices.field(u"TglJual"_s).asDate();
-        inv.npwp = invoices.field(u"NPWP"_s).asString();
-        inv.npwpNama = invoices.field(u"NPWPNama"_s).asString();
-        inv.npwpAlamat = invoices.field(u"NPWPAlamat"_s).asString();
-        inv.nik = invoices.field(u"NIK"_s).asString();
-        inv.namaPemilik = invoices.field(u"NamaPemilik"_s).asString();
-        inv.alamatPemilik = invoices.field(u"AlamatPemilik"_s).asString();
-        inv.dpp = invoices.field(u"JumlahDpp"_s).asCurrency();
-        inv.ppn = invoices.field(u"JumlahPpn"_s).asCurrency();
+        const EFakturInvoice inv = invoiceRead().read(invoices);
         const QString transJual = invoices.field(u"TransJual"_s).asString();
         const QString number =
             drawn->value(transJual + u'/' + inv.noJual, invoices.field(u"NoFPajak"_s).asString().trimmed());
@@ -275,14 +301,7 @@ EFakturResult writeEFaktur(db::Connection &connection, const EFakturFilter &filt
         for (; !lines.eof() && lines.field(u"NoJual"_s).asString() == inv.noJual
                && lines.field(u"TransJual"_s).asString() == transJual;
              lines.next()) {
-            EFakturLine line;
-            line.kodeBrg = lines.field(u"KodeBrg"_s).asString();
-            line.namaBrg = lines.field(u"NamaBrg"_s).asString();
-            line.harga = lines.field(u"Harga"_s).asCurrency();
-            line.jml = lines.field(u"Jml"_s).asCurrency();
-            line.total = lines.field(u"Total"_s).asCurrency();
-            line.netto = lines.field(u"Netto"_s).asCurrency();
-            items.push_back(line);
+            items.push_back(lineRead().read(lines));
         }
         efakturShareOut(inv, items);
         for (const EFakturLine &line : items)

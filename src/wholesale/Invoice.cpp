@@ -1,6 +1,7 @@
 #include "wholesale/Invoice.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/db/Table.h"
 
 using namespace Qt::StringLiterals;
 
@@ -156,6 +157,24 @@ std::optional<db::Currency> remainingCredit(const CustomerCredit &c, int urutDiv
     case 2: return c.CreditLimitDivisi2 - c.PiutangDivisi2;
     default: return std::nullopt;
     }
+}
+
+const db::Mapping<OrderLine> &orderLineRead()
+{
+    static const db::Mapping<OrderLine> m({
+        {u"ItemPO"_s, &OrderLine::ItemPO},
+        {u"KodeBrg"_s, &OrderLine::KodeBrg},
+        {u"NamaBrg"_s, &OrderLine::NamaBrg},
+        {u"Satuan"_s, &OrderLine::Satuan},
+        {u"Konv"_s, &OrderLine::Konv},
+        {u"Jml"_s, &OrderLine::Jml},
+        {u"SdhTerima"_s, &OrderLine::SdhTerima},
+        {u"Harga"_s, &OrderLine::Harga},
+        {u"Disc"_s, &OrderLine::Disc},
+        {u"Berat"_s, &OrderLine::Berat},
+        {u"HargaAvg"_s, &OrderLine::HargaAvg},
+    });
+    return m;
 }
 
 InvoiceLine lineFromOrder(const OrderLine &order, const QString &kodeGd)

@@ -21,6 +21,7 @@
 namespace db {
 class Connection;
 class Dataset;
+template <class T> class Mapping;
 } // namespace db
 
 namespace wholesale {
@@ -162,6 +163,9 @@ struct OrderLine {
     double Berat = 0;
     db::Currency HargaAvg;               // the item's current average cost (base unit)
 };
+// The order lines as a query of `tr_pojual_d` joined with the item's
+// Berat, HargaAvg and NamaBrg reads them (NoPO is the caller's).
+const db::Mapping<OrderLine> &orderLineRead();
 // The invoice line an order line gives: its open quantity (never below the
 // delivered one: a fully delivered line gives 0), its price and discount,
 // its unit with the unit's factor, the cost of one such unit.

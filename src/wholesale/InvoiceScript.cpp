@@ -88,61 +88,87 @@ app::SharedRows sharedRows(const QString &kodeCust, const QStringList &items, co
 
 } // namespace
 
-const db::Table &JualHeader()
+const db::RecordTable<InvoiceHeader> &JualHeader()
 {
-    static const db::Table t(u"tr_jual_m"_s, {
-        {u"TransJual"_s, FieldType::String, 2, db::Column::Key},
-        {u"NoJual"_s, FieldType::String, 11, db::Column::Key},
-        {u"TglJual"_s, FieldType::DateTime},
-        {u"TglJT"_s, FieldType::DateTime},
-        {u"KodeCust"_s, FieldType::String, 10},
-        {u"NamaCust"_s, FieldType::String, 50},
-        {u"Kota"_s, FieldType::String, 30},
-        {u"DiscRp"_s, FieldType::Currency},
-        {u"PPN"_s, FieldType::Currency},
-        {u"Tambahan"_s, FieldType::Currency},
-        {u"Nilai"_s, FieldType::Currency},
-        {u"KodeSales"_s, FieldType::String, 10},
-        {u"Valas"_s, FieldType::String, 10},
-        {u"ExRate"_s, FieldType::Currency},
-        {u"Keterangan"_s, FieldType::String, 100},
-        {u"Kendaraan"_s, FieldType::String, 50},
-        {u"NoPol"_s, FieldType::String, 15},
-        {u"BayarCard"_s, FieldType::Currency},
-        {u"BayarVoucher"_s, FieldType::Currency},
-        {u"BayarTunai"_s, FieldType::Currency},
-        {u"Kasir"_s, FieldType::String, 50},
-        {u"Divisi"_s, FieldType::String, 12},
-        {u"IsTransPPN"_s, FieldType::String, 5},
-        {u"TotalBerat"_s, FieldType::Currency},
-        {u"JenisTransaksi"_s, FieldType::String, 5},
-        {u"DivisiJual"_s, FieldType::String, 50},
+    using H = InvoiceHeader;
+    using C = db::Column;
+    using M = db::MappedColumn<H>;
+    static const db::RecordTable<H> t(u"tr_jual_m"_s, {
+        {u"TransJual"_s, &H::TransJual, 2, C::Key},
+        {u"NoJual"_s, &H::NoJual, 11, C::Key},
+        M(u"TglJual"_s, FieldType::DateTime, &H::TglJual).heldAs(FieldType::Date),
+        M(u"TglJT"_s, FieldType::DateTime, &H::TglJT).heldAs(FieldType::Date),
+        {u"KodeCust"_s, &H::KodeCust, 10},
+        {u"NamaCust"_s, &H::NamaCust, 50},
+        {u"Kota"_s, &H::Kota, 30},
+        {u"DiscRp"_s, &H::DiscRp},
+        {u"PPN"_s, &H::PPN},
+        {u"Tambahan"_s, &H::Tambahan},
+        {u"Nilai"_s, &H::Nilai},
+        {u"KodeSales"_s, &H::KodeSales, 10},
+        {u"Valas"_s, &H::Valas, 10},
+        {u"ExRate"_s, &H::ExRate},
+        {u"Keterangan"_s, &H::Keterangan, 100},
+        {u"Kendaraan"_s, &H::Kendaraan, 50},
+        {u"NoPol"_s, &H::NoPol, 15},
+        {u"BayarCard"_s, &H::BayarCard},
+        {u"BayarVoucher"_s, &H::BayarVoucher},
+        {u"BayarTunai"_s, &H::BayarTunai},
+        {u"Kasir"_s, &H::Kasir, 50},
+        {u"Divisi"_s, &H::Divisi, 12},
+        {u"IsTransPPN"_s, &H::IsTransPPN, 5},
+        M(u"TotalBerat"_s, FieldType::Currency, &H::TotalBerat).heldAs(FieldType::Float),
+        {u"JenisTransaksi"_s, &H::JenisTransaksi, 5},
+        {u"DivisiJual"_s, &H::DivisiJual, 50},
+        // Kept by the save's routines, or the customer's and salesman's: shown only.
+        {u"Alamat"_s, &H::Alamat, 0, C::Display},
+        {u"NamaSales"_s, &H::NamaSales, 0, C::Display},
+        {u"SubTotal"_s, &H::SubTotal, 0, C::Display},
+        {u"PPNRps"_s, &H::PPNRps, 0, C::Display},
+        {u"NilaiLama"_s, &H::NilaiLama, 0, C::Display},
+        {u"Sisa"_s, &H::Sisa, 0, C::Display},
+        {u"CreditLimit"_s, FieldType::Currency, &H::CreditLimit, 0, C::Display},
+        {u"UrutDivisi"_s, &H::UrutDivisi, 0, C::Display},
     });
     return t;
 }
 VELMORA_TABLE(JualHeader);
 
-const db::Table &JualLine()
+const db::RecordTable<InvoiceLine> &JualLine()
 {
-    static const db::Table t(u"tr_jual_d"_s, {
-        {u"TransJual"_s, FieldType::String, 2, db::Column::Key},
-        {u"NoJual"_s, FieldType::String, 11, db::Column::Key},
-        {u"ItemJual"_s, FieldType::Integer, 0, db::Column::Key},
-        {u"NOPO"_s, FieldType::String, 11},
-        {u"ItemPO"_s, FieldType::Integer},
-        {u"KodeBrg"_s, FieldType::String, 20},
-        {u"NamaBrg"_s, FieldType::String, 100},
-        {u"Jml"_s, FieldType::Currency},
-        {u"Satuan"_s, FieldType::String, 10},
-        {u"Konv"_s, FieldType::Currency},
-        {u"Harga"_s, FieldType::Currency},
-        {u"Disc"_s, FieldType::Currency},
-        {u"DiscPersen"_s, FieldType::Currency},
-        {u"Berat"_s, FieldType::Currency},
-        {u"SubTotalBerat"_s, FieldType::Currency},
-        {u"KodeGd"_s, FieldType::String, 5},
-        {u"HargaAvg"_s, FieldType::Currency},
-        {u"AvgSimpan"_s, FieldType::Currency},
+    using L = InvoiceLine;
+    using C = db::Column;
+    using M = db::MappedColumn<L>;
+    static const db::RecordTable<L> t(u"tr_jual_d"_s, {
+        {u"TransJual"_s, FieldType::String, 2, C::Key},     // the header's
+        {u"NoJual"_s, FieldType::String, 11, C::Key},       // the header's
+        M(u"ItemJual"_s, &L::ItemJual, 0, C::Key).nullWhen([](const L &l) { return l.ItemJual == 0; }),
+        M(u"NOPO"_s, &L::NOPO, 11).nullWhenEmpty(),
+        M(u"ItemPO"_s, &L::ItemPO).nullWhen([](const L &l) { return l.NOPO.isEmpty(); }),
+        {u"KodeBrg"_s, &L::KodeBrg, 20},
+        {u"NamaBrg"_s, &L::NamaBrg, 100},
+        M(u"Jml"_s, FieldType::Currency, &L::Jml).heldAs(FieldType::Float),
+        {u"Satuan"_s, &L::Satuan, 10},
+        M(u"Konv"_s, FieldType::Currency, &L::Konv).heldAs(FieldType::Float).nullKeeps(),
+        {u"Harga"_s, &L::Harga},
+        {u"Disc"_s, &L::Disc},
+        M(u"DiscPersen"_s, FieldType::Currency, &L::DiscPersen).heldAs(FieldType::Float),
+        M(u"Berat"_s, FieldType::Currency, &L::Berat).heldAs(FieldType::Float),
+        M(u"SubTotalBerat"_s, FieldType::Currency, &L::SubTotalBerat).heldAs(FieldType::Float),
+        {u"KodeGd"_s, &L::KodeGd, 5},
+        {u"HargaAvg"_s, &L::HargaAvg},
+        {u"AvgSimpan"_s, &L::AvgSimpan},
+        // The form's: what the line was when it was loaded, and the item's prices.
+        {u"SavedItemJual"_s, &L::SavedItemJual, 0, C::Display},
+        {u"LoadedKodeBrg"_s, &L::LoadedKodeBrg, 0, C::Display},
+        {u"SavedJml"_s, &L::SavedJml, 0, C::Display},
+        {u"Total"_s, &L::Total, 0, C::Display},
+        {u"OldTotal"_s, &L::OldTotal, 0, C::Display},
+        {u"PromoJual"_s, &L::PromoJual, 0, C::Display},
+        {u"OldSubTotalBerat"_s, &L::OldSubTotalBerat, 0, C::Display},
+        {u"HargaMinim"_s, &L::HargaMinim, 0, C::Display},
+        {u"HargaLockMinim"_s, &L::HargaLockMinim, 0, C::Display},
+        {u"PersenMinim"_s, &L::PersenMinim, 0, C::Display},
     });
     return t;
 }
@@ -241,60 +267,14 @@ app::DocumentScript saveScript(db::Connection &connection, const app::ScriptEnvi
     s.call(u"PiutangBefore"_s, {kind, no});
     s.call(u"StockBefore"_s, {kind, no});
 
-    const auto header = [&](const db::Column &c) -> QVariant {
-        const QString &n = c.name;
-        if (n == u"TransJual") return h.TransJual;
-        if (n == u"NoJual") return h.NoJual;
-        if (n == u"TglJual") return h.TglJual;
-        if (n == u"TglJT") return h.TglJT;
-        if (n == u"KodeCust") return h.KodeCust;
-        if (n == u"NamaCust") return h.NamaCust;
-        if (n == u"Kota") return h.Kota;
-        if (n == u"DiscRp") return money(h.DiscRp);
-        if (n == u"PPN") return money(h.PPN);
-        if (n == u"Tambahan") return money(h.Tambahan);
-        if (n == u"Nilai") return money(h.Nilai);
-        if (n == u"KodeSales") return h.KodeSales;
-        if (n == u"Valas") return u"IDR"_s;
-        if (n == u"ExRate") return money(db::Currency::fromInteger(1));
-        if (n == u"Keterangan") return h.Keterangan;
-        if (n == u"Kendaraan") return h.Kendaraan;
-        if (n == u"NoPol") return h.NoPol;
-        if (n == u"BayarCard" || n == u"BayarVoucher" || n == u"BayarTunai") return money(db::Currency());
-        if (n == u"Kasir") return h.Kasir;
-        if (n == u"Divisi") return u"Galvalum"_s;
-        if (n == u"IsTransPPN") return h.IsTransPPN;
-        if (n == u"TotalBerat") return h.TotalBerat;
-        if (n == u"JenisTransaksi") return h.JenisTransaksi;
-        if (n == u"DivisiJual") return h.DivisiJual;
-        return {};
-    };
-    s.add(JualHeader().upsertSql(connection, header, kHeaderUpdates) + u";"_s);
+    s.add(JualHeader().upsertSql(connection, JualHeader().valuesOf(h), kHeaderUpdates) + u";"_s);
 
     for (const InvoiceLine &l : save.lines) {
-        const auto line = [&](const db::Column &c) -> QVariant {
-            const QString &n = c.name;
-            if (n == u"TransJual") return h.TransJual;
-            if (n == u"NoJual") return h.NoJual;
-            if (n == u"ItemJual") return l.ItemJual;
-            if (n == u"NOPO") return l.NOPO.isEmpty() ? QVariant() : QVariant(l.NOPO);
-            if (n == u"ItemPO") return l.NOPO.isEmpty() ? QVariant() : QVariant(l.ItemPO);
-            if (n == u"KodeBrg") return l.KodeBrg;
-            if (n == u"NamaBrg") return l.NamaBrg;
-            if (n == u"Jml") return l.Jml;
-            if (n == u"Satuan") return l.Satuan;
-            if (n == u"Konv") return l.Konv;
-            if (n == u"Harga") return money(l.Harga);
-            if (n == u"Disc") return money(l.Disc);
-            if (n == u"DiscPersen") return l.DiscPersen;
-            if (n == u"Berat") return l.Berat;
-            if (n == u"SubTotalBerat") return l.SubTotalBerat;
-            if (n == u"KodeGd") return l.KodeGd;
-            if (n == u"HargaAvg") return money(l.HargaAvg);
-            // The cost is fixed when the line is first saved.
-            if (n == u"AvgSimpan") return money(l.AvgSimpan.value_or(l.HargaAvg));
-            return {};
-        };
+        // The cost is fixed when the line is first saved.
+        const db::Table::ValueOf line = JualLine().valuesOf(
+            l, {{u"TransJual"_s, h.TransJual},
+                {u"NoJual"_s, h.NoJual},
+                {u"AvgSimpan"_s, money(l.AvgSimpan.value_or(l.HargaAvg))}});
         if (l.SavedItemJual != 0 && l.SavedItemJual != l.ItemJual) {
             // A saved line that moved up keeps its row: updated by its stored number.
             QStringList set;

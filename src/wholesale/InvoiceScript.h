@@ -6,32 +6,32 @@
 // customer's receivable, the sales order's delivered quantities and the
 // journal are moved by the database routines the scripts call.
 //
-//   wholesale::InvoiceSave save{header, lines, edit, division, oldDate};
+//   wholesale::InvoiceSave save{{header, lines}, edit, division, oldDate};
 //   app::DocumentScript script = wholesale::saveScript(connection, environment, save);
 //   script.run();
 
+#include "app/Document.h"
 #include "app/DocumentScript.h"
 #include "app/DocumentStore.h"
+#include "platform/db/Table.h"
 #include "wholesale/Invoice.h"
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 #include <vector>
 
 namespace db {
 class Connection;
-class Table;
 } // namespace db
 
 namespace wholesale {
 
-// The invoice tables as the invoice writes them.
-const db::Table &JualHeader();
-const db::Table &JualLine();
-
-// The header values the save writes.
+// The header of an invoice: the columns the save writes, and what the form
+// shows beside them (the customer's address, the salesman's name, the
+// totals, the remaining credit).
 struct InvoiceHeader {
     QString TransJual = QStringLiteral("JT");
     QString NoJual;
@@ -53,11 +53,27 @@ struct InvoiceHeader {
     db::Currency Tambahan;
     db::Currency Nilai;                  // the screen value (audit row)
     double TotalBerat = 0;
+    QString Valas = QStringLiteral("IDR");
+    db::Currency ExRate = db::Currency::fromInteger(1);
+    db::Currency BayarCard, BayarVoucher, BayarTunai;
+    QString Divisi = QStringLiteral("Galvalum");
+    // Shown only.
+    QString Alamat;
+    QString NamaSales;
+    db::Currency SubTotal;
+    db::Currency PPNRps;
+    db::Currency NilaiLama;
+    db::Currency Sisa;
+    QVariant CreditLimit;                // none: no remaining credit shown
+    int UrutDivisi = 0;                  // the chosen division's order (-1: not found)
 };
 
-struct InvoiceSave {
-    InvoiceHeader header;
-    std::vector<InvoiceLine> lines;      // in grid order
+// The invoice tables as the invoice writes them; the form's header record
+// and lines grid are defined from them.
+const db::RecordTable<InvoiceHeader> &JualHeader();
+const db::RecordTable<InvoiceLine> &JualLine();
+
+struct InvoiceSave : app::Document<InvoiceHeader, InvoiceLine> {
     bool edit = false;
     // The selling division chosen on a branch split into divisions.
     QString division;

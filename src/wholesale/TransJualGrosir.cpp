@@ -74,30 +74,6 @@ const QStringList kCashApprovalBranches = {u"Q7V Larvoseta"_s, u"JQT Larvoseta"_
 
 using db::FieldType;
 
-const std::initializer_list<std::pair<const char *, FieldType>> kMaster = {
-    {"TransJual", FieldType::String},   {"NoJual", FieldType::String},     {"TglJual", FieldType::Date},
-    {"TglJT", FieldType::Date},         {"KodeCust", FieldType::String},   {"NamaCust", FieldType::String},
-    {"Alamat", FieldType::String},      {"Kota", FieldType::String},       {"KodeSales", FieldType::String},
-    {"NamaSales", FieldType::String},   {"Kendaraan", FieldType::String},  {"NoPol", FieldType::String},
-    {"IsTransPPN", FieldType::String},  {"DivisiJual", FieldType::String}, {"Keterangan", FieldType::String},
-    {"PPN", FieldType::Currency},       {"PPNRps", FieldType::Currency},   {"SubTotal", FieldType::Currency},
-    {"Nilai", FieldType::Currency},     {"NilaiLama", FieldType::Currency}, {"Sisa", FieldType::Currency},
-    {"Tambahan", FieldType::Currency},  {"DiscRp", FieldType::Currency},   {"TotalBerat", FieldType::Float},
-    {"CreditLimit", FieldType::Currency}, {"Valas", FieldType::String},    {"ExRate", FieldType::Currency},
-    {"UrutDivisi", FieldType::Integer}, {"Kasir", FieldType::String},
-};
-const std::initializer_list<std::pair<const char *, FieldType>> kDetil = {
-    {"ItemJual", FieldType::Integer},     {"SavedItemJual", FieldType::Integer}, {"NOPO", FieldType::String},
-    {"ItemPO", FieldType::Integer},       {"KodeBrg", FieldType::String},       {"LoadedKodeBrg", FieldType::String},
-    {"NamaBrg", FieldType::String},       {"Jml", FieldType::Float},            {"SavedJml", FieldType::Float},
-    {"Satuan", FieldType::String},        {"Konv", FieldType::Float},           {"Harga", FieldType::Currency},
-    {"Disc", FieldType::Currency},        {"DiscPersen", FieldType::Float},     {"Total", FieldType::Currency},
-    {"OldTotal", FieldType::Currency},    {"PromoJual", FieldType::String},     {"Berat", FieldType::Float},
-    {"SubTotalBerat", FieldType::Float},  {"OldSubTotalBerat", FieldType::Float}, {"KodeGd", FieldType::String},
-    {"HargaAvg", FieldType::Currency},    {"AvgSimpan", FieldType::Currency},   {"HargaMinim", FieldType::Currency},
-    {"HargaLockMinim", FieldType::Currency}, {"PersenMinim", FieldType::Float},
-};
-
 QString f(const char *name) { return QString::fromLatin1(name); }
 
 } // namespace
@@ -106,10 +82,6 @@ TFTransJualGrosir::TFTransJualGrosir(QWidget *parent)
     : app::DocumentForm(parent), QPecahDivisi(app::Dmodul->dbMydac), QHarga(app::Dmodul->dbMydac)
 {
     setOpenMaximized(true);
-    for (const auto &[name, type] : kMaster)
-        dmdMaster.addField(f(name), type);
-    for (const auto &[name, type] : kDetil)
-        dmdDetil.addField(f(name), type);
     dmdDetil.beforePost = [this](db::MemTable &) { detilBeforePost(); };
     dmdDetil.onFieldChange = [this](db::MemTable &, int field) {
         if (!isFilling() && !isLoading() && dmdDetil.fieldName(field).compare(u"KodeBrg"_s, Qt::CaseInsensitive) == 0)
@@ -117,15 +89,15 @@ TFTransJualGrosir::TFTransJualGrosir(QWidget *parent)
     };
     dmdDetil.beforeDelete = [this](db::MemTable &) {
         // An unsaved line leaves the totals.
-        if (dmdDetil.field(u"SavedItemJual"_s).asInteger() == 0) {
+        const InvoiceLine line = invoice.lines.current();
+        if (line.SavedItemJual == 0) {
             InvoiceTotals t = totals();
-            removeLine(currentLine(), t);
+            removeLine(line, t);
             writeTotals(t);
         }
     };
     build();
     wireApprovals();
-    dmdMaster.append();
 }
 
 TFTransJualGrosir::~TFTransJualGrosir()
@@ -150,7 +122,7 @@ bool TFTransJualGrosir::level99() const
 
 int TFTransJualGrosir::divisionOrder() const
 {
-    return int(const_cast<db::MemTable &>(dmdMaster).field(u"UrutDivisi"_s).asInteger());
+    return dmdMaster.row().UrutDivisi;
 }
 
 void TFTransJualGrosir::build()
@@ -162,7 +134,7 @@ void TFTransJualGrosir::build()
     gbCustomer->setObjectName(u"gbCustomer"_s);
     // The lists open with their function keys wherever the focus is (F1
     // number, F2 salesman, F5 customer, F11 order) or with their buttons.
-    ui::FieldRows rows(this, m_binder);
+    ui::FieldRows rows(this, invoice.binder);
     ui::FieldGrid customer;
     rows.into(customer);
     dbKodeCust = rows.add<QLineEdit>(
@@ -258,8 +230,7 @@ void TFTransJualGrosir::build()
     lSetDisc->setText(u"- Set Diskon On"_s);
     dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s,
                                        {.field = u"Keterangan"_s, .beside = {lSetDisc}, .at = {2, 0}});
-    m_binder.limitTo(JualHeader());
-    GridDetil->limitTo(JualLine());
+    bindDocument(invoice, GridDetil);
 
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
@@ -366,7 +337,7 @@ bool TFTransJualGrosir::readDivisions()
     // A box filled again (the shared database read after all) shows the
     // invoice's division, and the invoice takes that division's order number.
     const int current = showDivisions(*dbDivisiJual, *lblDivisiJual, names,
-                                      dmdMaster.recordCount() > 0 ? dmdMaster.field(u"DivisiJual"_s).asString() : QString());
+                                      dmdMaster.recordCount() > 0 ? dmdMaster.row().DivisiJual : QString());
     if (current >= 0 && QPecahDivisi.moveTo(current))
         dmdMaster.field(u"UrutDivisi"_s).setValue(QPecahDivisi.field(u"UrutDivisi"_s).asInteger());
     return m_sharedUnread.isEmpty();
@@ -374,21 +345,11 @@ bool TFTransJualGrosir::readDivisions()
 
 void TFTransJualGrosir::newInvoice()
 {
-    dmdMaster.cancel();
-    dmdMaster.clear();
-    dmdMaster.append();
-    const QDate today = workDate();
-    dmdMaster.field(u"TransJual"_s).setValue(u"JT"_s);
-    dmdMaster.field(u"TglJual"_s).setValue(today);
-    dmdMaster.field(u"TglJT"_s).setValue(today);
-    dmdMaster.field(u"Valas"_s).setValue(u"IDR"_s);
-    dmdMaster.field(u"ExRate"_s).setValue(db::Currency::fromInteger(1));
-    for (const char *n : {"Nilai", "NilaiLama", "SubTotal", "PPN", "PPNRps", "Sisa", "Tambahan", "DiscRp"})
-        dmdMaster.field(f(n)).setValue(db::Currency());
-    dmdMaster.field(u"TotalBerat"_s).setValue(0.0);
-    dmdMaster.field(u"UrutDivisi"_s).setValue(divisionOrder());
-    dmdMaster.field(u"DivisiJual"_s).setValue(dbDivisiJual->currentText());
-    dmdMaster.field(u"Kasir"_s).setValue(app::Dmodul->UserId);
+    InvoiceHeader h;
+    h.TglJual = h.TglJT = workDate();
+    h.DivisiJual = dbDivisiJual->currentText();
+    h.Kasir = app::Dmodul->UserId;
+    dmdMaster.set(h);
     dbNoJual->clear();
     dbKodeSO->clear();
     m_kodeList.clear();
@@ -406,105 +367,40 @@ void TFTransJualGrosir::clearLines()
     applyColumns();
 }
 
-InvoiceLine TFTransJualGrosir::currentLine()
-{
-    InvoiceLine l;
-    auto v = [&](const char *n) { return dmdDetil.field(f(n)); };
-    l.ItemJual = int(v("ItemJual").asInteger());
-    l.SavedItemJual = int(v("SavedItemJual").asInteger());
-    l.NOPO = v("NOPO").asString();
-    l.ItemPO = int(v("ItemPO").asInteger());
-    l.KodeBrg = v("KodeBrg").asString();
-    l.LoadedKodeBrg = v("LoadedKodeBrg").asString();
-    l.NamaBrg = v("NamaBrg").asString();
-    l.Satuan = v("Satuan").asString();
-    l.Jml = v("Jml").asFloat();
-    l.SavedJml = v("SavedJml").asFloat();
-    l.Konv = v("Konv").isNull() ? 1 : v("Konv").asFloat();
-    l.Harga = v("Harga").asCurrency();
-    l.Disc = v("Disc").asCurrency();
-    l.DiscPersen = v("DiscPersen").asFloat();
-    l.Berat = v("Berat").asFloat();
-    l.SubTotalBerat = v("SubTotalBerat").asFloat();
-    l.KodeGd = v("KodeGd").asString();
-    l.HargaAvg = v("HargaAvg").asCurrency();
-    if (!v("AvgSimpan").isNull())
-        l.AvgSimpan = v("AvgSimpan").asCurrency();
-    l.HargaMinim = v("HargaMinim").asCurrency();
-    l.HargaLockMinim = v("HargaLockMinim").asCurrency();
-    l.PersenMinim = v("PersenMinim").asFloat();
-    l.PromoJual = v("PromoJual").asString();
-    l.Total = v("Total").asCurrency();
-    l.OldTotal = v("OldTotal").asCurrency();
-    l.OldSubTotalBerat = v("OldSubTotalBerat").asFloat();
-    return l;
-}
-
 void TFTransJualGrosir::writeLine(const InvoiceLine &l)
 {
-    auto set = [&](const char *n, const QVariant &value) { dmdDetil.field(f(n)).setValue(value); };
     const auto filling = fillingLines();
-    set("ItemJual", l.ItemJual == 0 ? QVariant() : QVariant(l.ItemJual));
-    set("SavedItemJual", l.SavedItemJual);
-    set("NOPO", l.NOPO);
-    set("ItemPO", l.NOPO.isEmpty() ? QVariant() : QVariant(l.ItemPO));
-    set("KodeBrg", l.KodeBrg);
-    set("LoadedKodeBrg", l.LoadedKodeBrg);
-    set("NamaBrg", l.NamaBrg);
-    set("Satuan", l.Satuan);
-    set("Jml", l.Jml);
-    set("SavedJml", l.SavedJml);
-    set("Konv", l.Konv);
-    set("Harga", QVariant::fromValue(l.Harga));
-    set("Disc", QVariant::fromValue(l.Disc));
-    set("DiscPersen", l.DiscPersen);
-    set("Berat", l.Berat);
-    set("SubTotalBerat", l.SubTotalBerat);
-    set("KodeGd", l.KodeGd);
-    set("HargaAvg", QVariant::fromValue(l.HargaAvg));
-    set("AvgSimpan", l.AvgSimpan ? QVariant::fromValue(*l.AvgSimpan) : QVariant());
-    set("HargaMinim", QVariant::fromValue(l.HargaMinim));
-    set("HargaLockMinim", QVariant::fromValue(l.HargaLockMinim));
-    set("PersenMinim", l.PersenMinim);
-    set("PromoJual", l.PromoJual);
-    set("Total", QVariant::fromValue(l.Total));
-    set("OldTotal", QVariant::fromValue(l.OldTotal));
-    set("OldSubTotalBerat", l.OldSubTotalBerat);
+    invoice.lines.write(l);
 }
 
 std::vector<InvoiceLine> TFTransJualGrosir::gridLines()
 {
-    std::vector<InvoiceLine> lines;
-    const int keep = dmdDetil.recNo();
-    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
-        dmdDetil.moveTo(r);
-        InvoiceLine l = currentLine();
-        if (!l.KodeBrg.isEmpty())
-            lines.push_back(l);
-    }
-    if (keep >= 0)
-        dmdDetil.moveTo(keep);
+    std::vector<InvoiceLine> lines = invoice.lines.lines();
+    std::erase_if(lines, [](const InvoiceLine &l) { return l.KodeBrg.isEmpty(); });
     return lines;
 }
 
 InvoiceTotals TFTransJualGrosir::totals()
 {
+    const InvoiceHeader &h = dmdMaster.row();
     InvoiceTotals t;
-    t.SubTotal = dmdMaster.field(u"SubTotal"_s).asCurrency();
-    t.TotalBerat = dmdMaster.field(u"TotalBerat"_s).asFloat();
-    t.Tambahan = dmdMaster.field(u"Tambahan"_s).asCurrency();
-    t.DiscRp = dmdMaster.field(u"DiscRp"_s).asCurrency();
-    t.PPN = dmdMaster.field(u"PPN"_s).asCurrency();
+    t.SubTotal = h.SubTotal;
+    t.TotalBerat = h.TotalBerat;
+    t.Tambahan = h.Tambahan;
+    t.DiscRp = h.DiscRp;
+    t.PPN = h.PPN;
     t.recompute();
     return t;
 }
 
 void TFTransJualGrosir::writeTotals(const InvoiceTotals &t)
 {
-    dmdMaster.field(u"SubTotal"_s).setValue(t.SubTotal);
-    dmdMaster.field(u"TotalBerat"_s).setValue(t.TotalBerat);
-    dmdMaster.field(u"PPNRps"_s).setValue(t.PPNRps);
-    dmdMaster.field(u"Nilai"_s).setValue(t.Nilai);
+    dmdMaster.edit([&t](InvoiceHeader &h) {
+        h.SubTotal = t.SubTotal;
+        h.TotalBerat = t.TotalBerat;
+        h.PPNRps = t.PPNRps;
+        h.Nilai = t.Nilai;
+    });
 }
 
 std::optional<double> TFTransJualGrosir::stockOf(const QString &kodeBrg)
@@ -520,10 +416,10 @@ void TFTransJualGrosir::detilBeforePost()
 {
     if (isFilling() || isLoading())
         return;
-    InvoiceLine l = currentLine();
+    InvoiceLine l = invoice.lines.current();
     InvoiceTotals t = totals();
     db::Query cust(connection(), u"SELECT * FROM tm_customer WHERE KodeCust=:KodeCust"_s);
-    cust.bind(u"KodeCust"_s, dmdMaster.field(u"KodeCust"_s).asString());
+    cust.bind(u"KodeCust"_s, dmdMaster.row().KodeCust);
     cust.open();
     const LinePost post = postLine(l, t, customerRules(cust), l.SavedJml != 0 ? stockOf(l.KodeBrg) : std::nullopt,
                                    m_counter, m_diskonPersen);
@@ -547,7 +443,7 @@ void TFTransJualGrosir::itemChanged()
         }
         throw std::runtime_error("Mohon pilih divisi terlebih dahulu!");
     }
-    if (dmdMaster.field(u"KodeCust"_s).asString().isEmpty()) {
+    if (dmdMaster.row().KodeCust.isEmpty()) {
         dmdDetil.cancel();
         throw std::runtime_error("Customer harus diisi!");
     }
@@ -556,7 +452,7 @@ void TFTransJualGrosir::itemChanged()
     QStringList quoted;
     for (const QString &k : m_kodeList)
         quoted << connection().quote(k);
-    const QString division = dmdMaster.field(u"DivisiJual"_s).asString();
+    const QString division = dmdMaster.row().DivisiJual;
     QHarga.setSql(u"SELECT * FROM tm_barang WHERE KodeBrg IN (%1)%2"_s.arg(
         quoted.join(u","_s), division.isEmpty() ? QString() : u" AND DivisiBrg=:Divisi"_s));
     if (!division.isEmpty())
@@ -574,10 +470,10 @@ void TFTransJualGrosir::itemChanged()
     }
     const ItemPrices item = ItemPrices::fromRecord(QHarga);
     db::Query cust(connection(), u"SELECT * FROM tm_customer WHERE KodeCust=:KodeCust"_s);
-    cust.bind(u"KodeCust"_s, dmdMaster.field(u"KodeCust"_s).asString());
+    cust.bind(u"KodeCust"_s, dmdMaster.row().KodeCust);
     cust.open();
     const LinePrice price = priceFor(item, customerRules(cust), m_minGpm);
-    InvoiceLine l = currentLine();
+    InvoiceLine l = invoice.lines.current();
     l.KodeBrg = item.KodeBrg;
     l.NamaBrg = item.NamaBrg;
     l.Berat = item.Berat;
@@ -596,7 +492,7 @@ void TFTransJualGrosir::itemChanged()
 void TFTransJualGrosir::readCustomer()
 {
     db::Query cust(connection(), u"SELECT * FROM tm_customer WHERE KodeCust=:KodeCust"_s);
-    cust.bind(u"KodeCust"_s, dmdMaster.field(u"KodeCust"_s).asString());
+    cust.bind(u"KodeCust"_s, dmdMaster.row().KodeCust);
     cust.open();
     if (cust.isEmpty())
         return;
@@ -632,10 +528,12 @@ void TFTransJualGrosir::dbKodeCustCustomDlg()
             ui::Dialogs::warning(u"Pengisian Data Customer Tidak Lengkap* ..!"_s);
             return;
         }
-    dmdMaster.field(u"KodeCust"_s).setValue(list.KodeCust);
-    dmdMaster.field(u"NamaCust"_s).setValue(list.NamaCust);
-    dmdMaster.field(u"Alamat"_s).setValue(list.Alamat);
-    dmdMaster.field(u"Kota"_s).setValue(list.Kota);
+    dmdMaster.edit([&list](InvoiceHeader &h) {
+        h.KodeCust = list.KodeCust;
+        h.NamaCust = list.NamaCust;
+        h.Alamat = list.Alamat;
+        h.Kota = list.Kota;
+    });
     // The salesman of the division; a customer without one keeps its own, so
     // that the invoice's salesman code and name always go together.
     QString sales = list.KodeSales;
@@ -656,7 +554,7 @@ void TFTransJualGrosir::dbKodeCustCustomDlg()
 
 void TFTransJualGrosir::afterCustomer(bool silent)
 {
-    if (dmdMaster.field(u"KodeCust"_s).asString().isEmpty())
+    if (dmdMaster.row().KodeCust.isEmpty())
         return;
     // Both controls judge the customer's oldest open invoice: it is read once.
     std::optional<OldestOpen> oldest;
@@ -675,8 +573,10 @@ void TFTransJualGrosir::dbKodeSalesCustomDlg()
     list.showModal();
     if (list.KodeSales.isEmpty())
         return;
-    dmdMaster.field(u"KodeSales"_s).setValue(list.KodeSales);
-    dmdMaster.field(u"NamaSales"_s).setValue(list.NamaSales);
+    dmdMaster.edit([&list](InvoiceHeader &h) {
+        h.KodeSales = list.KodeSales;
+        h.NamaSales = list.NamaSales;
+    });
     dbKendaraan->setFocus();
 }
 
@@ -701,12 +601,12 @@ void TFTransJualGrosir::dbKodeBrgCustomDlg()
 {
     if (dmdDetil.recNo() >= 0 && !dmdDetil.field(u"NOPO"_s).asString().isEmpty())
         return;
-    if (dmdMaster.field(u"KodeCust"_s).asString().isEmpty()) {
+    if (dmdMaster.row().KodeCust.isEmpty()) {
         ui::Dialogs::warning(u"Customer harus diisi!"_s);
         return;
     }
     masterdata::TFlistBarang list(this);
-    list.Divisi = dmdMaster.field(u"DivisiJual"_s).asString();
+    list.Divisi = dmdMaster.row().DivisiJual;
     list.showModal();
     if (list.KodeBrg.isEmpty())
         return;
@@ -778,18 +678,24 @@ void TFTransJualGrosir::drawOrder(const QString &noPO, int itemPO)
     }
     dbKodeCust->setEnabled(false);
     btnKodeCust->setEnabled(false);
-    const QDate today = workDate();
-    dmdMaster.field(u"SubTotal"_s).setValue(db::Currency());
-    dmdMaster.field(u"TotalBerat"_s).setValue(0.0);
-    for (const char *n : {"KodeCust", "NamaCust", "Alamat", "Kota"})
-        dmdMaster.field(f(n)).setValue(m.field(f(n)).asString());
-    dmdMaster.field(u"KodeSales"_s).setValue(m.field(u"KodeSales"_s).asString());
-    dmdMaster.field(u"NamaSales"_s).setValue(m.field(u"NamaSalesSO"_s).asString());
-    dmdMaster.field(u"TglJual"_s).setValue(today);
-    dmdMaster.field(u"TglJT"_s).setValue(today);
-    dmdMaster.field(u"IsTransPPN"_s).setValue(m.field(u"isPPN"_s).asString());
+    // The order's customer and salesman.
+    static const db::Mapping<InvoiceHeader> fromOrder({
+        {u"KodeCust"_s, &InvoiceHeader::KodeCust},
+        {u"NamaCust"_s, &InvoiceHeader::NamaCust},
+        {u"Alamat"_s, &InvoiceHeader::Alamat},
+        {u"Kota"_s, &InvoiceHeader::Kota},
+        {u"KodeSales"_s, &InvoiceHeader::KodeSales},
+        {u"NamaSalesSO"_s, &InvoiceHeader::NamaSales},
+        {u"isPPN"_s, &InvoiceHeader::IsTransPPN},
+    });
     const auto remaining = remainingCredit(customerCredit(m), divisionOrder());
-    dmdMaster.field(u"CreditLimit"_s).setValue(remaining ? QVariant::fromValue(*remaining) : QVariant());
+    dmdMaster.edit([&](InvoiceHeader &h) {
+        h.SubTotal = {};
+        h.TotalBerat = 0;
+        fromOrder.read(m, h);
+        h.TglJual = h.TglJT = workDate();
+        h.CreditLimit = remaining ? QVariant::fromValue(*remaining) : QVariant();
+    });
     afterCustomer(false);
 
     db::Query d(connection(), u"SELECT d.*, b.Berat, b.HargaAvg, b.NamaBrg FROM tr_pojual_d d"
@@ -803,19 +709,8 @@ void TFTransJualGrosir::drawOrder(const QString &noPO, int itemPO)
     dmdDetil.cancel();
     dmdDetil.clear();
     for (d.first(); !d.eof(); d.next()) {
-        OrderLine o;
+        OrderLine o = orderLineRead().read(d);
         o.NoPO = noPO;
-        o.ItemPO = int(d.field(u"ItemPO"_s).asInteger());
-        o.KodeBrg = d.field(u"KodeBrg"_s).asString();
-        o.NamaBrg = d.field(u"NamaBrg"_s).asString();
-        o.Satuan = d.field(u"Satuan"_s).asString();
-        o.Konv = d.field(u"Konv"_s).asFloat();
-        o.Jml = d.field(u"Jml"_s).asFloat();
-        o.SdhTerima = d.field(u"SdhTerima"_s).asFloat();
-        o.Harga = d.field(u"Harga"_s).asCurrency();
-        o.Disc = d.field(u"Disc"_s).asCurrency();
-        o.Berat = d.field(u"Berat"_s).asFloat();
-        o.HargaAvg = d.field(u"HargaAvg"_s).asCurrency();
         InvoiceLine l = lineFromOrder(o, mainFields().KodeGD);
         if (!m_kodeList.contains(l.KodeBrg))
             m_kodeList << l.KodeBrg;
@@ -901,13 +796,16 @@ bool TFTransJualGrosir::loadInvoice(const QString &number, bool ask, bool askEdi
         const auto loading = loadingDocument();
         newInvoice();
         dbNoJual->setText(number);
-        for (const char *n : {"TransJual", "NoJual", "TglJual", "TglJT", "KodeCust", "NamaCust", "Kota", "KodeSales",
-                              "Kendaraan", "NoPol", "IsTransPPN", "DivisiJual", "Keterangan", "PPN", "PPNRps", "Nilai",
-                              "NilaiLama", "Sisa", "Tambahan", "DiscRp", "TotalBerat", "SubTotal", "Kasir"})
-            dmdMaster.field(f(n)).setValue(h.field(f(n)).value());
-        dmdMaster.field(u"Alamat"_s).setValue(h.field(u"AlamatCust"_s).asString());
-        if (!h.field(u"KodeSales"_s).asString().isEmpty())
-            dmdMaster.field(u"NamaSales"_s).setValue(h.field(u"Sales"_s).asString());
+        // The stored row, the customer's address and the salesman's name as stored.
+        static const db::Mapping<InvoiceHeader> storedNames({
+            {u"AlamatCust"_s, &InvoiceHeader::Alamat},
+            {u"Sales"_s, &InvoiceHeader::NamaSales},
+        });
+        InvoiceHeader stored = dmdMaster.row();
+        JualHeader().read(h, stored);
+        storedNames.read(h, stored);
+        if (stored.KodeSales.isEmpty())
+            stored.NamaSales = dmdMaster.row().NamaSales;
         (h.field(u"JenisTransaksi"_s).asString() != u"Tempo" ? rbTunai : rbTempo)->setChecked(true);
         const QString division = h.field(u"DivisiJual"_s).asString();
         dbDivisiJual->setCurrentIndex(dbDivisiJual->findText(division));
@@ -915,37 +813,21 @@ bool TFTransJualGrosir::loadInvoice(const QString &number, bool ask, bool askEdi
         for (QPecahDivisi.first(); !QPecahDivisi.eof(); QPecahDivisi.next())
             if (!division.isEmpty() && QPecahDivisi.field(u"Cabang"_s).asString() == division)
                 order = int(QPecahDivisi.field(u"UrutDivisi"_s).asInteger());
-        dmdMaster.field(u"UrutDivisi"_s).setValue(division.isEmpty() ? 0 : (order == 0 ? -1 : order));
-        for (d.first(); !d.eof(); d.next()) {
-            InvoiceLine l;
-            l.ItemJual = l.SavedItemJual = int(d.field(u"ItemJual"_s).asInteger());
-            l.NOPO = d.field(u"NOPO"_s).asString();
-            l.ItemPO = int(d.field(u"ItemPO"_s).asInteger());
-            l.KodeBrg = l.LoadedKodeBrg = d.field(u"KodeBrg"_s).asString();
-            l.NamaBrg = d.field(u"NamaBrg"_s).asString();
-            l.Satuan = d.field(u"Satuan"_s).asString();
-            l.Jml = l.SavedJml = d.field(u"Jml"_s).asFloat();
-            l.Konv = d.field(u"Konv"_s).isNull() ? 1 : d.field(u"Konv"_s).asFloat();
-            l.Harga = d.field(u"Harga"_s).asCurrency();
-            l.Disc = d.field(u"Disc"_s).asCurrency();
-            l.DiscPersen = d.field(u"DiscPersen"_s).asFloat();
-            l.Berat = d.field(u"Berat"_s).asFloat();
-            l.SubTotalBerat = l.OldSubTotalBerat = d.field(u"SubTotalBerat"_s).asFloat();
-            l.KodeGd = d.field(u"KodeGd"_s).asString();
-            l.HargaAvg = d.field(u"HargaAvg"_s).asCurrency();
-            if (!d.field(u"AvgSimpan"_s).isNull())
-                l.AvgSimpan = d.field(u"AvgSimpan"_s).asCurrency();
-            l.PromoJual = d.field(u"PromoJual"_s).asString();
+        stored.UrutDivisi = division.isEmpty() ? 0 : (order == 0 ? -1 : order);
+        dmdMaster.set(stored);
+        // Each line as stored, and what it was when loaded.
+        std::vector<InvoiceLine> lines = JualLine().readAll(d);
+        for (InvoiceLine &l : lines) {
+            l.SavedItemJual = l.ItemJual;
+            l.LoadedKodeBrg = l.KodeBrg;
+            l.SavedJml = l.Jml;
+            l.OldSubTotalBerat = l.SubTotalBerat;
             l.Total = l.OldTotal = l.value();
             if (!m_kodeList.contains(l.KodeBrg))
                 m_kodeList << l.KodeBrg;
-            dmdDetil.append();
-            writeLine(l);
-            dmdDetil.post();
-    }
-    m_counter = dmdDetil.recordCount();
-    if (!dmdDetil.isEmpty())
-        dmdDetil.first();
+        }
+        invoice.lines.show(lines);
+        m_counter = dmdDetil.recordCount();
     }
     readCustomer();
     dbKodeCust->setEnabled(false);
@@ -972,11 +854,12 @@ void TFTransJualGrosir::editLock(bool askEdit)
     applyColumns();
     if (m_viewOnly)
         return;
+    const InvoiceHeader &h = dmdMaster.row();
     app::TTransaction data;
-    data.KodeCust = dmdMaster.field(u"KodeCust"_s).asString();
-    data.NamaCust = dmdMaster.field(u"NamaCust"_s).asString();
+    data.KodeCust = h.KodeCust;
+    data.NamaCust = h.NamaCust;
     data.NoTransaksi = dbNoJual->text().trimmed();
-    data.NilaiJual = dmdMaster.field(u"Nilai"_s).asCurrency();
+    data.NilaiJual = h.Nilai;
     ApprovalEdit->SetTransaction(data);
     ApprovalEdit->SetUserIDKasir(app::Dmodul->UserId);
     app::TApproval &request = ApprovalEdit->Approval();
@@ -1114,14 +997,14 @@ void TFTransJualGrosir::wireApprovals()
 bool TFTransJualGrosir::transferCustomer()
 {
     db::Query c(connection(), u"SELECT CustomerMutasi FROM tm_customer WHERE KodeCust=:k"_s);
-    c.bind(u"k"_s, dmdMaster.field(u"KodeCust"_s).asString());
+    c.bind(u"k"_s, dmdMaster.row().KodeCust);
     c.open();
     return c.field(u"CustomerMutasi"_s).asString() == u"Ya";
 }
 
 void TFTransJualGrosir::cancelOtherCustomer(app::TZoralApprovalComponent *component)
 {
-    if (component->hasApproval() && component->transaction().KodeCust != dmdMaster.field(u"KodeCust"_s).asString())
+    if (component->hasApproval() && component->transaction().KodeCust != dmdMaster.row().KodeCust)
         component->Approval().CancelRequest();
 }
 
@@ -1158,12 +1041,13 @@ bool TFTransJualGrosir::requestCycle(app::TZoralApprovalComponent *component, co
 
 namespace {
 
-app::TTransaction customerData(db::MemTable &m)
+app::TTransaction customerData(const db::StructRecord<InvoiceHeader> &invoice)
 {
+    const InvoiceHeader &h = invoice.row();
     app::TTransaction data;
-    data.KodeCust = m.field(u"KodeCust"_s).asString();
-    data.NamaCust = m.field(u"NamaCust"_s).asString();
-    data.NilaiJual = m.field(u"Nilai"_s).asCurrency();
+    data.KodeCust = h.KodeCust;
+    data.NamaCust = h.NamaCust;
+    data.NilaiJual = h.Nilai;
     return data;
 }
 
@@ -1191,7 +1075,7 @@ TFTransJualGrosir::OldestOpen TFTransJualGrosir::oldestOpenOf(db::Query &q)
 
 TFTransJualGrosir::OldestOpen TFTransJualGrosir::readOldestOpen()
 {
-    const auto read = oldestOpenRead(connection(), dmdMaster.field(u"KodeCust"_s).asString());
+    const auto read = oldestOpenRead(connection(), dmdMaster.row().KodeCust);
     read->open();
     return oldestOpenOf(*read);
 }
@@ -1200,7 +1084,7 @@ bool TFTransJualGrosir::badDebtRule(std::optional<OldestOpen> oldest)
 {
     if (level99())
         return true;
-    const QString kode = dmdMaster.field(u"KodeCust"_s).asString();
+    const QString kode = dmdMaster.row().KodeCust;
     if (!oldest)
         oldest = readOldestOpen();
     if (!badDebt(oldest->date, ui::Clock::today()))
@@ -1238,7 +1122,7 @@ bool TFTransJualGrosir::overdueControl(bool silent, std::optional<OldestOpen> ol
         ui::Dialogs::warning(transferCustomer() ? first : first + u"\nProses simpan tidak dapat dilanjutkan!!"_s);
     }
     ApprovalJT->SetLevelApproval(u"22"_s);
-    ApprovalJT->SetDivisi(dmdMaster.field(u"DivisiJual"_s).asString());
+    ApprovalJT->SetDivisi(dmdMaster.row().DivisiJual);
     return requestCycle(ApprovalJT, customerData(dmdMaster), Pending::Inform,
                         u"Permintaan untuk Approval JT sudah dikirim dan sedang dalam proses menunggu approval Admin."_s,
                         [] { return true; });
@@ -1250,7 +1134,7 @@ bool TFTransJualGrosir::creditControl(bool silent)
     const QVariant shown = dmdMaster.field(u"CreditLimit"_s).value();
     const std::optional<db::Currency> remaining =
         shown.isNull() ? std::nullopt : std::optional<db::Currency>(db::values::toCurrency(shown));
-    if (!creditFails(remaining, dmdMaster.field(u"Nilai"_s).asCurrency(), dmdMaster.field(u"NilaiLama"_s).asCurrency(),
+    if (!creditFails(remaining, dmdMaster.row().Nilai, dmdMaster.row().NilaiLama,
                      level99()))
         return true;
     m_plPassed = false;
@@ -1259,7 +1143,7 @@ bool TFTransJualGrosir::creditControl(bool silent)
     if (!silent)
         ui::Dialogs::warning(u"Piutang customer ini melebihi credit limit!"_s);
     ApprovalPlafonGalvalum->SetLevelApproval(u"22"_s);
-    ApprovalPlafonGalvalum->SetDivisi(dmdMaster.field(u"DivisiJual"_s).asString());
+    ApprovalPlafonGalvalum->SetDivisi(dmdMaster.row().DivisiJual);
     return requestCycle(ApprovalPlafonGalvalum, customerData(dmdMaster), Pending::Inform,
                         u"Permintaan untuk Approval Plafon sudah dikirim dan sedang dalam proses menunggu approval Admin."_s,
                         [] { return true; });
@@ -1324,7 +1208,7 @@ TFTransJualGrosir::SaveFigures TFTransJualGrosir::saveFigures(const std::vector<
         stocks->bind(u"KodeGD"_s, mainFields().KodeGD);
         stocks->postOpen();
     }
-    const QString kodeCust = dmdMaster.field(u"KodeCust"_s).asString();
+    const QString kodeCust = dmdMaster.row().KodeCust;
     figures.customer = std::make_unique<db::Query>(connection(), u"SELECT * FROM tm_customer WHERE KodeCust=:k"_s);
     figures.customer->bind(u"k"_s, kodeCust);
     figures.customer->postOpen();
@@ -1396,7 +1280,7 @@ bool TFTransJualGrosir::minimumControl(db::Dataset &customer)
 
 void TFTransJualGrosir::btnCheckReqClick()
 {
-    if (dmdMaster.field(u"KodeCust"_s).asString().isEmpty())
+    if (dmdMaster.row().KodeCust.isEmpty())
         return;
     overdueControl(true);
     creditControl(true);
@@ -1414,7 +1298,7 @@ void TFTransJualGrosir::XPButton1Click()
 
 void TFTransJualGrosir::btnSimpanClick()
 {
-    m_binder.commitAll();
+    invoice.binder.commitAll();
     postPendingLine(dmdDetil, u"KodeBrg"_s);
     std::vector<InvoiceLine> lines = gridLines();
     // The division and its prices come from the shared database: no invoice
@@ -1425,7 +1309,7 @@ void TFTransJualGrosir::btnSimpanClick()
     }
     using Focus = app::DocumentSaveResult::Focus;
     if (!showOutcome(checkInvoiceEntries(lines, !QPecahDivisi.isEmpty() && dbDivisiJual->currentText().isEmpty(),
-                                         dmdMaster.field(u"TglJual"_s).asDate(), dmdMaster.field(u"TglJT"_s).asDate()),
+                                         dmdMaster.row().TglJual, dmdMaster.row().TglJT),
                      {{Focus::Date, dbTglJual}, {Focus::DueDate, dbJatuhTempo}}))
         return;
     if (!cashControl())
@@ -1468,37 +1352,17 @@ void TFTransJualGrosir::btnSimpanClick()
     } closing{this};
 
     InvoiceSave save;
+    save.header = dmdMaster.row();
     InvoiceHeader &h = save.header;
-    h.NoJual = dmdMaster.field(u"NoJual"_s).asString().trimmed();
-    h.TglJual = dmdMaster.field(u"TglJual"_s).asDate();
-    h.TglJT = dmdMaster.field(u"TglJT"_s).asDate();
+    h.NoJual = h.NoJual.trimmed();
     if (h.NoJual.isEmpty()) {
         const app::TFUtama *utama = mainWindow();
         h.NoJual = drawNumber(connection(), utama ? app::documentPrefix(utama->Color()) : QString(), h.TglJual,
                               dbTransJual->text());
-        dmdMaster.field(u"NoJual"_s).setValue(h.NoJual);
+        dmdMaster.edit([&h](InvoiceHeader &shown) { shown.NoJual = h.NoJual; });
     }
     dbNoJual->setText(h.NoJual);
-    for (const char *n : {"KodeCust", "NamaCust", "Kota", "KodeSales", "Keterangan", "Kendaraan", "NoPol", "IsTransPPN",
-                          "DivisiJual", "Kasir"}) {
-        const QString v = dmdMaster.field(f(n)).asString();
-        if (qstrcmp(n, "KodeCust") == 0) h.KodeCust = v;
-        else if (qstrcmp(n, "NamaCust") == 0) h.NamaCust = v;
-        else if (qstrcmp(n, "Kota") == 0) h.Kota = v;
-        else if (qstrcmp(n, "KodeSales") == 0) h.KodeSales = v;
-        else if (qstrcmp(n, "Keterangan") == 0) h.Keterangan = v;
-        else if (qstrcmp(n, "Kendaraan") == 0) h.Kendaraan = v;
-        else if (qstrcmp(n, "NoPol") == 0) h.NoPol = v;
-        else if (qstrcmp(n, "IsTransPPN") == 0) h.IsTransPPN = v;
-        else if (qstrcmp(n, "DivisiJual") == 0) h.DivisiJual = v;
-        else h.Kasir = v;
-    }
     h.JenisTransaksi = rbTempo->isChecked() ? u"Tempo"_s : u"Tunai"_s;
-    h.PPN = dmdMaster.field(u"PPN"_s).asCurrency();
-    h.DiscRp = dmdMaster.field(u"DiscRp"_s).asCurrency();
-    h.Tambahan = dmdMaster.field(u"Tambahan"_s).asCurrency();
-    h.Nilai = dmdMaster.field(u"Nilai"_s).asCurrency();
-    h.TotalBerat = dmdMaster.field(u"TotalBerat"_s).asFloat();
     save.lines = lines;
     save.edit = edit;
     save.division = dbDivisiJual->isVisible() ? dbDivisiJual->currentText() : QString();
@@ -1594,8 +1458,8 @@ void TFTransJualGrosir::btnHapusAllClick()
 void TFTransJualGrosir::deleteLine()
 {
     const QString number = dbNoJual->text().trimmed();
-    const InvoiceLine l = currentLine();
-    const LineDelete del{number, dmdMaster.field(u"TglJual"_s).asDate(), l.SavedItemJual, l.KodeBrg, l.NOPO, l.ItemPO,
+    const InvoiceLine l = invoice.lines.current();
+    const LineDelete del{number, dmdMaster.row().TglJual, l.SavedItemJual, l.KodeBrg, l.NOPO, l.ItemPO,
                          dbDivisiJual->isVisible() ? dbDivisiJual->currentText() : QString()};
     if (!showOutcome(deleteInvoiceLine(connection(), app::ScriptEnvironment::current(), del, askOkCancel)))
         return;
@@ -1618,11 +1482,12 @@ void TFTransJualGrosir::deleteInvoice()
         return;
     InvoiceDelete del;
     del.noJual = number;
-    del.tglJual = dmdMaster.field(u"TglJual"_s).asDate();
+    const InvoiceHeader &h = dmdMaster.row();
+    del.tglJual = h.TglJual;
     del.hasLines = !dmdDetil.isEmpty();
-    del.noPO = dmdDetil.recNo() >= 0 ? dmdDetil.field(u"NOPO"_s).asString() : QString();
-    del.kodeCust = dmdMaster.field(u"KodeCust"_s).asString();
-    del.nilai = dmdMaster.field(u"Nilai"_s).asCurrency();
+    del.noPO = dmdDetil.recNo() >= 0 ? invoice.lines.current().NOPO : QString();
+    del.kodeCust = h.KodeCust;
+    del.nilai = h.Nilai;
     del.namaCabang = mainFields().NamaCabang;
     // A waiting transfer of the shared database goes with the invoice (where
     // this installation keeps the transfers there).
@@ -1738,6 +1603,13 @@ TFTransJualGrosir::BranchPrintReads TFTransJualGrosir::postBranchPrintReads()
 
 InvoiceRows TFTransJualGrosir::rowsToPrint(QString *company)
 {
+    // The company, account, division and logo of a division's or the branch's row.
+    static const db::Mapping<InvoiceRows> branchNames({
+        {u"NamaPerusahaan"_s, &InvoiceRows::NamaPerusahaan},
+        {u"NamaRekening"_s, &InvoiceRows::NamaRekening},
+        {u"NamaDivisi"_s, &InvoiceRows::NamaDivisi},
+        {u"Logo"_s, &InvoiceRows::Logo},
+    });
     InvoiceRows rows;
     rows.noJual = dbNoJual->text().trimmed();
     const QString division = dbDivisiJual->currentText();
@@ -1749,10 +1621,7 @@ InvoiceRows TFTransJualGrosir::rowsToPrint(QString *company)
         for (QPecahDivisi.first(); !QPecahDivisi.eof(); QPecahDivisi.next())
             if (QPecahDivisi.field(u"Cabang"_s).asString() == division) {
                 order = int(QPecahDivisi.field(u"UrutDivisi"_s).asInteger());
-                rows.NamaPerusahaan = QPecahDivisi.field(u"NamaPerusahaan"_s).asString();
-                rows.NamaRekening = QPecahDivisi.field(u"NamaRekening"_s).asString();
-                rows.NamaDivisi = QPecahDivisi.field(u"NamaDivisi"_s).asString();
-                rows.Logo = QPecahDivisi.field(u"Logo"_s).asString();
+                branchNames.read(QPecahDivisi, rows);
                 break;
             }
     }
@@ -1766,11 +1635,10 @@ InvoiceRows TFTransJualGrosir::rowsToPrint(QString *company)
     db::Query &split = *branch.split;
     const QString pecahGudang = split.isEmpty() ? u"Tidak"_s : split.field(u"PecahGudang"_s).asString();
     if (order <= 0 && !cabang.isEmpty()) {
-        rows.NamaPerusahaan = cabang.field(u"NamaPerusahaan"_s).asString();
-        rows.NamaRekening = cabang.field(u"NamaRekening"_s).asString();
-        rows.NamaDivisi = pecahGudang == u"Ya" && mainFields().KodeGD != u"GD" ? cabang.field(u"NamaDivisi2"_s).asString()
-                                                                              : cabang.field(u"NamaDivisi"_s).asString();
-        rows.Logo = cabang.field(u"Logo"_s).asString();
+        branchNames.read(cabang, rows);
+        // A branch that splits its warehouses names the second division outside the main one.
+        if (pecahGudang == u"Ya" && mainFields().KodeGD != u"GD")
+            rows.NamaDivisi = cabang.field(u"NamaDivisi2"_s).asString();
     }
     rows.bankSet = bankSet(order, pecahGudang, mainFields().KodeGD);
     rows.vaOrder = order > 0 ? order : 0;
@@ -1876,7 +1744,7 @@ void TFTransJualGrosir::btnCetakSJClick()
     const QString programFolder = app::programFolder();
     const QString folder = programFolder + u"/Report"_s;
     // The program's month names ("05-Agu-2024"), as every printed date has them.
-    const QString date = report::formatValue(dmdMaster.field(u"TglJual"_s).asDate(), u"dd-mmm-yyyy"_s);
+    const QString date = report::formatValue(dmdMaster.row().TglJual, u"dd-mmm-yyyy"_s);
     if (before > 0 && !reprintControl())
         return;
     const auto document = [&](const QString &name, const QString &draft, const QString &question) {
@@ -1891,8 +1759,8 @@ void TFTransJualGrosir::btnCetakSJClick()
         } else {
             showImagesNamed(layout, {report::BandKind::GroupHeader}, rows.Logo);
             applyLoadingOrderRules(layout, m.branchCaption(), !lines.isEmpty(),
-                                   dmdMaster.field(u"Nilai"_s).asCurrency().toDouble(),
-                                   dmdMaster.field(u"PPNRps"_s).asCurrency().toDouble(), dmdDetil.recordCount());
+                                   dmdMaster.row().Nilai.toDouble(),
+                                   dmdMaster.row().PPNRps.toDouble(), dmdDetil.recordCount());
         }
         fillLogoSlot(layout, rows.Logo, programFolder + u"/Images"_s);
         report::Layout preview = layout;
@@ -1914,8 +1782,8 @@ void TFTransJualGrosir::btnCetakSJClick()
 
 DeliveryHeader TFTransJualGrosir::deliveryHeader()
 {
-    return {dmdMaster.field(u"KodeCust"_s).asString(), app::Dmodul->UserId, dmdMaster.field(u"Nilai"_s).asCurrency(),
-            dmdMaster.field(u"TglJual"_s).asDate(), dbKodeSales->text().trimmed()};
+    return {dmdMaster.row().KodeCust, app::Dmodul->UserId, dmdMaster.row().Nilai,
+            dmdMaster.row().TglJual, dbKodeSales->text().trimmed()};
 }
 
 void TFTransJualGrosir::addDeliveryHeader(report::Data &data, db::Query &header, const InvoiceRows &rows)

@@ -16,6 +16,7 @@
 #include "platform/ui/RecordBinder.h"
 #include "wholesale/Invoice.h"
 #include "wholesale/InvoicePrint.h"
+#include "wholesale/InvoiceScript.h"
 
 #include <QHash>
 #include <QString>
@@ -115,12 +116,14 @@ public:
     app::TZoralApprovalComponent *ApprovalTunai, *ApprovalHPP, *ApprovalMinGPM, *ApprovalJT, *ApprovalPlafonGalvalum,
         *ApprovalEdit, *ApprovalReprint;
 
-    db::MemTable dmdMaster; // the header
-    db::MemTable dmdDetil;  // the lines
+    // The invoice as it is edited: its header struct is the record the
+    // entries are bound to, its lines are the grid's rows.
+    app::EditedDocument<InvoiceHeader, InvoiceLine> invoice{JualHeader(), JualLine(), this};
+    db::StructRecord<InvoiceHeader> &dmdMaster = invoice.header; // the header
+    db::MemTable &dmdDetil = invoice.table;                      // the lines
 
-    // The lines and header as the rules take them.
+    // The lines (those with an item) and the totals as the rules take them.
     std::vector<InvoiceLine> gridLines();
-    InvoiceLine currentLine();
     InvoiceTotals totals();
 
 private:
@@ -132,6 +135,7 @@ private:
     void readCustomer();
     void showCredit();
     void writeTotals(const InvoiceTotals &t);
+    // The current line's cells from `l`, without the item rule hearing of it.
     void writeLine(const InvoiceLine &l);
     void detilBeforePost();
     void itemChanged();
@@ -225,7 +229,6 @@ private:
     // A control run silently (the save, "Check Req") shows no approved box.
     bool m_jtSilent = false, m_plSilent = false;
     app::TPrivilegeSet m_granted{};
-    ui::RecordBinder m_binder{dmdMaster, this};
 };
 
 } // namespace wholesale

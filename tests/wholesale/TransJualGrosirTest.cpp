@@ -163,6 +163,50 @@ TEST_F(TransJualGrosirTest, AFiftyLineInvoiceSavesInAFewRoundTrips)
     EXPECT_LE(trips, 4u) << shownSent;
 }
 
+// A new two-line invoice saved with F9 sends no more statements, and waits
+// for the server no more often, than it did when the form copied its header
+// and lines field by field: 43 statements in 4 round trips.
+TEST_F(TransJualGrosirTest, ANewTwoLineInvoiceSendsNoMoreStatementsThanBefore)
+{
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    type(u"dbKodeSO"_s, u"SO1"_s);
+    press(Qt::Key_Return);
+    ASSERT_EQ(form.dmdDetil.recordCount(), 2);
+    answerYes(); // "Simpan Data Baru ..?"
+    answerNo();  // "... Berhasil .., Cetak..?"
+    answerNo();  // "Cetak Surat Jalan ..?"
+    answerNo();  // "Cetak DO Muat?"
+    const QStringList sent = testsupport::statementsSent(dm().dbMydac, [&] { press(Qt::Key_F9); });
+    ASSERT_EQ(value(u"SELECT COUNT(*) FROM tr_jual_d"_s), u"2"_s);
+    // Statements are counted by their ";" outside quoted texts.
+    int statements = 0;
+    for (const QString &text : sent) {
+        QChar quote;
+        bool pending = false;
+        for (int i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (!quote.isNull()) {
+                if (c == u'\\')
+                    ++i;
+                else if (c == quote)
+                    quote = QChar();
+            } else if (c == u'\'' || c == u'"' || c == u'`') {
+                quote = c;
+                pending = true;
+            } else if (c == u';') {
+                statements += pending;
+                pending = false;
+            } else if (!c.isSpace()) {
+                pending = true;
+            }
+        }
+        statements += pending;
+    }
+    const std::string shown = sent.join(u"\n"_s).toStdString();
+    EXPECT_LE(statements, 43) << shown;
+    EXPECT_LE(sent.size(), 4) << shown;
+}
+
 // The customer an order brings runs its bad-debt and overdue controls on
 // one read of its oldest open invoice.
 TEST_F(TransJualGrosirTest, ACustomerTakenReadsItsOpenInvoicesOnce)

@@ -42,6 +42,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -280,6 +281,45 @@ struct MappedColumn {
           get([member](const T &row) { return QVariant::fromValue(row.*member); }),
           set([member](T &row, const QVariant &v) { row.*member = detail::MemberType<M>::from(v); })
     {
+    }
+    // A member that may hold no value: NULL when it holds none, and read
+    // back as none.
+    template <class M>
+    MappedColumn(QString name, std::optional<M> T::*member, int size = 0, int flags = 0)
+        : column{std::move(name), detail::MemberType<M>::type, size, flags},
+          get([member](const T &row) { return row.*member ? QVariant::fromValue(*(row.*member)) : QVariant(); }),
+          set([member](T &row, const QVariant &v) {
+              row.*member = v.isNull() ? std::optional<M>() : std::optional<M>(detail::MemberType<M>::from(v));
+          })
+    {
+    }
+    // The type a working record (a form's header record, a grid's table)
+    // holds the value in, when it is not the column's: a quantity typed as
+    // a float into a DECIMAL column, a date of a DATETIME column.
+    std::optional<FieldType> held;
+    FieldType heldType() const { return held.value_or(column.type); }
+    MappedColumn heldAs(FieldType type) &&
+    {
+        held = type;
+        return std::move(*this);
+    }
+    // The value is NULL when `isNull` says so of the row (a line's order
+    // item without its order).
+    MappedColumn nullWhen(std::function<bool(const T &)> isNull) &&
+    {
+        get = [get = std::move(get), isNull = std::move(isNull)](const T &row) {
+            return isNull(row) ? QVariant() : get(row);
+        };
+        return std::move(*this);
+    }
+    // A NULL read leaves the member as it is (its default: a factor of 1).
+    MappedColumn nullKeeps() &&
+    {
+        set = [set = std::move(set)](T &row, const QVariant &v) {
+            if (!v.isNull())
+                set(row, v);
+        };
+        return std::move(*this);
     }
     // An empty text or an invalid date of the member is written as NULL (a
     // column the server fills, or leaves empty, when none is given).
