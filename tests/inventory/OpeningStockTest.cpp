@@ -21,6 +21,7 @@
 #include "platform/ui/Edits.h"
 
 #include "support/MasterFormTest.h"
+#include "support/StockDocuments.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -363,10 +364,7 @@ CALL StockAfter('Koreksi', '%1');)"_s.arg(no));
              l.KodeGdAsal = u"GD"_s;
              l.Jumlah = 5;
              l.Satuan = u"PCS"_s;
-             BarangRusakSettings settings;
-             settings.userName = u"Admin"_s;
-             ASSERT_EQ(saveBarangRusak(conn(), h, {l}, settings, [](const QString &) { return true; }).outcome,
-                       StockSaveResult::Saved);
+             testsupport::savedBarangRusak(conn(), h, {l});
          }},
         {u'T',
          [&] {

@@ -14,6 +14,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
+#include "support/StockDocuments.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -166,16 +167,14 @@ TEST_F(StockDocumentFormsTest, AStoredTransferOpensByItsTypedNumberAndLosesALine
         lines[i].HargaAVG = db::Currency::fromInteger(1000);
         lines[i].HargaJual = lines[i].HargaAVG;
     }
-    PindahGudangSettings s;
-    s.userId = u"ADMIN"_s;
-    ASSERT_EQ(savePindahGudang(conn(), h, lines, s, [](const QString &) { return true; }).outcome,
-              StockSaveResult::Saved);
+    const QString number = testsupport::savedPindahGudang(conn(), h, lines);
+    ASSERT_FALSE(number.isEmpty());
     EXPECT_EQ(stock(u"BRG1"_s, u"GD02"_s), u"12"_s);
 
     fields().StatusMutasiGudang = u"Edit"_s;
     auto &f = open<TFPindahGudang2>();
     EXPECT_TRUE(f.dbNoPindah->isVisible());
-    type(u"dbNoPindah"_s, h.NoPindahGd);
+    type(u"dbNoPindah"_s, number);
     press(Qt::Key_Tab);
     ASSERT_EQ(f.dmdDetil.recordCount(), 2);
     EXPECT_EQ(f.GridDetil->footerText(u"TotalAVG"_s), u"13.000,00"_s);

@@ -20,6 +20,7 @@
 
 #include "support/FaultProxy.h"
 #include "support/Journal.h"
+#include "support/KitDocuments.h"
 #include "support/MasterFormTest.h"
 #include "support/Money.h"
 #include "support/TestDatabase.h"
@@ -160,9 +161,7 @@ protected:
         SaveSettings st;
         st.autojurnal = false;
         st.accounts = accounts();
-        const SaveResult r = saveKitSale(conn(), s, st, yes);
-        EXPECT_EQ(r.outcome, SaveResult::Saved) << r.message.toStdString();
-        return r.number;
+        return testsupport::savedKitSale(conn(), s, st);
     }
 
     static ReturnSettings returnSettings(bool edit = false, bool autojurnal = true)

@@ -21,6 +21,7 @@
 
 #include "support/FaultProxy.h"
 #include "support/Journal.h"
+#include "support/KitDocuments.h"
 #include "support/MasterFormTest.h"
 #include "support/Money.h"
 
@@ -169,10 +170,7 @@ protected:
     }
     QString save(const Sale &d)
     {
-        KitSale s = kitSale(d);
-        EXPECT_EQ(saveKitSale(conn(), s, saleSettings(), [](const QString &) { return true; }).outcome,
-                  SaveResult::Saved);
-        return s.header.NoJual;
+        return testsupport::savedKitSale(conn(), kitSale(d), saleSettings());
     }
     QString sale(int jml, const QString &cust = u"C001"_s)
     {
