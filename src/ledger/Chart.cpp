@@ -6,24 +6,35 @@
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/Values.h"
 
 using namespace Qt::StringLiterals;
 
 namespace ledger {
 
-const db::Table &chartEntryTable()
+// "Sub Perkiraan" is kept as the texts "True" and "False".
+db::MappedColumn<ChartAccount> subAccountColumn()
 {
-    static const db::Table t(u"mperkiraan"_s, {
-        {u"Tahun"_s, db::FieldType::Integer, 0, db::Column::Key},
-        {u"Kode_perk"_s, db::FieldType::String, 10, db::Column::Key},
-        {u"Nama_perk"_s, db::FieldType::String, 50},
-        {u"Saldo_awal"_s, db::FieldType::Float},
-        {u"Sub_perk"_s, db::FieldType::String, 5},
+    db::MappedColumn<ChartAccount> c(u"Sub_perk"_s, db::FieldType::String, &ChartAccount::sub, 5);
+    c.get = [](const ChartAccount &a) { return QVariant(a.sub ? u"True"_s : u"False"_s); };
+    c.set = [](ChartAccount &a, const QVariant &v) { a.sub = db::values::toString(v) == u"True"; };
+    return c;
+}
+
+const db::RecordTable<ChartAccount> &chartEntryTable()
+{
+    using A = ChartAccount;
+    static const db::RecordTable<A> t(u"mperkiraan"_s, {
+        {u"Tahun"_s, &A::year, 0, db::Column::Key},
+        {u"Kode_perk"_s, &A::code, 10, db::Column::Key},
+        {u"Nama_perk"_s, &A::name, 50},
+        {u"Saldo_awal"_s, &A::openingBalance},
+        subAccountColumn(),
         {u"Neraca"_s, db::FieldType::Integer, 0, db::Column::InsertOnly},
-        {u"DK"_s, db::FieldType::String, 1},
+        {u"DK"_s, &A::dk, 1},
         {u"Saldo"_s, db::FieldType::Float, 0, db::Column::InsertOnly},
-        {u"Sub"_s, db::FieldType::String, 1},
-        {u"Master_kode"_s, db::FieldType::String, 10},
+        {u"Sub"_s, &A::subNeraca, 1},
+        {u"Master_kode"_s, &A::masterCode, 10},
     });
     return t;
 }
@@ -134,19 +145,12 @@ app::DocumentSaveResult saveAccount(db::Connection &connection, const ChartAccou
         return declined;
     }
 
-    const auto value = [&](const db::Column &c) -> QVariant {
-        const QString &n = c.name;
-        if (n == u"Tahun") return account.year;
-        if (n == u"Kode_perk") return code;
-        if (n == u"Nama_perk") return account.name;
-        if (n == u"Saldo_awal") return account.openingBalance;
-        if (n == u"Sub_perk") return account.sub ? u"True"_s : u"False"_s;
-        if (n == u"Neraca") return newAccountLevel(code, account.sub);
-        if (n == u"DK") return account.dk;
-        if (n == u"Saldo") return 0.0;
-        if (n == u"Sub") return subNeraca;
-        return master;
-    };
+    ChartAccount row = account;
+    row.code = code;
+    row.subNeraca = subNeraca;
+    row.masterCode = master;
+    const auto value = chartEntryTable().valuesOf(
+        row, {{u"Neraca"_s, newAccountLevel(code, account.sub)}, {u"Saldo"_s, 0.0}});
     db::retryDeadlocks([&] {
         db::Transaction tx(connection);
         app::WriteUserLog((exists ? u"Update Perkiraan (Kode Perkiraan="_s : u"Buat Perkiraan (Kode Perkiraan="_s)

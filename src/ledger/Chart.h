@@ -11,6 +11,7 @@
 // 1, 5 and 6 are debit-normal, the others credit-normal.
 
 #include "app/DocumentStore.h"
+#include "platform/db/Table.h"
 
 #include <QString>
 
@@ -20,11 +21,6 @@ class Table;
 }
 
 namespace ledger {
-
-// The columns of mperkiraan the chart form writes. The level and the
-// computed balance are written by the insert only: an edit never changes an
-// account's level, and the balance routines keep `Saldo`, `Saldo_BlnLalu`.
-const db::Table &chartEntryTable();
 
 // The two code lengths of the company row.
 struct CodeLengths {
@@ -67,6 +63,11 @@ struct ChartAccount {
     QString subNeraca;      // "S" or empty
     QString masterCode;
 };
+
+// The columns of mperkiraan the chart form writes. The level and the
+// computed balance are written by the insert only: an edit never changes an
+// account's level, and the balance routines keep `Saldo`, `Saldo_BlnLalu`.
+const db::RecordTable<ChartAccount> &chartEntryTable();
 
 // The entry a refusal names, for the form's focus.
 namespace chartfield {

@@ -147,7 +147,7 @@ app::DocumentSaveResult invalid(const QString &message, app::DocumentSaveResult:
     return r;
 }
 
-void writeHeader(db::Connection &connection, const JournalHeader &header, bool exists, const QString &now)
+void writeHeader(db::Connection &connection, const JournalHeader &header, bool exists, const QDateTime &now)
 {
     const bool voucher = header.voucher != nullptr;
     if (exists) {
@@ -157,7 +157,7 @@ void writeHeader(db::Connection &connection, const JournalHeader &header, bool e
                                     + u" WHERE Jns_jurnal = :jns AND No_bukti = :no AND Tgl_validasi = :tgl"_s);
         q.bind(u"ket"_s, header.description);
         q.bind(u"user"_s, header.user);
-        q.bind(voucher ? u"pen"_s : u"now"_s, voucher ? header.party : now);
+        q.bind(voucher ? u"pen"_s : u"now"_s, voucher ? QVariant(header.party) : QVariant(now));
         q.bind(u"jns"_s, kManualJournal);
         q.bind(u"no"_s, header.number);
         q.bind(u"tgl"_s, sqlDate(header.date));
@@ -165,34 +165,29 @@ void writeHeader(db::Connection &connection, const JournalHeader &header, bool e
         return;
     }
     // Manual journals and vouchers are born validated.
-    db::Query q(connection, u"INSERT INTO tjurnal_m (Tanggal, No_bukti, Keterangan, Sandi_Trans_Id, Status_Val,"
-                            u" Nobukti_Rtl, Pst, Jns_jurnal, Tgl_validasi, Tgl_Edit, User, Penerima, JenisBukti)"
-                            u" VALUES (:tgl, :no, :ket, '', '1', '', 0, :jns, :tgl, :now, :user, :pen, :jenis)"_s);
-    q.bind(u"tgl"_s, sqlDate(header.date));
-    q.bind(u"no"_s, header.number);
-    q.bind(u"ket"_s, header.description);
-    q.bind(u"jns"_s, kManualJournal);
-    q.bind(u"now"_s, now);
-    q.bind(u"user"_s, header.user);
-    q.bind(u"pen"_s, voucher ? QVariant(header.party) : QVariant());
-    q.bind(u"jenis"_s, voucher ? QVariant(header.voucher->kind) : QVariant());
-    q.exec();
+    JournalHeaderRow row;
+    row.date = header.date;
+    row.number = header.number;
+    row.description = header.description;
+    row.validated = u"1"_s;
+    row.kind = kManualJournal;
+    row.validatedOn = header.date;
+    row.edited = now;
+    row.user = header.user;
+    if (voucher) {
+        row.party = header.party;
+        row.voucherKind = header.voucher->kind;
+    }
+    journalHeaderTable().insert(connection, row);
 }
 
-void writeLine(db::Connection &connection, const JournalHeader &header, const JournalLine &line, int rowId,
-               bool stored)
+// A stored line of the journal rewritten under its Row_id.
+void updateLine(db::Connection &connection, const JournalHeader &header, const JournalLine &line, int rowId)
 {
     const bool voucher = header.voucher != nullptr;
-    const QString sql =
-        stored ? u"UPDATE tjurnal_d SET Kode_perk = :perk, Debet = :debet, Kredit = :kredit%1"
-                 u" WHERE Jns_jurnal = :jns AND No_bukti = :no AND Tanggal = :tgl AND Row_id = :row"_s
-                     .arg(voucher ? QString() : u", Divisi = :div"_s)
-               : u"INSERT INTO tjurnal_d (Tahun, Tanggal, No_bukti, Row_id, Kode_perk, Debet, Kredit%1, Jns_jurnal)"
-                 u" VALUES (:thn, :tgl, :no, :row, :perk, :debet, :kredit%2, :jns)"_s
-                     .arg(voucher ? QString() : u", Divisi"_s, voucher ? QString() : u", :div"_s);
-    db::Query q(connection, sql);
-    if (!stored)
-        q.bind(u"thn"_s, header.date.year());
+    db::Query q(connection, u"UPDATE tjurnal_d SET Kode_perk = :perk, Debet = :debet, Kredit = :kredit%1"
+                            u" WHERE Jns_jurnal = :jns AND No_bukti = :no AND Tanggal = :tgl AND Row_id = :row"_s
+                                .arg(voucher ? QString() : u", Divisi = :div"_s));
     q.bind(u"tgl"_s, sqlDate(header.date));
     q.bind(u"no"_s, header.number);
     q.bind(u"row"_s, rowId);
@@ -211,33 +206,30 @@ void writeLine(db::Connection &connection, const JournalHeader &header, const Jo
 // has some 250 of them, and expanding that many names was most of the
 // client's share of a save.
 void insertLines(db::Connection &connection, const JournalHeader &header, const std::vector<JournalLine> &lines,
-                 const QStringList &quoted, const std::vector<std::pair<size_t, int>> &added)
+                 const std::vector<std::pair<size_t, int>> &added)
 {
     if (added.empty())
         return;
-    const bool voucher = header.voucher != nullptr;
-    const QString head = u"(%1, %2, %3, "_s.arg(QString::number(header.date.year()), connection.quote(sqlDate(header.date)),
-                                                connection.quote(header.number));
-    const QString tail = (voucher ? QString() : u", "_s + connection.quote(header.division)) + u", "_s
-                         + connection.quote(kManualJournal) + u")"_s;
-    QString sql = u"INSERT INTO tjurnal_d (Tahun, Tanggal, No_bukti, Row_id, Kode_perk, Debet, Kredit%1, Jns_jurnal) VALUES "_s
-                      .arg(voucher ? QString() : u", Divisi"_s);
-    sql.reserve(sql.size() + qsizetype(added.size()) * (head.size() + tail.size() + 48));
+    JournalLineRow common;
+    common.year = header.date.year();
+    common.date = header.date;
+    common.number = header.number;
+    common.kind = kManualJournal;
+    if (!header.voucher)
+        common.division = header.division;
+    std::vector<JournalLineRow> rows(added.size(), common);
+    std::vector<db::Table::ValueOf> values;
+    values.reserve(added.size());
+    const auto &t = journalLineTable();
     for (size_t i = 0; i < added.size(); ++i) {
         const auto [index, rowId] = added[i];
-        if (i)
-            sql += u", "_s;
-        sql += head;
-        sql += QString::number(rowId);
-        sql += u", "_s;
-        sql += quoted[qsizetype(index)];
-        sql += u", "_s;
-        sql += lines[index].debit.toSql();
-        sql += u", "_s;
-        sql += lines[index].credit.toSql();
-        sql += tail;
+        rows[i].rowId = rowId;
+        rows[i].account = lines[index].account.trimmed();
+        rows[i].debit = lines[index].debit;
+        rows[i].credit = lines[index].credit;
+        values.push_back(t.valuesOf(rows[i]));
     }
-    connection.exec(sql);
+    connection.exec(t.insertSql(connection, values));
 }
 
 } // namespace
@@ -381,17 +373,25 @@ StoredJournal loadJournal(db::Connection &connection, const QDate &date, const Q
     StoredJournal j;
     if (q.isEmpty())
         return j;
+    // The header's fields stand on every row; the first gives them.
+    static const db::Mapping<StoredJournal> head({
+        {u"Pst"_s, &StoredJournal::posted},
+        {u"Keterangan"_s, &StoredJournal::description},
+        {u"Divisi"_s, &StoredJournal::division},
+        {u"Penerima"_s, &StoredJournal::party},
+        {u"JenisBukti"_s, &StoredJournal::voucherKind},
+    });
+    static const db::Mapping<JournalLine> line({
+        {u"Kode_perk"_s, &JournalLine::account},
+        {u"Nama_perk"_s, &JournalLine::name},
+        {u"Debet"_s, &JournalLine::debit},
+        {u"Kredit"_s, &JournalLine::credit},
+        {u"Row_id"_s, &JournalLine::rowId},
+    });
     q.first();
     j.found = true;
-    j.posted = q.field(u"Pst"_s).asInteger() == 1;
-    j.description = q.field(u"Keterangan"_s).asString();
-    j.division = q.field(u"Divisi"_s).asString();
-    j.party = q.field(u"Penerima"_s).asString();
-    j.voucherKind = q.field(u"JenisBukti"_s).asString();
-    for (; !q.eof(); q.next())
-        j.lines.push_back({q.field(u"Kode_perk"_s).asString(), q.field(u"Nama_perk"_s).asString(),
-                           q.field(u"Debet"_s).asCurrency(), q.field(u"Kredit"_s).asCurrency(),
-                           int(q.field(u"Row_id"_s).asInteger())});
+    head.read(q, j);
+    j.lines = line.readAll(q);
     return j;
 }
 
@@ -482,7 +482,7 @@ app::DocumentSaveResult saveJournal(db::Connection &connection, const JournalHea
         result.outcome = app::DocumentSaveResult::Saved;
         return result;
     }
-    const QString now = ui::Clock::now().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    const QDateTime now = ui::Clock::now();
     // Kept until the journal is known stored.
     if (drawn && !header.loaded)
         drawn->keep(number);
@@ -517,11 +517,11 @@ app::DocumentSaveResult saveJournal(db::Connection &connection, const JournalHea
             std::vector<std::pair<size_t, int>> added;
             for (size_t i = 0; i < lines.size(); ++i) {
                 if (std::find(keep.begin(), keep.end(), ids[i]) != keep.end())
-                    writeLine(connection, header, lines[i], ids[i], true);
+                    updateLine(connection, header, lines[i], ids[i]);
                 else
                     added.emplace_back(i, ids[i]);
             }
-            insertLines(connection, header, lines, quoted, added);
+            insertLines(connection, header, lines, added);
             tx.commit();
         });
     } catch (const db::Error &e) {

@@ -43,6 +43,60 @@ const QString kKredit = u"Kredit"_s;
 const QString kRowId = u"Row_id"_s;
 const QString kJns = u"Jns_jurnal"_s;
 
+// An amount of a grid line: shown only when `shown` holds for it, the cell
+// stays empty otherwise.
+template <class T>
+db::MappedColumn<T> amount(const QString &name, db::Currency T::*member, bool (*shown)(const db::Currency &))
+{
+    db::MappedColumn<T> c(name, member);
+    c.get = [member, shown](const T &row) { return shown(row.*member) ? QVariant::fromValue(row.*member) : QVariant(); };
+    return c;
+}
+
+bool positive(const db::Currency &c)
+{
+    return c.raw() > 0;
+}
+
+bool nonZero(const db::Currency &c)
+{
+    return !c.isZero();
+}
+
+// A line of the grid (its account, the amounts of a stored line only when
+// above zero) and the line's stored row.
+const db::Mapping<JournalLine> &gridLine()
+{
+    static const db::Mapping<JournalLine> m({
+        {kKode, &JournalLine::account},
+        {kNama, &JournalLine::name},
+        amount(kDebet, &JournalLine::debit, positive),
+        amount(kKredit, &JournalLine::credit, positive),
+        {kRowId, &JournalLine::rowId},
+    });
+    return m;
+}
+
+// The amounts a new line starts with.
+const db::Mapping<Prefill> &prefillLine()
+{
+    static const db::Mapping<Prefill> m({
+        amount(kDebet, &Prefill::debit, nonZero),
+        amount(kKredit, &Prefill::credit, nonZero),
+    });
+    return m;
+}
+
+// An account of the chart as the grid's account and name.
+const db::Mapping<JournalForm::Account> &accountLine()
+{
+    static const db::Mapping<JournalForm::Account> m({
+        {kKode, &JournalForm::Account::code},
+        {kNama, &JournalForm::Account::name},
+    });
+    return m;
+}
+
 db::Connection &connection()
 {
     return app::Dmodul->dbMydac;
@@ -179,9 +233,7 @@ void JournalForm::readAccounts()
                                   + u" ORDER BY Kode_perk"_s);
     q.bind(u"thn"_s, app::workDate().year());
     q.open();
-    m_accounts.clear();
-    for (q.first(); !q.eof(); q.next())
-        m_accounts.push_back({q.field(u"Kode_perk"_s).asString(), q.field(u"Nama_perk"_s).asString()});
+    m_accounts = accountLine().readAll(q);
 }
 
 void JournalForm::readDivisions()
@@ -264,13 +316,9 @@ bool JournalForm::resetAfterSave()
 
 std::vector<JournalLine> JournalForm::gridLines() const
 {
-    std::vector<JournalLine> lines;
-    for (int r = 0; r < dmdJurnal.recordCount(); ++r) {
-        auto cell = [&](const QString &f) { return dmdJurnal.cell(r, dmdJurnal.fieldIndex(f)); };
-        lines.push_back({cell(kKode).toString().trimmed(), cell(kNama).toString(),
-                         db::values::toCurrency(cell(kDebet)), db::values::toCurrency(cell(kKredit)),
-                         int(db::values::toInteger(cell(kRowId)))});
-    }
+    std::vector<JournalLine> lines = gridLine().readAll(dmdJurnal);
+    for (JournalLine &l : lines)
+        l.account = l.account.trimmed();
     return lines;
 }
 
@@ -317,8 +365,7 @@ void JournalForm::codeTyped()
     const auto filling = fillingLines();
     for (const Account &a : m_accounts)
         if (a.code.compare(code, Qt::CaseInsensitive) == 0) {
-            dmdJurnal.field(kKode).setValue(a.code);
-            dmdJurnal.field(kNama).setValue(a.name);
+            accountLine().write(a, dmdJurnal);
             return;
         }
     dmdJurnal.field(kNama).setValue(QString());
@@ -337,8 +384,7 @@ void JournalForm::nameChosen()
     const auto filling = fillingLines();
     for (const Account &a : m_accounts)
         if (chosen == choiceText(a) || (chosen == a.name && !chosen.contains(u" - "_s))) {
-            dmdJurnal.field(kKode).setValue(a.code);
-            dmdJurnal.field(kNama).setValue(a.name);
+            accountLine().write(a, dmdJurnal);
             return;
         }
 }
@@ -374,10 +420,7 @@ void JournalForm::addLine()
         // through; the line rules wait until the user leaves the line.
         const auto filling = fillingLines();
         dmdJurnal.append();
-        if (!p.debit.isZero())
-            dmdJurnal.field(kDebet).setValue(p.debit);
-        if (!p.credit.isZero())
-            dmdJurnal.field(kKredit).setValue(p.credit);
+        prefillLine().write(p, dmdJurnal);
         dmdJurnal.post();
     }
     GridJurnal->setFocus();
@@ -424,13 +467,7 @@ void JournalForm::loadJournal()
         const auto loading = loadingDocument();
         for (const JournalLine &l : stored.lines) {
             dmdJurnal.append();
-            dmdJurnal.field(kKode).setValue(l.account);
-            dmdJurnal.field(kNama).setValue(l.name);
-            if (l.debit.raw() > 0)
-                dmdJurnal.field(kDebet).setValue(l.debit);
-            if (l.credit.raw() > 0)
-                dmdJurnal.field(kKredit).setValue(l.credit);
-            dmdJurnal.field(kRowId).setValue(l.rowId);
+            gridLine().write(l, dmdJurnal);
             dmdJurnal.field(kJns).setValue(u"JU"_s);
             dmdJurnal.post();
         }

@@ -71,15 +71,17 @@ public:
     QPushButton *btnDesign = nullptr;
     db::MemTable dmdJurnal;
 
+    // An account the grid offers: its code and name.
+    struct Account {
+        QString code;
+        QString name;
+    };
+
 protected:
     JournalForm(QWidget *parent, const VoucherMember *voucher);
     void FormShow() override;
 
 private:
-    struct Account {
-        QString code;
-        QString name;
-    };
     void readAccounts();
     void readDivisions();
     const Division *currentDivision() const;

@@ -25,20 +25,19 @@ QVariant dateValue(const QDate &date)
     return date.isValid() ? QVariant(date) : QVariant(u"0000-00-00"_s);
 }
 
-const QString kLineInsert = u"insert into tjurnal_d(tahun,tanggal,no_bukti,row_id,kode_perk,debet,kredit,jns_jurnal)"
-                            u" values (:tahun,:tgl,:no,:row,:perk,:debet,:kredit,:jns)"_s;
-
-// Binds the values of one line to kLineInsert.
-void bindLine(db::Query &q, const QString &number, const QDate &date, int row, const JournalWriter::Line &line)
+// A line of the journal as its row in tjurnal_d.
+JournalLineRow lineRow(const QString &number, const QDate &date, int row, const JournalWriter::Line &line)
 {
-    q.bind(u"tahun"_s, date.year());
-    q.bind(u"tgl"_s, dateValue(date));
-    q.bind(u"no"_s, number);
-    q.bind(u"row"_s, row);
-    q.bind(u"perk"_s, line.account);
-    q.bind(u"debet"_s, line.debit);
-    q.bind(u"kredit"_s, line.credit);
-    q.bind(u"jns"_s, kKind);
+    JournalLineRow r;
+    r.year = date.year();
+    r.date = date;
+    r.number = number;
+    r.rowId = row;
+    r.account = line.account;
+    r.debit = line.debit;
+    r.credit = line.credit;
+    r.kind = kKind;
+    return r;
 }
 
 } // namespace
@@ -63,12 +62,8 @@ std::optional<JournalWriter::Found> JournalWriter::find(const QString &code, con
     q.open();
     if (q.isEmpty())
         return std::nullopt;
-    Found found;
-    found.number = q.field(u"No_bukti"_s).asString();
-    found.date = q.field(u"Tgl_validasi"_s).asDate();
-    found.validated = q.field(u"Status_Val"_s).asString() == u"1";
-    found.posted = q.field(u"Pst"_s).asInteger() == 1;
-    return found;
+    const JournalHeaderRow row = journalHeaderTable().read(q);
+    return Found{row.number, row.validatedOn, row.validated == u"1"_s, row.posted == 1};
 }
 
 bool JournalWriter::isPosted(const QString &code, const QString &number) const
@@ -177,9 +172,8 @@ QString JournalWriter::partnerAccount(Partner partner, const QString &code, cons
 
 void JournalWriter::insertLine(const QString &number, const QDate &date, int row, const Line &line) const
 {
-    db::Query q(m_connection, kLineInsert);
-    bindLine(q, number, date, row, line);
-    q.exec();
+    const auto &t = journalLineTable();
+    m_connection.exec(t.insertSql(m_connection, t.valuesOf(lineRow(number, date, row, line))));
 }
 
 void JournalWriter::rewrite(const Found &found, const Document &document, const std::vector<Line> &lines) const
@@ -288,65 +282,65 @@ JournalWriter::Result JournalWriter::write(Action action, const Document &docume
     }
     const QString number = JournalStore(m_connection).drawNumber(
         documentPrefix(document.numberCode.isEmpty() ? document.code : document.numberCode, document.date));
-    db::Query head(m_connection,
-                   u"insert into tjurnal_m(tanggal,no_bukti,keterangan,Sandi_Trans_Id,Status_Val,Nobukti_Rtl,"
-                   u"pst,jns_jurnal,tgl_validasi,tgl_edit,user) values ('0000-00-00',:no,:ket,:code,'0',:dok,0,:jns,:tgl,:now,:user)"_s);
-    head.bind(u"no"_s, number);
-    head.bind(u"ket"_s, document.description);
-    head.bind(u"code"_s, document.code);
-    head.bind(u"dok"_s, document.number);
-    head.bind(u"jns"_s, kKind);
-    head.bind(u"tgl"_s, dateValue(document.date));
-    head.bind(u"now"_s, ui::Clock::now());
-    head.bind(u"user"_s, document.user);
+    JournalHeaderRow head;
+    head.number = number;
+    head.description = document.description;
+    head.code = document.code;
+    head.validated = u"0"_s;
+    head.documentNumber = document.number;
+    head.kind = kKind;
+    head.validatedOn = document.date;
+    head.edited = ui::Clock::now();
+    head.user = document.user;
     // The header and the lines are posted: inside a transaction they go to
     // the server with its next statement (its COMMIT), whose answer tells
     // their errors.
-    head.post();
-    db::Query line(m_connection, kLineInsert);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        bindLine(line, number, document.date, int(i) + 1, lines[i]);
-        line.post();
-    }
+    const auto &headers = journalHeaderTable();
+    m_connection.post(headers.insertSql(m_connection, headers.valuesOf(head)));
+    const auto &rows = journalLineTable();
+    for (size_t i = 0; i < lines.size(); ++i)
+        m_connection.post(rows.insertSql(m_connection, rows.valuesOf(lineRow(number, document.date, int(i) + 1, lines[i]))));
     // Outside a transaction nothing may wait for a later statement.
     if (!m_connection.inTransaction())
         m_connection.finishPosted();
     return Written;
 }
 
-const db::Table &journalHeaderTable()
+const db::RecordTable<JournalHeaderRow> &journalHeaderTable()
 {
-    static const db::Table t(u"tjurnal_m"_s, {
-        {u"Tanggal"_s, db::FieldType::Date},
-        {u"No_bukti"_s, db::FieldType::String, 14, db::Column::Key},
-        {u"Keterangan"_s, db::FieldType::String, 90},
-        {u"Sandi_Trans_Id"_s, db::FieldType::String, 2},
-        {u"Status_Val"_s, db::FieldType::String, 1},
-        {u"Nobukti_Rtl"_s, db::FieldType::String, 11},
-        {u"Pst"_s, db::FieldType::Integer},
-        {u"Jns_jurnal"_s, db::FieldType::String, 10, db::Column::Key},
-        {u"Tgl_validasi"_s, db::FieldType::Date, 0, db::Column::Key},
-        {u"Tgl_Edit"_s, db::FieldType::DateTime},
-        {u"User"_s, db::FieldType::String, 50},
-        {u"Penerima"_s, db::FieldType::String, 100},
-        {u"JenisBukti"_s, db::FieldType::String, 10},
+    using R = JournalHeaderRow;
+    static const db::RecordTable<R> t(u"tjurnal_m"_s, {
+        {u"Tanggal"_s, &R::date},
+        {u"No_bukti"_s, &R::number, 14, db::Column::Key},
+        {u"Keterangan"_s, &R::description, 90},
+        {u"Sandi_Trans_Id"_s, &R::code, 2},
+        {u"Status_Val"_s, &R::validated, 1},
+        {u"Nobukti_Rtl"_s, &R::documentNumber, 11},
+        {u"Pst"_s, &R::posted},
+        {u"Jns_jurnal"_s, &R::kind, 10, db::Column::Key},
+        {u"Tgl_validasi"_s, &R::validatedOn, 0, db::Column::Key},
+        {u"Tgl_Edit"_s, &R::edited},
+        {u"User"_s, &R::user, 50},
+        {u"Penerima"_s, db::FieldType::String, &R::party, 100},
+        {u"JenisBukti"_s, db::FieldType::String, &R::voucherKind, 10},
     });
     return t;
 }
 VELMORA_TABLE(journalHeaderTable);
 
-const db::Table &journalLineTable()
+const db::RecordTable<JournalLineRow> &journalLineTable()
 {
-    static const db::Table t(u"tjurnal_d"_s, {
-        {u"Tahun"_s, db::FieldType::Integer},
-        {u"Tanggal"_s, db::FieldType::Date, 0, db::Column::Key},
-        {u"No_bukti"_s, db::FieldType::String, 14, db::Column::Key},
-        {u"Row_id"_s, db::FieldType::Integer, 0, db::Column::Key},
-        {u"Kode_perk"_s, db::FieldType::String, 10},
-        {u"Debet"_s, db::FieldType::Currency},
-        {u"Kredit"_s, db::FieldType::Currency},
-        {u"Divisi"_s, db::FieldType::String, 90},
-        {u"Jns_jurnal"_s, db::FieldType::String, 10, db::Column::Key},
+    using R = JournalLineRow;
+    static const db::RecordTable<R> t(u"tjurnal_d"_s, {
+        {u"Tahun"_s, &R::year},
+        {u"Tanggal"_s, &R::date, 0, db::Column::Key},
+        {u"No_bukti"_s, &R::number, 14, db::Column::Key},
+        {u"Row_id"_s, &R::rowId, 0, db::Column::Key},
+        {u"Kode_perk"_s, &R::account, 10},
+        {u"Debet"_s, &R::debit},
+        {u"Kredit"_s, &R::credit},
+        {u"Divisi"_s, db::FieldType::String, &R::division, 90},
+        {u"Jns_jurnal"_s, &R::kind, 10, db::Column::Key},
     });
     return t;
 }

@@ -39,8 +39,11 @@
 
 #include "platform/Error.h"
 #include "platform/db/Currency.h"
+#include "platform/db/Table.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QVariant>
 #include <QString>
 
 #include <memory>
@@ -147,9 +150,39 @@ private:
     db::Connection &m_connection;
 };
 
+// A journal's header as `tjurnal_m` holds it.
+struct JournalHeaderRow {
+    QDate date;              // `Tanggal`: the date it was posted under (zero until then for "JK")
+    QString number;          // `No_bukti`
+    QString description;     // `Keterangan`
+    QString code;            // `Sandi_Trans_Id`: the document's transaction code
+    QString validated;       // `Status_Val`: "1" validated, "0" not yet
+    QString documentNumber;  // `Nobukti_Rtl`: the document's number
+    int posted = 0;          // `Pst`
+    QString kind;            // `Jns_jurnal`: "JK" or "JU"
+    QDate validatedOn;       // `Tgl_validasi`
+    QDateTime edited;        // `Tgl_Edit`
+    QString user;            // `User`
+    QVariant party;          // `Penerima`: a voucher's payer or payee, NULL otherwise
+    QVariant voucherKind;    // `JenisBukti`: a voucher's kind, NULL otherwise
+};
+
+// A journal's line as `tjurnal_d` holds it.
+struct JournalLineRow {
+    int year = 0;            // `Tahun`: the chart the account belongs to
+    QDate date;              // `Tanggal`
+    QString number;          // `No_bukti`
+    int rowId = 0;           // `Row_id`
+    QString account;         // `Kode_perk`
+    db::Currency debit;      // `Debet`
+    db::Currency credit;     // `Kredit`
+    QVariant division;       // `Divisi`: a manual journal's division, NULL otherwise
+    QString kind;            // `Jns_jurnal`
+};
+
 // The journal tables and the chart of accounts, as the schema holds them.
-const db::Table &journalHeaderTable();     // tjurnal_m
-const db::Table &journalLineTable();       // tjurnal_d
+const db::RecordTable<JournalHeaderRow> &journalHeaderTable(); // tjurnal_m
+const db::RecordTable<JournalLineRow> &journalLineTable();     // tjurnal_d
 const db::Table &chartTable();             // mperkiraan
 const db::Table &consolidatedChartTable(); // mperkiraan_konsolidasi
 

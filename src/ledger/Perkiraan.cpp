@@ -317,15 +317,12 @@ void TFPerkiraan::focusRefused(const QString &field)
 void TFPerkiraan::btnSimpanClick()
 {
     m_binder.commitAll();
-    ChartAccount account;
+    ChartAccount account = chartEntryTable().read(dmdPerkiraan);
     account.year = m_year;
     account.code = dbCode->code();
-    account.name = dmdPerkiraan.field(u"Nama_perk"_s).asString();
-    account.openingBalance = dmdPerkiraan.field(u"Saldo_awal"_s).asFloat();
     account.sub = rbSubPerkiraan->isChecked();
     account.dk = dbDK->currentText().trimmed();
     account.subNeraca = dbSub->currentText();
-    account.masterCode = dmdPerkiraan.field(u"Master_kode"_s).asString();
     // A refused or failed save keeps every entry for another try; a
     // database error reaches the user with the server's message.
     const app::DocumentSaveResult result =

@@ -3,6 +3,7 @@
 #include "app/Context.h"
 #include "app/Dmodul.h"
 #include "app/Umum.h"
+#include "ledger/JournalWriter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -23,10 +24,24 @@ namespace ledger {
 
 namespace {
 
-// The thirteen columns of the chart, in table order; the copy into the next
-// year names them rather than relying on their positions.
-const QString kChartColumns = u"Kode_perk, Nama_perk, Saldo_awal, Sub_perk, Neraca, DK, Saldo, KetSub, Sub,"
-                              u" Master_kode, Saldo_BlnLalu, Updater"_s;
+// The rows of `table` (aliased "a") that `where` selects, copied under
+// `value` in the key column `changed`: the statement names every column of
+// the description rather than relying on their positions. A row already
+// stored under the new key stays as it is. Candidate for the platform.
+QString copyRowsSql(const db::Table &table, const QString &changed, const QString &value, const QString &where)
+{
+    const QStringList columns = table.columnNames();
+    QStringList selected;
+    for (const QString &c : columns)
+        selected << (c == changed ? value : u"a."_s + c);
+    QStringList same;
+    for (const QString &k : table.keyNames())
+        if (k != changed)
+            same << u"b.%1 = a.%1"_s.arg(k);
+    return u"INSERT INTO %1 (%2) SELECT %3 FROM %1 a WHERE %4 AND NOT EXISTS (SELECT 1 FROM %1 b WHERE b.%5 = %6 AND %7)"_s
+        .arg(table.qualifiedName(), columns.join(u", "_s), selected.join(u", "_s), where, changed, value,
+             same.join(u" AND "_s));
+}
 
 struct Company {
     QString retained;   // PerkiraanSHUThnLalu
@@ -127,10 +142,7 @@ void closeYear(int year)
     // The chart of the next year: accounts it lacks are copied, its own rows
     // stay; every account opens with its closing balance (0 for an account
     // the closing year does not have).
-    c.exec(u"INSERT INTO mperkiraan (Tahun, %3) SELECT %2, %4 FROM mperkiraan a"
-           u" WHERE a.Tahun = %1 AND NOT EXISTS (SELECT 1 FROM mperkiraan b WHERE b.Tahun = %2"
-           u" AND b.Kode_perk = a.Kode_perk)"_s.arg(y, next, kChartColumns,
-                                                   u"a."_s + QString(kChartColumns).replace(u", "_s, u", a."_s)));
+    c.exec(copyRowsSql(chartTable(), u"Tahun"_s, next, u"a.Tahun = "_s + y));
     c.exec(u"UPDATE mperkiraan m LEFT JOIN neracaawal a ON a.kode_perk = m.Kode_perk"
            u" SET m.Saldo_awal = IFNULL(a.saldo1, 0) WHERE m.Tahun = %1"_s.arg(next));
     c.exec(u"UPDATE mKonfigurasi SET tahuntrs = %1 WHERE idKonfigurasi = 1"_s.arg(next));

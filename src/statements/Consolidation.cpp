@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
 #include <QHash>
@@ -77,11 +78,7 @@ std::vector<ChartRow> consolidatedChart(db::Connection &c, int year, const QStri
                        + condition + u" ORDER BY Kode_perk"_s);
     q.bind(u"Tahun"_s, year);
     q.open();
-    std::vector<ChartRow> rows;
-    for (q.first(); !q.eof(); q.next())
-        rows.push_back({q.field(0).asString(), q.field(1).asString(), int(q.field(2).asInteger()),
-                        q.field(3).asString().trimmed(), q.field(4).asString(), q.field(5).asCurrency()});
-    return rows;
+    return readChartRows(q, false);
 }
 
 // The consolidated result of the year: the class headings of class 4 less
@@ -241,13 +238,15 @@ GroupHeading readGroupHeading(db::Connection &connection, const ConsolidationGro
     db::Query q(connection, u"SELECT NmNeraca, AlamatKantor, Kotatdtgn, Telepon, JbtNeraca FROM %1.mKonfigurasi "
                             u"WHERE idKonfigurasi = 1"_s.arg(database));
     q.open();
-    if (!q.isEmpty()) {
-        h.nama = q.field(0).asString();
-        h.alamat = q.field(1).asString();
-        h.kota = q.field(2).asString();
-        h.telepon = q.field(3).asString();
-        h.jabatan = q.field(4).asString();
-    }
+    static const db::Mapping<GroupHeading> heading({
+        {u"NmNeraca"_s, &GroupHeading::nama},
+        {u"AlamatKantor"_s, &GroupHeading::alamat},
+        {u"Kotatdtgn"_s, &GroupHeading::kota},
+        {u"Telepon"_s, &GroupHeading::telepon},
+        {u"JbtNeraca"_s, &GroupHeading::jabatan},
+    });
+    if (!q.isEmpty())
+        heading.read(q, h);
     return h;
 }
 

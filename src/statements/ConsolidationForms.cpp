@@ -3,6 +3,8 @@
 #include "app/Dmodul.h"
 #include "app/FormRegistry.h"
 #include "app/Umum.h"
+#include "platform/db/Table.h"
+#include "platform/db/Values.h"
 #include "platform/report/Format.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DbGrid.h"
@@ -34,6 +36,24 @@ const QString kNama = u"Nama_perk"_s;
 const QString kStd = u"PerkiraanStd"_s;
 const QString kKodeStd = u"KodePerkStd"_s;
 const QString kAsal = u"Asal"_s; // what the line showed when read
+
+// A line of the mapping list in the grid; `Asal` keeps the standard account
+// the line showed when it was read.
+const db::Mapping<MappingLine> &gridLine()
+{
+    static const db::Mapping<MappingLine> m = [] {
+        db::MappedColumn<MappingLine> shown(kAsal, &MappingLine::perkiraanStd);
+        shown.set = nullptr; // written when the list is read, never read back into the line
+        return db::Mapping<MappingLine>({
+            {kKode, &MappingLine::kode},
+            {kNama, &MappingLine::nama},
+            {kStd, &MappingLine::perkiraanStd},
+            {kKodeStd, &MappingLine::kodePerkStd},
+            shown,
+        });
+    }();
+    return m;
+}
 
 QString dashDate(const QDate &date)
 {
@@ -89,11 +109,7 @@ void TfMasterPerkiraanKonsolidasi::readList()
     QPerkiraan.clear();
     for (const MappingLine &l : readMappingList(app::Dmodul->dbMydac, year)) {
         QPerkiraan.append();
-        QPerkiraan.field(kKode).setValue(l.kode);
-        QPerkiraan.field(kNama).setValue(l.nama);
-        QPerkiraan.field(kStd).setValue(l.perkiraanStd);
-        QPerkiraan.field(kKodeStd).setValue(l.kodePerkStd);
-        QPerkiraan.field(kAsal).setValue(l.perkiraanStd);
+        gridLine().write(l, QPerkiraan);
         QPerkiraan.post();
     }
     QPerkiraan.first();
@@ -121,15 +137,15 @@ void TfMasterPerkiraanKonsolidasi::btnSimpanClick()
 {
     // The line the user stands on stays current through the save.
     const QString current = QPerkiraan.isEmpty() ? QString() : QPerkiraan.field(kKode).asString();
-    std::vector<MappingLine> lines;
+    QPerkiraan.post();
+    std::vector<MappingLine> lines = gridLine().readAll(QPerkiraan);
     QStringList before;
-    for (QPerkiraan.first(); !QPerkiraan.eof(); QPerkiraan.next()) {
-        const QString shown = QPerkiraan.field(kStd).asString();
+    const int asal = QPerkiraan.fieldIndex(kAsal);
+    for (size_t r = 0; r < lines.size(); ++r) {
+        before << db::values::toString(QPerkiraan.cell(int(r), asal));
         // A line picked anew names its code in the text it shows.
-        const QString code = shown == QPerkiraan.field(kAsal).asString() ? QPerkiraan.field(kKodeStd).asString()
-                                                                         : shown.section(u' ', 0, 0);
-        lines.push_back({QPerkiraan.field(kKode).asString(), QPerkiraan.field(kNama).asString(), shown, code});
-        before << QPerkiraan.field(kAsal).asString();
+        if (lines[r].perkiraanStd != before.back())
+            lines[r].kodePerkStd = lines[r].perkiraanStd.section(u' ', 0, 0);
     }
     const QString refusal = saveMapping(app::Dmodul->dbMydac, year, mappingChanges(lines, before));
     if (refusal.isEmpty())

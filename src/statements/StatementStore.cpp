@@ -9,6 +9,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/Values.h"
 
 #include <QFile>
 #include <QHash>
@@ -39,17 +40,25 @@ const db::Table &LapNeracaP() { return sheetColumn(u"LapNeracaP"_s); }
 VELMORA_TABLE(LapNeracaA);
 VELMORA_TABLE(LapNeracaP);
 
-const db::Table &LapRugiLaba()
+// An amount of the statement as it is printed; empty where the row has none.
+db::MappedColumn<ProfitRow> printedAmount(const QString &name, std::optional<db::Currency> ProfitRow::*member)
 {
-    static const db::Table t(u"laprugilaba"_s, {
-        {u"Kelompok"_s, db::FieldType::Integer},
-        {u"Row_id"_s, db::FieldType::String, 10},
-        {u"Uraian"_s, db::FieldType::String, 80},
-        {u"perk1"_s, db::FieldType::String, 15},
-        {u"perk2"_s, db::FieldType::String, 15},
-        {u"kode"_s, db::FieldType::String, 3},
-        {u"jumlah1"_s, db::FieldType::String, 30},
-        {u"jumlah2"_s, db::FieldType::String, 30},
+    db::MappedColumn<ProfitRow> c(name, db::FieldType::String, 30);
+    c.get = [member](const ProfitRow &r) { return r.*member ? app::FormatAmount(1, *(r.*member)) : QString(); };
+    return c;
+}
+
+const db::RecordTable<ProfitRow> &LapRugiLaba()
+{
+    static const db::RecordTable<ProfitRow> t(u"laprugilaba"_s, {
+        {u"Kelompok"_s, &ProfitRow::kelompok},
+        {u"Row_id"_s, db::FieldType::String, &ProfitRow::rowId, 10},
+        {u"Uraian"_s, &ProfitRow::uraian, 80},
+        {u"perk1"_s, &ProfitRow::perk1, 15},
+        {u"perk2"_s, &ProfitRow::perk2, 15},
+        {u"kode"_s, &ProfitRow::kode, 3},
+        printedAmount(u"jumlah1"_s, &ProfitRow::jumlah1),
+        printedAmount(u"jumlah2"_s, &ProfitRow::jumlah2),
     });
     return t;
 }
@@ -102,12 +111,7 @@ std::vector<ChartRow> chartOf(db::Connection &c, int year, const QString &condit
                        + condition + u" ORDER BY Kode_perk"_s);
     q.bind(u"Tahun"_s, year);
     q.open();
-    std::vector<ChartRow> rows;
-    for (q.first(); !q.eof(); q.next())
-        rows.push_back({q.field(0).asString(), q.field(1).asString(), int(q.field(2).asInteger()),
-                        q.field(3).asString().trimmed(), q.field(4).asString(),
-                        db::Currency::fromDouble(q.field(5).asFloat())});
-    return rows;
+    return readChartRows(q, true);
 }
 
 QString missingSetting(const QString &caption)
@@ -159,25 +163,52 @@ QString inputRefusal(db::Connection &c, int year, const CompanySettings &s, std:
 
 } // namespace
 
+std::vector<ChartRow> readChartRows(const db::Dataset &q, bool floatBalances)
+{
+    static const auto chart = [](bool floats) {
+        db::MappedColumn<ChartRow> saldo(u"Saldo"_s, &ChartRow::saldo);
+        if (floats)
+            saldo.set = [](ChartRow &r, const QVariant &v) { r.saldo = db::Currency::fromDouble(db::values::toFloat(v)); };
+        return db::Mapping<ChartRow>({
+            {u"Kode_perk"_s, &ChartRow::kode},
+            {u"Nama_perk"_s, &ChartRow::nama},
+            {u"Neraca"_s, &ChartRow::level},
+            {u"Sub"_s, &ChartRow::sub},
+            {u"DK"_s, &ChartRow::dk},
+            saldo,
+        });
+    };
+    static const db::Mapping<ChartRow> floatChart = chart(true), amountChart = chart(false);
+    std::vector<ChartRow> rows = (floatBalances ? floatChart : amountChart).readAll(q);
+    for (ChartRow &r : rows)
+        r.sub = r.sub.trimmed();
+    return rows;
+}
+
 CompanySettings readCompanySettings(db::Connection &connection)
 {
     db::Query q(connection, u"SELECT PerkiraanSHUThnLalu, PerkiraanSHUThnBerjalan, PerkiraanTaksiranPajak, "
                             u"PanjangKodePerk, PanjangSubKodePerk, Kotatdtgn, NmNeraca, JbtNeraca, NmRugiLaba, "
                             u"JbtRugiLaba FROM mKonfigurasi WHERE idKonfigurasi = 1"_s);
     q.open();
+    static const db::Mapping<CompanySettings> settings({
+        {u"PerkiraanSHUThnLalu"_s, &CompanySettings::retainedEarnings},
+        {u"PerkiraanSHUThnBerjalan"_s, &CompanySettings::currentResult},
+        {u"PerkiraanTaksiranPajak"_s, &CompanySettings::taxAccount},
+        {u"PanjangKodePerk"_s, &CompanySettings::mainLength},
+        {u"PanjangSubKodePerk"_s, &CompanySettings::subLength},
+        {u"Kotatdtgn"_s, &CompanySettings::kota},
+        {u"NmNeraca"_s, &CompanySettings::nmNeraca},
+        {u"JbtNeraca"_s, &CompanySettings::jbtNeraca},
+        {u"NmRugiLaba"_s, &CompanySettings::nmRugiLaba},
+        {u"JbtRugiLaba"_s, &CompanySettings::jbtRugiLaba},
+    });
     CompanySettings s;
     if (q.isEmpty())
         return s;
-    s.retainedEarnings = q.field(0).asString().trimmed();
-    s.currentResult = q.field(1).asString().trimmed();
-    s.taxAccount = q.field(2).asString().trimmed();
-    s.mainLength = int(q.field(3).asInteger());
-    s.subLength = int(q.field(4).asInteger());
-    s.kota = q.field(5).asString();
-    s.nmNeraca = q.field(6).asString();
-    s.jbtNeraca = q.field(7).asString();
-    s.nmRugiLaba = q.field(8).asString();
-    s.jbtRugiLaba = q.field(9).asString();
+    settings.read(q, s);
+    for (QString *account : {&s.retainedEarnings, &s.currentResult, &s.taxAccount})
+        *account = account->trimmed();
     return s;
 }
 
@@ -275,19 +306,7 @@ ProfitRun runProfitStatement(const QDate &date, const QString &layoutFile, db::M
     app::freshWorkTable(c, u"laprugilaba"_s);
     std::vector<db::Table::ValueOf> values;
     for (const ProfitRow &r : rows)
-        values.push_back([&r](const db::Column &col) -> QVariant {
-            const auto amount = [](const std::optional<db::Currency> &a) {
-                return a ? app::FormatAmount(1, *a) : QString();
-            };
-            if (col.name == u"Kelompok") return r.kelompok;
-            if (col.name == u"Row_id") return QString::number(r.rowId);
-            if (col.name == u"Uraian") return r.uraian;
-            if (col.name == u"perk1") return r.perk1;
-            if (col.name == u"perk2") return r.perk2;
-            if (col.name == u"kode") return r.kode;
-            if (col.name == u"jumlah1") return amount(r.jumlah1);
-            return amount(r.jumlah2);
-        });
+        values.push_back(LapRugiLaba().valuesOf(r));
     if (!values.empty())
         c.exec(LapRugiLaba().insertSql(c, values));
     readInto(c, u"SELECT * FROM laprugilaba ORDER BY Kelompok, CAST(Row_id AS UNSIGNED)"_s, {}, print);

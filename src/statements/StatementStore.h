@@ -17,6 +17,7 @@
 
 namespace db {
 class Connection;
+class Dataset;
 class MemTable;
 }
 
@@ -34,6 +35,12 @@ struct CompanySettings {
     QString nmRugiLaba, jbtRugiLaba;
 };
 CompanySettings readCompanySettings(db::Connection &connection);
+
+// The rows of an opened read of a chart (Kode_perk, Nama_perk, Neraca, Sub,
+// DK, Saldo), `Sub` trimmed. The branch's chart keeps its balances as
+// floats (`floatBalances`: rounded as one), the consolidated chart as
+// amounts.
+std::vector<ChartRow> readChartRows(const db::Dataset &q, bool floatBalances);
 
 // "Belum ada data saldo awal tahun <year>" when the chart has no row of the year.
 QString chartRefusal(db::Connection &connection, int year);
