@@ -1,6 +1,7 @@
 #include "inventory/BarangRusakStore.h"
 #include "app/Umum.h"
 
+#include "app/DocumentQuestions.h"
 #include "app/DocumentStore.h"
 #include "app/SharedRows.h"
 #include "platform/db/AutocommitBracket.h"
@@ -169,7 +170,7 @@ StockSaveResult saveBarangRusak(db::Connection &connection, BarangRusakHeader &h
     QDate oldDate;
     if (settings.editMode)
         oldDate = storedDate(connection, header.NoBuangGd, stored);
-    if (!confirm(stockSaveQuestion(settings.editMode, stored, header.NoBuangGd))) {
+    if (!confirm(app::saveQuestion(settings.editMode, stored, header.NoBuangGd))) {
         result.outcome = StockSaveResult::Declined;
         return result;
     }

@@ -5,6 +5,7 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
+#include "app/MasterLines.h"
 #include "app/Umum.h"
 #include "masterdata/FilterPicks.h"
 #include "output/ReportFilter.h"
@@ -268,17 +269,8 @@ void TFBrowseMutasiGD::closeResults()
 
 void TFBrowseMutasiGD::openDetail()
 {
-    if (!QMaster.isActive()) {
-        QDetail.close();
-        return;
-    }
     const output::ReportConditions s = mutasiLineStatement(m_shown);
-    QDetail.close();
-    QDetail.setSql(s.sql);
-    s.bindTo(QDetail);
-    const bool any = QMaster.recNo() >= 0 && !QMaster.isEmpty();
-    QDetail.bind(u"NoPindahGd"_s, any ? QMaster.field(u"NoPindahGd"_s).asString() : QString());
-    QDetail.open();
+    app::openLinesOf(QMaster, QDetail, s.sql, s.values, {u"NoPindahGd"_s});
 }
 
 void TFBrowseMutasiGD::fillReportData(int, report::Data &data) const

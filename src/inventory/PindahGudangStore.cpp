@@ -1,6 +1,7 @@
 #include "inventory/PindahGudangStore.h"
 
 #include "app/Dmodul.h"
+#include "app/DocumentQuestions.h"
 #include "app/DocumentStore.h"
 #include "app/SharedRows.h"
 #include "app/Umum.h"
@@ -285,7 +286,7 @@ StockSaveResult savePindahGudang(db::Connection &connection, PindahGudangHeader 
     QDate oldDate;
     if (settings.editMode)
         oldDate = storedDate(connection, header.NoPindahGd, stored);
-    if (!confirm(stockSaveQuestion(settings.editMode, stored, header.NoPindahGd))) {
+    if (!confirm(app::saveQuestion(settings.editMode, stored, header.NoPindahGd))) {
         result.outcome = StockSaveResult::Declined;
         return result;
     }

@@ -110,23 +110,7 @@ void TFPrintKartuStockBaru::openResults()
 
 void TFPrintKartuStockBaru::btnUpdatePosisiClick()
 {
-    if (kodeBrg().isEmpty()) {
-        ui::Dialogs::warning(u"Kode Barang Tidak Boleh Kosong!"_s);
-        return;
-    }
-    if (kodeGd().isEmpty()) {
-        ui::Dialogs::warning(u"Kode Gudang Tidak Boleh Kosong!"_s);
-        return;
-    }
-    btnDisplayClick();
-    if (!isDisplayed() || m_shownBrg != kodeBrg())
-        return;
-    if (!cardRunsToPresent(m_shownTo, ui::Clock::today())) {
-        ui::Dialogs::information(u"Kartu Stock tidak sampai hari ini, posisi stock tidak diupdate ..!"_s);
-        return;
-    }
-    writeStockAkhir(app::Dmodul->dbMydac, m_shownBrg, kodeGd(), m_closing);
-    ui::Dialogs::information(u"Update Stock Selesai"_s);
+    updateStockPosition(m_shownBrg, m_shownTo, m_closing);
 }
 
 void TFPrintKartuStockBaru::fillReportData(int, report::Data &data) const

@@ -5,6 +5,7 @@
 #include "masterdata/ListBarang.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Guard.h"
@@ -138,6 +139,27 @@ bool StockCardForm::requireItem(const QString &message)
     ui::Dialogs::warning(message);
     dbKodeBrg->setFocus(Qt::OtherFocusReason);
     return false;
+}
+
+void StockCardForm::updateStockPosition(const QString &shownBrg, const QDate &shownTo, const db::Currency &closing)
+{
+    if (kodeBrg().isEmpty()) {
+        ui::Dialogs::warning(u"Kode Barang Tidak Boleh Kosong!"_s);
+        return;
+    }
+    if (kodeGd().isEmpty()) {
+        ui::Dialogs::warning(u"Kode Gudang Tidak Boleh Kosong!"_s);
+        return;
+    }
+    btnDisplayClick();
+    if (!isDisplayed() || shownBrg != kodeBrg())
+        return;
+    if (!cardRunsToPresent(shownTo, ui::Clock::today())) {
+        ui::Dialogs::information(u"Kartu Stock tidak sampai hari ini, posisi stock tidak diupdate ..!"_s);
+        return;
+    }
+    writeStockAkhir(app::Dmodul->dbMydac, shownBrg, kodeGd(), closing);
+    ui::Dialogs::information(u"Update Stock Selesai"_s);
 }
 
 } // namespace inventory

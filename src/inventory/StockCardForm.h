@@ -5,8 +5,10 @@
 // (F2), the period boxes, and the item's and warehouse's names beside them.
 
 #include "output/ReportFilter.h"
+#include "platform/db/Currency.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,6 +52,11 @@ protected:
     // Warns "Kode Barang harus diisi" (or the member's text) and puts the focus
     // in the item field when it is empty; returns whether it is filled.
     bool requireItem(const QString &message = QStringLiteral("Kode Barang harus diisi"));
+    // "Update Posisi Stock": with the item and warehouse filled, the card is
+    // displayed again; when it is the chosen item's and runs to today, its
+    // closing balance goes into the warehouse's stock row. The three are the
+    // member's record of the card shown, read after the display.
+    void updateStockPosition(const QString &shownBrg, const QDate &shownTo, const db::Currency &closing);
 };
 
 // The filters of the cards, written once for every card's filter values `F`

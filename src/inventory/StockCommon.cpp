@@ -18,13 +18,6 @@ QDate storedDocumentDate(db::Connection &connection, const QString &table, const
     return found ? q.field(u"Tgl"_s).asDate() : QDate();
 }
 
-QString stockSaveQuestion(bool editMode, bool stored, const QString &number)
-{
-    return !editMode ? u"Simpan Data Baru ..?"_s
-           : stored  ? u"Simpan Edit Data No : "_s + number + u" ..?"_s
-                     : u"Simpan Data Baru No : "_s + number + u" ..?"_s;
-}
-
 double stockOf(db::Connection &connection, const QString &kodeBrg, const QString &kodeGd)
 {
     db::Query q(connection, u"SELECT IFNULL(StockAkhir, 0) AS StockAkhir FROM tm_stockbrg"

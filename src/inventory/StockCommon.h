@@ -36,9 +36,6 @@ QString notCancelled(const QString &tglBatal);
 // by `numberColumn`); invalid, and `found` false, when there is none.
 QDate storedDocumentDate(db::Connection &connection, const QString &table, const QString &numberColumn,
                          const QString &dateColumn, const QString &number, bool &found);
-// The question before a stock document's save: a new document in mode Buat,
-// a stored one changed, or a new one under a number typed in mode Edit.
-QString stockSaveQuestion(bool editMode, bool stored, const QString &number);
 
 // StockAkhir of an item in a warehouse (0 without a stock row), base units.
 double stockOf(db::Connection &connection, const QString &kodeBrg, const QString &kodeGd);

@@ -6,6 +6,7 @@
 #include "masterdata/ListBarang.h"
 #include "masterdata/ListCustomer.h"
 #include "output/ReportFilter.h"
+#include "pos/ItemCodeBox.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Engine.h"
 #include "platform/ui/Clock.h"
@@ -272,13 +273,7 @@ void TFAnalisaRugiLabaRetail::fillReportData(int report, report::Data &data) con
 
 void TFAnalisaRugiLabaRetail::pickBarang()
 {
-    masterdata::TFlistBarang list(this);
-    list.showModal();
-    if (!list.KodeBrg.isEmpty()) {
-        dbKodeBrg->setText(list.KodeBrg);
-        lblNamaBrg->setText(list.NamaBrg);
-    }
-    dbKodeBrg->setFocus(Qt::OtherFocusReason);
+    pickItem(this, dbKodeBrg, lblNamaBrg);
 }
 
 void TFAnalisaRugiLabaRetail::pickCustomer()
@@ -295,14 +290,7 @@ void TFAnalisaRugiLabaRetail::pickCustomer()
 
 void TFAnalisaRugiLabaRetail::showNamaBrg()
 {
-    lblNamaBrg->clear();
-    if (dbKodeBrg->text().trimmed().isEmpty())
-        return;
-    db::Query q(app::Dmodul->dbMydac, u"SELECT NamaBrg FROM tm_barang WHERE KodeBrg = :KodeBrg"_s);
-    q.bind(u"KodeBrg"_s, dbKodeBrg->text().trimmed());
-    q.open();
-    if (!q.isEmpty())
-        lblNamaBrg->setText(q.field(0).asString());
+    showItemName(dbKodeBrg, lblNamaBrg);
 }
 
 void TFAnalisaRugiLabaRetail::showNamaCust()

@@ -4,6 +4,7 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
+#include "app/MasterLines.h"
 #include "app/SetupTable.h"
 #include "masterdata/FilterPicks.h"
 #include "platform/db/Connection.h"
@@ -303,18 +304,8 @@ void TFBrowseRetail::closeResults()
 
 void TFBrowseRetail::openDetail()
 {
-    if (!QMaster.isActive()) {
-        QDetail.close();
-        return;
-    }
     const output::ReportConditions s = retailLineStatement(m_shown);
-    QDetail.close();
-    QDetail.setSql(s.sql);
-    s.bindTo(QDetail);
-    const bool any = QMaster.recNo() >= 0 && !QMaster.isEmpty();
-    QDetail.bind(u"TransRetail"_s, any ? QMaster.field(u"TransRetail"_s).asString() : QString());
-    QDetail.bind(u"NoJualR"_s, any ? QMaster.field(u"NoJualR"_s).asString() : QString());
-    QDetail.open();
+    app::openLinesOf(QMaster, QDetail, s.sql, s.values, {u"TransRetail"_s, u"NoJualR"_s});
 }
 
 void TFBrowseRetail::fillReportData(int report, report::Data &data) const

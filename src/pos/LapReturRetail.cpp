@@ -4,6 +4,7 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
+#include "app/MasterLines.h"
 #include "app/SetupTable.h"
 #include "masterdata/FilterPicks.h"
 #include "platform/db/Connection.h"
@@ -208,18 +209,8 @@ void TFLapReturRetail::closeResults()
 
 void TFLapReturRetail::openDetail()
 {
-    if (!QMaster.isActive()) {
-        QDetail.close();
-        return;
-    }
     const output::ReportConditions s = returnReportLineStatement(m_shown);
-    QDetail.close();
-    QDetail.setSql(s.sql);
-    s.bindTo(QDetail);
-    const bool any = QMaster.recNo() >= 0 && !QMaster.isEmpty();
-    QDetail.bind(u"TransRetJ"_s, any ? QMaster.field(u"TransRetJ"_s).asString() : QString());
-    QDetail.bind(u"NoRetJ"_s, any ? QMaster.field(u"NoRetJ"_s).asString() : QString());
-    QDetail.open();
+    app::openLinesOf(QMaster, QDetail, s.sql, s.values, {u"TransRetJ"_s, u"NoRetJ"_s});
 }
 
 void TFLapReturRetail::fillReportData(int report, report::Data &data) const

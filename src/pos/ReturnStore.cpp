@@ -1,6 +1,7 @@
 #include "pos/ReturnStore.h"
 
 #include "app/AskedFigures.h"
+#include "app/DocumentQuestions.h"
 #include "app/SharedRows.h"
 #include "app/Umum.h"
 #include "platform/db/AutocommitBracket.h"
@@ -450,11 +451,7 @@ ReturnSaveResult saveReturn(db::Connection &connection, ReturnHeader &header, st
             storedDate(connection, code, number, found);
         return found;
     });
-    const QString question = !settings.editMode ? u"Simpan Data Baru ..?"_s
-                             : stored.asked()
-                                 ? u"Simpan Edit Data No : "_s + header.TransJual + u" "_s + header.NoJual + u" ..?"_s
-                                 : u"Simpan Data Baru No : "_s + header.TransJual + u" "_s + header.NoJual + u" ..?"_s;
-    if (!confirm(question)) {
+    if (!confirm(app::saveQuestion(settings.editMode, stored.asked(), header.TransJual + u" "_s + header.NoJual))) {
         result.outcome = ReturnSaveResult::Declined;
         return result;
     }

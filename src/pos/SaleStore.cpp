@@ -1,6 +1,7 @@
 #include "pos/SaleStore.h"
 
 #include "app/AskedFigures.h"
+#include "app/DocumentQuestions.h"
 #include "app/SharedRows.h"
 #include "app/Umum.h"
 #include "pos/DayJournal.h"
@@ -474,11 +475,7 @@ SaveResult saveSale(db::Connection &connection, SaleHeader &header, const std::v
     // The question comes before the save locks the items.
     const QString number = header.NoJualR;
     const app::AskedFigures<bool> stored([&] { return settings.editMode && saleStored(connection, code, number); });
-    const QString question = !settings.editMode ? u"Simpan Data Baru ..?"_s
-                             : stored.asked()
-                                 ? u"Simpan Edit Data No : "_s + code + u" "_s + number + u" ..?"_s
-                                 : u"Simpan Data Baru No : "_s + code + u" "_s + number + u" ..?"_s;
-    if (!confirm(question)) {
+    if (!confirm(app::saveQuestion(settings.editMode, stored.asked(), code + u" "_s + number))) {
         SaveResult declined;
         declined.outcome = SaveResult::Declined;
         return declined;

@@ -4,6 +4,7 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
+#include "app/MasterLines.h"
 #include "app/SetupTable.h"
 #include "masterdata/FilterPicks.h"
 #include "platform/db/Connection.h"
@@ -278,18 +279,8 @@ void TFbrowseProduksi::closeResults()
 
 void TFbrowseProduksi::openDetail()
 {
-    if (!QMaster.isActive()) {
-        QDetail.close();
-        return;
-    }
     const output::ReportConditions s = resultLinesStatement(m_shown);
-    QDetail.close();
-    QDetail.setSql(s.sql);
-    s.bindTo(QDetail);
-    const bool any = QMaster.recNo() >= 0 && !QMaster.isEmpty();
-    QDetail.bind(u"TransProd"_s, any ? QMaster.field(u"TransProd"_s).asString() : QString());
-    QDetail.bind(u"NoProduksi"_s, any ? QMaster.field(u"NoProduksi"_s).asString() : QString());
-    QDetail.open();
+    app::openLinesOf(QMaster, QDetail, s.sql, s.values, {u"TransProd"_s, u"NoProduksi"_s});
 }
 
 void TFbrowseProduksi::fillReportData(int report, report::Data &data) const

@@ -1,5 +1,6 @@
 #include "production/IssueStore.h"
 
+#include "app/DocumentQuestions.h"
 #include "app/SharedRows.h"
 #include "app/Umum.h"
 #include "platform/db/AutocommitBracket.h"
@@ -163,11 +164,9 @@ SaveResult saveOnce(db::Connection &connection, IssueDocument &issue, const Issu
         IssueHeader s;
         if (BahanKeluarM().load(connection, {kIssueCode, h.Nobb}, s))
             stored = s;
-        if (!confirm((stored ? u"Simpan Edit Data No : BB "_s : u"Simpan Data Baru No : BB "_s) + h.Nobb + u" ..?"_s))
-            return declined();
-    } else if (!confirm(u"Simpan Data Baru ..?"_s)) {
-        return declined();
     }
+    if (!confirm(app::saveQuestion(settings.editMode, stored.has_value(), u"BB "_s + h.Nobb)))
+        return declined();
 
     db::AutocommitBracket bracket(connection);
     // The items first, in key order, as every document's save takes them.

@@ -1,5 +1,6 @@
 #include "production/ResultStore.h"
 
+#include "app/DocumentQuestions.h"
 #include "app/SharedRows.h"
 #include "app/Umum.h"
 #include "ledger/JournalWriter.h"
@@ -166,13 +167,8 @@ SaveResult saveOnce(db::Connection &connection, ProductionResult &result, const 
         ResultHeader s;
         if (HasilProduksiM().load(connection, {kResultCode, h.NoProduksi}, s))
             stored = s;
-        if (!confirm((stored ? u"Simpan Edit Data No : "_s : u"Simpan Data Baru No : "_s) + h.NoProduksi
-                     + u" ..?"_s)) {
-            SaveResult r;
-            r.outcome = SaveResult::Declined;
-            return r;
-        }
-    } else if (!confirm(u"Simpan Data Baru ..?"_s)) {
+    }
+    if (!confirm(app::saveQuestion(settings.editMode, stored.has_value(), h.NoProduksi))) {
         SaveResult r;
         r.outcome = SaveResult::Declined;
         return r;
