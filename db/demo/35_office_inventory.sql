@@ -46,34 +46,46 @@ FROM (
 WHERE NOT EXISTS (SELECT 1 FROM tm_setupall s WHERE s.Groups = v.g AND s.SubGroups = v.s);
 
 -- The payroll database belongs to another application; the demo holds only
--- the tables and columns the employee list reads.
-CREATE DATABASE IF NOT EXISTS dbpayroll;
-CREATE TABLE IF NOT EXISTS dbpayroll.tm_perusahaan (
-  KodePerusahaan VARCHAR(10)  NOT NULL,
-  NamaPerusahaan VARCHAR(100) NULL,
-  PRIMARY KEY (KodePerusahaan)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
-CREATE TABLE IF NOT EXISTS dbpayroll.tm_departemen (
-  KodePerusahaan VARCHAR(10)  NOT NULL,
-  KodeDepartemen VARCHAR(10)  NOT NULL,
-  NamaDepartemen VARCHAR(100) NULL,
-  PRIMARY KEY (KodePerusahaan, KodeDepartemen)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
-CREATE TABLE IF NOT EXISTS dbpayroll.tm_unit (
-  KodePerusahaan VARCHAR(10)  NOT NULL,
-  KodeUnit       VARCHAR(10)  NOT NULL,
-  NamaUnit       VARCHAR(100) NULL,
-  PRIMARY KEY (KodePerusahaan, KodeUnit)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
-CREATE TABLE IF NOT EXISTS dbpayroll.tm_karyawan (
-  NIK            VARCHAR(20)  NOT NULL,
-  NamaKaryawan   VARCHAR(100) NULL,
-  NomorWhatsApp  VARCHAR(20)  NULL,
-  KodePerusahaan VARCHAR(10)  NULL,
-  KodeDepartemen VARCHAR(10)  NULL,
-  KodeDivisi     VARCHAR(10)  NULL,
-  PRIMARY KEY (NIK)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+-- the tables and columns the employee list reads. They are created only
+-- when missing: every demo load on the server comes here, and on a cluster
+-- node a CREATE ... IF NOT EXISTS of what exists is still DDL run in order
+-- across the cluster, which ends another load's statement on the same
+-- table as a deadlock's victim.
+DELIMITER $$
+BEGIN NOT ATOMIC
+  IF (SELECT COUNT(*) FROM information_schema.TABLES
+       WHERE TABLE_SCHEMA = 'dbpayroll'
+         AND TABLE_NAME IN ('tm_perusahaan', 'tm_departemen', 'tm_unit', 'tm_karyawan')) < 4 THEN
+    CREATE DATABASE IF NOT EXISTS dbpayroll;
+    CREATE TABLE IF NOT EXISTS dbpayroll.tm_perusahaan (
+      KodePerusahaan VARCHAR(10)  NOT NULL,
+      NamaPerusahaan VARCHAR(100) NULL,
+      PRIMARY KEY (KodePerusahaan)
+    ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+    CREATE TABLE IF NOT EXISTS dbpayroll.tm_departemen (
+      KodePerusahaan VARCHAR(10)  NOT NULL,
+      KodeDepartemen VARCHAR(10)  NOT NULL,
+      NamaDepartemen VARCHAR(100) NULL,
+      PRIMARY KEY (KodePerusahaan, KodeDepartemen)
+    ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+    CREATE TABLE IF NOT EXISTS dbpayroll.tm_unit (
+      KodePerusahaan VARCHAR(10)  NOT NULL,
+      KodeUnit       VARCHAR(10)  NOT NULL,
+      NamaUnit       VARCHAR(100) NULL,
+      PRIMARY KEY (KodePerusahaan, KodeUnit)
+    ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+    CREATE TABLE IF NOT EXISTS dbpayroll.tm_karyawan (
+      NIK            VARCHAR(20)  NOT NULL,
+      NamaKaryawan   VARCHAR(100) NULL,
+      NomorWhatsApp  VARCHAR(20)  NULL,
+      KodePerusahaan VARCHAR(10)  NULL,
+      KodeDepartemen VARCHAR(10)  NULL,
+      KodeDivisi     VARCHAR(10)  NULL,
+      PRIMARY KEY (NIK)
+    ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+  END IF;
+END$$
+DELIMITER ;
 
 INSERT IGNORE INTO dbpayroll.tm_perusahaan (KodePerusahaan, NamaPerusahaan) VALUES ('DRV', 'PT DREVANHOLT');
 INSERT IGNORE INTO dbpayroll.tm_departemen (KodePerusahaan, KodeDepartemen, NamaDepartemen)

@@ -784,7 +784,11 @@ Objects objectsOf(db::Connection &c, const QString &database)
         out.routines << routines.cell(r, 1).toString();
     }
     // Which column of SHOW CREATE holds the sql_mode, the time zone and the
-    // statement (-1: none). Triggers of one table and moment in their order.
+    // statement (-1: none). Triggers of one table and moment in their order,
+    // found by their table's database (the same as theirs): the server then
+    // opens the tables of this database only, where by TRIGGER_SCHEMA it
+    // opens every table of every database, and on a cluster node any
+    // database's DDL meanwhile ends the listing as a deadlock's victim.
     struct Kind {
         const char *word;
         QString names;
@@ -792,7 +796,7 @@ Objects objectsOf(db::Connection &c, const QString &database)
     };
     const Kind kinds[] = {
         {"TRIGGER",
-         u"SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = :d "
+         u"SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE EVENT_OBJECT_SCHEMA = :d "
          "ORDER BY EVENT_OBJECT_TABLE, ACTION_TIMING, EVENT_MANIPULATION, ACTION_ORDER"_s,
          1, -1, 2},
         {"EVENT", u"SELECT EVENT_NAME FROM information_schema.EVENTS WHERE EVENT_SCHEMA = :d ORDER BY EVENT_NAME"_s, 1, 2,

@@ -38,32 +38,19 @@ namespace {
 
 const QString kPostedEnding = u", di Jurnal Sudah Diposting, Data Tidak Dapat Di Update atau Delete ..!"_s;
 
-// Holds the branch database's rebuild lock for its lifetime: a second run
-// waits for the first to finish rather than writing the same journals.
-class RebuildLock {
-public:
-    RebuildLock(db::Connection &connection, int waitSeconds) : m_connection(connection)
-    {
-        db::Query q(connection, u"SELECT GET_LOCK(CONCAT('velmora_rebuild_jurnal.', DATABASE()), :w) AS ok"_s);
-        q.bind(u"w"_s, waitSeconds);
-        q.open();
-        if (q.field(u"ok"_s).asInteger() != 1)
-            throw db::Error::usage(u"Update Auto Jurnal Sedang Dijalankan di Komputer Lain, Coba Lagi Nanti ..!"_s);
+// Takes the branch database's rebuild lock for the transaction just begun
+// (jrn_KunciBangunUlang): a second run waits for the first to end rather
+// than writing the same journals, and refuses after `waitSeconds`.
+void takeRebuildLock(db::Connection &connection, int waitSeconds)
+{
+    try {
+        connection.exec(u"CALL jrn_KunciBangunUlang(%1)"_s.arg(waitSeconds));
+    } catch (const db::Error &e) {
+        if (e.code() != 1205)
+            throw;
+        throw db::Error::usage(u"Update Auto Jurnal Sedang Dijalankan di Komputer Lain, Coba Lagi Nanti ..!"_s);
     }
-    ~RebuildLock()
-    {
-        try {
-            m_connection.exec(u"DO RELEASE_LOCK(CONCAT('velmora_rebuild_jurnal.', DATABASE()))"_s);
-        } catch (...) {
-            // A lost connection released the lock with its session.
-        }
-    }
-    RebuildLock(const RebuildLock &) = delete;
-    RebuildLock &operator=(const RebuildLock &) = delete;
-
-private:
-    db::Connection &m_connection;
-};
+}
 
 // Puts the rows into the server's list of the run (tmp_jrn_bangun, see
 // db/routines/branch/55_journals_rebuild.sql), numbered in their order, a
@@ -281,8 +268,8 @@ app::DocumentSaveResult rebuildJournals(db::Connection &connection, RebuildKind 
         result.outcome = app::DocumentSaveResult::Declined;
         return result;
     }
-    const RebuildLock lock(connection, lockWaitSeconds);
     db::Transaction tx(connection);
+    takeRebuildLock(connection, lockWaitSeconds);
     sendRows(connection, kind, rows);
     const QStringList posted = postedAmong(connection, kind, rows, settings);
     if (!posted.isEmpty()) {

@@ -12,7 +12,7 @@
 // refused with CekTglPosting's message. Otherwise the server writes every
 // row's journal in one set of statements per kind (jrn_BangunUlang, giving
 // the journals the single-document writers give), in one transaction. Two
-// runs on one branch database wait for each other on a named server lock.
+// runs on one branch database wait for each other on a lock row of the branch.
 //
 // `TFUpdateAutoJurnal` ("Update Auto Jurnal"): range, cashier and kind; the
 // source list, the journals of the kind in the range and the lines of the

@@ -64,7 +64,7 @@ Contents contentsOf(const QString &database)
         d);
     out.triggers = testsupport::scalar(
         c, u"SELECT GROUP_CONCAT(TRIGGER_NAME, ' ', EVENT_OBJECT_TABLE, ' ', MD5(ACTION_STATEMENT) ORDER BY "
-           "TRIGGER_NAME) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = :d"_s,
+           "TRIGGER_NAME) FROM information_schema.TRIGGERS WHERE EVENT_OBJECT_SCHEMA = :d"_s,
         d);
     out.events = testsupport::scalar(
         c, u"SELECT GROUP_CONCAT(EVENT_NAME, ' ', MD5(EVENT_DEFINITION) ORDER BY EVENT_NAME) "
@@ -73,7 +73,7 @@ Contents contentsOf(const QString &database)
     out.definers = testsupport::scalar(
         c, u"SELECT GROUP_CONCAT(DISTINCT x ORDER BY x) FROM ("
            "SELECT DEFINER x FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = :d UNION ALL "
-           "SELECT DEFINER FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = :d UNION ALL "
+           "SELECT DEFINER FROM information_schema.TRIGGERS WHERE EVENT_OBJECT_SCHEMA = :d UNION ALL "
            "SELECT DEFINER FROM information_schema.EVENTS WHERE EVENT_SCHEMA = :d UNION ALL "
            "SELECT DEFINER FROM information_schema.VIEWS WHERE TABLE_SCHEMA = :d) o"_s,
         d);

@@ -39,7 +39,7 @@ TEST_F(DefinerTest, EveryObjectTheLoaderCreatesRunsAsTheDefiner)
                 c,
                 u"SELECT CONCAT_WS(' ', "
                 "(SELECT GROUP_CONCAT(DISTINCT DEFINER) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = :d), "
-                "(SELECT GROUP_CONCAT(DISTINCT DEFINER) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = :d), "
+                "(SELECT GROUP_CONCAT(DISTINCT DEFINER) FROM information_schema.TRIGGERS WHERE EVENT_OBJECT_SCHEMA = :d), "
                 "(SELECT GROUP_CONCAT(DISTINCT DEFINER) FROM information_schema.EVENTS WHERE EVENT_SCHEMA = :d), "
                 "(SELECT GROUP_CONCAT(DISTINCT DEFINER) FROM information_schema.VIEWS WHERE TABLE_SCHEMA = :d))"_s,
                 d)

@@ -278,7 +278,7 @@ TEST_F(StockDocumentsTest, EachLineTableHasOneWriter)
     Connection c(params());
     const QString events = u"SELECT IFNULL(GROUP_CONCAT(CONCAT(ACTION_TIMING, ' ', EVENT_MANIPULATION)"
                            " ORDER BY ACTION_TIMING, EVENT_MANIPULATION SEPARATOR ', '), '') FROM information_schema.TRIGGERS"
-                           " WHERE TRIGGER_SCHEMA = DATABASE() AND EVENT_OBJECT_TABLE = :t AND TRIGGER_NAME NOT LIKE 'pes\\_%'"_s;
+                           " WHERE EVENT_OBJECT_SCHEMA = DATABASE() AND EVENT_OBJECT_TABLE = :t AND TRIGGER_NAME NOT LIKE 'pes\\_%'"_s;
     struct Case {
         const char *table;
         const char *triggers;

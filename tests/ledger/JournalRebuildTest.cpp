@@ -434,20 +434,29 @@ TEST_F(JournalRebuildTest, ARunWaitsForAnotherRunOnTheBranchAndWritesNothingWhil
     branch->exec(u"DELETE FROM tjurnal_d WHERE No_bukti IN (SELECT No_bukti FROM tjurnal_m WHERE Nobukti_Rtl = 'B2');"
                  u" DELETE FROM tjurnal_m WHERE Nobukti_Rtl = 'B2'"_s);
     const QString before = books();
-    // Another PC's run holds the branch's rebuild lock.
-    db::Connection other(branch->params());
-    other.connect();
-    ASSERT_EQ(testsupport::scalar(other, u"SELECT GET_LOCK(CONCAT('velmora_rebuild_jurnal.', DATABASE()), 0)"_s), u"1"_s);
     const std::vector<RebuildRow> rows{{QDate(2024, 5, 13), u"S2"_s, u"B2"_s, u"SJ-2"_s, rp("500"), {}, {}}};
     const auto yes = [](const QString &) { return true; };
     const RebuildSettings settings = readRebuildSettings(conn());
-    EXPECT_THROW(rebuildJournals(conn(), RebuildKind::Purchase, rows, settings, yes, 1), db::Error);
-    EXPECT_EQ(books(), before);
-    // Once it ends, the run goes through.
-    other.exec(u"DO RELEASE_LOCK(CONCAT('velmora_rebuild_jurnal.', DATABASE()))"_s);
+    // Another PC's run of the same rows, caught just before its commit: a
+    // run started meanwhile waits for it, then refuses, writing nothing.
+    db::Connection other(branch->params());
+    other.connect();
+    QString refused = u"<not run>"_s, meanwhile;
+    other.setBeforeCommitHook([&] {
+        refused = testsupport::refusal([&] { rebuildJournals(conn(), RebuildKind::Purchase, rows, settings, yes, 1); });
+        meanwhile = books();
+    });
+    EXPECT_EQ(rebuildJournals(other, RebuildKind::Purchase, rows, settings, yes, 1).outcome,
+              app::DocumentSaveResult::Saved);
+    other.setBeforeCommitHook({});
+    EXPECT_EQ(refused, u"Update Auto Jurnal Sedang Dijalankan di Komputer Lain, Coba Lagi Nanti ..!"_s);
+    EXPECT_EQ(meanwhile, before);
+    const QString written = books();
+    EXPECT_TRUE(written.contains(u"BT/B2 2024-05-13"_s)) << written.toStdString();
+    // Once it has ended, the run goes through and writes the same journal.
     EXPECT_EQ(rebuildJournals(conn(), RebuildKind::Purchase, rows, settings, yes, 1).outcome,
               app::DocumentSaveResult::Saved);
-    EXPECT_TRUE(books().contains(u"BT/B2 2024-05-13"_s)) << books().toStdString();
+    EXPECT_EQ(books(), written);
 }
 
 TEST_F(JournalRebuildTest, BadInputIsRefusedOrChangesNothing)

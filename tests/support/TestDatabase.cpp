@@ -375,7 +375,7 @@ BranchPattern readPattern(const QString &name)
     for (int r = 0; r < routines->recordCount(); ++r)
         add(u"SHOW CREATE %1 %2"_s.arg(text(*routines, r, 0), quotedName(text(*routines, r, 1))), 1, 2, 3);
     // In the order they fire, so that each comes after the ones it followed.
-    auto triggers = rows(u"SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = :d "
+    auto triggers = rows(u"SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE EVENT_OBJECT_SCHEMA = :d "
                          "ORDER BY EVENT_OBJECT_TABLE, ACTION_TIMING, EVENT_MANIPULATION, ACTION_ORDER"_s);
     for (int r = 0; r < triggers->recordCount(); ++r)
         add(u"SHOW CREATE TRIGGER "_s + quotedName(text(*triggers, r, 0)), 1, 2, 3);

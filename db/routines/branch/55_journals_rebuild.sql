@@ -39,6 +39,27 @@ BEGIN
   DELETE FROM tmp_jrn_bangun;
 END$$
 
+-- One run on a branch at a time: the caller's transaction holds the row of
+-- tb_kunci_jurnal (schema/branch/96_journal_rebuild_lock.sql) until it ends,
+-- taken before anything else of the run. Another run's transaction is
+-- waited for at most pTunggu seconds, then the lock wait's error (1205)
+-- reaches the caller.
+CREATE OR REPLACE PROCEDURE jrn_KunciBangunUlang(pTunggu INT)
+NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+  DECLARE vKunci TINYINT;
+  DECLARE vTunggu BIGINT DEFAULT @@SESSION.innodb_lock_wait_timeout;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    SET SESSION innodb_lock_wait_timeout = vTunggu;
+    RESIGNAL;
+  END;
+  -- (a procedure may not say FOR UPDATE WAIT n)
+  SET SESSION innodb_lock_wait_timeout = GREATEST(IFNULL(pTunggu, 0), 0);
+  SELECT Kunci INTO vKunci FROM tb_kunci_jurnal WHERE Kunci = 0 FOR UPDATE;
+  SET SESSION innodb_lock_wait_timeout = vTunggu;
+END$$
+
 -- The run of one kind: 'retail' (pKode the retail code, the five
 -- "AutoJurnal" accounts as the program read them, pSekarang the time the
 -- program writes into Tgl_Edit), 'beli' or 'bayarbeli' (the rest unused:
