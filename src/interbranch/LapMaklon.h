@@ -38,8 +38,6 @@ output::ReportConditions maklonReportLines(MaklonReportKind kind, const MaklonRe
 class MaklonReport : public output::ReportForm {
     Q_OBJECT
 public:
-    ~MaklonReport() override;
-
     MaklonReportFilter filter() const;
 
     QLineEdit *dbKodeGol, *dbKodeBrg, *dbNoJualMaklon = nullptr;
@@ -48,6 +46,7 @@ public:
     QPushButton *btnSummary, *btnDetail;
     ui::DbGrid *dbgMaster, *dbgDetail;
     db::Query QMaster, QDetail, QAllLines;
+    output::MasterDetail m_lines{QMaster, QDetail};
 
 protected:
     MaklonReport(QWidget *parent, MaklonReportKind kind);
@@ -57,7 +56,6 @@ protected:
     void fillReportData(int report, report::Data &data) const override;
 
 private:
-    void openDetail();
     QString keyField() const;
 
     MaklonReportKind m_kind;

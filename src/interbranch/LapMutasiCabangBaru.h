@@ -32,7 +32,6 @@ class TFLapMutasiCabangBaru1 : public output::ReportForm {
     Q_OBJECT
 public:
     explicit TFLapMutasiCabangBaru1(QWidget *parent = nullptr);
-    ~TFLapMutasiCabangBaru1() override;
 
     MutasiReportFilter filter() const;
     void btnExcelClick();
@@ -43,6 +42,7 @@ public:
     QPushButton *btnExcel;
     ui::DbGrid *dbgMaster, *dbgDetail;
     db::Query QMaster, QDetail;
+    output::MasterDetail m_lines{QMaster, QDetail};
 
 protected:
     void FormShow() override;
@@ -51,7 +51,6 @@ protected:
     void fillReportData(int, report::Data &) const override {}
 
 private:
-    void openDetail();
     MutasiReportFilter m_shown;
 };
 

@@ -203,7 +203,6 @@ TFBrowseMutasiGD::TFBrowseMutasiGD(QWidget *parent)
                            {u"TotJual"_s, u"Total Nilai Jual"_s, 14, u"#,##0.00"_s},
                            {u"User"_s, u"User"_s, 8}});
     makeSortable(dbgMaster, edSearch, u"NoPindahGd"_s);
-    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
 
     dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
     dbgDetail->setDataset(&QDetail);
@@ -216,18 +215,14 @@ TFBrowseMutasiGD::TFBrowseMutasiGD(QWidget *parent)
                            {u"Satuan"_s, u"Satuan"_s, 6},
                            {u"TotalAVG"_s, u"Total AVG"_s, 14, u"#,##0.00"_s},
                            {u"TotalJual"_s, u"Total Jual"_s, 14, u"#,##0.00"_s}});
+    m_lines.follow(dbgMaster, dbgDetail, [this] { return mutasiLineStatement(m_shown); }, {u"NoPindahGd"_s});
+    m_lines.printAll(QAllLines, [this] { return mutasiAllLinesStatement(m_shown); });
 
     ui::FieldGrid filters;
     transferFilters().place(*this, filters);
     auto *box = new QHBoxLayout;
     box->addLayout(filters.layout());
     finishLayout(box, {dbgMaster, dbgDetail});
-}
-
-TFBrowseMutasiGD::~TFBrowseMutasiGD()
-{
-    dbgMaster->setDataset(nullptr);
-    dbgDetail->setDataset(nullptr);
 }
 
 void TFBrowseMutasiGD::FormShow()
@@ -262,31 +257,12 @@ void TFBrowseMutasiGD::openResults()
 
 void TFBrowseMutasiGD::closeResults()
 {
-    QMaster.close();
-    QDetail.close();
-}
-
-void TFBrowseMutasiGD::openDetail()
-{
-    if (!QMaster.isActive()) {
-        QDetail.close();
-        return;
-    }
-    const output::ReportConditions s = mutasiLineStatement(m_shown);
-    QDetail.close();
-    QDetail.setSql(s.sql);
-    s.bindTo(QDetail);
-    const bool any = QMaster.recNo() >= 0 && !QMaster.isEmpty();
-    QDetail.bind(u"NoPindahGd"_s, any ? QMaster.field(u"NoPindahGd"_s).asString() : QString());
-    QDetail.open();
+    m_lines.close();
 }
 
 void TFBrowseMutasiGD::fillReportData(int, report::Data &data) const
 {
-    data.setPipeline(u"main"_s, QMaster);
-    const output::ReportConditions s = mutasiAllLinesStatement(m_shown);
-    s.reopen(QAllLines);
-    data.setPipeline(u"lines"_s, QAllLines);
+    m_lines.setPipelines(data, true);
 }
 
 QString TFBrowseMutasiGD::periodText(const QDate &from, const QDate &to) const

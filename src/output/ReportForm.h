@@ -25,6 +25,7 @@
 #include "platform/ui/Form.h"
 
 #include <QDate>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -153,6 +154,77 @@ QCheckBox *triStateBox(QWidget *parent, const QString &caption, const QString &o
 // The clause of a three-state box: checked gives `whenChecked`, unchecked
 // `whenUnchecked`, grey nothing (an empty text).
 QString triStateClause(Qt::CheckState state, const QString &whenChecked, const QString &whenUnchecked);
+
+// --- a master grid over the lines of its current row -----------------------------
+
+// The lines under a master grid: a list of documents (or a summary) and,
+// below it, the lines of the row the master grid stands on. Whenever the
+// master grid comes to another row, the lines' statement is read again with
+// its own values and the row's key values bound; while the master is closed
+// the lines are closed too. The prints take the master rows as "main" and
+// every row's lines as "lines".
+//
+// A member of the form declared after its queries, so that it lets the grids
+// go before the queries end:
+//
+//     db::Query QMaster, QDetail;
+//     mutable db::Query QAllLines;
+//     output::MasterDetail m_lines{QMaster, QDetail};
+//
+//     m_lines.follow(dbgMaster, dbgDetail, [this] { return lineStatement(m_shown); }, {u"NoJual"_s});
+//     m_lines.printAll(QAllLines, [this] { return allLinesStatement(m_shown); });
+class MasterDetail {
+public:
+    // A value of the lines' statement taken from the master's current row:
+    // `:name` gets its field `field`, an empty text when there is no row.
+    // A single text is both the name and the field.
+    struct Key {
+        Key(const QString &nameAndField) : name(nameAndField), field(nameAndField) {}
+        Key(const QString &name, const QString &field) : name(name), field(field) {}
+        QString name;
+        QString field;
+    };
+
+    MasterDetail(db::Query &master, db::Query &detail);
+    ~MasterDetail();
+    MasterDetail(const MasterDetail &) = delete;
+    MasterDetail &operator=(const MasterDetail &) = delete;
+
+    // The grids over the master and the lines (their datasets already set):
+    // coming to a row of `masterGrid` reads its lines. `statement` gives the
+    // lines of one master row (called at each read); `keys` are the values
+    // that name the row in it.
+    void follow(ui::DbGrid *masterGrid, ui::DbGrid *detailGrid, std::function<ReportConditions()> statement,
+                std::vector<Key> keys);
+    // The lines of every master row for the prints, read into `into` when a
+    // print asks for them (setPipelines).
+    void printAll(db::Query &into, std::function<ReportConditions()> statement);
+
+    // Reads the lines of the master's current row.
+    void openDetail();
+    // Closes the master and its lines (a refused period).
+    void close();
+    // "main" the master rows; with `withLines` also "lines", every row's
+    // lines read afresh.
+    void setPipelines(report::Data &data, bool withLines) const;
+
+    db::Query &master() const { return m_master; }
+    // The statement of one row's lines, the keys left to bind.
+    ReportConditions lineStatement() const { return m_statement(); }
+    // The names the keys are bound under.
+    QStringList keyNames() const;
+
+private:
+    db::Query &m_master;
+    db::Query &m_detail;
+    ui::DbGrid *m_masterGrid = nullptr;
+    ui::DbGrid *m_detailGrid = nullptr;
+    QMetaObject::Connection m_followed;
+    std::function<ReportConditions()> m_statement;
+    std::vector<Key> m_keys;
+    db::Query *m_allLines = nullptr;
+    std::function<ReportConditions()> m_allStatement;
+};
 
 // --- the form -------------------------------------------------------------------
 
@@ -336,6 +408,9 @@ protected:
     // by its lines: `lines` selects the lines of every master row, matched on
     // `keys`. Nothing before a display.
     void exportMasterDetail(db::Dataset &master, const ReportConditions &lines, const QStringList &keys) const;
+    // The same for a master grid and its lines: each row's lines by the
+    // statement of one row, its keys named as the master's fields.
+    void exportMasterDetail(const MasterDetail &lines) const;
     // A pop-up item of a result grid ("Transfer To Excel") that runs
     // `exporter` under the guard once a display was made (nothing before).
     void addGridExport(ui::DbGrid *grid, const QString &caption, const QString &objectName,

@@ -203,7 +203,6 @@ TFBrowseRetail::TFBrowseRetail(QWidget *parent)
     });
     dbgMaster->setFooterSum(u"Nilai"_s);
     makeSortable(dbgMaster, edSearch, u"NoJualR"_s);
-    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
 
     dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
     dbgDetail->setDataset(&QDetail);
@@ -218,6 +217,9 @@ TFBrowseRetail::TFBrowseRetail(QWidget *parent)
         {u"Disc"_s, u"Disc"_s, 10, u"#,##0"_s},
         {u"Total"_s, u"Total"_s, 14, u"#,##0"_s},
     });
+    m_lines.follow(dbgMaster, dbgDetail, [this] { return retailLineStatement(m_shown); },
+                   {u"TransRetail"_s, u"NoJualR"_s});
+    m_lines.printAll(QAllLines, [this] { return retailAllLinesStatement(m_shown); });
 
     ui::FieldGrid grid;
     retailFilters().place(*this, grid);
@@ -245,12 +247,6 @@ TFBrowseRetail::TFBrowseRetail(QWidget *parent)
         m_jenisLength.insert(kind.text, int(kind.number.toDouble()));
     }
     dbJnsPenjualan->fill(kinds, true);
-}
-
-TFBrowseRetail::~TFBrowseRetail()
-{
-    dbgMaster->setDataset(nullptr);
-    dbgDetail->setDataset(nullptr);
 }
 
 void TFBrowseRetail::fillNoClose(const output::ReportConditions &period)
@@ -291,41 +287,18 @@ void TFBrowseRetail::openResults()
     const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
     const output::ReportConditions s = retailSaleStatement(m_shown, order);
     s.reopen(QMaster);
-    openDetail();
+    m_lines.openDetail();
     fillNoClose(output::periodConditions(output::PeriodRule::Open, u"Mst.TglJual"_s, m_shown.tgl1, m_shown.tgl2));
 }
 
 void TFBrowseRetail::closeResults()
 {
-    QMaster.close();
-    QDetail.close();
-}
-
-void TFBrowseRetail::openDetail()
-{
-    if (!QMaster.isActive()) {
-        QDetail.close();
-        return;
-    }
-    const output::ReportConditions s = retailLineStatement(m_shown);
-    QDetail.close();
-    QDetail.setSql(s.sql);
-    s.bindTo(QDetail);
-    const bool any = QMaster.recNo() >= 0 && !QMaster.isEmpty();
-    QDetail.bind(u"TransRetail"_s, any ? QMaster.field(u"TransRetail"_s).asString() : QString());
-    QDetail.bind(u"NoJualR"_s, any ? QMaster.field(u"NoJualR"_s).asString() : QString());
-    QDetail.open();
+    m_lines.close();
 }
 
 void TFBrowseRetail::fillReportData(int report, report::Data &data) const
 {
-    data.setPipeline(u"main"_s, QMaster);
-    if (report == reportDetail) {
-        db::Query &lines = QAllLines;
-        const output::ReportConditions s = retailAllLinesStatement(m_shown);
-        s.reopen(lines);
-        data.setPipeline(u"lines"_s, QAllLines);
-    }
+    m_lines.setPipelines(data, report == reportDetail);
 }
 
 QString TFBrowseRetail::periodText(const QDate &from, const QDate &to) const

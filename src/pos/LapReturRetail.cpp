@@ -149,7 +149,6 @@ TFLapReturRetail::TFLapReturRetail(QWidget *parent)
         {u"Keterangan"_s, u"Keterangan"_s, 30},
     });
     makeSortable(dbgMaster, edSearch, u"NoJual"_s);
-    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
 
     dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
     dbgDetail->setDataset(&QDetail);
@@ -164,6 +163,9 @@ TFLapReturRetail::TFLapReturRetail(QWidget *parent)
         {u"Disc"_s, u"Diskon"_s, 10, u"#,##0"_s},
         {u"Total"_s, u"Total"_s, 14, u"#,##0"_s},
     });
+    m_lines.follow(dbgMaster, dbgDetail, [this] { return returnReportLineStatement(m_shown); },
+                   {u"TransRetJ"_s, u"NoRetJ"_s});
+    m_lines.printAll(QAllLines, [this] { return returnReportAllLinesStatement(m_shown); });
 
     ui::FieldGrid grid;
     returnFilters().place(*this, grid);
@@ -172,12 +174,6 @@ TFLapReturRetail::TFLapReturRetail(QWidget *parent)
     finishLayout(filterBox, {dbgMaster, dbgDetail});
 
     dbTrans->setText(app::SetupTable(app::Dmodul->dbMydac).list(u"Trans Retur Jual R"_s).join(u", "_s));
-}
-
-TFLapReturRetail::~TFLapReturRetail()
-{
-    dbgMaster->setDataset(nullptr);
-    dbgDetail->setDataset(nullptr);
 }
 
 ReturnReportFilter TFLapReturRetail::filter() const
@@ -197,39 +193,17 @@ void TFLapReturRetail::openResults()
     const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
     const output::ReportConditions s = returnReportStatement(m_shown, order);
     s.reopen(QMaster);
-    openDetail();
+    m_lines.openDetail();
 }
 
 void TFLapReturRetail::closeResults()
 {
-    QMaster.close();
-    QDetail.close();
-}
-
-void TFLapReturRetail::openDetail()
-{
-    if (!QMaster.isActive()) {
-        QDetail.close();
-        return;
-    }
-    const output::ReportConditions s = returnReportLineStatement(m_shown);
-    QDetail.close();
-    QDetail.setSql(s.sql);
-    s.bindTo(QDetail);
-    const bool any = QMaster.recNo() >= 0 && !QMaster.isEmpty();
-    QDetail.bind(u"TransRetJ"_s, any ? QMaster.field(u"TransRetJ"_s).asString() : QString());
-    QDetail.bind(u"NoRetJ"_s, any ? QMaster.field(u"NoRetJ"_s).asString() : QString());
-    QDetail.open();
+    m_lines.close();
 }
 
 void TFLapReturRetail::fillReportData(int report, report::Data &data) const
 {
-    data.setPipeline(u"main"_s, QMaster);
-    if (report == reportDetail) {
-        const output::ReportConditions s = returnReportAllLinesStatement(m_shown);
-        s.reopen(QAllLines);
-        data.setPipeline(u"lines"_s, QAllLines);
-    }
+    m_lines.setPipelines(data, report == reportDetail);
 }
 
 QString TFLapReturRetail::periodText(const QDate &from, const QDate &to) const

@@ -212,7 +212,6 @@ TFbrowseProduksi::TFbrowseProduksi(QWidget *parent)
     addGridExport(dbgMaster, u"Transfer To Excel"_s, u"actTransfer"_s, [this] { exportRows(QMaster); });
     addGridExport(dbgMaster, u"Transfer To Excel (Detail)"_s, u"actTransferDetail"_s,
                   [this] { exportResultsWithLines(); });
-    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
 
     dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
     dbgDetail->setDataset(&QDetail);
@@ -227,6 +226,9 @@ TFbrowseProduksi::TFbrowseProduksi(QWidget *parent)
         {u"KodeGd"_s, u"Kode~Gudang"_s, 8},
     });
     dbgDetail->setFooterSum(u"Total"_s);
+    m_lines.follow(dbgMaster, dbgDetail, [this] { return resultLinesStatement(m_shown); },
+                   {u"TransProd"_s, u"NoProduksi"_s});
+    m_lines.printAll(QAllLines, [this] { return resultAllLinesStatement(m_shown); });
 
     ui::FieldGrid grid;
     resultFilters().place(*this, grid);
@@ -248,12 +250,6 @@ TFbrowseProduksi::TFbrowseProduksi(QWidget *parent)
     dbJnsPenjualan->fill(kinds, true);
 }
 
-TFbrowseProduksi::~TFbrowseProduksi()
-{
-    dbgMaster->setDataset(nullptr);
-    dbgDetail->setDataset(nullptr);
-}
-
 ProductionReportFilter TFbrowseProduksi::filter() const
 {
     ProductionReportFilter f = resultFilters().read(*this);
@@ -272,33 +268,12 @@ void TFbrowseProduksi::openResults()
 
 void TFbrowseProduksi::closeResults()
 {
-    QMaster.close();
-    QDetail.close();
-}
-
-void TFbrowseProduksi::openDetail()
-{
-    if (!QMaster.isActive()) {
-        QDetail.close();
-        return;
-    }
-    const output::ReportConditions s = resultLinesStatement(m_shown);
-    QDetail.close();
-    QDetail.setSql(s.sql);
-    s.bindTo(QDetail);
-    const bool any = QMaster.recNo() >= 0 && !QMaster.isEmpty();
-    QDetail.bind(u"TransProd"_s, any ? QMaster.field(u"TransProd"_s).asString() : QString());
-    QDetail.bind(u"NoProduksi"_s, any ? QMaster.field(u"NoProduksi"_s).asString() : QString());
-    QDetail.open();
+    m_lines.close();
 }
 
 void TFbrowseProduksi::fillReportData(int report, report::Data &data) const
 {
-    data.setPipeline(u"main"_s, QMaster);
-    if (report == reportDetail) {
-        resultAllLinesStatement(m_shown).reopen(QAllLines);
-        data.setPipeline(u"lines"_s, QAllLines);
-    }
+    m_lines.setPipelines(data, report == reportDetail);
 }
 
 void TFbrowseProduksi::exportResultsWithLines()

@@ -78,7 +78,6 @@ public:
     enum class Kind { PerItem, PerOrder };
 
     PurchaseOrderReport(QWidget *parent, Kind kind);
-    ~PurchaseOrderReport() override;
 
     Kind kind() const { return m_kind; }
     PurchaseOrderReportFilter filter() const;
@@ -102,6 +101,7 @@ public:
     db::Query QMaster;
     db::Query QDetail;
     mutable db::Query QAllLines;
+    output::MasterDetail m_lines{QMaster, QDetail};
 
 protected:
     void openResults() override;
@@ -111,7 +111,6 @@ protected:
 
 private:
     void openMaster();
-    void openDetail();
     QString masterKey() const;
 
     Kind m_kind;

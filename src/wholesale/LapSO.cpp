@@ -167,7 +167,6 @@ TFLapSO::TFLapSO(QWidget *parent)
         {u"KetLimitPlafon"_s, u"Keterangan|Limit Plafon"_s, 25},
     });
     makeSortable(dbgMaster, edSearch, u"NoPO"_s);
-    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
 
     dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
     dbgDetail->setDataset(&QDetail);
@@ -189,18 +188,15 @@ TFLapSO::TFLapSO(QWidget *parent)
         s.foreground = jml > sdh ? QColor(Qt::red) : QColor(Qt::blue);
         return s;
     });
+    m_lines.follow(dbgMaster, dbgDetail, [this] { return salesOrderLineStatement(m_shown); },
+                   {{u"nopo"_s, u"NoPO"_s}});
+    m_lines.printAll(QAllLines, [this] { return salesOrderAllLinesStatement(m_shown); });
 
     ui::FieldGrid filters;
     salesOrderFilters().place(*this, filters);
     auto *filterBox = new QHBoxLayout;
     filterBox->addLayout(filters.layout());
     finishLayout(filterBox, {dbgMaster, dbgDetail});
-}
-
-TFLapSO::~TFLapSO()
-{
-    dbgMaster->setDataset(nullptr);
-    dbgDetail->setDataset(nullptr);
 }
 
 SalesOrderReportFilter TFLapSO::filter() const
@@ -224,32 +220,12 @@ void TFLapSO::openResults()
 
 void TFLapSO::closeResults()
 {
-    QMaster.close();
-    QDetail.close();
-}
-
-void TFLapSO::openDetail()
-{
-    if (!QMaster.isActive()) {
-        QDetail.close();
-        return;
-    }
-    const output::ReportConditions s = salesOrderLineStatement(m_shown);
-    QDetail.close();
-    QDetail.setSql(s.sql);
-    s.bindTo(QDetail);
-    QDetail.bind(u"nopo"_s, QMaster.recNo() >= 0 ? QMaster.field(u"NoPO"_s).asString() : QString());
-    QDetail.open();
+    m_lines.close();
 }
 
 void TFLapSO::fillReportData(int report, report::Data &data) const
 {
-    data.setPipeline(u"main"_s, QMaster);
-    if (report == m_detail) {
-        const output::ReportConditions s = salesOrderAllLinesStatement(m_shown);
-        s.reopen(QAllLines);
-        data.setPipeline(u"lines"_s, QAllLines);
-    }
+    m_lines.setPipelines(data, report == m_detail);
 }
 
 QString TFLapSO::periodText(const QDate &from, const QDate &to) const
@@ -259,7 +235,7 @@ QString TFLapSO::periodText(const QDate &from, const QDate &to) const
 
 void TFLapSO::exportMasterDetail()
 {
-    ReportForm::exportMasterDetail(QMaster, salesOrderLineStatement(m_shown), {u"nopo"_s});
+    ReportForm::exportMasterDetail(m_lines);
 }
 
 void TFLapSO::dbSalesExit()

@@ -50,7 +50,6 @@ class TFLapSO : public output::ReportForm {
     Q_OBJECT
 public:
     explicit TFLapSO(QWidget *parent = nullptr);
-    ~TFLapSO() override;
 
     SalesOrderReportFilter filter() const;
 
@@ -75,6 +74,7 @@ public:
     db::Query QMaster;
     db::Query QDetail;
     mutable db::Query QAllLines;
+    output::MasterDetail m_lines{QMaster, QDetail};
 
 protected:
     void openResults() override;
@@ -84,7 +84,6 @@ protected:
 
 private:
     bool authorise();
-    void openDetail();
 
     SalesOrderReportFilter m_shown;
     app::PasswordOnce m_password{app::TFPasswordNotaLimit::Mode::HapusSO};
