@@ -191,12 +191,9 @@ MaklonReport::MaklonReport(QWidget *parent, MaklonReportKind kind)
     m_lines.follow(dbgMaster, dbgDetail, [this] { return maklonReportLines(m_kind, m_shown, tollBranch(), true); },
                    {{u"No"_s, keyField()}});
     m_lines.printAll(QAllLines, [this] { return maklonReportLines(m_kind, m_shown, tollBranch(), false); });
+    showMasterDetail(m_lines, {m_detail});
 
-    ui::FieldGrid rows;
-    filters(kind).place(*this, rows);
-    auto *box = new QHBoxLayout;
-    box->addLayout(rows.layout());
-    finishLayout(box, {dbgMaster, dbgDetail});
+    finishLayout(filters(kind).placed(*this), {dbgMaster, dbgDetail});
 }
 
 QString MaklonReport::keyField() const
@@ -232,16 +229,6 @@ void MaklonReport::openResults()
     m_shown = filter();
     maklonReportStatement(m_kind, m_shown, tollBranch()).reopen(QMaster);
     m_lines.openDetail();
-}
-
-void MaklonReport::closeResults()
-{
-    m_lines.close();
-}
-
-void MaklonReport::fillReportData(int report, report::Data &data) const
-{
-    m_lines.setPipelines(data, report == m_detail);
 }
 
 } // namespace interbranch

@@ -52,8 +52,6 @@ protected:
     MaklonReport(QWidget *parent, MaklonReportKind kind);
     void FormShow() override;
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int report, report::Data &data) const override;
 
 private:
     QString keyField() const;

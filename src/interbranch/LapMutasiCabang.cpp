@@ -90,12 +90,9 @@ TFLapMutasiCabang1::TFLapMutasiCabang1(QWidget *parent)
                            {u"Total"_s, u"Total"_s, 13, money}});
 
     m_lines.follow(dbgMaster, dbgDetail, [this] { return lapMutasiLamaLines(m_shown, true); }, {u"UID"_s});
+    showMasterDetail(m_lines, {});
 
-    ui::FieldGrid rows;
-    filters().place(*this, rows);
-    auto *box = new QHBoxLayout;
-    box->addLayout(rows.layout());
-    finishLayout(box, {dbgMaster, dbgDetail});
+    finishLayout(filters().placed(*this), {dbgMaster, dbgDetail});
 }
 
 void TFLapMutasiCabang1::FormShow()
@@ -123,11 +120,6 @@ void TFLapMutasiCabang1::openResults()
     const QString order = u"m."_s + db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
     lapMutasiLamaStatement(m_shown, order).reopen(QMaster);
     m_lines.openDetail();
-}
-
-void TFLapMutasiCabang1::closeResults()
-{
-    m_lines.close();
 }
 
 void TFLapMutasiCabang1::btnExcelClick()

@@ -40,8 +40,6 @@ public:
 protected:
     void FormShow() override;
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int, report::Data &) const override {}
 
 private:
     LapMutasiLamaFilter m_shown;

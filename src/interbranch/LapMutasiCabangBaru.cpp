@@ -129,12 +129,9 @@ TFLapMutasiCabangBaru1::TFLapMutasiCabangBaru1(QWidget *parent)
                            {u"Approved"_s, u"Approved"_s, 6}});
 
     m_lines.follow(dbgMaster, dbgDetail, [this] { return mutasiReportLines(m_shown, true); }, {u"NoMutasi"_s});
+    showMasterDetail(m_lines, {});
 
-    ui::FieldGrid rows;
-    filters().place(*this, rows);
-    auto *box = new QHBoxLayout;
-    box->addLayout(rows.layout());
-    finishLayout(box, {dbgMaster, dbgDetail});
+    finishLayout(filters().placed(*this), {dbgMaster, dbgDetail});
 }
 
 void TFLapMutasiCabangBaru1::FormShow()
@@ -162,11 +159,6 @@ void TFLapMutasiCabangBaru1::openResults()
     const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
     mutasiReportStatement(m_shown, order).reopen(QMaster);
     m_lines.openDetail();
-}
-
-void TFLapMutasiCabangBaru1::closeResults()
-{
-    m_lines.close();
 }
 
 void TFLapMutasiCabangBaru1::btnExcelClick()

@@ -47,8 +47,6 @@ public:
 protected:
     void FormShow() override;
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int, report::Data &) const override {}
 
 private:
     MutasiReportFilter m_shown;

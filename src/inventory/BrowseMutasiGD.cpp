@@ -217,12 +217,9 @@ TFBrowseMutasiGD::TFBrowseMutasiGD(QWidget *parent)
                            {u"TotalJual"_s, u"Total Jual"_s, 14, u"#,##0.00"_s}});
     m_lines.follow(dbgMaster, dbgDetail, [this] { return mutasiLineStatement(m_shown); }, {u"NoPindahGd"_s});
     m_lines.printAll(QAllLines, [this] { return mutasiAllLinesStatement(m_shown); });
+    showMasterDetail(m_lines, {reportDetail});
 
-    ui::FieldGrid filters;
-    transferFilters().place(*this, filters);
-    auto *box = new QHBoxLayout;
-    box->addLayout(filters.layout());
-    finishLayout(box, {dbgMaster, dbgDetail});
+    finishLayout(transferFilters().placed(*this), {dbgMaster, dbgDetail});
 }
 
 void TFBrowseMutasiGD::FormShow()
@@ -253,16 +250,6 @@ void TFBrowseMutasiGD::openResults()
     // The grid follows the reopened documents to their first row, which
     // reads that row's lines (openDetail) once.
     s.reopen(QMaster);
-}
-
-void TFBrowseMutasiGD::closeResults()
-{
-    m_lines.close();
-}
-
-void TFBrowseMutasiGD::fillReportData(int, report::Data &data) const
-{
-    m_lines.setPipelines(data, true);
 }
 
 QString TFBrowseMutasiGD::periodText(const QDate &from, const QDate &to) const

@@ -255,12 +255,9 @@ KitDocumentReport::KitDocumentReport(const KitReportSide &side, QWidget *parent)
     m_lines.follow(dbgMaster, dbgDetail, [this] { return kitReportLineStatement(m_side, m_shown); },
                    {{u"Code"_s, side.code}, {u"No"_s, side.number}});
     m_lines.printAll(QAllLines, [this] { return kitReportAllLinesStatement(m_side, m_shown); });
+    showMasterDetail(m_lines, {m_detail});
 
-    ui::FieldGrid grid;
-    m_filters.place(*this, grid);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(grid.layout());
-    finishLayout(filterBox, {dbgMaster, dbgDetail});
+    finishLayout(m_filters.placed(*this), {dbgMaster, dbgDetail});
 }
 
 void KitDocumentReport::FormShow()
@@ -290,16 +287,6 @@ void KitDocumentReport::openResults()
     // reads that row's lines (openDetail); reading them here again would
     // send the same statement twice.
     kitReportStatement(m_side, m_shown, order).reopen(QMaster);
-}
-
-void KitDocumentReport::closeResults()
-{
-    m_lines.close();
-}
-
-void KitDocumentReport::fillReportData(int report, report::Data &data) const
-{
-    m_lines.setPipelines(data, report == m_detail);
 }
 
 QString KitDocumentReport::periodText(const QDate &from, const QDate &to) const

@@ -104,8 +104,6 @@ public:
 protected:
     void FormShow() override;
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int report, report::Data &data) const override;
     QString periodText(const QDate &from, const QDate &to) const override;
 
 private:

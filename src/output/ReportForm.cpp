@@ -550,6 +550,25 @@ void ReportFrame::exportMasterDetail(db::Dataset &master, const ReportConditions
     TZoralExport::CreateMasterDetail(master, q, TZoralExport::followMaster(keys))->Execute();
 }
 
+void ReportFrame::showMasterDetail(MasterDetail &lines, std::vector<int> withLines)
+{
+    m_masterDetail = &lines;
+    m_linesReports = std::move(withLines);
+}
+
+void ReportFrame::closeResults()
+{
+    if (m_masterDetail)
+        m_masterDetail->close();
+}
+
+void ReportFrame::fillReportData(int report, report::Data &data) const
+{
+    if (m_masterDetail)
+        m_masterDetail->setPipelines(
+            data, std::find(m_linesReports.cbegin(), m_linesReports.cend(), report) != m_linesReports.cend());
+}
+
 void ReportFrame::exportMasterDetail(const MasterDetail &lines) const
 {
     exportMasterDetail(lines.master(), lines.lineStatement(), lines.keyNames());

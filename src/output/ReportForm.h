@@ -384,13 +384,16 @@ protected:
 
     // Opens the member's result queries (the period is already checked).
     virtual void openResults() = 0;
-    // Closes them when a period is refused.
-    virtual void closeResults() {}
+    // Closes them when a period is refused; by default the master grid and
+    // its lines of showMasterDetail().
+    virtual void closeResults();
     // Sets the report's pipelines and own parameters; the base sets
     // `:Periode` and the print time after it, and before it the company
     // heading of the main window (`NamaPerusahaan`, `AlamatPerusahaan`,
-    // `KotaPerusahaan`, `TeleponPerusahaan`) unless KeepHeader.
-    virtual void fillReportData(int report, report::Data &data) const = 0;
+    // `KotaPerusahaan`, `TeleponPerusahaan`) unless KeepHeader. By default
+    // the master rows of showMasterDetail() as "main", and every row's lines
+    // as "lines" to the reports that print them; nothing without one.
+    virtual void fillReportData(int report, report::Data &data) const;
     // The caption of the period in the prints; periodCaption() by default.
     virtual QString periodText(const QDate &from, const QDate &to) const;
     // The report a print button's report stands for now (a member that
@@ -411,6 +414,10 @@ protected:
     // The same for a master grid and its lines: each row's lines by the
     // statement of one row, its keys named as the master's fields.
     void exportMasterDetail(const MasterDetail &lines) const;
+    // The form's master grid over its lines (a member of the form): the
+    // base closes them with the results and prints them, the lines to the
+    // reports of `withLines` (MasterDetail::setPipelines).
+    void showMasterDetail(MasterDetail &lines, std::vector<int> withLines);
     // A pop-up item of a result grid ("Transfer To Excel") that runs
     // `exporter` under the guard once a display was made (nothing before).
     void addGridExport(ui::DbGrid *grid, const QString &caption, const QString &objectName,
@@ -436,6 +443,8 @@ private:
     QHBoxLayout *m_buttonBar = nullptr;
     std::vector<QPushButton *> m_designButtons;
     std::vector<QWidget *> m_grids; // as finishLayout() placed them
+    MasterDetail *m_masterDetail = nullptr;
+    std::vector<int> m_linesReports; // the reports that print its lines
     bool m_displayed = false;
     bool m_stopped = false; // openResults() was stopped by the user
     bool m_refused = false; // openResults() refused its input

@@ -220,12 +220,9 @@ TFBrowseRetail::TFBrowseRetail(QWidget *parent)
     m_lines.follow(dbgMaster, dbgDetail, [this] { return retailLineStatement(m_shown); },
                    {u"TransRetail"_s, u"NoJualR"_s});
     m_lines.printAll(QAllLines, [this] { return retailAllLinesStatement(m_shown); });
+    showMasterDetail(m_lines, {reportDetail});
 
-    ui::FieldGrid grid;
-    retailFilters().place(*this, grid);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(grid.layout());
-    finishLayout(filterBox, {dbgMaster, dbgDetail});
+    finishLayout(retailFilters().placed(*this), {dbgMaster, dbgDetail});
 
     // The lists.
     db::Connection &c = app::Dmodul->dbMydac;
@@ -289,16 +286,6 @@ void TFBrowseRetail::openResults()
     s.reopen(QMaster);
     m_lines.openDetail();
     fillNoClose(output::periodConditions(output::PeriodRule::Open, u"Mst.TglJual"_s, m_shown.tgl1, m_shown.tgl2));
-}
-
-void TFBrowseRetail::closeResults()
-{
-    m_lines.close();
-}
-
-void TFBrowseRetail::fillReportData(int report, report::Data &data) const
-{
-    m_lines.setPipelines(data, report == reportDetail);
 }
 
 QString TFBrowseRetail::periodText(const QDate &from, const QDate &to) const

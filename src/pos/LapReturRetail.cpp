@@ -166,12 +166,9 @@ TFLapReturRetail::TFLapReturRetail(QWidget *parent)
     m_lines.follow(dbgMaster, dbgDetail, [this] { return returnReportLineStatement(m_shown); },
                    {u"TransRetJ"_s, u"NoRetJ"_s});
     m_lines.printAll(QAllLines, [this] { return returnReportAllLinesStatement(m_shown); });
+    showMasterDetail(m_lines, {reportDetail});
 
-    ui::FieldGrid grid;
-    returnFilters().place(*this, grid);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(grid.layout());
-    finishLayout(filterBox, {dbgMaster, dbgDetail});
+    finishLayout(returnFilters().placed(*this), {dbgMaster, dbgDetail});
 
     dbTrans->setText(app::SetupTable(app::Dmodul->dbMydac).list(u"Trans Retur Jual R"_s).join(u", "_s));
 }
@@ -194,16 +191,6 @@ void TFLapReturRetail::openResults()
     const output::ReportConditions s = returnReportStatement(m_shown, order);
     s.reopen(QMaster);
     m_lines.openDetail();
-}
-
-void TFLapReturRetail::closeResults()
-{
-    m_lines.close();
-}
-
-void TFLapReturRetail::fillReportData(int report, report::Data &data) const
-{
-    m_lines.setPipelines(data, report == reportDetail);
 }
 
 QString TFLapReturRetail::periodText(const QDate &from, const QDate &to) const

@@ -229,12 +229,9 @@ TFbrowseProduksi::TFbrowseProduksi(QWidget *parent)
     m_lines.follow(dbgMaster, dbgDetail, [this] { return resultLinesStatement(m_shown); },
                    {u"TransProd"_s, u"NoProduksi"_s});
     m_lines.printAll(QAllLines, [this] { return resultAllLinesStatement(m_shown); });
+    showMasterDetail(m_lines, {reportDetail});
 
-    ui::FieldGrid grid;
-    resultFilters().place(*this, grid);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(grid.layout());
-    finishLayout(filterBox, {dbgMaster, dbgDetail});
+    finishLayout(resultFilters().placed(*this), {dbgMaster, dbgDetail});
 
     db::Connection &c = app::Dmodul->dbMydac;
     dbKodeProduk->fill(c, u"SELECT KodeBrg, NamaBrg FROM tm_barang ORDER BY KodeBrg"_s, u"KodeBrg"_s,
@@ -264,16 +261,6 @@ void TFbrowseProduksi::openResults()
     // The grid follows the reopened documents to their first row, which
     // reads that row's lines (openDetail) once.
     resultStatement(m_shown, order).reopen(QMaster);
-}
-
-void TFbrowseProduksi::closeResults()
-{
-    m_lines.close();
-}
-
-void TFbrowseProduksi::fillReportData(int report, report::Data &data) const
-{
-    m_lines.setPipelines(data, report == reportDetail);
 }
 
 void TFbrowseProduksi::exportResultsWithLines()

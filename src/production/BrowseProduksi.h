@@ -79,8 +79,6 @@ public:
 
 protected:
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int report, report::Data &data) const override;
     QString periodText(const QDate &from, const QDate &to) const override;
 
 private:

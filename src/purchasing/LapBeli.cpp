@@ -303,12 +303,9 @@ TFBrowsePembelian::TFBrowsePembelian(QWidget *parent)
     });
     m_lines.follow(dbgMaster, dbgDetail, [this] { return purchaseReportLineStatement(m_shown); }, {u"NoBeli"_s});
     m_lines.printAll(QAllLines, [this] { return purchaseReportAllLinesStatement(m_shown); });
+    showMasterDetail(m_lines, {m_detail});
 
-    ui::FieldGrid grid;
-    purchaseFilters().place(*this, grid);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(grid.layout());
-    finishLayout(filterBox, {dbgMaster, dbgDetail});
+    finishLayout(purchaseFilters().placed(*this), {dbgMaster, dbgDetail});
 }
 
 PurchaseReportFilter TFBrowsePembelian::filter() const
@@ -342,16 +339,6 @@ void TFBrowsePembelian::openMaster()
     const output::ReportConditions s = purchaseReportStatement(m_shown, order);
     s.reopen(QMaster);
     m_lines.openDetail();
-}
-
-void TFBrowsePembelian::closeResults()
-{
-    m_lines.close();
-}
-
-void TFBrowsePembelian::fillReportData(int report, report::Data &data) const
-{
-    m_lines.setPipelines(data, report == m_detail);
 }
 
 QString TFBrowsePembelian::periodText(const QDate &from, const QDate &to) const

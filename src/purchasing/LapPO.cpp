@@ -284,12 +284,9 @@ PurchaseOrderReport::PurchaseOrderReport(QWidget *parent, Kind kind)
         return m_kind == Kind::PerItem ? purchaseOrderItemAllLinesStatement(m_shown)
                                        : purchaseOrderAllLinesStatement(m_shown);
     });
+    showMasterDetail(m_lines, {});
 
-    ui::FieldGrid filters;
-    orderFilters().place(*this, filters);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(filters.layout());
-    finishLayout(filterBox, {dbgMaster, dbgDetail});
+    finishLayout(orderFilters().placed(*this), {dbgMaster, dbgDetail});
 }
 
 PurchaseOrderReportFilter PurchaseOrderReport::filter() const
@@ -332,11 +329,6 @@ void PurchaseOrderReport::openMaster()
                                                                : purchaseOrderStatement(m_shown, order);
     s.reopen(QMaster);
     m_lines.openDetail();
-}
-
-void PurchaseOrderReport::closeResults()
-{
-    m_lines.close();
 }
 
 void PurchaseOrderReport::fillReportData(int report, report::Data &data) const

@@ -371,11 +371,7 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
     m_lines.follow(dbgMaster, dbgDetail, [this] { return wholesaleSalesLineStatement(m_shown); }, {u"NoJual"_s});
     m_lines.printAll(QAllLines, [this] { return wholesaleSalesAllLinesStatement(m_shown); });
 
-    ui::FieldGrid filters;
-    wholesaleSalesFilters().place(*this, filters);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(filters.layout());
-    finishLayout(filterBox, {dbgMaster, dbgDetail});
+    finishLayout(wholesaleSalesFilters().placed(*this), {dbgMaster, dbgDetail});
 }
 
 WholesaleSalesFilter TFBrowsePenjualan::filter() const

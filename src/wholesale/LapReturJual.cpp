@@ -208,12 +208,9 @@ TFLapReturJual::TFLapReturJual(QWidget *parent)
     });
     m_lines.follow(dbgMaster, dbgDetail, [this] { return salesReturnLineStatement(m_shown); }, {u"NoRetJ"_s});
     m_lines.printAll(QAllLines, [this] { return salesReturnAllLinesStatement(m_shown); });
+    showMasterDetail(m_lines, {m_detail});
 
-    ui::FieldGrid filters;
-    salesReturnFilters().place(*this, filters);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(filters.layout());
-    finishLayout(filterBox, {dbgMaster, dbgDetail});
+    finishLayout(salesReturnFilters().placed(*this), {dbgMaster, dbgDetail});
 }
 
 SalesReturnFilter TFLapReturJual::filter() const
@@ -230,16 +227,6 @@ void TFLapReturJual::openResults()
     // The grid follows the reopened documents to their first row, which
     // reads that row's lines (openDetail) once.
     s.reopen(QMaster);
-}
-
-void TFLapReturJual::closeResults()
-{
-    m_lines.close();
-}
-
-void TFLapReturJual::fillReportData(int report, report::Data &data) const
-{
-    m_lines.setPipelines(data, report == m_detail);
 }
 
 QString TFLapReturJual::periodText(const QDate &from, const QDate &to) const

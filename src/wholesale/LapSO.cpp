@@ -191,12 +191,9 @@ TFLapSO::TFLapSO(QWidget *parent)
     m_lines.follow(dbgMaster, dbgDetail, [this] { return salesOrderLineStatement(m_shown); },
                    {{u"nopo"_s, u"NoPO"_s}});
     m_lines.printAll(QAllLines, [this] { return salesOrderAllLinesStatement(m_shown); });
+    showMasterDetail(m_lines, {m_detail});
 
-    ui::FieldGrid filters;
-    salesOrderFilters().place(*this, filters);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(filters.layout());
-    finishLayout(filterBox, {dbgMaster, dbgDetail});
+    finishLayout(salesOrderFilters().placed(*this), {dbgMaster, dbgDetail});
 }
 
 SalesOrderReportFilter TFLapSO::filter() const
@@ -216,16 +213,6 @@ void TFLapSO::openResults()
     // reads that row's lines (openDetail) once.
     s.reopen(QMaster);
     lblJmlSO->setText(u"Jumlah SO = "_s + QString::number(QMaster.recordCount()));
-}
-
-void TFLapSO::closeResults()
-{
-    m_lines.close();
-}
-
-void TFLapSO::fillReportData(int report, report::Data &data) const
-{
-    m_lines.setPipelines(data, report == m_detail);
 }
 
 QString TFLapSO::periodText(const QDate &from, const QDate &to) const
