@@ -188,19 +188,12 @@ MaklonReport::MaklonReport(QWidget *parent, MaklonReportKind kind)
                                {u"TotalAvg"_s, u"Total Avg"_s, 14, money}});
     }
     makeSortable(dbgMaster, edSearch, keyField());
-    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
+    m_lines.follow(dbgMaster, dbgDetail, [this] { return maklonReportLines(m_kind, m_shown, tollBranch(), true); },
+                   {{u"No"_s, keyField()}});
+    m_lines.printAll(QAllLines, [this] { return maklonReportLines(m_kind, m_shown, tollBranch(), false); });
+    showMasterDetail(m_lines, {m_detail});
 
-    ui::FieldGrid rows;
-    filters(kind).place(*this, rows);
-    auto *box = new QHBoxLayout;
-    box->addLayout(rows.layout());
-    finishLayout(box, {dbgMaster, dbgDetail});
-}
-
-MaklonReport::~MaklonReport()
-{
-    dbgMaster->setDataset(nullptr);
-    dbgDetail->setDataset(nullptr);
+    finishLayout(filters(kind).placed(*this), {dbgMaster, dbgDetail});
 }
 
 QString MaklonReport::keyField() const
@@ -235,35 +228,7 @@ void MaklonReport::openResults()
 {
     m_shown = filter();
     maklonReportStatement(m_kind, m_shown, tollBranch()).reopen(QMaster);
-    openDetail();
-}
-
-void MaklonReport::closeResults()
-{
-    QMaster.close();
-    QDetail.close();
-}
-
-void MaklonReport::openDetail()
-{
-    if (!QMaster.isActive()) {
-        QDetail.close();
-        return;
-    }
-    const output::ReportConditions s = maklonReportLines(m_kind, m_shown, tollBranch(), true);
-    QDetail.close();
-    QDetail.setSql(s.sql);
-    QDetail.bind(u"No"_s, QMaster.isEmpty() ? QString() : QMaster.field(keyField()).asString());
-    QDetail.open();
-}
-
-void MaklonReport::fillReportData(int report, report::Data &data) const
-{
-    data.setPipeline(u"main"_s, QMaster);
-    if (report == m_detail) {
-        maklonReportLines(m_kind, m_shown, tollBranch(), false).reopen(const_cast<db::Query &>(QAllLines));
-        data.setPipeline(u"lines"_s, QAllLines);
-    }
+    m_lines.openDetail();
 }
 
 } // namespace interbranch

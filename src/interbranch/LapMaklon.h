@@ -38,8 +38,6 @@ output::ReportConditions maklonReportLines(MaklonReportKind kind, const MaklonRe
 class MaklonReport : public output::ReportForm {
     Q_OBJECT
 public:
-    ~MaklonReport() override;
-
     MaklonReportFilter filter() const;
 
     QLineEdit *dbKodeGol, *dbKodeBrg, *dbNoJualMaklon = nullptr;
@@ -48,16 +46,14 @@ public:
     QPushButton *btnSummary, *btnDetail;
     ui::DbGrid *dbgMaster, *dbgDetail;
     db::Query QMaster, QDetail, QAllLines;
+    output::MasterDetail m_lines{QMaster, QDetail};
 
 protected:
     MaklonReport(QWidget *parent, MaklonReportKind kind);
     void FormShow() override;
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int report, report::Data &data) const override;
 
 private:
-    void openDetail();
     QString keyField() const;
 
     MaklonReportKind m_kind;

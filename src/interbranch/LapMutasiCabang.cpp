@@ -76,7 +76,6 @@ TFLapMutasiCabang1::TFLapMutasiCabang1(QWidget *parent)
                            {u"UID"_s, u"UID"_s, 20}});
     dbgMaster->setTitleSorting(true);
     dbgMaster->setSortState(u"NoTrans"_s, false);
-    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
 
     dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
     dbgDetail->setDataset(&QDetail);
@@ -90,17 +89,10 @@ TFLapMutasiCabang1::TFLapMutasiCabang1(QWidget *parent)
                            {u"Konv"_s, u"Konv"_s, 6, money},
                            {u"Total"_s, u"Total"_s, 13, money}});
 
-    ui::FieldGrid rows;
-    filters().place(*this, rows);
-    auto *box = new QHBoxLayout;
-    box->addLayout(rows.layout());
-    finishLayout(box, {dbgMaster, dbgDetail});
-}
+    m_lines.follow(dbgMaster, dbgDetail, [this] { return lapMutasiLamaLines(m_shown, true); }, {u"UID"_s});
+    showMasterDetail(m_lines, {});
 
-TFLapMutasiCabang1::~TFLapMutasiCabang1()
-{
-    dbgMaster->setDataset(nullptr);
-    dbgDetail->setDataset(nullptr);
+    finishLayout(filters().placed(*this), {dbgMaster, dbgDetail});
 }
 
 void TFLapMutasiCabang1::FormShow()
@@ -127,25 +119,7 @@ void TFLapMutasiCabang1::openResults()
     const QString field = dbgMaster->sortField().isEmpty() ? u"NoTrans"_s : dbgMaster->sortField();
     const QString order = u"m."_s + db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
     lapMutasiLamaStatement(m_shown, order).reopen(QMaster);
-    openDetail();
-}
-
-void TFLapMutasiCabang1::closeResults()
-{
-    QMaster.close();
-    QDetail.close();
-}
-
-void TFLapMutasiCabang1::openDetail()
-{
-    if (!QMaster.isActive()) {
-        QDetail.close();
-        return;
-    }
-    QDetail.close();
-    QDetail.setSql(lapMutasiLamaLines(m_shown, true).sql);
-    QDetail.bind(u"UID"_s, QMaster.isEmpty() ? QString() : QMaster.field(u"UID"_s).asString());
-    QDetail.open();
+    m_lines.openDetail();
 }
 
 void TFLapMutasiCabang1::btnExcelClick()

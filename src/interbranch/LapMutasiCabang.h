@@ -25,7 +25,6 @@ class TFLapMutasiCabang1 : public output::ReportForm {
     Q_OBJECT
 public:
     explicit TFLapMutasiCabang1(QWidget *parent = nullptr);
-    ~TFLapMutasiCabang1() override;
 
     LapMutasiLamaFilter filter() const;
     void btnExcelClick();
@@ -36,15 +35,13 @@ public:
     QPushButton *btnExcel, *btnHapus;
     ui::DbGrid *dbgMaster, *dbgDetail;
     db::Query QMaster, QDetail;
+    output::MasterDetail m_lines{QMaster, QDetail};
 
 protected:
     void FormShow() override;
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int, report::Data &) const override {}
 
 private:
-    void openDetail();
     LapMutasiLamaFilter m_shown;
     app::PasswordOnce m_password;
 };

@@ -111,7 +111,6 @@ TFLapMutasiCabangBaru1::TFLapMutasiCabangBaru1(QWidget *parent)
                            {u"AdminPengirim"_s, u"AdminPengirim"_s, 10},
                            {u"AdminPenerima"_s, u"AdminPenerima"_s, 10}});
     makeSortable(dbgMaster, edSearch, u"NoMutasi"_s);
-    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
 
     dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
     dbgDetail->setDataset(&QDetail);
@@ -129,17 +128,10 @@ TFLapMutasiCabangBaru1::TFLapMutasiCabangBaru1(QWidget *parent)
                            {u"ParafPengirim"_s, u"ParafPengirim"_s, 6},
                            {u"Approved"_s, u"Approved"_s, 6}});
 
-    ui::FieldGrid rows;
-    filters().place(*this, rows);
-    auto *box = new QHBoxLayout;
-    box->addLayout(rows.layout());
-    finishLayout(box, {dbgMaster, dbgDetail});
-}
+    m_lines.follow(dbgMaster, dbgDetail, [this] { return mutasiReportLines(m_shown, true); }, {u"NoMutasi"_s});
+    showMasterDetail(m_lines, {});
 
-TFLapMutasiCabangBaru1::~TFLapMutasiCabangBaru1()
-{
-    dbgMaster->setDataset(nullptr);
-    dbgDetail->setDataset(nullptr);
+    finishLayout(filters().placed(*this), {dbgMaster, dbgDetail});
 }
 
 void TFLapMutasiCabangBaru1::FormShow()
@@ -166,26 +158,7 @@ void TFLapMutasiCabangBaru1::openResults()
     // The sort field is a column of the grid, never typed text.
     const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
     mutasiReportStatement(m_shown, order).reopen(QMaster);
-    openDetail();
-}
-
-void TFLapMutasiCabangBaru1::closeResults()
-{
-    QMaster.close();
-    QDetail.close();
-}
-
-void TFLapMutasiCabangBaru1::openDetail()
-{
-    if (!QMaster.isActive()) {
-        QDetail.close();
-        return;
-    }
-    const output::ReportConditions s = mutasiReportLines(m_shown, true);
-    QDetail.close();
-    QDetail.setSql(s.sql);
-    QDetail.bind(u"NoMutasi"_s, QMaster.isEmpty() ? QString() : QMaster.field(u"NoMutasi"_s).asString());
-    QDetail.open();
+    m_lines.openDetail();
 }
 
 void TFLapMutasiCabangBaru1::btnExcelClick()

@@ -32,7 +32,6 @@ class TFLapMutasiCabangBaru1 : public output::ReportForm {
     Q_OBJECT
 public:
     explicit TFLapMutasiCabangBaru1(QWidget *parent = nullptr);
-    ~TFLapMutasiCabangBaru1() override;
 
     MutasiReportFilter filter() const;
     void btnExcelClick();
@@ -43,15 +42,13 @@ public:
     QPushButton *btnExcel;
     ui::DbGrid *dbgMaster, *dbgDetail;
     db::Query QMaster, QDetail;
+    output::MasterDetail m_lines{QMaster, QDetail};
 
 protected:
     void FormShow() override;
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int, report::Data &) const override {}
 
 private:
-    void openDetail();
     MutasiReportFilter m_shown;
 };
 

@@ -84,7 +84,6 @@ TfLapRekonsiliasiMutasi::TfLapRekonsiliasiMutasi(QWidget *parent)
                          {u"NamaSupp"_s, u"NamaSupp"_s, 18},
                          {u"Nilai"_s, u"Nilai"_s, 13, money},
                          {u"SyncID"_s, u"SyncID"_s, 8}});
-    connect(dbgBeli->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetails(); }));
     dbgDetailBeli = ui::make<ui::DbGrid>(this, u"dbgDetailBeli"_s);
     dbgDetailBeli->setDataset(&QDetailBeli);
     dbgDetailBeli->setColumns({{u"ItemBeli"_s, u"No Urut"_s, 4},
@@ -103,6 +102,10 @@ TfLapRekonsiliasiMutasi::TfLapRekonsiliasiMutasi(QWidget *parent)
                                  {u"Jml"_s, u"Jml"_s, 8, money},
                                  {u"Satuan"_s, u"Satuan"_s, 6},
                                  {u"Total"_s, u"Total"_s, 13, money}});
+    m_purchaseLines.follow(dbgBeli, dbgDetailBeli, [] { return output::ReportConditions{purchaseLinesSql(), {}}; },
+                           {u"NoBeli"_s});
+    m_transferLines.follow(dbgBeli, dbgDetailMutasi, [] { return output::ReportConditions{transferLinesSql(), {}}; },
+                           {u"UID"_s});
     for (auto [from, to] : {std::pair{dbgDetailBeli, dbgDetailMutasi}, std::pair{dbgDetailMutasi, dbgDetailBeli}})
         connect(from->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 ui::guarded([this, from, to] { follow(from, to); }));
@@ -119,13 +122,6 @@ TfLapRekonsiliasiMutasi::TfLapRekonsiliasiMutasi(QWidget *parent)
     ui::FieldGrid rows;
     filters().place(*this, rows);
     finishLayout(rows.layout(), {sides});
-}
-
-TfLapRekonsiliasiMutasi::~TfLapRekonsiliasiMutasi()
-{
-    dbgBeli->setDataset(nullptr);
-    dbgDetailBeli->setDataset(nullptr);
-    dbgDetailMutasi->setDataset(nullptr);
 }
 
 void TfLapRekonsiliasiMutasi::FormShow()
@@ -146,27 +142,14 @@ void TfLapRekonsiliasiMutasi::openResults()
         refreshSyncIds(app::Dmodul->dbMydac);
     rekonsiliasiStatement(f).reopen(QBeli);
     btnReconcile->setVisible(true);
-    openDetails();
+    m_purchaseLines.openDetail();
+    m_transferLines.openDetail();
 }
 
 void TfLapRekonsiliasiMutasi::closeResults()
 {
-    QBeli.close();
-    QDetailBeli.close();
-    QDetailMutasi.close();
-}
-
-void TfLapRekonsiliasiMutasi::openDetails()
-{
-    const bool any = QBeli.isActive() && !QBeli.isEmpty();
-    QDetailBeli.close();
-    QDetailBeli.setSql(purchaseLinesSql());
-    QDetailBeli.bind(u"NoBeli"_s, any ? QBeli.field(u"NoBeli"_s).asString() : QString());
-    QDetailBeli.open();
-    QDetailMutasi.close();
-    QDetailMutasi.setSql(transferLinesSql());
-    QDetailMutasi.bind(u"UID"_s, any ? QBeli.field(u"UID"_s).asString() : QString());
-    QDetailMutasi.open();
+    m_purchaseLines.close();
+    m_transferLines.close();
 }
 
 void TfLapRekonsiliasiMutasi::follow(ui::DbGrid *from, ui::DbGrid *to)

@@ -25,7 +25,6 @@ class TfLapRekonsiliasiMutasi : public output::ReportForm {
     Q_OBJECT
 public:
     explicit TfLapRekonsiliasiMutasi(QWidget *parent = nullptr);
-    ~TfLapRekonsiliasiMutasi() override;
 
     RekonsiliasiFilter filter() const;
     void btnReconcileClick();
@@ -36,6 +35,7 @@ public:
     QPushButton *btnReconcile;
     ui::DbGrid *dbgBeli, *dbgDetailBeli, *dbgDetailMutasi;
     db::Query QBeli, QDetailBeli, QDetailMutasi;
+    output::MasterDetail m_purchaseLines{QBeli, QDetailBeli}, m_transferLines{QBeli, QDetailMutasi};
 
 protected:
     void FormShow() override;
@@ -44,7 +44,6 @@ protected:
     void fillReportData(int, report::Data &) const override {}
 
 private:
-    void openDetails();
     // The other detail grid follows the one the user moved in.
     void follow(ui::DbGrid *from, ui::DbGrid *to);
     bool m_following = false;

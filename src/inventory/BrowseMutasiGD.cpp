@@ -5,7 +5,6 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
-#include "app/MasterLines.h"
 #include "app/Umum.h"
 #include "masterdata/FilterPicks.h"
 #include "output/ReportFilter.h"
@@ -204,7 +203,6 @@ TFBrowseMutasiGD::TFBrowseMutasiGD(QWidget *parent)
                            {u"TotJual"_s, u"Total Nilai Jual"_s, 14, u"#,##0.00"_s},
                            {u"User"_s, u"User"_s, 8}});
     makeSortable(dbgMaster, edSearch, u"NoPindahGd"_s);
-    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
 
     dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
     dbgDetail->setDataset(&QDetail);
@@ -217,18 +215,11 @@ TFBrowseMutasiGD::TFBrowseMutasiGD(QWidget *parent)
                            {u"Satuan"_s, u"Satuan"_s, 6},
                            {u"TotalAVG"_s, u"Total AVG"_s, 14, u"#,##0.00"_s},
                            {u"TotalJual"_s, u"Total Jual"_s, 14, u"#,##0.00"_s}});
+    m_lines.follow(dbgMaster, dbgDetail, [this] { return mutasiLineStatement(m_shown); }, {u"NoPindahGd"_s});
+    m_lines.printAll(QAllLines, [this] { return mutasiAllLinesStatement(m_shown); });
+    showMasterDetail(m_lines, {reportDetail});
 
-    ui::FieldGrid filters;
-    transferFilters().place(*this, filters);
-    auto *box = new QHBoxLayout;
-    box->addLayout(filters.layout());
-    finishLayout(box, {dbgMaster, dbgDetail});
-}
-
-TFBrowseMutasiGD::~TFBrowseMutasiGD()
-{
-    dbgMaster->setDataset(nullptr);
-    dbgDetail->setDataset(nullptr);
+    finishLayout(transferFilters().placed(*this), {dbgMaster, dbgDetail});
 }
 
 void TFBrowseMutasiGD::FormShow()
@@ -259,26 +250,6 @@ void TFBrowseMutasiGD::openResults()
     // The grid follows the reopened documents to their first row, which
     // reads that row's lines (openDetail) once.
     s.reopen(QMaster);
-}
-
-void TFBrowseMutasiGD::closeResults()
-{
-    QMaster.close();
-    QDetail.close();
-}
-
-void TFBrowseMutasiGD::openDetail()
-{
-    const output::ReportConditions s = mutasiLineStatement(m_shown);
-    app::openLinesOf(QMaster, QDetail, s.sql, s.values, {u"NoPindahGd"_s});
-}
-
-void TFBrowseMutasiGD::fillReportData(int, report::Data &data) const
-{
-    data.setPipeline(u"main"_s, QMaster);
-    const output::ReportConditions s = mutasiAllLinesStatement(m_shown);
-    s.reopen(QAllLines);
-    data.setPipeline(u"lines"_s, QAllLines);
 }
 
 QString TFBrowseMutasiGD::periodText(const QDate &from, const QDate &to) const

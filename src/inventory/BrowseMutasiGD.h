@@ -58,7 +58,6 @@ class TFBrowseMutasiGD : public output::ReportForm {
     Q_OBJECT
 public:
     explicit TFBrowseMutasiGD(QWidget *parent = nullptr);
-    ~TFBrowseMutasiGD() override;
 
     MutasiGDFilter filter() const;
     // "Export Excel": the "#" file, after the save dialog.
@@ -76,17 +75,15 @@ public:
     db::Query QDetail;
     mutable db::Query QAllLines;
     db::Query QExportLines;
+    output::MasterDetail m_lines{QMaster, QDetail};
     int reportDetail = 0;
 
 protected:
     void FormShow() override;
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int report, report::Data &data) const override;
     QString periodText(const QDate &from, const QDate &to) const override;
 
 private:
-    void openDetail();
     void exportWorkbook();
 
     MutasiGDFilter m_shown;

@@ -235,7 +235,6 @@ KitDocumentReport::KitDocumentReport(const KitReportSide &side, QWidget *parent)
     dbgMaster->setDataset(&QMaster);
     dbgMaster->setColumns(side.columns);
     makeSortable(dbgMaster, edSearch, side.number);
-    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
     // "Transfer To Excel (Master)": the documents listed; "(Detail)": each followed by its lines.
     for (const auto &[caption, name, detail] : {std::tuple{u"Transfer To Excel (Master)"_s, u"actTransferMaster"_s, false},
                                                 {u"Transfer To Excel (Detail)"_s, u"actTransferDetail"_s, true}}) {
@@ -253,18 +252,12 @@ KitDocumentReport::KitDocumentReport(const KitReportSide &side, QWidget *parent)
     dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
     dbgDetail->setDataset(&QDetail);
     dbgDetail->setColumns(side.lineColumns);
+    m_lines.follow(dbgMaster, dbgDetail, [this] { return kitReportLineStatement(m_side, m_shown); },
+                   {{u"Code"_s, side.code}, {u"No"_s, side.number}});
+    m_lines.printAll(QAllLines, [this] { return kitReportAllLinesStatement(m_side, m_shown); });
+    showMasterDetail(m_lines, {m_detail});
 
-    ui::FieldGrid grid;
-    m_filters.place(*this, grid);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(grid.layout());
-    finishLayout(filterBox, {dbgMaster, dbgDetail});
-}
-
-KitDocumentReport::~KitDocumentReport()
-{
-    dbgMaster->setDataset(nullptr);
-    dbgDetail->setDataset(nullptr);
+    finishLayout(m_filters.placed(*this), {dbgMaster, dbgDetail});
 }
 
 void KitDocumentReport::FormShow()
@@ -294,37 +287,6 @@ void KitDocumentReport::openResults()
     // reads that row's lines (openDetail); reading them here again would
     // send the same statement twice.
     kitReportStatement(m_side, m_shown, order).reopen(QMaster);
-}
-
-void KitDocumentReport::closeResults()
-{
-    QMaster.close();
-    QDetail.close();
-}
-
-void KitDocumentReport::openDetail()
-{
-    if (!QMaster.isActive()) {
-        QDetail.close();
-        return;
-    }
-    const output::ReportConditions s = kitReportLineStatement(m_side, m_shown);
-    QDetail.close();
-    QDetail.setSql(s.sql);
-    s.bindTo(QDetail);
-    const bool any = QMaster.recNo() >= 0 && !QMaster.isEmpty();
-    QDetail.bind(u"Code"_s, any ? QMaster.field(m_side.code).asString() : QString());
-    QDetail.bind(u"No"_s, any ? QMaster.field(m_side.number).asString() : QString());
-    QDetail.open();
-}
-
-void KitDocumentReport::fillReportData(int report, report::Data &data) const
-{
-    data.setPipeline(u"main"_s, QMaster);
-    if (report == m_detail) {
-        kitReportAllLinesStatement(m_side, m_shown).reopen(QAllLines);
-        data.setPipeline(u"lines"_s, QAllLines);
-    }
 }
 
 QString KitDocumentReport::periodText(const QDate &from, const QDate &to) const

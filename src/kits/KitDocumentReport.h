@@ -87,7 +87,6 @@ class KitDocumentReport : public output::ReportForm {
     Q_OBJECT
 public:
     KitDocumentReport(const KitReportSide &side, QWidget *parent);
-    ~KitDocumentReport() override;
 
     KitReportFilter filter() const;
     const KitReportSide &side() const { return m_side; }
@@ -100,16 +99,14 @@ public:
     ui::DbGrid *dbgMaster, *dbgDetail;
     db::Query QMaster, QDetail;
     mutable db::Query QAllLines;
+    output::MasterDetail m_lines{QMaster, QDetail};
 
 protected:
     void FormShow() override;
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int report, report::Data &data) const override;
     QString periodText(const QDate &from, const QDate &to) const override;
 
 private:
-    void openDetail();
     void exportWithLines();
 
     const KitReportSide &m_side;

@@ -51,6 +51,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -673,6 +674,16 @@ public:
                 row.push_back(w);
         }
         flush();
+    }
+    // The rows placed in a layout of their own: the filters that
+    // ReportFrame::finishLayout() sets beside the design box.
+    QLayout *placed(W &form) const
+    {
+        ui::FieldGrid grid;
+        place(form, grid);
+        auto *box = new QHBoxLayout;
+        box->addLayout(grid.layout());
+        return box;
     }
     // Both.
     void build(W &form, ui::FieldGrid &grid) const

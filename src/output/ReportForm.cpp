@@ -14,6 +14,7 @@
 #include "platform/report/LayoutFile.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
@@ -549,6 +550,30 @@ void ReportFrame::exportMasterDetail(db::Dataset &master, const ReportConditions
     TZoralExport::CreateMasterDetail(master, q, TZoralExport::followMaster(keys))->Execute();
 }
 
+void ReportFrame::showMasterDetail(MasterDetail &lines, std::vector<int> withLines)
+{
+    m_masterDetail = &lines;
+    m_linesReports = std::move(withLines);
+}
+
+void ReportFrame::closeResults()
+{
+    if (m_masterDetail)
+        m_masterDetail->close();
+}
+
+void ReportFrame::fillReportData(int report, report::Data &data) const
+{
+    if (m_masterDetail)
+        m_masterDetail->setPipelines(
+            data, std::find(m_linesReports.cbegin(), m_linesReports.cend(), report) != m_linesReports.cend());
+}
+
+void ReportFrame::exportMasterDetail(const MasterDetail &lines) const
+{
+    exportMasterDetail(lines.master(), lines.lineStatement(), lines.keyNames());
+}
+
 void ReportFrame::fillData(int report, report::Data &data) const
 {
     if (!KeepHeader) {
@@ -740,6 +765,76 @@ void ReportFrame::namePeriodBoxes(const QString &from, const QString &to)
 {
     dtAwal->setObjectName(from);
     dtAkhir->setObjectName(to);
+}
+
+// --- MasterDetail ---------------------------------------------------------------
+
+MasterDetail::MasterDetail(db::Query &master, db::Query &detail) : m_master(master), m_detail(detail) {}
+
+MasterDetail::~MasterDetail()
+{
+    // The grids outlive the form's queries (they end with the window).
+    QObject::disconnect(m_followed);
+    if (m_masterGrid)
+        m_masterGrid->setDataset(nullptr);
+    if (m_detailGrid)
+        m_detailGrid->setDataset(nullptr);
+}
+
+void MasterDetail::follow(ui::DbGrid *masterGrid, ui::DbGrid *detailGrid, std::function<ReportConditions()> statement,
+                          std::vector<Key> keys)
+{
+    m_masterGrid = masterGrid;
+    m_detailGrid = detailGrid;
+    m_statement = std::move(statement);
+    m_keys = std::move(keys);
+    m_followed = QObject::connect(masterGrid->model(), &ui::DatasetModel::currentRecordChanged, masterGrid,
+                                  ui::guarded([this] { openDetail(); }));
+}
+
+void MasterDetail::printAll(db::Query &into, std::function<ReportConditions()> statement)
+{
+    m_allLines = &into;
+    m_allStatement = std::move(statement);
+}
+
+void MasterDetail::openDetail()
+{
+    if (!m_master.isActive()) {
+        m_detail.close();
+        return;
+    }
+    const ReportConditions s = m_statement();
+    m_detail.close();
+    m_detail.setSql(s.sql);
+    s.bindTo(m_detail);
+    const bool any = m_master.recNo() >= 0 && !m_master.isEmpty();
+    for (const Key &key : m_keys)
+        m_detail.bind(key.name, any ? m_master.field(key.field).asString() : QString());
+    m_detail.open();
+}
+
+void MasterDetail::close()
+{
+    m_master.close();
+    m_detail.close();
+}
+
+void MasterDetail::setPipelines(report::Data &data, bool withLines) const
+{
+    data.setPipeline(u"main"_s, m_master);
+    if (withLines && m_allLines) {
+        m_allStatement().reopen(*m_allLines);
+        data.setPipeline(u"lines"_s, *m_allLines);
+    }
+}
+
+QStringList MasterDetail::keyNames() const
+{
+    QStringList names;
+    for (const Key &key : m_keys)
+        names << key.name;
+    return names;
 }
 
 } // namespace output

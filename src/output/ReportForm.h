@@ -25,6 +25,7 @@
 #include "platform/ui/Form.h"
 
 #include <QDate>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -153,6 +154,77 @@ QCheckBox *triStateBox(QWidget *parent, const QString &caption, const QString &o
 // The clause of a three-state box: checked gives `whenChecked`, unchecked
 // `whenUnchecked`, grey nothing (an empty text).
 QString triStateClause(Qt::CheckState state, const QString &whenChecked, const QString &whenUnchecked);
+
+// --- a master grid over the lines of its current row -----------------------------
+
+// The lines under a master grid: a list of documents (or a summary) and,
+// below it, the lines of the row the master grid stands on. Whenever the
+// master grid comes to another row, the lines' statement is read again with
+// its own values and the row's key values bound; while the master is closed
+// the lines are closed too. The prints take the master rows as "main" and
+// every row's lines as "lines".
+//
+// A member of the form declared after its queries, so that it lets the grids
+// go before the queries end:
+//
+//     db::Query QMaster, QDetail;
+//     mutable db::Query QAllLines;
+//     output::MasterDetail m_lines{QMaster, QDetail};
+//
+//     m_lines.follow(dbgMaster, dbgDetail, [this] { return lineStatement(m_shown); }, {u"NoJual"_s});
+//     m_lines.printAll(QAllLines, [this] { return allLinesStatement(m_shown); });
+class MasterDetail {
+public:
+    // A value of the lines' statement taken from the master's current row:
+    // `:name` gets its field `field`, an empty text when there is no row.
+    // A single text is both the name and the field.
+    struct Key {
+        Key(const QString &nameAndField) : name(nameAndField), field(nameAndField) {}
+        Key(const QString &name, const QString &field) : name(name), field(field) {}
+        QString name;
+        QString field;
+    };
+
+    MasterDetail(db::Query &master, db::Query &detail);
+    ~MasterDetail();
+    MasterDetail(const MasterDetail &) = delete;
+    MasterDetail &operator=(const MasterDetail &) = delete;
+
+    // The grids over the master and the lines (their datasets already set):
+    // coming to a row of `masterGrid` reads its lines. `statement` gives the
+    // lines of one master row (called at each read); `keys` are the values
+    // that name the row in it.
+    void follow(ui::DbGrid *masterGrid, ui::DbGrid *detailGrid, std::function<ReportConditions()> statement,
+                std::vector<Key> keys);
+    // The lines of every master row for the prints, read into `into` when a
+    // print asks for them (setPipelines).
+    void printAll(db::Query &into, std::function<ReportConditions()> statement);
+
+    // Reads the lines of the master's current row.
+    void openDetail();
+    // Closes the master and its lines (a refused period).
+    void close();
+    // "main" the master rows; with `withLines` also "lines", every row's
+    // lines read afresh.
+    void setPipelines(report::Data &data, bool withLines) const;
+
+    db::Query &master() const { return m_master; }
+    // The statement of one row's lines, the keys left to bind.
+    ReportConditions lineStatement() const { return m_statement(); }
+    // The names the keys are bound under.
+    QStringList keyNames() const;
+
+private:
+    db::Query &m_master;
+    db::Query &m_detail;
+    ui::DbGrid *m_masterGrid = nullptr;
+    ui::DbGrid *m_detailGrid = nullptr;
+    QMetaObject::Connection m_followed;
+    std::function<ReportConditions()> m_statement;
+    std::vector<Key> m_keys;
+    db::Query *m_allLines = nullptr;
+    std::function<ReportConditions()> m_allStatement;
+};
 
 // --- the form -------------------------------------------------------------------
 
@@ -312,13 +384,16 @@ protected:
 
     // Opens the member's result queries (the period is already checked).
     virtual void openResults() = 0;
-    // Closes them when a period is refused.
-    virtual void closeResults() {}
+    // Closes them when a period is refused; by default the master grid and
+    // its lines of showMasterDetail().
+    virtual void closeResults();
     // Sets the report's pipelines and own parameters; the base sets
     // `:Periode` and the print time after it, and before it the company
     // heading of the main window (`NamaPerusahaan`, `AlamatPerusahaan`,
-    // `KotaPerusahaan`, `TeleponPerusahaan`) unless KeepHeader.
-    virtual void fillReportData(int report, report::Data &data) const = 0;
+    // `KotaPerusahaan`, `TeleponPerusahaan`) unless KeepHeader. By default
+    // the master rows of showMasterDetail() as "main", and every row's lines
+    // as "lines" to the reports that print them; nothing without one.
+    virtual void fillReportData(int report, report::Data &data) const;
     // The caption of the period in the prints; periodCaption() by default.
     virtual QString periodText(const QDate &from, const QDate &to) const;
     // The report a print button's report stands for now (a member that
@@ -336,6 +411,13 @@ protected:
     // by its lines: `lines` selects the lines of every master row, matched on
     // `keys`. Nothing before a display.
     void exportMasterDetail(db::Dataset &master, const ReportConditions &lines, const QStringList &keys) const;
+    // The same for a master grid and its lines: each row's lines by the
+    // statement of one row, its keys named as the master's fields.
+    void exportMasterDetail(const MasterDetail &lines) const;
+    // The form's master grid over its lines (a member of the form): the
+    // base closes them with the results and prints them, the lines to the
+    // reports of `withLines` (MasterDetail::setPipelines).
+    void showMasterDetail(MasterDetail &lines, std::vector<int> withLines);
     // A pop-up item of a result grid ("Transfer To Excel") that runs
     // `exporter` under the guard once a display was made (nothing before).
     void addGridExport(ui::DbGrid *grid, const QString &caption, const QString &objectName,
@@ -361,6 +443,8 @@ private:
     QHBoxLayout *m_buttonBar = nullptr;
     std::vector<QPushButton *> m_designButtons;
     std::vector<QWidget *> m_grids; // as finishLayout() placed them
+    MasterDetail *m_masterDetail = nullptr;
+    std::vector<int> m_linesReports; // the reports that print its lines
     bool m_displayed = false;
     bool m_stopped = false; // openResults() was stopped by the user
     bool m_refused = false; // openResults() refused its input

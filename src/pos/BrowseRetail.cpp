@@ -4,7 +4,6 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
-#include "app/MasterLines.h"
 #include "app/SetupTable.h"
 #include "masterdata/FilterPicks.h"
 #include "platform/db/Connection.h"
@@ -204,7 +203,6 @@ TFBrowseRetail::TFBrowseRetail(QWidget *parent)
     });
     dbgMaster->setFooterSum(u"Nilai"_s);
     makeSortable(dbgMaster, edSearch, u"NoJualR"_s);
-    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
 
     dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
     dbgDetail->setDataset(&QDetail);
@@ -219,12 +217,12 @@ TFBrowseRetail::TFBrowseRetail(QWidget *parent)
         {u"Disc"_s, u"Disc"_s, 10, u"#,##0"_s},
         {u"Total"_s, u"Total"_s, 14, u"#,##0"_s},
     });
+    m_lines.follow(dbgMaster, dbgDetail, [this] { return retailLineStatement(m_shown); },
+                   {u"TransRetail"_s, u"NoJualR"_s});
+    m_lines.printAll(QAllLines, [this] { return retailAllLinesStatement(m_shown); });
+    showMasterDetail(m_lines, {reportDetail});
 
-    ui::FieldGrid grid;
-    retailFilters().place(*this, grid);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(grid.layout());
-    finishLayout(filterBox, {dbgMaster, dbgDetail});
+    finishLayout(retailFilters().placed(*this), {dbgMaster, dbgDetail});
 
     // The lists.
     db::Connection &c = app::Dmodul->dbMydac;
@@ -246,12 +244,6 @@ TFBrowseRetail::TFBrowseRetail(QWidget *parent)
         m_jenisLength.insert(kind.text, int(kind.number.toDouble()));
     }
     dbJnsPenjualan->fill(kinds, true);
-}
-
-TFBrowseRetail::~TFBrowseRetail()
-{
-    dbgMaster->setDataset(nullptr);
-    dbgDetail->setDataset(nullptr);
 }
 
 void TFBrowseRetail::fillNoClose(const output::ReportConditions &period)
@@ -292,31 +284,8 @@ void TFBrowseRetail::openResults()
     const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
     const output::ReportConditions s = retailSaleStatement(m_shown, order);
     s.reopen(QMaster);
-    openDetail();
+    m_lines.openDetail();
     fillNoClose(output::periodConditions(output::PeriodRule::Open, u"Mst.TglJual"_s, m_shown.tgl1, m_shown.tgl2));
-}
-
-void TFBrowseRetail::closeResults()
-{
-    QMaster.close();
-    QDetail.close();
-}
-
-void TFBrowseRetail::openDetail()
-{
-    const output::ReportConditions s = retailLineStatement(m_shown);
-    app::openLinesOf(QMaster, QDetail, s.sql, s.values, {u"TransRetail"_s, u"NoJualR"_s});
-}
-
-void TFBrowseRetail::fillReportData(int report, report::Data &data) const
-{
-    data.setPipeline(u"main"_s, QMaster);
-    if (report == reportDetail) {
-        db::Query &lines = QAllLines;
-        const output::ReportConditions s = retailAllLinesStatement(m_shown);
-        s.reopen(lines);
-        data.setPipeline(u"lines"_s, QAllLines);
-    }
 }
 
 QString TFBrowseRetail::periodText(const QDate &from, const QDate &to) const

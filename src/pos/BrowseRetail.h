@@ -57,7 +57,6 @@ class TFBrowseRetail : public output::ReportForm {
     Q_OBJECT
 public:
     explicit TFBrowseRetail(QWidget *parent = nullptr);
-    ~TFBrowseRetail() override;
 
     RetailReportFilter filter() const;
     // The closing numbers: "<Not Close>" when a sale has none, then the
@@ -83,19 +82,16 @@ public:
     db::Query QMaster;
     db::Query QDetail;
     mutable db::Query QAllLines;   // the detail print's lines, read when it prints
+    output::MasterDetail m_lines{QMaster, QDetail};
 
     int reportSummary = 0, reportDetail = 0, reportClose = 0;
 
 protected:
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int report, report::Data &data) const override;
     QString periodText(const QDate &from, const QDate &to) const override;
     int reportToPrint(int report) const override;
 
 private:
-    void openDetail();
-
     RetailReportFilter m_shown;  // the filters of the last display
     QHash<QString, int> m_jenisLength;
 };

@@ -4,7 +4,6 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
-#include "app/MasterLines.h"
 #include "app/SetupTable.h"
 #include "masterdata/FilterPicks.h"
 #include "platform/db/Connection.h"
@@ -150,7 +149,6 @@ TFLapReturRetail::TFLapReturRetail(QWidget *parent)
         {u"Keterangan"_s, u"Keterangan"_s, 30},
     });
     makeSortable(dbgMaster, edSearch, u"NoJual"_s);
-    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
 
     dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
     dbgDetail->setDataset(&QDetail);
@@ -165,20 +163,14 @@ TFLapReturRetail::TFLapReturRetail(QWidget *parent)
         {u"Disc"_s, u"Diskon"_s, 10, u"#,##0"_s},
         {u"Total"_s, u"Total"_s, 14, u"#,##0"_s},
     });
+    m_lines.follow(dbgMaster, dbgDetail, [this] { return returnReportLineStatement(m_shown); },
+                   {u"TransRetJ"_s, u"NoRetJ"_s});
+    m_lines.printAll(QAllLines, [this] { return returnReportAllLinesStatement(m_shown); });
+    showMasterDetail(m_lines, {reportDetail});
 
-    ui::FieldGrid grid;
-    returnFilters().place(*this, grid);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(grid.layout());
-    finishLayout(filterBox, {dbgMaster, dbgDetail});
+    finishLayout(returnFilters().placed(*this), {dbgMaster, dbgDetail});
 
     dbTrans->setText(app::SetupTable(app::Dmodul->dbMydac).list(u"Trans Retur Jual R"_s).join(u", "_s));
-}
-
-TFLapReturRetail::~TFLapReturRetail()
-{
-    dbgMaster->setDataset(nullptr);
-    dbgDetail->setDataset(nullptr);
 }
 
 ReturnReportFilter TFLapReturRetail::filter() const
@@ -198,29 +190,7 @@ void TFLapReturRetail::openResults()
     const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
     const output::ReportConditions s = returnReportStatement(m_shown, order);
     s.reopen(QMaster);
-    openDetail();
-}
-
-void TFLapReturRetail::closeResults()
-{
-    QMaster.close();
-    QDetail.close();
-}
-
-void TFLapReturRetail::openDetail()
-{
-    const output::ReportConditions s = returnReportLineStatement(m_shown);
-    app::openLinesOf(QMaster, QDetail, s.sql, s.values, {u"TransRetJ"_s, u"NoRetJ"_s});
-}
-
-void TFLapReturRetail::fillReportData(int report, report::Data &data) const
-{
-    data.setPipeline(u"main"_s, QMaster);
-    if (report == reportDetail) {
-        const output::ReportConditions s = returnReportAllLinesStatement(m_shown);
-        s.reopen(QAllLines);
-        data.setPipeline(u"lines"_s, QAllLines);
-    }
+    m_lines.openDetail();
 }
 
 QString TFLapReturRetail::periodText(const QDate &from, const QDate &to) const

@@ -42,7 +42,6 @@ class TFLapReturRetail : public output::ReportForm {
     Q_OBJECT
 public:
     explicit TFLapReturRetail(QWidget *parent = nullptr);
-    ~TFLapReturRetail() override;
 
     ReturnReportFilter filter() const;
 
@@ -60,17 +59,14 @@ public:
     db::Query QMaster;
     db::Query QDetail;
     mutable db::Query QAllLines;  // the detail print's lines, read when it prints
+    output::MasterDetail m_lines{QMaster, QDetail};
     int reportDetail = 0, reportSummary = 0;
 
 protected:
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int report, report::Data &data) const override;
     QString periodText(const QDate &from, const QDate &to) const override;
 
 private:
-    void openDetail();
-
     ReturnReportFilter m_shown;  // the filters of the last display
 };
 

@@ -4,7 +4,6 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
-#include "app/MasterLines.h"
 #include "app/SetupTable.h"
 #include "masterdata/FilterPicks.h"
 #include "platform/db/Connection.h"
@@ -213,7 +212,6 @@ TFbrowseProduksi::TFbrowseProduksi(QWidget *parent)
     addGridExport(dbgMaster, u"Transfer To Excel"_s, u"actTransfer"_s, [this] { exportRows(QMaster); });
     addGridExport(dbgMaster, u"Transfer To Excel (Detail)"_s, u"actTransferDetail"_s,
                   [this] { exportResultsWithLines(); });
-    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
 
     dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
     dbgDetail->setDataset(&QDetail);
@@ -228,12 +226,12 @@ TFbrowseProduksi::TFbrowseProduksi(QWidget *parent)
         {u"KodeGd"_s, u"Kode~Gudang"_s, 8},
     });
     dbgDetail->setFooterSum(u"Total"_s);
+    m_lines.follow(dbgMaster, dbgDetail, [this] { return resultLinesStatement(m_shown); },
+                   {u"TransProd"_s, u"NoProduksi"_s});
+    m_lines.printAll(QAllLines, [this] { return resultAllLinesStatement(m_shown); });
+    showMasterDetail(m_lines, {reportDetail});
 
-    ui::FieldGrid grid;
-    resultFilters().place(*this, grid);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(grid.layout());
-    finishLayout(filterBox, {dbgMaster, dbgDetail});
+    finishLayout(resultFilters().placed(*this), {dbgMaster, dbgDetail});
 
     db::Connection &c = app::Dmodul->dbMydac;
     dbKodeProduk->fill(c, u"SELECT KodeBrg, NamaBrg FROM tm_barang ORDER BY KodeBrg"_s, u"KodeBrg"_s,
@@ -247,12 +245,6 @@ TFbrowseProduksi::TFbrowseProduksi(QWidget *parent)
         m_jenisLength.insert(kind.text, int(kind.number.toDouble()));
     }
     dbJnsPenjualan->fill(kinds, true);
-}
-
-TFbrowseProduksi::~TFbrowseProduksi()
-{
-    dbgMaster->setDataset(nullptr);
-    dbgDetail->setDataset(nullptr);
 }
 
 ProductionReportFilter TFbrowseProduksi::filter() const
@@ -269,27 +261,6 @@ void TFbrowseProduksi::openResults()
     // The grid follows the reopened documents to their first row, which
     // reads that row's lines (openDetail) once.
     resultStatement(m_shown, order).reopen(QMaster);
-}
-
-void TFbrowseProduksi::closeResults()
-{
-    QMaster.close();
-    QDetail.close();
-}
-
-void TFbrowseProduksi::openDetail()
-{
-    const output::ReportConditions s = resultLinesStatement(m_shown);
-    app::openLinesOf(QMaster, QDetail, s.sql, s.values, {u"TransProd"_s, u"NoProduksi"_s});
-}
-
-void TFbrowseProduksi::fillReportData(int report, report::Data &data) const
-{
-    data.setPipeline(u"main"_s, QMaster);
-    if (report == reportDetail) {
-        resultAllLinesStatement(m_shown).reopen(QAllLines);
-        data.setPipeline(u"lines"_s, QAllLines);
-    }
 }
 
 void TFbrowseProduksi::exportResultsWithLines()

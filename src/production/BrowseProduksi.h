@@ -53,7 +53,6 @@ class TFbrowseProduksi : public output::ReportForm {
     Q_OBJECT
 public:
     explicit TFbrowseProduksi(QWidget *parent = nullptr);
-    ~TFbrowseProduksi() override;
 
     ProductionReportFilter filter() const;
 
@@ -74,17 +73,15 @@ public:
     db::Query QMaster;
     db::Query QDetail;
     mutable db::Query QAllLines;   // the detail print's lines, read when it prints
+    output::MasterDetail m_lines{QMaster, QDetail};
 
     int reportSummary = 0, reportDetail = 0;
 
 protected:
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int report, report::Data &data) const override;
     QString periodText(const QDate &from, const QDate &to) const override;
 
 private:
-    void openDetail();
     // The workbook of the results shown, each followed by its lines.
     void exportResultsWithLines();
 

@@ -284,7 +284,6 @@ TFBrowsePembelian::TFBrowsePembelian(QWidget *parent)
     });
     makeSortable(dbgMaster, edSearch, u"NoBeli"_s);
     dbgMaster->setSortHandler([this](const QString &field) { titleClicked(field); });
-    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
 
     dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
     dbgDetail->setDataset(&QDetail);
@@ -302,18 +301,11 @@ TFBrowsePembelian::TFBrowsePembelian(QWidget *parent)
         {u"total"_s, u"Total"_s, 14, u"#,##0.00"_s},
         {u"Diretur"_s, u"Diretur"_s, 8, u"#,##0.00"_s},
     });
+    m_lines.follow(dbgMaster, dbgDetail, [this] { return purchaseReportLineStatement(m_shown); }, {u"NoBeli"_s});
+    m_lines.printAll(QAllLines, [this] { return purchaseReportAllLinesStatement(m_shown); });
+    showMasterDetail(m_lines, {m_detail});
 
-    ui::FieldGrid grid;
-    purchaseFilters().place(*this, grid);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(grid.layout());
-    finishLayout(filterBox, {dbgMaster, dbgDetail});
-}
-
-TFBrowsePembelian::~TFBrowsePembelian()
-{
-    dbgMaster->setDataset(nullptr);
-    dbgDetail->setDataset(nullptr);
+    finishLayout(purchaseFilters().placed(*this), {dbgMaster, dbgDetail});
 }
 
 PurchaseReportFilter TFBrowsePembelian::filter() const
@@ -346,37 +338,7 @@ void TFBrowsePembelian::openMaster()
     const QString order = db::quoteIdentifier(m_sortField) + (m_sortDescending ? u" DESC"_s : QString());
     const output::ReportConditions s = purchaseReportStatement(m_shown, order);
     s.reopen(QMaster);
-    openDetail();
-}
-
-void TFBrowsePembelian::closeResults()
-{
-    QMaster.close();
-    QDetail.close();
-}
-
-void TFBrowsePembelian::openDetail()
-{
-    if (!QMaster.isActive()) {
-        QDetail.close();
-        return;
-    }
-    const output::ReportConditions s = purchaseReportLineStatement(m_shown);
-    QDetail.close();
-    QDetail.setSql(s.sql);
-    s.bindTo(QDetail);
-    QDetail.bind(u"NoBeli"_s, QMaster.recNo() >= 0 ? QMaster.field(u"NoBeli"_s).asString() : QString());
-    QDetail.open();
-}
-
-void TFBrowsePembelian::fillReportData(int report, report::Data &data) const
-{
-    data.setPipeline(u"main"_s, QMaster);
-    if (report == m_detail) {
-        const output::ReportConditions s = purchaseReportAllLinesStatement(m_shown);
-        s.reopen(QAllLines);
-        data.setPipeline(u"lines"_s, QAllLines);
-    }
+    m_lines.openDetail();
 }
 
 QString TFBrowsePembelian::periodText(const QDate &from, const QDate &to) const
@@ -386,7 +348,7 @@ QString TFBrowsePembelian::periodText(const QDate &from, const QDate &to) const
 
 void TFBrowsePembelian::exportMasterDetail()
 {
-    ReportForm::exportMasterDetail(QMaster, purchaseReportLineStatement(m_shown), {u"NoBeli"_s});
+    ReportForm::exportMasterDetail(m_lines);
 }
 
 void TFBrowsePembelian::btnExportClick()

@@ -70,7 +70,6 @@ class TFBrowsePembelian : public output::ReportForm {
     Q_OBJECT
 public:
     explicit TFBrowsePembelian(QWidget *parent = nullptr);
-    ~TFBrowsePembelian() override;
 
     PurchaseReportFilter filter() const;
     void titleClicked(const QString &field);
@@ -96,16 +95,14 @@ public:
     db::Query QMaster;
     db::Query QDetail;
     mutable db::Query QAllLines;
+    output::MasterDetail m_lines{QMaster, QDetail};
 
 protected:
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int report, report::Data &data) const override;
     QString periodText(const QDate &from, const QDate &to) const override;
 
 private:
     void openMaster();
-    void openDetail();
 
     PurchaseReportFilter m_shown;
     QString m_sortField = QStringLiteral("NoBeli");

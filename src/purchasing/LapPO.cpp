@@ -238,7 +238,6 @@ PurchaseOrderReport::PurchaseOrderReport(QWidget *parent, Kind kind)
     dbgMaster->setTitleSorting(true);
     dbgMaster->setSortHandler([this](const QString &field) { titleClicked(true, field); });
     dbgMaster->setSortState(m_masterSort, false);
-    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
 
     dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
     dbgDetail->setDataset(&QDetail);
@@ -276,18 +275,18 @@ PurchaseOrderReport::PurchaseOrderReport(QWidget *parent, Kind kind)
     dbgDetail->setTitleSorting(true);
     dbgDetail->setSortHandler([this](const QString &field) { titleClicked(false, field); });
     dbgDetail->setSortState(m_detailSort, false);
+    m_lines.follow(dbgMaster, dbgDetail, [this] {
+        const QString order = db::quoteIdentifier(m_detailSort) + (m_detailDesc ? u" DESC"_s : QString());
+        return m_kind == Kind::PerItem ? purchaseOrderItemLineStatement(m_shown, order)
+                                       : purchaseOrderLineStatement(order);
+    }, {masterKey()});
+    m_lines.printAll(QAllLines, [this] {
+        return m_kind == Kind::PerItem ? purchaseOrderItemAllLinesStatement(m_shown)
+                                       : purchaseOrderAllLinesStatement(m_shown);
+    });
+    showMasterDetail(m_lines, {});
 
-    ui::FieldGrid filters;
-    orderFilters().place(*this, filters);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(filters.layout());
-    finishLayout(filterBox, {dbgMaster, dbgDetail});
-}
-
-PurchaseOrderReport::~PurchaseOrderReport()
-{
-    dbgMaster->setDataset(nullptr);
-    dbgDetail->setDataset(nullptr);
+    finishLayout(orderFilters().placed(*this), {dbgMaster, dbgDetail});
 }
 
 PurchaseOrderReportFilter PurchaseOrderReport::filter() const
@@ -314,7 +313,7 @@ void PurchaseOrderReport::titleClicked(bool master, const QString &field)
     if (master)
         openMaster();
     else
-        openDetail();
+        m_lines.openDetail();
 }
 
 void PurchaseOrderReport::openResults()
@@ -329,30 +328,7 @@ void PurchaseOrderReport::openMaster()
     const output::ReportConditions s = m_kind == Kind::PerItem ? purchaseOrderItemStatement(m_shown, order)
                                                                : purchaseOrderStatement(m_shown, order);
     s.reopen(QMaster);
-    openDetail();
-}
-
-void PurchaseOrderReport::closeResults()
-{
-    QMaster.close();
-    QDetail.close();
-}
-
-void PurchaseOrderReport::openDetail()
-{
-    if (!QMaster.isActive()) {
-        QDetail.close();
-        return;
-    }
-    const QString order = db::quoteIdentifier(m_detailSort) + (m_detailDesc ? u" DESC"_s : QString());
-    const output::ReportConditions s = m_kind == Kind::PerItem ? purchaseOrderItemLineStatement(m_shown, order)
-                                                               : purchaseOrderLineStatement(order);
-    QDetail.close();
-    QDetail.setSql(s.sql);
-    s.bindTo(QDetail);
-    const QString key = masterKey();
-    QDetail.bind(key, QMaster.recNo() >= 0 ? QMaster.field(key).asString() : QString());
-    QDetail.open();
+    m_lines.openDetail();
 }
 
 void PurchaseOrderReport::fillReportData(int report, report::Data &data) const
@@ -363,11 +339,7 @@ void PurchaseOrderReport::fillReportData(int report, report::Data &data) const
                                                              : static_cast<const db::Dataset &>(QMaster));
         return;
     }
-    data.setPipeline(u"main"_s, QMaster);
-    const output::ReportConditions s = m_kind == Kind::PerItem ? purchaseOrderItemAllLinesStatement(m_shown)
-                                                               : purchaseOrderAllLinesStatement(m_shown);
-    s.reopen(QAllLines);
-    data.setPipeline(u"lines"_s, QAllLines);
+    m_lines.setPipelines(data, true);
 }
 
 QString PurchaseOrderReport::periodText(const QDate &from, const QDate &to) const

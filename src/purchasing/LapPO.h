@@ -78,7 +78,6 @@ public:
     enum class Kind { PerItem, PerOrder };
 
     PurchaseOrderReport(QWidget *parent, Kind kind);
-    ~PurchaseOrderReport() override;
 
     Kind kind() const { return m_kind; }
     PurchaseOrderReportFilter filter() const;
@@ -102,16 +101,15 @@ public:
     db::Query QMaster;
     db::Query QDetail;
     mutable db::Query QAllLines;
+    output::MasterDetail m_lines{QMaster, QDetail};
 
 protected:
     void openResults() override;
-    void closeResults() override;
     void fillReportData(int report, report::Data &data) const override;
     QString periodText(const QDate &from, const QDate &to) const override;
 
 private:
     void openMaster();
-    void openDetail();
     QString masterKey() const;
 
     Kind m_kind;

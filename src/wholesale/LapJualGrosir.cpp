@@ -345,7 +345,6 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
     });
     makeSortable(dbgMaster, edSearch, u"NoJual"_s);
     dbgMaster->setSortHandler([this](const QString &field) { titleClicked(field); });
-    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
     auto *lineExport = new QAction(u"Transfer To Excel (Detail)"_s, dbgMaster->view());
     lineExport->setObjectName(u"actTransferDetail"_s);
     connect(lineExport, &QAction::triggered, this, ui::guarded([this] { exportLines(); }));
@@ -369,18 +368,10 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
         {u"NOPO"_s, u"NOSO"_s, 11},
         {u"ItemPO"_s, u"NoUrut SO"_s, 5},
     });
+    m_lines.follow(dbgMaster, dbgDetail, [this] { return wholesaleSalesLineStatement(m_shown); }, {u"NoJual"_s});
+    m_lines.printAll(QAllLines, [this] { return wholesaleSalesAllLinesStatement(m_shown); });
 
-    ui::FieldGrid filters;
-    wholesaleSalesFilters().place(*this, filters);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(filters.layout());
-    finishLayout(filterBox, {dbgMaster, dbgDetail});
-}
-
-TFBrowsePenjualan::~TFBrowsePenjualan()
-{
-    dbgMaster->setDataset(nullptr);
-    dbgDetail->setDataset(nullptr);
+    finishLayout(wholesaleSalesFilters().placed(*this), {dbgMaster, dbgDetail});
 }
 
 WholesaleSalesFilter TFBrowsePenjualan::filter() const
@@ -427,23 +418,8 @@ void TFBrowsePenjualan::openMaster()
 
 void TFBrowsePenjualan::closeResults()
 {
-    QMaster.close();
-    QDetail.close();
+    m_lines.close();
     QOmzet.close();
-}
-
-void TFBrowsePenjualan::openDetail()
-{
-    if (!QMaster.isActive()) {
-        QDetail.close();
-        return;
-    }
-    const output::ReportConditions s = wholesaleSalesLineStatement(m_shown);
-    QDetail.close();
-    QDetail.setSql(s.sql);
-    s.bindTo(QDetail);
-    QDetail.bind(u"NoJual"_s, QMaster.recNo() >= 0 ? QMaster.field(u"NoJual"_s).asString() : QString());
-    QDetail.open();
 }
 
 void TFBrowsePenjualan::fillReportData(int report, report::Data &data) const
@@ -452,12 +428,7 @@ void TFBrowsePenjualan::fillReportData(int report, report::Data &data) const
         data.setPipeline(u"main"_s, QOmzet);
         return;
     }
-    data.setPipeline(u"main"_s, QMaster);
-    if (report == m_detail) {
-        const output::ReportConditions s = wholesaleSalesAllLinesStatement(m_shown);
-        s.reopen(QAllLines);
-        data.setPipeline(u"lines"_s, QAllLines);
-    }
+    m_lines.setPipelines(data, report == m_detail);
 }
 
 QString TFBrowsePenjualan::periodText(const QDate &from, const QDate &to) const
@@ -467,7 +438,7 @@ QString TFBrowsePenjualan::periodText(const QDate &from, const QDate &to) const
 
 void TFBrowsePenjualan::exportMasterDetail()
 {
-    ReportForm::exportMasterDetail(QMaster, wholesaleSalesLineStatement(m_shown), {u"NoJual"_s});
+    ReportForm::exportMasterDetail(m_lines);
 }
 
 void TFBrowsePenjualan::exportLines()

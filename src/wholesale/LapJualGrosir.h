@@ -71,7 +71,6 @@ class TFBrowsePenjualan : public output::ReportForm {
     Q_OBJECT
 public:
     explicit TFBrowsePenjualan(QWidget *parent = nullptr);
-    ~TFBrowsePenjualan() override;
 
     WholesaleSalesFilter filter() const;
     void titleClicked(const QString &field);
@@ -100,6 +99,7 @@ public:
     db::Query QOmzet;
     mutable db::Query QAllLines;
     db::Query QLineExport;
+    output::MasterDetail m_lines{QMaster, QDetail};
 
 protected:
     void openResults() override;
@@ -109,7 +109,6 @@ protected:
 
 private:
     void openMaster();
-    void openDetail();
 
     QHash<QString, int> m_jenisLength;
     WholesaleSalesFilter m_shown;

@@ -122,10 +122,11 @@ OverpaymentReport::OverpaymentReport(QWidget *parent, OverpaymentSide side)
     dbgMaster->setDataset(&QMaster);
     dbgMaster->setColumns(m_side.masterColumns);
     dbgMaster->setSortHandler([this](const QString &field) { titleClicked(field); });
-    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
     dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
     dbgDetail->setDataset(&QDetail);
     dbgDetail->setColumns(m_side.detailColumns);
+    m_lines.follow(dbgMaster, dbgDetail, [this] { return output::ReportConditions{m_side.detail, {}}; },
+                   {m_side.numberField});
     btnSummary = ui::button(this, u"F7 - &Summary"_s, u"btnSummary"_s, [this] { btnSummaryClick(); });
     btnSummary->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(btnSummary, &QWidget::customContextMenuRequested, this, ui::guarded([this] { btnSummaryClick(); }));
@@ -137,14 +138,6 @@ OverpaymentReport::OverpaymentReport(QWidget *parent, OverpaymentSide side)
     layout->addWidget(dbgMaster, 3);
     layout->addWidget(dbgDetail, 2);
     layout->addLayout(ui::buttonBar({btnSummary, btnClose}));
-
-    QDetail.setSql(m_side.detail);
-}
-
-OverpaymentReport::~OverpaymentReport()
-{
-    dbgMaster->setDataset(nullptr);
-    dbgDetail->setDataset(nullptr);
 }
 
 void OverpaymentReport::FormShow()
@@ -165,15 +158,6 @@ void OverpaymentReport::openMaster()
     // The grid follows the opened rows to their first one, which reads
     // that row's payments (openDetail) once.
     QMaster.open();
-}
-
-void OverpaymentReport::openDetail()
-{
-    QDetail.close();
-    QDetail.bind(m_side.numberField, QMaster.isActive() && QMaster.recNo() >= 0
-                                 ? QMaster.field(m_side.numberField).asString()
-                                 : QString());
-    QDetail.open();
 }
 
 void OverpaymentReport::btnSummaryClick()

@@ -6,6 +6,7 @@
 // `TFLapLebihBayarJual` (wholesale invoices, customer payments) and
 // `TFLapLebihBayarBeli` (purchases, supplier payments).
 
+#include "output/ReportForm.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Form.h"
@@ -55,7 +56,6 @@ class OverpaymentReport : public ui::MdiForm {
     Q_OBJECT
 public:
     OverpaymentReport(QWidget *parent, OverpaymentSide side);
-    ~OverpaymentReport() override;
 
     void FormShow() override;
     void titleClicked(const QString &field);
@@ -70,10 +70,10 @@ public:
 
 private:
     void openMaster();
-    void openDetail();
 
     OverpaymentSide m_side;
     OverpaymentOrder m_order;
+    output::MasterDetail m_lines{QMaster, QDetail};
 };
 
 class TFLapLebihBayarJual : public OverpaymentReport {

@@ -191,7 +191,6 @@ TFLapReturJual::TFLapReturJual(QWidget *parent)
         {u"Keterangan"_s, u"Keterangan"_s, 30},
     });
     makeSortable(dbgMaster, edSearch, u"NoRetJ"_s);
-    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
 
     dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
     dbgDetail->setDataset(&QDetail);
@@ -207,18 +206,11 @@ TFLapReturJual::TFLapReturJual(QWidget *parent)
         {u"Total"_s, u"Total"_s, 14, u"#,##0"_s},
         {u"NilaiHPP"_s, u"TotalHPP"_s, 14, u"#,##0"_s},
     });
+    m_lines.follow(dbgMaster, dbgDetail, [this] { return salesReturnLineStatement(m_shown); }, {u"NoRetJ"_s});
+    m_lines.printAll(QAllLines, [this] { return salesReturnAllLinesStatement(m_shown); });
+    showMasterDetail(m_lines, {m_detail});
 
-    ui::FieldGrid filters;
-    salesReturnFilters().place(*this, filters);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(filters.layout());
-    finishLayout(filterBox, {dbgMaster, dbgDetail});
-}
-
-TFLapReturJual::~TFLapReturJual()
-{
-    dbgMaster->setDataset(nullptr);
-    dbgDetail->setDataset(nullptr);
+    finishLayout(salesReturnFilters().placed(*this), {dbgMaster, dbgDetail});
 }
 
 SalesReturnFilter TFLapReturJual::filter() const
@@ -237,36 +229,6 @@ void TFLapReturJual::openResults()
     s.reopen(QMaster);
 }
 
-void TFLapReturJual::closeResults()
-{
-    QMaster.close();
-    QDetail.close();
-}
-
-void TFLapReturJual::openDetail()
-{
-    if (!QMaster.isActive()) {
-        QDetail.close();
-        return;
-    }
-    const output::ReportConditions s = salesReturnLineStatement(m_shown);
-    QDetail.close();
-    QDetail.setSql(s.sql);
-    s.bindTo(QDetail);
-    QDetail.bind(u"NoRetJ"_s, QMaster.recNo() >= 0 ? QMaster.field(u"NoRetJ"_s).asString() : QString());
-    QDetail.open();
-}
-
-void TFLapReturJual::fillReportData(int report, report::Data &data) const
-{
-    data.setPipeline(u"main"_s, QMaster);
-    if (report == m_detail) {
-        const output::ReportConditions s = salesReturnAllLinesStatement(m_shown);
-        s.reopen(QAllLines);
-        data.setPipeline(u"lines"_s, QAllLines);
-    }
-}
-
 QString TFLapReturJual::periodText(const QDate &from, const QDate &to) const
 {
     return output::periodRangeCaption(from, to);
@@ -274,7 +236,7 @@ QString TFLapReturJual::periodText(const QDate &from, const QDate &to) const
 
 void TFLapReturJual::exportMasterDetail()
 {
-    ReportForm::exportMasterDetail(QMaster, salesReturnLineStatement(m_shown), {u"NoRetJ"_s});
+    ReportForm::exportMasterDetail(m_lines);
 }
 
 } // namespace wholesale

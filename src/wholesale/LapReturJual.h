@@ -48,7 +48,6 @@ class TFLapReturJual : public output::ReportForm {
     Q_OBJECT
 public:
     explicit TFLapReturJual(QWidget *parent = nullptr);
-    ~TFLapReturJual() override;
 
     SalesReturnFilter filter() const;
     void exportMasterDetail();
@@ -68,16 +67,13 @@ public:
     db::Query QMaster;
     db::Query QDetail;
     mutable db::Query QAllLines;
+    output::MasterDetail m_lines{QMaster, QDetail};
 
 protected:
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int report, report::Data &data) const override;
     QString periodText(const QDate &from, const QDate &to) const override;
 
 private:
-    void openDetail();
-
     SalesReturnFilter m_shown;
     int m_summary = 0;
     int m_detail = 0;

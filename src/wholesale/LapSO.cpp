@@ -167,7 +167,6 @@ TFLapSO::TFLapSO(QWidget *parent)
         {u"KetLimitPlafon"_s, u"Keterangan|Limit Plafon"_s, 25},
     });
     makeSortable(dbgMaster, edSearch, u"NoPO"_s);
-    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
 
     dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
     dbgDetail->setDataset(&QDetail);
@@ -189,18 +188,12 @@ TFLapSO::TFLapSO(QWidget *parent)
         s.foreground = jml > sdh ? QColor(Qt::red) : QColor(Qt::blue);
         return s;
     });
+    m_lines.follow(dbgMaster, dbgDetail, [this] { return salesOrderLineStatement(m_shown); },
+                   {{u"nopo"_s, u"NoPO"_s}});
+    m_lines.printAll(QAllLines, [this] { return salesOrderAllLinesStatement(m_shown); });
+    showMasterDetail(m_lines, {m_detail});
 
-    ui::FieldGrid filters;
-    salesOrderFilters().place(*this, filters);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(filters.layout());
-    finishLayout(filterBox, {dbgMaster, dbgDetail});
-}
-
-TFLapSO::~TFLapSO()
-{
-    dbgMaster->setDataset(nullptr);
-    dbgDetail->setDataset(nullptr);
+    finishLayout(salesOrderFilters().placed(*this), {dbgMaster, dbgDetail});
 }
 
 SalesOrderReportFilter TFLapSO::filter() const
@@ -222,36 +215,6 @@ void TFLapSO::openResults()
     lblJmlSO->setText(u"Jumlah SO = "_s + QString::number(QMaster.recordCount()));
 }
 
-void TFLapSO::closeResults()
-{
-    QMaster.close();
-    QDetail.close();
-}
-
-void TFLapSO::openDetail()
-{
-    if (!QMaster.isActive()) {
-        QDetail.close();
-        return;
-    }
-    const output::ReportConditions s = salesOrderLineStatement(m_shown);
-    QDetail.close();
-    QDetail.setSql(s.sql);
-    s.bindTo(QDetail);
-    QDetail.bind(u"nopo"_s, QMaster.recNo() >= 0 ? QMaster.field(u"NoPO"_s).asString() : QString());
-    QDetail.open();
-}
-
-void TFLapSO::fillReportData(int report, report::Data &data) const
-{
-    data.setPipeline(u"main"_s, QMaster);
-    if (report == m_detail) {
-        const output::ReportConditions s = salesOrderAllLinesStatement(m_shown);
-        s.reopen(QAllLines);
-        data.setPipeline(u"lines"_s, QAllLines);
-    }
-}
-
 QString TFLapSO::periodText(const QDate &from, const QDate &to) const
 {
     return output::periodRangeCaption(from, to);
@@ -259,7 +222,7 @@ QString TFLapSO::periodText(const QDate &from, const QDate &to) const
 
 void TFLapSO::exportMasterDetail()
 {
-    ReportForm::exportMasterDetail(QMaster, salesOrderLineStatement(m_shown), {u"nopo"_s});
+    ReportForm::exportMasterDetail(m_lines);
 }
 
 void TFLapSO::dbSalesExit()

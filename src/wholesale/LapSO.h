@@ -50,7 +50,6 @@ class TFLapSO : public output::ReportForm {
     Q_OBJECT
 public:
     explicit TFLapSO(QWidget *parent = nullptr);
-    ~TFLapSO() override;
 
     SalesOrderReportFilter filter() const;
 
@@ -75,16 +74,14 @@ public:
     db::Query QMaster;
     db::Query QDetail;
     mutable db::Query QAllLines;
+    output::MasterDetail m_lines{QMaster, QDetail};
 
 protected:
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int report, report::Data &data) const override;
     QString periodText(const QDate &from, const QDate &to) const override;
 
 private:
     bool authorise();
-    void openDetail();
 
     SalesOrderReportFilter m_shown;
     app::PasswordOnce m_password{app::TFPasswordNotaLimit::Mode::HapusSO};
