@@ -496,8 +496,7 @@ InventarisLine TfInventaris::lineAt(int row) const
 
 InventarisLine TfInventaris::currentLine() const
 {
-    // Reading the current record leaves it as it is.
-    InventarisLine l = InventarisD().read(const_cast<db::MemTable &>(QDetail));
+    InventarisLine l = InventarisD().read(QDetail);
     l.priceTyped = current(QDetail, kPriceTyped).toBool();
     return l;
 }

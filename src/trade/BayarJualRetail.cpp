@@ -104,8 +104,7 @@ void TFBayarJualRetail::showKembali()
 
 Pembayaran TFBayarJualRetail::pembayaran() const
 {
-    auto &d = const_cast<db::MemTable &>(dmdData);
-    return paymentFigures<Pembayaran>().read(d);
+    return paymentFigures<Pembayaran>().read(dmdData);
 }
 
 void TFBayarJualRetail::hitungNilai()

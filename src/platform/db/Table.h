@@ -359,7 +359,7 @@ public:
     const std::vector<MappedColumn<T>> &mapped() const { return m_mapped; }
 
     // The members kept in the fields `from` has, from its current record.
-    void read(Dataset &from, T &row) const
+    void read(const Dataset &from, T &row) const
     {
         for (const MappedColumn<T> &m : m_mapped) {
             const int i = m.set ? from.fieldIndex(m.column.name) : -1;
@@ -367,7 +367,7 @@ public:
                 m.set(row, from.currentValue(i));
         }
     }
-    T read(Dataset &from) const
+    T read(const Dataset &from) const
     {
         T row;
         read(from, row);
