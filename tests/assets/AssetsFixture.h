@@ -9,6 +9,7 @@
 #include "app/MainFields.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "output/ReportForm.h"
 
 #include "support/MasterFormTest.h"
@@ -24,7 +25,10 @@ protected:
     void prepareBranch() override
     {
         using namespace Qt::StringLiterals;
-        branch->exec(
+        // The office inventory's FIFO event may be working on these tables
+        // while they are emptied; a statement it makes a deadlock's victim
+        // is run again with the rest of the reset.
+        db::retryDeadlocks([&] { branch->exec(
             u"DELETE FROM tr_inventaris_d; DELETE FROM tr_inventaris_m; DELETE FROM tr_statusinventaris;"
             u"DELETE FROM tb_fifo_kotor; DELETE FROM tb_fifo_ambil; DELETE FROM tm_inventaris; DELETE FROM tm_kendaraan;"
             u"DELETE FROM tm_aset_kendaraan; DELETE FROM tm_aset_umum; DELETE FROM tjurnal_d; DELETE FROM tjurnal_m;"
@@ -42,7 +46,7 @@ protected:
             u" (2025, '114001', 'Persediaan Sparepart'), (2025, '611005', 'Beban Sparepart');"
             u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AutoJurnal', 'Kas', '111001'),"
             u" ('AutoJurnal', 'PersediaanSparepart', '114001'), ('AutoJurnal', 'BebanSparepart', '611005'),"
-            u" ('AutoJurnal', 'KreditInventarisMasuk', '111001')"_s);
+            u" ('AutoJurnal', 'KreditInventarisMasuk', '111001')"_s); });
     }
 
     void SetUp() override
