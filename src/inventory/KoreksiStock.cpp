@@ -4,6 +4,7 @@
 #include "inventory/StockDocumentLists.h"
 
 #include "app/Context.h"
+#include "app/DocumentQuestions.h"
 #include "app/DocumentScript.h"
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
@@ -430,7 +431,7 @@ void TFKoreksiStock::btnSimpanClick()
             return;
         }
     }
-    if (!ui::Dialogs::confirm(edit ? u"Simpan Edit Data No : "_s + h.NoKoreksi + u" ..?"_s : u"Simpan Data Baru ..?"_s))
+    if (!ui::Dialogs::confirm(app::saveQuestion(edit, true, h.NoKoreksi)))
         return;
     btnSimpan->setEnabled(false);
     const auto enable = qScopeGuard([this] { btnSimpan->setEnabled(true); });

@@ -1,6 +1,7 @@
 #include "wholesale/SalesOrderStore.h"
 
 #include "app/Dmodul.h"
+#include "app/DocumentQuestions.h"
 #include "app/SetupTable.h"
 #include "app/Umum.h"
 #include "platform/db/Connection.h"
@@ -230,11 +231,7 @@ app::DocumentSaveResult SalesOrderStore::saveAsked(const SalesOrderHeader &heade
         if (auto before = app::savedBefore(*drawn, exists, [](const QString &n) { return u"No SO : "_s + n; }))
             return *before;
     }
-    QString question = u"Simpan Data Baru ..?"_s;
-    if (editMode)
-        question = exists(header.NoPo) ? u"Simpan Edit Data No : "_s + header.NoPo + u" ..?"_s
-                                       : u"Simpan Data Baru No : "_s + header.NoPo + u" ..?"_s;
-    if (!confirm(question)) {
+    if (!confirm(app::saveQuestion(editMode, editMode && exists(header.NoPo), header.NoPo))) {
         result.outcome = R::Declined;
         return result;
     }

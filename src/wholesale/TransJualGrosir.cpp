@@ -4,6 +4,7 @@
 #include "app/Branding.h"
 #include "app/Context.h"
 #include "app/Dmodul.h"
+#include "app/DocumentQuestions.h"
 #include "app/Menu.h"
 #include "app/PengajuanApproval.h"
 #include "app/SetupTable.h"
@@ -1342,7 +1343,7 @@ void TFTransJualGrosir::btnSimpanClick()
         return;
     const bool edit = editMode();
     const QString number = dbNoJual->text().trimmed();
-    if (!ui::Dialogs::confirm(edit ? u"Simpan Edit Data No : %1 ..?"_s.arg(number) : u"Simpan Data Baru ..?"_s))
+    if (!ui::Dialogs::confirm(app::saveQuestion(edit, true, number)))
         return;
 
     btnSimpan->setEnabled(false);
