@@ -62,6 +62,8 @@ public:
         bindNumberBox(box, false, [this, box] { loaded << box->text(); }, false);
     }
 
+    void bindNumber(QLineEdit *box, std::function<void()> load) { bindNumberBox(box, true, std::move(load)); }
+
     using app::DocumentForm::lineForPick;
     using app::DocumentForm::readOnly;
     using app::DocumentForm::postPendingLine;
@@ -149,6 +151,29 @@ TEST_F(DocumentFormTest, NumberBoxTypesUpperCaseAndLoadsOnEnterOrOnLeavingAfterA
     focus(u"dbNoEnter"_s);
     press(Qt::Key_Return);
     EXPECT_EQ(f->loaded.last(), u"so1"_s);
+}
+
+TEST_F(DocumentFormTest, ANumberBoxBoundToTheHeadersFieldLoadsWhenTypedAndLeft)
+{
+    TFDokumenUji *f = open();
+    // The number entry bound to the working record's field: leaving it
+    // writes the field and shows it again, and the typed number still loads.
+    db::MemTable header;
+    header.addField(u"NoBukti"_s, db::FieldType::String);
+    header.append();
+    ui::RecordBinder binder(header, f);
+    auto *bound = binder.bind(ui::make<QLineEdit>(f, u"dbNoBound"_s), u"NoBukti"_s);
+    f->layout()->addWidget(bound);
+    QStringList loaded;
+    f->bindNumber(bound, [&] { loaded << header.field(u"NoBukti"_s).asString(); });
+    type(u"dbNoBound"_s, u"bk26000007"_s);
+    focus(u"dbKet"_s);
+    EXPECT_EQ(loaded, QStringList{u"BK26000007"_s});
+    EXPECT_EQ(bound->text(), u"BK26000007"_s);
+    // Left again without a change: no second load.
+    focus(u"dbNoBound"_s);
+    focus(u"dbKet"_s);
+    EXPECT_EQ(loaded.size(), 1);
 }
 
 TEST_F(DocumentFormTest, HapusOnTheGridsMenuAndTheUnsavedLinesRemoval)

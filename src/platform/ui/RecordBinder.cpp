@@ -399,10 +399,15 @@ bool RecordBinder::eventFilter(QObject *watched, QEvent *event)
         }
         if (const Binding *b = bindingOf(watched)) {
             const Binding binding = *b; // the hook may rebind
+            auto *edit = static_cast<QLineEdit *>(binding.widget.data());
+            // Showing the field again is no edit of the user's: the entry
+            // keeps its "changed by typing" mark for the editingFinished
+            // that follows (a number box loads on it).
+            const bool typed = edit->isModified();
             commit(binding);
             m_showing = true;
-            static_cast<QLineEdit *>(binding.widget.data())->setText(
-                displayText(fieldValue(m_record, binding.field), binding.format, false));
+            edit->setText(displayText(fieldValue(m_record, binding.field), binding.format, false));
+            edit->setModified(typed);
             m_showing = false;
             if (binding.onLeave && leavesWithinForm(focus))
                 runGuarded(binding.onLeave);
