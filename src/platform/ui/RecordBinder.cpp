@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
@@ -178,6 +179,17 @@ QCheckBox *RecordBinder::bind(QCheckBox *check, const QString &field, const QVar
     return check;
 }
 
+QRadioButton *RecordBinder::bind(QRadioButton *radio, const QString &field, const QVariant &value)
+{
+    m_bindings.push_back({radio, field, Binding::Radio, Format::Text, {}, value, {}});
+    connect(radio, &QRadioButton::toggled, this, [this, field, value](bool checked) {
+        if (checked && !m_showing)
+            write(field, value);
+    });
+    show(m_bindings.back());
+    return radio;
+}
+
 DateEdit *RecordBinder::bind(DateEdit *edit, const QString &field)
 {
     m_bindings.push_back({edit, field, Binding::Date, Format::Date, {}, {}, {}});
@@ -303,6 +315,19 @@ void RecordBinder::show(const Binding &b)
     case Binding::Check: {
         auto *check = static_cast<QCheckBox *>(b.widget.data());
         check->setChecked(!value.isNull() && db::values::compare(value, b.on) == 0);
+        break;
+    }
+    case Binding::Radio: {
+        auto *radio = static_cast<QRadioButton *>(b.widget.data());
+        const bool chosen = !value.isNull() && db::values::compare(value, b.on) == 0;
+        if (chosen != radio->isChecked()) {
+            // The checked button of an exclusive group cannot be unchecked
+            // by itself: for a value none of the group holds.
+            const bool exclusive = radio->autoExclusive();
+            radio->setAutoExclusive(chosen && exclusive);
+            radio->setChecked(chosen);
+            radio->setAutoExclusive(exclusive);
+        }
         break;
     }
     case Binding::Date:

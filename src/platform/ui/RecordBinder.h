@@ -6,6 +6,7 @@
 //   binder.bind(dbHargaRetail, "HargaRetail", ui::Format::Money, [this] { hargaRetailExit(); });
 //   binder.bind(dbSatuan, "Satuan");            // a combo
 //   binder.bind(cbAktif, "Aktif");              // "Y" / "N"
+//   binder.bind(rbTempo, "JenisTransaksi", "Tempo");  // one of a group of radios
 //   binder.limitTo(Barang);                     // entries hold what the columns hold
 //
 // A line edit shows its field in its display format, and the plain value
@@ -28,6 +29,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QRadioButton;
 class QSpinBox;
 
 namespace db {
@@ -76,6 +78,10 @@ public:
     QCheckBox *bind(QCheckBox *check, const QString &field, const QVariant &on = QStringLiteral("Y"),
                     const QVariant &off = QStringLiteral("N"));
     DateEdit *bind(DateEdit *edit, const QString &field);
+    // A radio button of a group that chooses the field's value: checked, it
+    // writes `value`; it shows checked while the field holds `value` (a
+    // field no button of the group holds leaves them all unchecked).
+    QRadioButton *bind(QRadioButton *radio, const QString &field, const QVariant &value);
     // A spin box writes its whole number; a null field shows its minimum.
     QSpinBox *bind(QSpinBox *spin, const QString &field);
 
@@ -113,7 +119,7 @@ private:
     struct Binding {
         QPointer<QWidget> widget;
         QString field;
-        enum Kind { Line, Combo, Lookup, Check, Date, Spin, Leave } kind = Line;
+        enum Kind { Line, Combo, Lookup, Check, Radio, Date, Spin, Leave } kind = Line;
         Format format = Format::Text;
         std::function<void()> onLeave;
         QVariant on, off;

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -370,6 +371,36 @@ TEST(RecordBinder, ASpinBoxWritesItsNumberAndShowsTheField)
     EXPECT_EQ(record.field(QStringLiteral("Hari")).asInteger(), 45);
     record.field(QStringLiteral("Hari")).setValue(30);
     EXPECT_EQ(spin.value(), 30);
+}
+
+TEST(RecordBinder, RadiosWriteTheValueOfTheCheckedOneAndShowTheField)
+{
+    db::MemTable record;
+    record.addField(QStringLiteral("JenisTransaksi"), db::FieldType::String);
+    record.append();
+    QWidget group;
+    auto *tempo = new QRadioButton(&group);
+    auto *tunai = new QRadioButton(&group);
+    ui::RecordBinder binder(record, &group);
+    binder.bind(tempo, QStringLiteral("JenisTransaksi"), QStringLiteral("Tempo"));
+    binder.bind(tunai, QStringLiteral("JenisTransaksi"), QStringLiteral("Tunai"));
+
+    EXPECT_FALSE(tempo->isChecked() || tunai->isChecked()); // null: none chosen
+    tunai->setChecked(true);
+    EXPECT_EQ(record.field(QStringLiteral("JenisTransaksi")).asString(), QStringLiteral("Tunai"));
+    tempo->click();
+    EXPECT_EQ(record.field(QStringLiteral("JenisTransaksi")).asString(), QStringLiteral("Tempo"));
+    EXPECT_FALSE(tunai->isChecked());
+    record.field(QStringLiteral("JenisTransaksi")).setValue(QStringLiteral("Tunai"));
+    EXPECT_TRUE(tunai->isChecked());
+    EXPECT_FALSE(tempo->isChecked());
+    // A value no button holds unchecks them all and the group stays exclusive.
+    record.field(QStringLiteral("JenisTransaksi")).setValue(QStringLiteral("Lain"));
+    EXPECT_FALSE(tempo->isChecked() || tunai->isChecked());
+    tempo->click();
+    tunai->click();
+    EXPECT_FALSE(tempo->isChecked());
+    EXPECT_EQ(record.field(QStringLiteral("JenisTransaksi")).asString(), QStringLiteral("Tunai"));
 }
 
 TEST(Guard, ShowsTheMessageOfEveryErrorKind)
