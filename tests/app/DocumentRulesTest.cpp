@@ -184,8 +184,6 @@ const QStringList kCopiedByHand{
     u"interbranch/MaklonForm.cpp"_s,
     u"interbranch/MutasiCabang.cpp"_s,
     u"interbranch/TransBayarBeliMaklon.cpp"_s,
-    u"inventory/BarangRusak.cpp"_s,
-    u"inventory/PindahGudang2.cpp"_s,
     u"kits/TransBayarJualRakitan.cpp"_s,
     u"kits/TransJualRakitan.cpp"_s,
     u"kits/TransReturJualRakitan.cpp"_s,
