@@ -182,7 +182,6 @@ const QStringList kCopiedByHand{
     u"assets/Inventaris.cpp"_s,
     u"interbranch/JualMaklon.cpp"_s,
     u"interbranch/MaklonForm.cpp"_s,
-    u"interbranch/MutasiCabang.cpp"_s,
     u"interbranch/TransBayarBeliMaklon.cpp"_s,
     u"kits/TransBayarJualRakitan.cpp"_s,
     u"kits/TransJualRakitan.cpp"_s,
