@@ -180,7 +180,6 @@ const QRegularExpression kWidgetCopy(
 // entry; each one leaves this list when its entries are bound to fields.
 const QStringList kCopiedByHand{
     u"assets/Inventaris.cpp"_s,
-    u"interbranch/TransBayarBeliMaklon.cpp"_s,
     u"kits/TransBayarJualRakitan.cpp"_s,
     u"kits/TransJualRakitan.cpp"_s,
     u"kits/TransReturJualRakitan.cpp"_s,
