@@ -42,6 +42,7 @@ MaklonFormDescription beliForm()
     d.caption = u"Terima Maklon"_s;
     d.word = u"Beli"_s;
     d.numberName = u"dbNoBeli"_s;
+    d.numberField = u"NoBeliMaklon"_s;
     d.dateName = u"dbTglBeli"_s;
     d.header = &BeliMaklonM();
     d.dateField = u"TglBeliMaklon"_s;
@@ -97,9 +98,8 @@ void TfBeliMaklon::showDocument(const BeliMaklon &d)
     m_drawn.forget();
     m_doc = d;
     m_loaded = d.NoBeliMaklon;
-    dbNoBeli->setText(d.NoBeliMaklon);
-    dbNoBeli->setModified(false);
     showHeader(BeliMaklonM(), d);
+    dbNoBeli->setModified(false);
     showLines(BeliMaklonD(), d.lines);
 }
 
@@ -115,7 +115,7 @@ BeliMaklon TfBeliMaklon::document()
 {
     BeliMaklon d = m_doc;
     BeliMaklonM().read(dmdMaster, d);
-    d.NoBeliMaklon = editMode() ? dbNoBeli->text().trimmed() : QString();
+    d.NoBeliMaklon = savedNumber(d.NoBeliMaklon);
     d.lines = gridLines(BeliMaklonD());
     return d;
 }
@@ -134,8 +134,7 @@ void TfBeliMaklon::dbNoBeliCustomDlg()
     list.showModal();
     if (!list.Pilih || list.NoBeliMaklon.isEmpty())
         return;
-    dbNoBeli->setText(list.NoBeliMaklon);
-    loadDocument();
+    loadPicked(list.NoBeliMaklon);
 }
 
 void TfBeliMaklon::dbNoPOCustomDlg()

@@ -54,6 +54,7 @@ MaklonFormDescription jualForm()
     d.caption = u"Kirim Maklon"_s;
     d.word = u"Jual"_s;
     d.numberName = u"dbNoJual"_s;
+    d.numberField = u"NoJualMaklon"_s;
     d.dateName = u"dbTglJual"_s;
     d.header = &JualMaklonM();
     d.dateField = u"TglJualMaklon"_s;
@@ -100,11 +101,10 @@ void TfJualMaklon::reset()
 {
     m_loaded.clear();
     m_drawn.forget();
-    dbNoJual->clear();
-    dbNoJual->setModified(false);
     JualMaklon empty;
     empty.TglJualMaklon = app::workDate();
     showHeader(JualMaklonM(), empty);
+    dbNoJual->setModified(false);
     showLines(JualMaklonD(), std::vector<JualMaklonLine>{});
 }
 
@@ -112,16 +112,15 @@ void TfJualMaklon::showDocument(const JualMaklon &d)
 {
     const auto loading = loadingDocument();
     m_loaded = d.NoJualMaklon;
-    dbNoJual->setText(d.NoJualMaklon);
-    dbNoJual->setModified(false);
     showHeader(JualMaklonM(), d);
+    dbNoJual->setModified(false);
     showLines(JualMaklonD(), d.lines);
 }
 
 JualMaklon TfJualMaklon::document()
 {
     JualMaklon d = JualMaklonM().read(dmdMaster);
-    d.NoJualMaklon = editMode() ? dbNoJual->text().trimmed() : QString();
+    d.NoJualMaklon = savedNumber(d.NoJualMaklon);
     d.lines = gridLines(JualMaklonD());
     return d;
 }
@@ -140,8 +139,7 @@ void TfJualMaklon::dbNoJualCustomDlg()
     list.showModal();
     if (!list.Pilih || list.NoJualMaklon.isEmpty())
         return;
-    dbNoJual->setText(list.NoJualMaklon);
-    loadDocument();
+    loadPicked(list.NoJualMaklon);
 }
 
 void TfJualMaklon::itemTyped()

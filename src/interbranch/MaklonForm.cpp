@@ -51,8 +51,8 @@ MaklonForm::MaklonForm(QWidget *parent, MaklonFormDescription description)
     lblJudul = ui::make<QLabel>(this, u"lblJudul"_s);
     m_rows = std::make_unique<ui::FieldRows>(this, keys(), &m_binder);
     m_rows->limitTo(*m_description.header).into(m_head);
-    lblKode = ui::make<QLabel>(this, u"lblKode"_s);
-    lblKode->setText(m_description.code);
+    lblKode = new QLabel(m_description.code, this);
+    lblKode->setObjectName(u"lblKode"_s);
 
     gridDetail = ui::make<ui::DbGrid>(this, u"gridDetail"_s);
     gridDetail->setDataset(&dmdDetil);
@@ -74,7 +74,8 @@ MaklonForm::~MaklonForm()
 QLineEdit *MaklonForm::numberRow(std::function<void()> pick)
 {
     dbNumber = m_rows->add<QLineEdit>(u"No "_s + m_description.word, m_description.numberName,
-                                      {.width = 12, .length = 12, .pick = {.open = std::move(pick)},
+                                      {.field = m_description.numberField, .width = 12, .length = 12,
+                                       .pick = {.open = std::move(pick)},
                                        .before = {lblKode}, .captionFollows = true});
     btnNumber = m_rows->pickButton(dbNumber);
     return dbNumber;
@@ -120,6 +121,17 @@ QWidget *MaklonForm::firstEntry() const
 bool MaklonForm::editMode() const
 {
     return app::isEditMode();
+}
+
+void MaklonForm::loadPicked(const QString &number)
+{
+    dmdMaster.field(m_description.numberField).setValue(number);
+    loadDocument();
+}
+
+QString MaklonForm::savedNumber(const QString &shown) const
+{
+    return editMode() ? shown.trimmed() : QString();
 }
 
 void MaklonForm::FormShow()

@@ -50,6 +50,7 @@ struct MaklonFormDescription {
     QString code;                       // shown before the number box; none where the numbers carry their code
     QString word;                       // "Jual": "No Jual", "Tgl Jual", "No Jual Maklon : ... tidak ada!"
     QString numberName, dateName;       // "dbNoJual", "dbTglJual"
+    QString numberField;                // the document's number in the header's working record
     const db::Table *header = nullptr;  // the header's working record (the header table's description)
     QString dateField;                  // the document's date in it
     const db::Table *lines = nullptr;   // the grid's fields (the line table's description)
@@ -112,6 +113,11 @@ protected:
     virtual QWidget *firstEntry() const;
 
     bool editMode() const;
+    // A number chosen from the documents' list: shown in the number box and loaded.
+    void loadPicked(const QString &number);
+    // The number a document is saved under: the one shown in mode Edit;
+    // none in mode Buat, where the save draws it.
+    QString savedNumber(const QString &shown) const;
     // The number of the stored document shown; empty for a new one.
     QString m_loaded;
 

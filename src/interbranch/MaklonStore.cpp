@@ -150,6 +150,16 @@ namespace {
 using db::Column;
 using db::FieldType;
 
+// A payment's supplier's name, address or city, read with the payment and
+// shown only.
+db::MappedColumn<BayarBeliMaklon> supplierField(const QString &name, QString BayarBeliMaklon::*member)
+{
+    return db::MappedColumn<BayarBeliMaklon>(name, member, 0, Column::Display)
+        .with({}, [name](const db::Connection &, const QString &) {
+            return u"(SELECT s.%1 FROM tm_supplier s WHERE s.KodeSupp = tr_bayarbelimaklon_m.KodeSupp)"_s.arg(name);
+        });
+}
+
 } // namespace
 
 const db::RecordTable<JualMaklon> &JualMaklonM()
@@ -278,6 +288,12 @@ const db::RecordTable<BayarBeliMaklon> &BayarBeliMaklonM()
                                           {u"KodeSupp"_s, &P::KodeSupp, 10},
                                           {u"Divisi"_s, &P::Divisi, 50},
                                           {u"Keterangan"_s, &P::Keterangan, 200},
+                                          // The payer as the form chooses it; a stored payment's
+                                          // is its supplier's code, given or not.
+                                          {u"bySupplier"_s, &P::bySupplier, 0, Column::Display},
+                                          supplierField(u"NamaSupp"_s, &P::NamaSupp),
+                                          supplierField(u"Alamat"_s, &P::Alamat),
+                                          supplierField(u"Kota"_s, &P::Kota),
                                       });
     return t;
 }

@@ -178,6 +178,7 @@ struct BayarBeliMaklon {
     QDate TglBayarB;
     bool bySupplier = false;  // payer "Supplier" (else "Divisi")
     QString KodeSupp, Divisi, Keterangan;
+    QString NamaSupp, Alamat, Kota;  // the supplier's, shown only
     std::vector<BayarNota> notes;
     std::vector<BayarCara> means;
 

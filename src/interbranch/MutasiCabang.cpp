@@ -96,7 +96,8 @@ MutasiCabangForm::MutasiCabangForm(QWidget *parent, Side side) : app::DocumentFo
     ui::FieldGrid head;
     rows.limitTo(MutasiCabangM()).into(head);
     dbNoMutasi = rows.add<QLineEdit>({}, u"dbNoMutasi"_s,
-                                     {.length = 10,
+                                     {.field = u"NoMutasi"_s,
+                                      .length = 10,
                                       .pick = {.open = [this] { dbNoMutasiCustomDlg(); }, .button = u"btnNoMutasi"_s}});
     btnNoMutasi = rows.pickButton(dbNoMutasi);
     head.layout()->addWidget(lblNomor, 0, 0);
@@ -206,7 +207,7 @@ void MutasiCabangForm::FormShow()
     const QString notified = mainFields().NoMutasiCabang;
     mainFields().NoMutasiCabang.clear();
     if (!notified.isEmpty()) {
-        dbNoMutasi->setText(notified);
+        showNumber(notified);
         loadDocument();
     }
     (editMode() ? static_cast<QWidget *>(dbNoMutasi) : static_cast<QWidget *>(dbTglKirim))->setFocus();
@@ -244,7 +245,6 @@ void MutasiCabangForm::NewData()
     m_drawn.forget();
     m_status.clear();
     m_sender.reset();
-    dbNoMutasi->clear();
     dbNoMutasi->setModified(false);
     {
         const auto loading = loadingDocument();
@@ -316,10 +316,15 @@ void MutasiCabangForm::loadDocument()
         return;
     }
     if (!ui::Dialogs::confirm(u"Edit Mutasi No: "_s + number + u"?"_s, {}, ui::Buttons::OkCancel)) {
-        dbNoMutasi->setText(m_loaded);
+        showNumber(m_loaded);
         return;
     }
     showDocument(*loadHeader(connection(), number), loadLines(connection(), number));
+}
+
+void MutasiCabangForm::showNumber(const QString &number)
+{
+    dmdMaster.field(u"NoMutasi"_s).setValue(number);
 }
 
 void MutasiCabangForm::dbNoMutasiCustomDlg()
@@ -330,7 +335,7 @@ void MutasiCabangForm::dbNoMutasiCustomDlg()
     list.showModal();
     if (!list.Pilih || list.NoMutasi.isEmpty())
         return;
-    dbNoMutasi->setText(list.NoMutasi);
+    showNumber(list.NoMutasi);
     loadDocument();
 }
 
@@ -443,7 +448,9 @@ void MutasiCabangForm::btnSimpanClick()
     postPendingLine(dmdDetil, kKodeBrg);
     m_binder.commitAll();
     MutasiHeader header = MutasiCabangM().read(dmdMaster);
-    header.NoMutasi = editMode() ? dbNoMutasi->text().trimmed() : QString();
+    // A new transfer draws its number at the save.
+    if (!editMode())
+        header.NoMutasi.clear();
     SaveContext context;
     context.side = m_side;
     context.cabang = cabang();
@@ -476,7 +483,6 @@ void MutasiCabangForm::btnSimpanClick()
     }
     offerLock(result.number);
     m_loaded.clear();
-    dbNoMutasi->setText(result.number);
     showDocument(*loadHeader(connection(), result.number), loadLines(connection(), result.number));
 }
 

@@ -77,6 +77,8 @@ private:
     std::vector<MutasiLine> gridLines() const;
     void itemTyped();
     void beforePost();
+    // The number box (the header's number): a transfer handed over, picked or kept.
+    void showNumber(const QString &number);
     void setItem(const ItemForLine &item);
     // The database an added line's items come from (empty: this branch's).
     QString itemDatabase() const;

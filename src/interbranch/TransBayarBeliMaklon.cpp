@@ -140,6 +140,8 @@ TFTransBayarBeliMaklon::TFTransBayarBeliMaklon(QWidget *parent) : app::DocumentF
     rbSupplier->setText(u"Supplier"_s);
     rbDivisi = ui::make<QRadioButton>(this, u"rbDivisi"_s);
     rbDivisi->setText(u"Divisi"_s);
+    m_binder.bind(rbSupplier, u"bySupplier"_s, true);
+    m_binder.bind(rbDivisi, u"bySupplier"_s, false);
     ui::onChanged(rbSupplier, &QRadioButton::toggled, [this] { payerChanged(); });
 
     ui::FieldRows rows(this, m_binder);
@@ -156,15 +158,19 @@ TFTransBayarBeliMaklon::TFTransBayarBeliMaklon(QWidget *parent) : app::DocumentF
                                      {.field = u"KodeSupp"_s, .width = 10,
                                       .pick = {.open = [this] { dbKodeSuppCustomDlg(); }},
                                       .captionFollows = true});
-    dbNamaSupp = readOnly(rows.add<QLineEdit>(u"Nama"_s, u"dbNamaSupp"_s, {.width = 30, .captionFollows = true}));
-    dbAlamat = readOnly(rows.add<QLineEdit>(u"Alamat"_s, u"dbAlamat"_s, {.width = 30, .captionFollows = true}));
-    dbKota = readOnly(rows.add<QLineEdit>(u"Kota"_s, u"dbKota"_s, {.width = 20, .captionFollows = true}));
+    dbNamaSupp = readOnly(
+        rows.add<QLineEdit>(u"Nama"_s, u"dbNamaSupp"_s, {.field = u"NamaSupp"_s, .width = 30, .captionFollows = true}));
+    dbAlamat = readOnly(
+        rows.add<QLineEdit>(u"Alamat"_s, u"dbAlamat"_s, {.field = u"Alamat"_s, .width = 30, .captionFollows = true}));
+    dbKota = readOnly(
+        rows.add<QLineEdit>(u"Kota"_s, u"dbKota"_s, {.field = u"Kota"_s, .width = 20, .captionFollows = true}));
 
     ui::FieldGrid transaksi;
     rows.into(transaksi);
     lblTrans = ui::make<QLabel>(this, u"lblTrans"_s);
     dbNoBayarB = rows.add<QLineEdit>(u"No. Pembayaran*"_s, u"dbNoBayarB"_s,
-                                     {.width = 12, .length = 11, .pick = {.open = [this] { dbNoBayarBCustomDlg(); }},
+                                     {.field = u"NoBayarB"_s, .width = 12, .length = 11,
+                                      .pick = {.open = [this] { dbNoBayarBCustomDlg(); }},
                                       .before = {lblTrans}, .captionFollows = true});
     btnNoBayarB = rows.pickButton(dbNoBayarB);
     dbTglBayarB = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglBayarB"_s, {.field = u"TglBayarB"_s});
@@ -302,9 +308,12 @@ void TFTransBayarBeliMaklon::FormShow()
 
 void TFTransBayarBeliMaklon::reset()
 {
+    // The payer chosen stays.
+    const bool supplier =
+        dmdMaster.state() != db::Dataset::State::Browse && BayarBeliMaklonM().read(dmdMaster).bySupplier;
     BayarBeliMaklon p;
     p.TglBayarB = app::workDate();
-    p.bySupplier = rbSupplier->isChecked();
+    p.bySupplier = supplier;
     showPayment(p);
 }
 
@@ -325,12 +334,11 @@ void TFTransBayarBeliMaklon::showPayment(const BayarBeliMaklon &p)
 {
     const auto loading = loadingDocument();
     m_payment = p;
-    dbNoBayarB->setText(p.NoBayarB);
-    dbNoBayarB->setModified(false);
     dmdMaster.cancel();
     dmdMaster.clear();
     dmdMaster.append();
     BayarBeliMaklonM().write(p, dmdMaster);
+    dbNoBayarB->setModified(false);
     fillRows(notaRow(), p.notes, dmdScr);
     fillRows(caraRow(), p.means, dmdDetil);
     showTotals();
@@ -340,7 +348,6 @@ void TFTransBayarBeliMaklon::collect()
 {
     BayarBeliMaklon &p = m_payment;
     BayarBeliMaklonM().read(dmdMaster, p);
-    p.bySupplier = rbSupplier->isChecked();
     p.KodeSupp = p.bySupplier ? p.KodeSupp.trimmed() : QString();
     p.Divisi = p.bySupplier ? QString() : p.Divisi.trimmed();
     // A row without its receipt, or without its means, is left out.
@@ -418,11 +425,13 @@ void TFTransBayarBeliMaklon::dbKodeSuppCustomDlg()
     list.showModal();
     if (list.KodeSupp.isEmpty())
         return;
-    dbKodeSupp->setText(list.KodeSupp);
     m_binder.commitAll();
-    dbNamaSupp->setText(list.NamaSupp);
-    dbAlamat->setText(list.Alamat);
-    dbKota->setText(list.Kota);
+    BayarBeliMaklon p = BayarBeliMaklonM().read(dmdMaster);
+    p.KodeSupp = list.KodeSupp;
+    p.NamaSupp = list.NamaSupp;
+    p.Alamat = list.Alamat;
+    p.Kota = list.Kota;
+    BayarBeliMaklonM().write(p, dmdMaster);
 }
 
 void TFTransBayarBeliMaklon::dbNoBayarBCustomDlg()
@@ -431,7 +440,7 @@ void TFTransBayarBeliMaklon::dbNoBayarBCustomDlg()
     list.showModal();
     if (list.NoBayarB.isEmpty())
         return;
-    dbNoBayarB->setText(list.NoBayarB);
+    showNumber(list.NoBayarB);
     loadDocument();
 }
 
@@ -442,24 +451,21 @@ void TFTransBayarBeliMaklon::loadDocument()
         return;
     const std::optional<BayarBeliMaklon> p = loadBayarBeliMaklon(connection(), number);
     if (!p) {
-        dbNoBayarB->clear();
+        showNumber({});
         ui::Dialogs::warning(u"No Bayar tidak ada!"_s);
         return;
     }
     if (!ui::Dialogs::confirm(u"Edit No Pembayaran "_s + number + u"..?"_s)) {
-        dbNoBayarB->clear();
+        showNumber({});
         return;
     }
     (p->bySupplier ? rbSupplier : rbDivisi)->setChecked(true);
     showPayment(*p);
-    if (p->bySupplier) {
-        db::Query s(connection(), u"SELECT NamaSupp, Alamat, Kota FROM tm_supplier WHERE KodeSupp = :Kode"_s);
-        s.bind(u"Kode"_s, p->KodeSupp);
-        s.open();
-        dbNamaSupp->setText(s.field(u"NamaSupp"_s).asString());
-        dbAlamat->setText(s.field(u"Alamat"_s).asString());
-        dbKota->setText(s.field(u"Kota"_s).asString());
-    }
+}
+
+void TFTransBayarBeliMaklon::showNumber(const QString &number)
+{
+    dmdMaster.field(u"NoBayarB"_s).setValue(number);
 }
 
 void TFTransBayarBeliMaklon::btnSimpanClick()
@@ -468,7 +474,7 @@ void TFTransBayarBeliMaklon::btnSimpanClick()
     postPendingLine(dmdDetil, kKodeByr);
     m_binder.commitAll();
     collect();
-    m_payment.NoBayarB = editMode() ? dbNoBayarB->text().trimmed() : QString();
+    m_payment.NoBayarB = editMode() ? m_payment.NoBayarB.trimmed() : QString();
     btnSimpan->setEnabled(false);
     const auto enable = qScopeGuard([this] { btnSimpan->setEnabled(true); });
     const app::DocumentSaveResult r =

@@ -72,6 +72,8 @@ private:
     void showTotals();
     void notaPosted();
     void showPayment(const BayarBeliMaklon &payment);
+    // The number box (the header's number): a payment picked, or none.
+    void showNumber(const QString &number);
 
     BayarBeliMaklon m_payment;
     app::DrawnNumber m_drawn;

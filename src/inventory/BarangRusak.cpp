@@ -81,7 +81,8 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : app::DocumentForm(parent)
     // with it. F1 lists the documents in mode Edit.
     dbNoBuangGd = rows.add<QLineEdit>(
         u"Nomer *"_s, u"dbNoBuangGd"_s,
-        {.width = 12,
+        {.field = u"NoBuangGd"_s,
+         .width = 12,
          .length = 11,
          .pick = {.open = [this] { if (editMode()) dbNoBuangGdCustomDlg(); }, .button = u"btnNoBuangGd"_s,
                   .anywhere = true},
@@ -180,7 +181,7 @@ void TFBarangRusak::clearDocument()
     m_drawn.forget();
     dmdDetil.cancel();
     dmdDetil.clear();
-    dbNoBuangGd->clear();
+    showNumber({});
 }
 
 void TFBarangRusak::beforePost()
@@ -288,6 +289,11 @@ void TFBarangRusak::loadDocument()
     showLines(storedBarangRusakLines(connection(), number));
 }
 
+void TFBarangRusak::showNumber(const QString &number)
+{
+    dmdMaster.field(u"NoBuangGd"_s).setValue(number.isEmpty() ? QVariant() : QVariant(number));
+}
+
 void TFBarangRusak::dbNoBuangGdCustomDlg()
 {
     TFListBarangRusak list(this);
@@ -295,7 +301,7 @@ void TFBarangRusak::dbNoBuangGdCustomDlg()
     list.KondisiTambahan = u"and tglbatal is null"_s;
     list.showModal();
     if (!list.NoPilihan.isEmpty())
-        dbNoBuangGd->setText(list.NoPilihan);
+        showNumber(list.NoPilihan);
     dbNoBuangGd->setFocus();
     loadDocument();
 }
@@ -305,8 +311,6 @@ void TFBarangRusak::BtSaveClick()
     postPendingLine(dmdDetil, kKodeBrg);
     m_binder.commitAll();
     BarangRusakHeader header = BuangGdM().read(dmdMaster);
-    // The number box is the key a stored document is typed in and loaded by.
-    header.NoBuangGd = dbNoBuangGd->text();
     const StockSaveResult result = saveBarangRusak(connection(), header, gridLines(), settings(),
                                                    [](const QString &q) { return ui::Dialogs::confirm(q); },
                                                    &m_drawn);

@@ -59,6 +59,8 @@ private:
     std::vector<BarangRusakLine> gridLines();
     void showLines(const std::vector<BarangRusakLine> &lines);
     void clearDocument();
+    // The number box (the header's number): a document picked, or none.
+    void showNumber(const QString &number);
     void beforePost();
     void itemTyped();
 

@@ -28,9 +28,12 @@ StockSaveResult refused(const QString &message)
 }
 
 // The stored date of a header; invalid when there is none.
+const StockDocumentTable kBarangRusakAt{u"tr_buanggd_m"_s, u"NoBuangGd"_s, u"TglBuangGd"_s};
+
 QDate storedDate(db::Connection &connection, const QString &number, bool &found)
 {
-    return storedDocumentDate(connection, u"tr_buanggd_m"_s, u"NoBuangGd"_s, u"TglBuangGd"_s, number, found);
+    const StockDocumentTable &at = kBarangRusakAt;
+    return storedDocumentDate(connection, at.table, at.numberColumn, at.dateColumn, number, found);
 }
 
 double factor(double konv)
@@ -161,19 +164,13 @@ StockSaveResult saveBarangRusak(db::Connection &connection, BarangRusakHeader &h
 
     app::DrawnNumber local;
     app::DrawnNumber &drawn = kept ? *kept : local;
-    if (auto before = app::savedBefore(
-            !settings.editMode, drawn, app::storedIn(connection, u"tr_buanggd_m"_s, u"NoBuangGd"_s),
-            [](const QString &n) { return u"No Barang Rusak : "_s + n; }, &header.NoBuangGd))
+    StoredDocument storedDoc;
+    if (auto before = beforeStockSave(
+            connection, kBarangRusakAt, settings.editMode, drawn,
+            [](const QString &n) { return u"No Barang Rusak : "_s + n; }, header.NoBuangGd, confirm, storedDoc))
         return *before;
-
-    bool stored = false;
-    QDate oldDate;
-    if (settings.editMode)
-        oldDate = storedDate(connection, header.NoBuangGd, stored);
-    if (!confirm(app::saveQuestion(settings.editMode, stored, header.NoBuangGd))) {
-        result.outcome = StockSaveResult::Declined;
-        return result;
-    }
+    const bool stored = storedDoc.found;
+    const QDate oldDate = storedDoc.date;
 
     // A deadlock runs the save again, with the number of its first run; so
     // does the user after an outcome that was not known (see app::DrawnNumber).

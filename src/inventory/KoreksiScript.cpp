@@ -12,11 +12,6 @@ namespace inventory {
 
 namespace {
 
-QVariant money(db::Currency v)
-{
-    return QVariant::fromValue(v);
-}
-
 // "UPDATE ... SET Nilai = <sum of the kind's difference x Harga>"; the kind
 // is an SQL expression (a literal or @JenisKoreksi).
 QString nilaiStatement(const app::DocumentScript &script, const QString &number, const QString &kind)
@@ -28,15 +23,15 @@ QString nilaiStatement(const app::DocumentScript &script, const QString &number,
 
 } // namespace
 
-const db::Table &KoreksiM()
+const db::RecordTable<KoreksiHeader> &KoreksiM()
 {
-    static const db::Table t(u"tr_koreksistc_m"_s, {
-        {u"NoKoreksi"_s, db::FieldType::String, 15, db::Column::Key},
-        {u"TglKoreksi"_s, db::FieldType::Date},
-        {u"KodePerk"_s, db::FieldType::String, 10},
-        {u"KodeGDKoreksi"_s, db::FieldType::String, 10},
-        {u"JenisKoreksi"_s, db::FieldType::String, 6},
-        {u"Keterangan"_s, db::FieldType::String, 255},
+    static const db::RecordTable<KoreksiHeader> t(u"tr_koreksistc_m"_s, {
+        {u"NoKoreksi"_s, &KoreksiHeader::NoKoreksi, 15, db::Column::Key},
+        {u"TglKoreksi"_s, &KoreksiHeader::TglKoreksi},
+        {u"KodePerk"_s, &KoreksiHeader::KodePerk, 10},
+        {u"KodeGDKoreksi"_s, &KoreksiHeader::KodeGDKoreksi, 10},
+        {u"JenisKoreksi"_s, &KoreksiHeader::JenisKoreksi, 6},
+        {u"Keterangan"_s, &KoreksiHeader::Keterangan, 255},
         {u"Nilai"_s, db::FieldType::Currency, 0, db::Column::ReadOnly},
         {u"TransUIDKoreksi"_s, db::FieldType::Integer, 0, db::Column::ReadOnly},
     });
@@ -44,20 +39,22 @@ const db::Table &KoreksiM()
 }
 VELMORA_TABLE(KoreksiM);
 
-const db::Table &KoreksiD()
+const db::RecordTable<KoreksiLine> &KoreksiD()
 {
-    static const db::Table t(u"tr_koreksistc_d"_s, {
+    static const db::RecordTable<KoreksiLine> t(u"tr_koreksistc_d"_s, {
         {u"NoKoreksi"_s, db::FieldType::String, 15, db::Column::Key},
-        {u"ItemDet"_s, db::FieldType::Integer, 0, db::Column::Key},
-        {u"KodeBrg"_s, db::FieldType::String, 20},
-        {u"JmlSebelum"_s, db::FieldType::Float},
-        {u"SelisihLebih"_s, db::FieldType::Float},
-        {u"SelisihKurang"_s, db::FieldType::Float},
-        {u"JmlSesudah"_s, db::FieldType::Float},
-        {u"Harga"_s, db::FieldType::Currency},
+        {u"ItemDet"_s, &KoreksiLine::ItemDet, 0, db::Column::Key},
+        {u"KodeBrg"_s, &KoreksiLine::KodeBrg, 20},
+        {u"NamaBrg"_s, &KoreksiLine::NamaBrg, 0, db::Column::Display},
+        {u"JmlSebelum"_s, &KoreksiLine::JmlSebelum},
+        {u"SelisihLebih"_s, &KoreksiLine::SelisihLebih},
+        {u"SelisihKurang"_s, &KoreksiLine::SelisihKurang},
+        {u"JmlSesudah"_s, &KoreksiLine::JmlSesudah},
+        {u"Harga"_s, &KoreksiLine::Harga},
         {u"Konv"_s, db::FieldType::Float},
         {u"Satuan"_s, db::FieldType::String, 10},
         {u"KodeGd"_s, db::FieldType::String, 15},
+        {u"SavedItemDet"_s, &KoreksiLine::SavedItemDet, 0, db::Column::Display},
     });
     return t;
 }
@@ -122,37 +119,15 @@ void buildKoreksiSave(app::DocumentScript &script, const KoreksiHeader &header,
     if (storedDate.isValid() && storedDate != header.TglKoreksi)
         script.cekTglPosting(storedDate);
     script.call(u"StockBefore"_s, {script.text(u"Koreksi"_s), no});
-    const auto hv = [&](const db::Column &col) -> QVariant {
-        const QString &f = col.name;
-        if (f == u"NoKoreksi") return number;
-        if (f == u"TglKoreksi") return header.TglKoreksi;
-        if (f == u"KodePerk") return header.KodePerk;
-        if (f == u"KodeGDKoreksi") return header.KodeGDKoreksi;
-        if (f == u"JenisKoreksi") return header.JenisKoreksi;
-        if (f == u"Keterangan") return header.Keterangan;
-        return {};
-    };
-    script.add(KoreksiM().upsertSql(c, hv, {u"TglKoreksi"_s, u"KodePerk"_s, u"KodeGDKoreksi"_s, u"JenisKoreksi"_s,
-                                            u"Keterangan"_s}) + u';');
-    for (const KoreksiLine &line : lines) {
-        const auto lv = [&](const db::Column &col) -> QVariant {
-            const QString &f = col.name;
-            if (f == u"NoKoreksi") return number;
-            if (f == u"ItemDet") return line.ItemDet;
-            if (f == u"KodeBrg") return line.KodeBrg;
-            if (f == u"JmlSebelum") return line.JmlSebelum;
-            if (f == u"SelisihLebih") return line.SelisihLebih;
-            if (f == u"SelisihKurang") return line.SelisihKurang;
-            if (f == u"JmlSesudah") return line.JmlSesudah;
-            if (f == u"Harga") return money(line.Harga);
-            if (f == u"Konv") return 1.0;
-            if (f == u"KodeGd") return header.KodeGDKoreksi;
-            return {};
-        };
-        script.add(KoreksiD().upsertSql(c, lv, {u"ItemDet"_s, u"KodeBrg"_s, u"JmlSebelum"_s, u"JmlSesudah"_s, u"Konv"_s,
-                                                u"SelisihLebih"_s, u"SelisihKurang"_s, u"Harga"_s, u"KodeGd"_s})
+    script.add(KoreksiM().upsertSql(c, KoreksiM().valuesOf(header), {u"TglKoreksi"_s, u"KodePerk"_s,
+                                                                    u"KodeGDKoreksi"_s, u"JenisKoreksi"_s,
+                                                                    u"Keterangan"_s}) + u';');
+    const QVariantMap given{{u"NoKoreksi"_s, number}, {u"Konv"_s, 1.0}, {u"KodeGd"_s, header.KodeGDKoreksi}};
+    for (const KoreksiLine &line : lines)
+        script.add(KoreksiD().upsertSql(c, KoreksiD().valuesOf(line, given),
+                                        {u"ItemDet"_s, u"KodeBrg"_s, u"JmlSebelum"_s, u"JmlSesudah"_s, u"Konv"_s,
+                                         u"SelisihLebih"_s, u"SelisihKurang"_s, u"Harga"_s, u"KodeGd"_s})
                    + u';');
-    }
     // The document keeps exactly the lines on screen: a stored line numbered
     // beyond them (the screen lost lines since it was loaded) goes.
     script.add(u"DELETE FROM tr_koreksistc_d WHERE NoKoreksi = %1 AND ItemDet > %2;"_s.arg(no).arg(lines.size()));

@@ -13,6 +13,7 @@
 
 #include "app/DocumentStore.h"
 #include "platform/db/Currency.h"
+#include "platform/db/Table.h"
 
 #include <QDate>
 #include <QString>
@@ -26,13 +27,9 @@ struct ScriptEnvironment;
 }
 namespace db {
 class Connection;
-class Table;
 }
 
 namespace inventory {
-
-const db::Table &KoreksiM();
-const db::Table &KoreksiD();
 
 // The inventory account of every correction.
 inline const QString kAkunPersediaanKoreksi = QStringLiteral("113001");
@@ -53,6 +50,12 @@ struct KoreksiLine {
     // The line's value for the document's kind (the difference x Harga).
     db::Currency total(const QString &jenis) const;
 };
+
+// tr_koreksistc_m and tr_koreksistc_d, kept in the structs above. A line's
+// NoKoreksi, Konv and KodeGd are the document's, given at the save; its
+// item's name and its stored number are shown only.
+const db::RecordTable<KoreksiHeader> &KoreksiM();
+const db::RecordTable<KoreksiLine> &KoreksiD();
 
 bool isTambah(const QString &jenis);
 bool isKurang(const QString &jenis);

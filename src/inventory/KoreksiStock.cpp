@@ -73,47 +73,45 @@ TFKoreksiStock::TFKoreksiStock(QWidget *parent) : app::DocumentForm(parent)
     setOpenMaximized(true);
     setObjectName(u"FKoreksiStock"_s);
     setWindowTitle(u"Koreksi Stock"_s);
-    using db::FieldType;
-    for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
-             {kItemDet, FieldType::Integer}, {kKodeBrg, FieldType::String}, {kNamaBrg, FieldType::String},
-             {kJmlSebelum, FieldType::Float}, {kSelisihLebih, FieldType::Float}, {kSelisihKurang, FieldType::Float},
-             {kJmlSesudah, FieldType::Float}, {kHarga, FieldType::Currency}, {kTotal, FieldType::Currency},
-             {kSavedItemDet, FieldType::Integer}})
-        dmdDetil.addField(name, type);
+    dmdDetil.addField(kTotal, db::FieldType::Currency);
     dmdDetil.beforePost = [this](db::MemTable &) { beforePost(); };
     dmdDetil.onFieldChange = [this](db::MemTable &t, int field) {
         if (!isFilling() && t.fieldName(field) == kKodeBrg)
             itemEntered();
     };
 
-    ui::FieldRows rows(this);
+    ui::FieldRows rows(this, koreksi.binder);
     ui::FieldGrid head;
     rows.into(head);
     // The caption shows and hides with the number box.
     dbNoKoreksi = rows.add<QLineEdit>(
         u"Nomer *"_s, u"dbNoKoreksi"_s,
-        {.width = 15,
-         .length = 15,
+        {.field = u"NoKoreksi"_s,
+         .width = 15,
          .pick = {.open = [this] { dbNoKoreksiCustomDlg(); }, .button = u"btnNoKoreksi"_s, .anywhere = true},
          .captionFollows = true});
     btnNoKoreksi = rows.pickButton(dbNoKoreksi);
     lblNomer = rows.caption(dbNoKoreksi);
-    dbTglKoreksi = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglKoreksi"_s, {.changed = [this] { readAccounts(); }});
-    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.length = 255});
+    dbTglKoreksi = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglKoreksi"_s,
+                                          {.field = u"TglKoreksi"_s, .changed = [this] { readAccounts(dbTglKoreksi->value()); }});
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.field = u"Keterangan"_s});
     // The accounts stand beside the entries, in the rows the kind puts them in,
     // and come next after the remark.
     cbPersediaan = ui::make<QComboBox>(this, u"cbPersediaan"_s);
     cbPersediaan->addItem(kAkunPersediaanKoreksi + u" (Persediaan)"_s);
     cbKodePerk = ui::make<ui::LookupCombo>(this, u"cbKodePerk"_s);
+    koreksi.binder.bind(cbKodePerk, u"KodePerk"_s);
     rows.follow({cbPersediaan, cbKodePerk});
     cbJenis = rows.add<QComboBox>(u"Jenis"_s, u"cbJenis"_s,
-                                  {.items = {u"Tambah"_s, u"Kurang"_s}, .changed = [this] { QMasterJenisKoreksiChange(); }});
-    cbGudang = rows.add<ui::LookupCombo>(u"Kode GD"_s, u"cbGudang"_s);
+                                  {.field = u"JenisKoreksi"_s,
+                                   .items = {u"Tambah"_s, u"Kurang"_s},
+                                   .changed = [this] { QMasterJenisKoreksiChange(); }});
+    cbGudang = rows.add<ui::LookupCombo>(u"Kode GD"_s, u"cbGudang"_s, {.field = u"KodeGDKoreksi"_s});
     lblDebet = new QLabel(u"Debet"_s, this);
     lblKredit = new QLabel(u"Kredit"_s, this);
 
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
-    GridDetil->setDataset(&dmdDetil);
+    bindDocument(koreksi, GridDetil);
 
     XPButton1 = ui::button(this, u"&Hapus"_s, u"XPButton1"_s, [this] { XPButton1Click(); });
     btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
@@ -180,10 +178,10 @@ void TFKoreksiStock::FormShow()
     (edit ? static_cast<QWidget *>(dbNoKoreksi) : static_cast<QWidget *>(dbTglKoreksi))->setFocus();
 }
 
-void TFKoreksiStock::readAccounts()
+void TFKoreksiStock::readAccounts(const QDate &date)
 {
     // The counter accounts of the document's year, which the journal checks.
-    const int year = dbTglKoreksi->value().isValid() ? dbTglKoreksi->value().year() : ui::Clock::today().year();
+    const int year = date.isValid() ? date.year() : ui::Clock::today().year();
     if (year == m_accountYear)
         return;
     const QVariant chosen = cbKodePerk->currentKey();
@@ -198,23 +196,25 @@ void TFKoreksiStock::readAccounts()
 void TFKoreksiStock::newDocument(bool presetKind)
 {
     m_drawn.forget();
-    dbNoKoreksi->clear();
-    dbKeterangan->clear();
-    dmdDetil.cancel();
-    dmdDetil.clear();
-    dbTglKoreksi->setValue(ui::Clock::today());
-    m_accountYear = 0;
-    readAccounts();
-    cbKodePerk->setCurrentKey(QVariant());
     const auto warehouses = activeWarehouses(connection());
     std::vector<std::pair<QVariant, QString>> choices;
     for (const auto &[code, name] : warehouses)
         choices.emplace_back(code, code + u" - "_s + name);
-    cbGudang->fill(choices, true);
+    koreksi.binder.withoutWriting([&] { cbGudang->fill(choices, true); });
     m_activeWarehouses = int(warehouses.size());
-    cbGudang->setCurrentKey(mainFields().KodeGD.isEmpty() ? u"GD"_s : mainFields().KodeGD);
     cbGudang->setEnabled(m_activeWarehouses > 1);
-    cbJenis->setCurrentIndex(presetKind ? 0 : -1);
+    KoreksiHeader h;
+    h.TglKoreksi = ui::Clock::today();
+    // The branch's warehouse when it is an active one.
+    const QString gudang = mainFields().KodeGD.isEmpty() ? u"GD"_s : mainFields().KodeGD;
+    for (const auto &[code, name] : warehouses)
+        if (code == gudang)
+            h.KodeGDKoreksi = code;
+    if (presetKind)
+        h.JenisKoreksi = cbJenis->itemText(0);
+    m_accountYear = 0;
+    readAccounts(h.TglKoreksi);
+    koreksi.show({h, {}});
     QMasterJenisKoreksiChange();
 }
 
@@ -246,7 +246,7 @@ void TFKoreksiStock::itemEntered()
     const QString code = current(dmdDetil, kKodeBrg).toString().trimmed().toUpper();
     if (code.isEmpty())
         return;
-    const QString gudang = cbGudang->currentKey().toString();
+    const QString gudang = koreksi.header.row().KodeGDKoreksi;
     db::Query calc(connection(), u"CALL HitungPosisiStock(:kode, :gd)"_s);
     calc.bind(u"kode"_s, code);
     calc.bind(u"gd"_s, gudang);
@@ -294,7 +294,7 @@ void TFKoreksiStock::beforePost()
 void TFKoreksiStock::dbKodeBrgCustomDlg()
 {
     masterdata::TFlistBarang list(this);
-    const QString gudang = cbGudang->currentKey().toString();
+    const QString gudang = koreksi.header.row().KodeGDKoreksi;
     if (!gudang.isEmpty())
         list.FilterGudang = connection().quote(gudang);
     list.showModal();
@@ -305,36 +305,22 @@ void TFKoreksiStock::dbKodeBrgCustomDlg()
     dmdDetil.post();
 }
 
-KoreksiHeader TFKoreksiStock::header() const
+KoreksiHeader TFKoreksiStock::header()
 {
-    KoreksiHeader h;
-    h.NoKoreksi = dbNoKoreksi->text().trimmed();
-    h.TglKoreksi = dbTglKoreksi->value();
-    h.KodePerk = cbKodePerk->currentKey().toString();
-    h.KodeGDKoreksi = cbGudang->currentKey().toString();
-    h.JenisKoreksi = jenis();
-    h.Keterangan = dbKeterangan->text();
+    // What is still being typed into an entry counts.
+    koreksi.binder.commitAll();
+    KoreksiHeader h = koreksi.header.row();
+    h.NoKoreksi = h.NoKoreksi.trimmed();
     return h;
 }
 
 std::vector<KoreksiLine> TFKoreksiStock::gridLines()
 {
     std::vector<KoreksiLine> lines;
-    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
-        auto cell = [&](const QString &f) { return dmdDetil.cell(r, dmdDetil.fieldIndex(f)); };
-        KoreksiLine l;
-        l.KodeBrg = cell(kKodeBrg).toString().trimmed();
-        if (l.KodeBrg.isEmpty())
-            continue;
-        l.ItemDet = int(db::values::toInteger(cell(kItemDet)));
-        l.SavedItemDet = int(db::values::toInteger(cell(kSavedItemDet)));
-        l.NamaBrg = cell(kNamaBrg).toString();
-        l.JmlSebelum = db::values::toFloat(cell(kJmlSebelum));
-        l.SelisihLebih = db::values::toFloat(cell(kSelisihLebih));
-        l.SelisihKurang = db::values::toFloat(cell(kSelisihKurang));
-        l.JmlSesudah = db::values::toFloat(cell(kJmlSesudah));
-        l.Harga = db::values::toCurrency(cell(kHarga));
-        lines.push_back(l);
+    for (KoreksiLine &l : koreksi.lines.lines()) {
+        l.KodeBrg = l.KodeBrg.trimmed();
+        if (!l.KodeBrg.isEmpty())
+            lines.push_back(std::move(l));
     }
     return lines;
 }
@@ -343,22 +329,22 @@ void TFKoreksiStock::loadDocument()
 {
     dbNoKoreksi->setModified(false);
     const QString number = dbNoKoreksi->text().trimmed();
-    db::Query q(connection(), u"SELECT * FROM tr_koreksistc_m WHERE NoKoreksi = :no"_s);
-    q.bind(u"no"_s, number);
-    q.open();
-    dmdDetil.cancel();
-    dmdDetil.clear();
-    if (q.isEmpty()) {
-        dbKeterangan->clear();
-        cbKodePerk->setCurrentKey(QVariant());
+    KoreksiHeader h = koreksi.header.row();
+    const bool stored = KoreksiM().load(connection(), {number}, h);
+    // The number stays as typed.
+    h.NoKoreksi = number;
+    if (!stored) {
+        h.Keterangan.clear();
+        h.KodePerk.clear();
+        koreksi.show({h, {}});
         return;
     }
-    dbTglKoreksi->setValue(q.field(u"TglKoreksi"_s).asDate());
-    readAccounts();
-    dbKeterangan->setText(q.field(u"Keterangan"_s).asString());
-    cbKodePerk->setCurrentKey(q.field(u"KodePerk"_s).asString());
-    cbGudang->setCurrentKey(q.field(u"KodeGDKoreksi"_s).asString());
-    cbJenis->setCurrentIndex(cbJenis->findText(q.field(u"JenisKoreksi"_s).asString().trimmed()));
+    h.JenisKoreksi = h.JenisKoreksi.trimmed();
+    if (!isTambah(h.JenisKoreksi) && !isKurang(h.JenisKoreksi))
+        h.JenisKoreksi.clear();
+    readAccounts(h.TglKoreksi);
+    koreksi.show({h, {}});
+    dropUnoffered();
     db::Query d(connection(), u"SELECT d.*, b.NamaBrg,"
                               u" IFNULL(d.SelisihLebih, 0) * IFNULL(d.Harga, 0) + IFNULL(d.SelisihKurang, 0) * IFNULL(d.Harga, 0)"
                               u" AS Total FROM tr_koreksistc_d d LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
@@ -389,7 +375,7 @@ void TFKoreksiStock::dbNoKoreksiCustomDlg()
     list.NoPilihan.clear();
     list.showModal();
     if (!list.NoPilihan.isEmpty()) {
-        dbNoKoreksi->setText(list.NoPilihan);
+        koreksi.header.edit([&](KoreksiHeader &h) { h.NoKoreksi = list.NoPilihan; });
         loadDocument();
     }
     dbNoKoreksi->setFocus();
@@ -398,7 +384,8 @@ void TFKoreksiStock::dbNoKoreksiCustomDlg()
 void TFKoreksiStock::btnSimpanClick()
 {
     const bool edit = editMode();
-    if (edit && dbNoKoreksi->text().trimmed().isEmpty()) {
+    KoreksiHeader h = header();
+    if (edit && h.NoKoreksi.isEmpty()) {
         ui::Dialogs::error(u"Edit Koreksi: Nomor Koreksi tidak boleh kosong!"_s);
         return;
     }
@@ -408,7 +395,6 @@ void TFKoreksiStock::btnSimpanClick()
         ui::Dialogs::error(u"Rincian barang belum diisi!"_s);
         return;
     }
-    KoreksiHeader h = header();
     if (m_activeWarehouses > 0 && h.KodeGDKoreksi.trimmed().isEmpty()) {
         ui::Dialogs::error(u"Mohon pilih gudang terlebih dahulu!"_s);
         return;
@@ -440,10 +426,10 @@ void TFKoreksiStock::btnSimpanClick()
         saveKoreksi(connection(), app::ScriptEnvironment::current(), h, lines, edit, &m_drawn);
     } catch (...) {
         // A number drawn stays on screen for the next try.
-        dbNoKoreksi->setText(h.NoKoreksi);
+        showNumber(h.NoKoreksi);
         throw;
     }
-    dbNoKoreksi->setText(h.NoKoreksi);
+    showNumber(h.NoKoreksi);
     if (ui::Dialogs::confirm(u"Simpan Data No : "_s + h.NoKoreksi + u", Berhasil ..!, Cetak?"_s))
         btnCetakClick();
     newDocument(false);
@@ -453,7 +439,7 @@ void TFKoreksiStock::XPButton1Click()
 {
     const bool neverStored = dmdDetil.isEmpty() || current(dmdDetil, kSavedItemDet).isNull()
                              || db::values::toInteger(current(dmdDetil, kSavedItemDet)) == 0;
-    const QString number = dbNoKoreksi->text().trimmed();
+    const QString number = header().NoKoreksi;
     if (!editMode() && neverStored) {
         if (dmdDetil.isEmpty()) {
             if (ui::Dialogs::confirm(u"Yakin Hapus Transaksi Koreksi ini ..?"_s, {}, ui::Buttons::OkCancel))
@@ -513,9 +499,24 @@ void TFKoreksiStock::fillPrintData(const QString &number, report::Data &data)
     data.setPrintTime(ui::Clock::now());
 }
 
+void TFKoreksiStock::dropUnoffered()
+{
+    koreksi.header.edit([this](KoreksiHeader &h) {
+        if (cbKodePerk->currentKey().isNull())
+            h.KodePerk.clear();
+        if (cbGudang->currentKey().isNull())
+            h.KodeGDKoreksi.clear();
+    });
+}
+
+void TFKoreksiStock::showNumber(const QString &number)
+{
+    koreksi.header.edit([&](KoreksiHeader &h) { h.NoKoreksi = number; });
+}
+
 void TFKoreksiStock::btnCetakClick()
 {
-    const QString number = dbNoKoreksi->text().trimmed();
+    const QString number = header().NoKoreksi;
     if (number.isEmpty())
         return;
     report::Data data;

@@ -62,7 +62,10 @@ public:
     QLabel *lblDebet, *lblKredit;
     ui::DbGrid *GridDetil;
     QPushButton *XPButton1, *btnCetak, *btnSimpan, *btnClose;
-    db::MemTable dmdDetil;
+    // The document as it is edited: the entries write its header struct,
+    // the grid's rows are its lines.
+    app::EditedDocument<KoreksiHeader, KoreksiLine> koreksi{KoreksiM(), KoreksiD(), this};
+    db::MemTable &dmdDetil = koreksi.table;
     std::unique_ptr<db::Query> QPrint;  // the print's rows
 
 protected:
@@ -73,10 +76,16 @@ private:
     enum class Mode { Unset, New, Edit };
     mutable Mode m_mode = Mode::Unset;
     QString jenis() const;
-    KoreksiHeader header() const;
+    KoreksiHeader header();
     std::vector<KoreksiLine> gridLines();
     void newDocument(bool presetKind);
-    void readAccounts();
+    // A stored code its list does not offer (an account of another year, a
+    // warehouse no longer active) is none, as the list shows it.
+    void dropUnoffered();
+    // The number a save drew, on the screen.
+    void showNumber(const QString &number);
+    // The counter accounts of the year of `date` (today's when invalid).
+    void readAccounts(const QDate &date);
     void beforePost();
     void afterPost();
     void itemEntered();

@@ -100,7 +100,8 @@ TFPindahGudang2::TFPindahGudang2(QWidget *parent) : app::DocumentForm(parent)
     // F1 lists the documents in mode Edit; the caption shows and hides with the number box.
     dbNoPindah = rows.add<QLineEdit>(
         u"Nomer *"_s, u"dbNoPindah"_s,
-        {.width = 12,
+        {.field = u"NoPindahGd"_s,
+         .width = 12,
          .length = 11,
          .pick = {.open = [this] { if (editMode()) dbNoPindahCustomDlg(); }, .button = u"btnNoPindah"_s,
                   .anywhere = true},
@@ -211,7 +212,7 @@ void TFPindahGudang2::FormShow()
 void TFPindahGudang2::resetDocument()
 {
     m_drawn.forget();
-    dbNoPindah->clear();
+    showNumber({});
     dmdMaster.field(u"Keterangan"_s).setValue(QVariant());
     dmdDetil.cancel();
     dmdDetil.clear();
@@ -367,6 +368,8 @@ void TFPindahGudang2::loadDocument()
     const QString number = dbNoPindah->text().trimmed();
     if (number.isEmpty())
         return;
+    // The number as typed is the document's, found or not.
+    showNumber(number);
     PindahGudangHeader header;
     const bool found = PindahGdM().load(connection(), {number}, header);
     dmdDetil.cancel();
@@ -389,6 +392,11 @@ void TFPindahGudang2::loadDocument()
         dmdDetil.first();
 }
 
+void TFPindahGudang2::showNumber(const QString &number)
+{
+    dmdMaster.field(u"NoPindahGd"_s).setValue(number.isEmpty() ? QVariant() : QVariant(number));
+}
+
 void TFPindahGudang2::dbNoPindahCustomDlg()
 {
     TFListPindahGd list(this);
@@ -396,7 +404,7 @@ void TFPindahGudang2::dbNoPindahCustomDlg()
     list.KondisiTambahan = u"and KodeGDAsal="_s + connection().quote(pcWarehouse());
     list.showModal();
     if (!list.NoPilihan.isEmpty())
-        dbNoPindah->setText(list.NoPilihan);
+        showNumber(list.NoPilihan);
     dbNoPindah->setFocus();
     loadDocument();
 }
@@ -407,8 +415,6 @@ void TFPindahGudang2::btnSimpanClick()
         dmdDetil.post();
     m_binder.commitAll();
     PindahGudangHeader header = PindahGdM().read(dmdMaster);
-    // The number box is the key a stored document is typed in and loaded by.
-    header.NoPindahGd = dbNoPindah->text();
     PindahGudangSettings settings;
     settings.editMode = editMode();
     settings.userId = app::Dmodul->UserId;
@@ -421,7 +427,7 @@ void TFPindahGudang2::btnSimpanClick()
         return;
     for (const QString &warning : result.warnings)
         ui::Dialogs::warning(warning);
-    dbNoPindah->setText(result.number);
+    showNumber(result.number);
     if (!editMode()
         && ui::Dialogs::confirm(result.storedBefore ? u"Cetak Surat Jalan?"_s
                                                     : u"Simpan mutasi gudang no. "_s + result.number

@@ -67,6 +67,8 @@ private:
     mutable Mode m_mode = Mode::Unset;
     QString pcWarehouse() const;
     std::vector<PindahGudangLine> gridLines();
+    // The number box (the header's number): a document typed, picked or saved.
+    void showNumber(const QString &number);
     void beforePost();
     void afterPost();
     void itemTyped();

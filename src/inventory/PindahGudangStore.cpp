@@ -34,9 +34,12 @@ QVariant money(db::Currency v)
     return QVariant::fromValue(v);
 }
 
+const StockDocumentTable kPindahGudangAt{u"tr_pindahgd_m"_s, u"NoPindahGd"_s, u"TglPindahGd"_s};
+
 QDate storedDate(db::Connection &connection, const QString &number, bool &found)
 {
-    return storedDocumentDate(connection, u"tr_pindahgd_m"_s, u"NoPindahGd"_s, u"TglPindahGd"_s, number, found);
+    const StockDocumentTable &at = kPindahGudangAt;
+    return storedDocumentDate(connection, at.table, at.numberColumn, at.dateColumn, number, found);
 }
 
 void writeAudit(const QString &text)
@@ -277,19 +280,13 @@ StockSaveResult savePindahGudang(db::Connection &connection, PindahGudangHeader 
 
     app::DrawnNumber local;
     app::DrawnNumber &drawn = kept ? *kept : local;
-    if (auto before = app::savedBefore(
-            !settings.editMode, drawn, app::storedIn(connection, u"tr_pindahgd_m"_s, u"NoPindahGd"_s),
-            [](const QString &n) { return u"Mutasi gudang no. "_s + n; }, &header.NoPindahGd))
+    StoredDocument storedDoc;
+    if (auto before = beforeStockSave(
+            connection, kPindahGudangAt, settings.editMode, drawn,
+            [](const QString &n) { return u"Mutasi gudang no. "_s + n; }, header.NoPindahGd, confirm, storedDoc))
         return *before;
-
-    bool stored = false;
-    QDate oldDate;
-    if (settings.editMode)
-        oldDate = storedDate(connection, header.NoPindahGd, stored);
-    if (!confirm(app::saveQuestion(settings.editMode, stored, header.NoPindahGd))) {
-        result.outcome = StockSaveResult::Declined;
-        return result;
-    }
+    const bool stored = storedDoc.found;
+    const QDate oldDate = storedDoc.date;
 
     db::Currency totAvg, totJual;
     for (PindahGudangLine &l : lines) {

@@ -3,6 +3,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
+#include "app/DocumentQuestions.h"
+
 using namespace Qt::StringLiterals;
 
 namespace inventory {
@@ -16,6 +18,23 @@ QDate storedDocumentDate(db::Connection &connection, const QString &table, const
     q.open();
     found = !q.isEmpty();
     return found ? q.field(u"Tgl"_s).asDate() : QDate();
+}
+
+std::optional<StockSaveResult> beforeStockSave(db::Connection &connection, const StockDocumentTable &where,
+                                               bool editMode, app::DrawnNumber &drawn,
+                                               const std::function<QString(const QString &)> &label, QString &number,
+                                               const Confirm &confirm, StoredDocument &stored)
+{
+    if (auto before = app::savedBefore(!editMode, drawn, app::storedIn(connection, where.table, where.numberColumn),
+                                       label, &number))
+        return before;
+    stored = {};
+    if (editMode)
+        stored.date = storedDocumentDate(connection, where.table, where.numberColumn, where.dateColumn, number,
+                                         stored.found);
+    if (!confirm(app::saveQuestion(editMode, stored.found, number)))
+        return StockSaveResult::declined();
+    return std::nullopt;
 }
 
 double stockOf(db::Connection &connection, const QString &kodeBrg, const QString &kodeGd)

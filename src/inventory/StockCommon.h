@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,25 @@ QString notCancelled(const QString &tglBatal);
 // by `numberColumn`); invalid, and `found` false, when there is none.
 QDate storedDocumentDate(db::Connection &connection, const QString &table, const QString &numberColumn,
                          const QString &dateColumn, const QString &number, bool &found);
+
+// The steps of a stock document's save before its transaction: a new
+// document whose kept number `drawn` is found stored in `table` (by
+// `numberColumn`) answers that it was saved before (app::savedBefore,
+// `label` naming it, `number` set to it); in mode Edit whether the
+// document is stored and its stored date (`dateColumn`) are read into
+// `stored`; then the save's question. The answer when the save goes no
+// further, none when it goes on.
+struct StockDocumentTable {
+    QString table, numberColumn, dateColumn;
+};
+struct StoredDocument {
+    bool found = false;
+    QDate date;  // invalid when not found
+};
+std::optional<StockSaveResult> beforeStockSave(db::Connection &connection, const StockDocumentTable &where,
+                                               bool editMode, app::DrawnNumber &drawn,
+                                               const std::function<QString(const QString &)> &label, QString &number,
+                                               const Confirm &confirm, StoredDocument &stored);
 
 // StockAkhir of an item in a warehouse (0 without a stock row), base units.
 double stockOf(db::Connection &connection, const QString &kodeBrg, const QString &kodeGd);

@@ -180,13 +180,6 @@ const QRegularExpression kWidgetCopy(
 // entry; each one leaves this list when its entries are bound to fields.
 const QStringList kCopiedByHand{
     u"assets/Inventaris.cpp"_s,
-    u"interbranch/JualMaklon.cpp"_s,
-    u"interbranch/MaklonForm.cpp"_s,
-    u"interbranch/MutasiCabang.cpp"_s,
-    u"interbranch/TransBayarBeliMaklon.cpp"_s,
-    u"inventory/BarangRusak.cpp"_s,
-    u"inventory/KoreksiStock.cpp"_s,
-    u"inventory/PindahGudang2.cpp"_s,
     u"kits/TransBayarJualRakitan.cpp"_s,
     u"kits/TransJualRakitan.cpp"_s,
     u"kits/TransReturJualRakitan.cpp"_s,
