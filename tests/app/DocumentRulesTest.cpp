@@ -188,7 +188,6 @@ const QStringList kCopiedByHand{
     u"inventory/KoreksiStock.cpp"_s,
     u"inventory/PindahGudang2.cpp"_s,
     u"ledger/JournalForm.cpp"_s,
-    u"masterdata/MasterRakitan.cpp"_s,
     u"pos/TransJualRetail.cpp"_s,
     u"pos/TransJualRtlSwalayan.cpp"_s,
     u"pos/TransReturJualR.cpp"_s,
