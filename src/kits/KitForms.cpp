@@ -8,6 +8,7 @@
 #include "masterdata/ListCustomer.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Values.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -26,25 +27,65 @@ db::Connection &branchConnection()
     return app::Dmodul->dbMydac;
 }
 
-void showAmount(QLineEdit *edit, db::Currency amount)
+namespace {
+
+// Keeps a label showing one field of a record; it goes with the label, and
+// forgets a record that goes first.
+class FieldLabel : public QObject, private db::DatasetObserver {
+public:
+    FieldLabel(QLabel *label, db::Dataset &record, const QString &field)
+        : QObject(label), m_label(label), m_record(&record), m_field(field)
+    {
+        record.addObserver(this);
+        show();
+    }
+    ~FieldLabel() override
+    {
+        if (m_record)
+            m_record->removeObserver(this);
+    }
+
+private:
+    void show()
+    {
+        const int i = m_record ? m_record->fieldIndex(m_field) : -1;
+        m_label->setText(i < 0 || m_record->state() == db::Dataset::State::Inactive
+                             ? QString()
+                             : db::values::toString(m_record->currentValue(i)));
+    }
+    void datasetReset() override { show(); }
+    void rowInserted(int) override { show(); }
+    void rowRemoved(int) override { show(); }
+    void rowChanged(int) override { show(); }
+    void currentRowChanged(int) override { show(); }
+    void fieldChanged(int) override { show(); }
+    void insertStarted(int) override { show(); }
+    void insertCancelled(int) override { show(); }
+    void datasetDestroyed() override { m_record = nullptr; }
+
+    QLabel *m_label;
+    db::Dataset *m_record;
+    QString m_field;
+};
+
+} // namespace
+
+void showField(QLabel *label, db::Dataset &record, const QString &field)
 {
-    edit->setText(amount.toDisplay(0));
+    new FieldLabel(label, record, field);
 }
 
-void currencyList(QComboBox *valas, QLineEdit *rate)
+void currencyList(ui::RecordBinder &binder, QComboBox *valas)
 {
-    valas->clear();
-    for (const app::SetupTable::Row &row : app::SetupTable(branchConnection()).groupRows(u"Valas"_s))
-        valas->addItem(row.text, QVariant::fromValue(row.number));
-    valas->setCurrentIndex(-1);
-    ui::onChanged(valas, &QComboBox::activated,
-                  [valas, rate] { rate->setText(valas->currentData().value<db::Currency>().toDisplay(0)); });
-}
-
-void showCurrency(QComboBox *valas, QLineEdit *rate, const QString &code, db::Currency exRate)
-{
-    valas->setCurrentIndex(valas->findText(code));
-    rate->setText(exRate.toDisplay(0));
+    binder.withoutWriting([valas] {
+        valas->clear();
+        for (const app::SetupTable::Row &row : app::SetupTable(branchConnection()).groupRows(u"Valas"_s))
+            valas->addItem(row.text, QVariant::fromValue(row.number));
+        valas->setCurrentIndex(-1);
+    });
+    ui::onChanged(valas, &QComboBox::activated, [&binder, valas] {
+        binder.record().field(u"ExRate"_s).setValue(QVariant::fromValue(valas->currentData().value<db::Currency>()));
+    });
 }
 
 QString homeCurrency()
@@ -53,11 +94,6 @@ QString homeCurrency()
         if (row.number == db::Currency::fromInteger(1))
             return row.text;
     return {};
-}
-
-db::Currency typedRate(const QLineEdit *rate)
-{
-    return db::Currency::parseDisplay(rate->text().trimmed()).value_or(db::Currency::fromInteger(1));
 }
 
 bool pickItemOnLine(QWidget *parent, db::MemTable &lines, ui::DbGrid *grid)

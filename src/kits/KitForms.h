@@ -7,6 +7,7 @@
 #include "platform/db/Currency.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Table.h"
+#include "platform/db/Values.h"
 #include "platform/ui/RecordBinder.h"
 
 #include <QDate>
@@ -32,9 +33,6 @@ namespace kits {
 
 // The branch connection of the data module.
 db::Connection &branchConnection();
-
-// An amount in a display entry, without decimals.
-void showAmount(QLineEdit *edit, db::Currency amount);
 
 // The grid's lines: the document's `lines` as `table` describes them, each
 // with its Total. The grid's view lays them out once, when they are all in.
@@ -89,6 +87,67 @@ void readHeaderEntries(ui::RecordBinder &binder, const db::Mapping<Header> &entr
     entries.read(binder.record(), header);
 }
 
+// The header's working record gets a field for each member of `shown` that
+// is no column of its table (a name looked up, a figure of the lines), so
+// that an entry or a label can be bound to it.
+template <class Header>
+void addShownFields(db::MemTable &record, const db::Mapping<Header> &shown)
+{
+    for (const db::MappedColumn<Header> &m : shown.mapped())
+        if (record.fieldIndex(m.column.name) < 0)
+            record.addField(m.column.name, m.heldType());
+}
+
+// The customer's code with the name, address and city shown beside it.
+template <class Header>
+const db::Mapping<Header> &customerEntries()
+{
+    static const db::Mapping<Header> entries({
+        {QStringLiteral("KodeCust"), &Header::KodeCust},
+        {QStringLiteral("NamaCust"), &Header::NamaCust},
+        {QStringLiteral("Alamat"), &Header::Alamat},
+        {QStringLiteral("Kota"), &Header::Kota},
+    });
+    return entries;
+}
+
+// The figures of the lines a kit document shows below them.
+template <class Header>
+const db::Mapping<Header> &lineFigures()
+{
+    static const db::Mapping<Header> figures({
+        {QStringLiteral("SubTotal"), &Header::SubTotal},
+        {QStringLiteral("PPNRps"), &Header::PPNRps},
+        {QStringLiteral("Nilai"), &Header::Nilai},
+        {QStringLiteral("Sisa"), &Header::Sisa},
+    });
+    return figures;
+}
+
+// The kit count as its entry shows it.
+template <class Header>
+const db::Mapping<Header> &kitCount()
+{
+    static const db::Mapping<Header> count({{QStringLiteral("JmlRakitan"), &Header::JmlRakitan}});
+    return count;
+}
+
+// The exchange rate's entry: a rate left empty is 1.
+template <class Header>
+db::MappedColumn<Header> rateEntry()
+{
+    db::MappedColumn<Header> rate(QStringLiteral("ExRate"), &Header::ExRate);
+    rate.set = [](Header &h, const QVariant &v) {
+        h.ExRate = v.isNull() ? db::Currency::fromInteger(1) : db::values::toCurrency(v);
+    };
+    return rate;
+}
+
+// A label that shows `field` of `record` as it changes, as a bound display
+// entry does (a name looked up beside its code).
+// candidate for the platform
+void showField(QLabel *label, db::Dataset &record, const QString &field);
+
 // An item from the item list on the current line (or a new one), its code
 // posted so that the line fills from the item; false when none was chosen.
 bool pickItemOnLine(QWidget *parent, db::MemTable &lines, ui::DbGrid *grid);
@@ -110,17 +169,14 @@ std::optional<int> typedKitCount(QLineEdit *entry, const QString &kodeRakitan);
 // recipe is refused with a warning, the focus back in the entry.
 std::optional<std::vector<RecipeLine>> recipeOf(QLineEdit *entry, QString &nama);
 
-// The currency drop-down ("Mata Uang"): the rows of settings group
-// "Valas" by subgroup, each with its rate; none chosen yet. Choosing one
-// puts its rate into `rate`; what the form sets itself leaves the rate.
-void currencyList(QComboBox *valas, QLineEdit *rate);
-// The currency and rate entries show a document's.
-void showCurrency(QComboBox *valas, QLineEdit *rate, const QString &code, db::Currency exRate);
+// The currency drop-down ("Mata Uang"), bound by `binder`: the rows of
+// settings group "Valas" by subgroup, each with its rate. Choosing one puts
+// its rate into the record's "ExRate"; what the form sets itself leaves the
+// rate.
+void currencyList(ui::RecordBinder &binder, QComboBox *valas);
 // The branch's own currency: the first row of settings group "Valas" whose
 // rate is 1; empty when there is none.
 QString homeCurrency();
-// The rate typed in `rate`; 1 when it holds none.
-db::Currency typedRate(const QLineEdit *rate);
 
 struct CustomerRow {
     QString code, name, address, city;

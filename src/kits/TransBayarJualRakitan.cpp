@@ -1,6 +1,7 @@
 #include "kits/TransBayarJualRakitan.h"
 
 #include "kits/ListBayarJRakitan.h"
+#include "kits/KitForms.h"
 #include "kits/ListJualRakitan.h"
 
 #include "app/Context.h"
@@ -75,16 +76,6 @@ QVariant cur(db::Currency c)
 const db::Mapping<KitPayment> &customerNames()
 {
     static const db::Mapping<KitPayment> m({
-        {u"NamaCust"_s, &KitPayment::NamaCust},
-        {u"Alamat"_s, &KitPayment::Alamat},
-        {u"Kota"_s, &KitPayment::Kota},
-    });
-    return m;
-}
-const db::Mapping<KitPayment> &customerFields()
-{
-    static const db::Mapping<KitPayment> m({
-        {u"KodeCust"_s, &KitPayment::KodeCust},
         {u"NamaCust"_s, &KitPayment::NamaCust},
         {u"Alamat"_s, &KitPayment::Alamat},
         {u"Kota"_s, &KitPayment::Kota},
@@ -421,13 +412,15 @@ void TFTransBayarJualRakitan::meansDropDown(const QString &field)
 
 void TFTransBayarJualRakitan::pickSale()
 {
-    if (dbKodeCust->text().trimmed().isEmpty()) {
+    KitPayment typed;
+    readHeaderEntries(m_binder, customerEntries<KitPayment>(), typed);
+    if (typed.KodeCust.trimmed().isEmpty()) {
         ui::Dialogs::warning(u"Kode Customer Diisi Dulu ..!"_s);
         dbKodeCust->setFocus();
         return;
     }
     TFlistJualRakitan list(this);
-    list.KodeCust = dbKodeCust->text().trimmed();
+    list.KodeCust = typed.KodeCust.trimmed();
     list.HanyaSisa = true;
     list.showModal();
     if (list.NoJual.isEmpty())
@@ -459,7 +452,7 @@ void TFTransBayarJualRakitan::dbKodeCustCustomDlg()
     chosen.NamaCust = list.NamaCust;
     chosen.Alamat = list.Alamat;
     chosen.Kota = list.Kota;
-    customerFields().write(chosen, dmdMaster);
+    customerEntries<KitPayment>().write(chosen, dmdMaster);
     collect();
 }
 

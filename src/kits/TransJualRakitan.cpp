@@ -58,11 +58,6 @@ db::Connection &connection()
     return branchConnection();
 }
 
-db::Currency amountOf(const QLineEdit *edit)
-{
-    return db::Currency::parseDisplay(edit->text().trimmed()).value_or(db::Currency());
-}
-
 // The header's entries bound to their fields of the working record.
 const db::Mapping<KitSaleHeader> &saleEntries()
 {
@@ -80,6 +75,31 @@ const db::Mapping<KitSaleHeader> &saleEntries()
         {u"Keterangan"_s, &H::Keterangan},
         {u"Kendaraan"_s, &H::Kendaraan},
         {u"NoPol"_s, &H::NoPol},
+        {u"Valas"_s, &H::Valas},
+        rateEntry<H>(),
+        {u"DiscRp"_s, &H::DiscRp},
+        {u"Tambahan"_s, &H::Tambahan},
+        {u"PPN"_s, &H::PPN},
+    });
+    return m;
+}
+
+// The sale's number, read in mode Edit.
+const db::Mapping<KitSaleHeader> &saleNumber()
+{
+    static const db::Mapping<KitSaleHeader> m({{u"NoJual"_s, &KitSaleHeader::NoJual}});
+    return m;
+}
+
+// The order drawn on, the kit and its count, as the header shows them.
+const db::Mapping<KitSaleHeader> &saleKit()
+{
+    using H = KitSaleHeader;
+    static const db::Mapping<KitSaleHeader> m({
+        {u"NoPO"_s, &H::NoPO},
+        {u"KodeRakitan"_s, &H::KodeRakitan},
+        {u"NamaRakitan"_s, &H::NamaRakitan},
+        {u"JmlRakitan"_s, &H::JmlRakitan},
     });
     return m;
 }
@@ -121,19 +141,6 @@ const db::Mapping<KitSaleHeader> &paymentFields()
     return m;
 }
 
-// The customer's entries among them.
-const db::Mapping<KitSaleHeader> &saleCustomerEntries()
-{
-    using H = KitSaleHeader;
-    static const db::Mapping<KitSaleHeader> m({
-        {u"KodeCust"_s, &H::KodeCust},
-        {u"NamaCust"_s, &H::NamaCust},
-        {u"Alamat"_s, &H::Alamat},
-        {u"Kota"_s, &H::Kota},
-    });
-    return m;
-}
-
 } // namespace
 
 TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(parent)
@@ -143,6 +150,7 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     setWindowTitle(u"Transaksi Penjualan Rakitan"_s);
     JualRakitanD().defineFields(dmdDetil);
     JualRakitanM().defineFields(dmdMaster);
+    addShownFields(dmdMaster, lineFigures<KitSaleHeader>());
     // A line the user posted changes the figures; the grid is shown again
     // once its post is over.
     dmdDetil.beforePost = [this](db::MemTable &) {
@@ -179,16 +187,19 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
          .pick = {.open = [this] { dbKodeSalesCustomDlg(); }, .button = u"btnKodeSales"_s, .buttonOnly = true},
          .enter = [this] { kodeSalesEntered(); }, .at = {2, 0}});
     dbKodeSO = rows.add<QLineEdit>(u"No SO"_s, u"dbKodeSO"_s,
-                                   {.width = 12, .length = 11,
+                                   {.field = u"NoPO"_s, .width = 12, .length = 11,
                                     .pick = {.open = [this] { dbKodeSOCustomDlg(); }, .button = u"btnKodeSO"_s},
                                     .captionFollows = true, .at = {3, 0}});
     readOnly(dbKodeSO);
     dbKodeRakitan = rows.add<QLineEdit>(
         u"Kode Rakitan"_s, u"dbKodeRakitan"_s,
-        {.width = 15, .length = 20, .pick = {.open = [this] { dbKodeRakitanCustomDlg(); }, .button = u"btnKodeRakitan"_s},
+        {.field = u"KodeRakitan"_s, .width = 15, .length = 20,
+         .pick = {.open = [this] { dbKodeRakitanCustomDlg(); }, .button = u"btnKodeRakitan"_s},
          .enter = [this] { expandKit(); }, .beside = {lblNamaRakitan}, .at = {4, 0}});
+    // Shown as typed: the count's own check refuses what is no count, naming the kit.
     dbJmlRakitan = rows.add<QLineEdit>(u"Jumlah"_s, u"dbJmlRakitan"_s,
-                                       {.width = 6, .length = 6, .enter = [this] { kitCountEntered(); }, .at = {0, 1}});
+                                       {.field = u"JmlRakitan"_s, .width = 6, .length = 6,
+                                        .enter = [this] { kitCountEntered(); }, .at = {0, 1}});
     dbSales = rows.add<QLineEdit>(u"Sales"_s, u"dbSales"_s,
                                   {.field = u"Sales"_s, .width = 20, .length = 20,
                                    .pick = {.open = [this] { dbSalesCustomDlg(); }, .button = u"btnSales"_s},
@@ -213,6 +224,9 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     lblNamaCust = ui::make<QLabel>(this, u"lblNamaCust"_s);
     lblAlamat = ui::make<QLabel>(this, u"lblAlamat"_s);
     lblKota = ui::make<QLabel>(this, u"lblKota"_s);
+    for (const auto &[label, field] : {std::pair{lblNamaRakitan, u"NamaRakitan"_s}, {lblNamaCust, u"NamaCust"_s},
+                                       {lblAlamat, u"Alamat"_s}, {lblKota, u"Kota"_s}})
+        showField(label, dmdMaster, field);
     dbNamaCust = rows.add<QLineEdit>(u"Nama"_s, u"dbNamaCust"_s,
                                     {.field = u"NamaCust"_s, .width = 30, .length = 50, .beside = {lblNamaCust}});
     dbAlamat = rows.add<QLineEdit>(u"Alamat"_s, u"dbAlamat"_s,
@@ -236,24 +250,29 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     ui::FieldGrid footer;
     rows.into(footer);
     // Three columns: currency, due date and remark; the amounts; tax and totals.
-    dbValas = rows.add<QComboBox>(u"Mata Uang"_s, u"dbValas"_s, {.width = 10, .at = {0, 0}});
-    dbRate = rows.add<QLineEdit>(u"Rate"_s, u"dbRate"_s, {.width = 10, .sameRow = true});
+    const auto money = ui::Format::Money;
+    dbValas = rows.add<QComboBox>(u"Mata Uang"_s, u"dbValas"_s, {.field = u"Valas"_s, .width = 10, .at = {0, 0}});
+    dbRate = rows.add<QLineEdit>(u"Rate"_s, u"dbRate"_s, {.field = u"ExRate"_s, .format = money, .width = 10, .sameRow = true});
     dbJatuhTempo = rows.add<ui::DateEdit>(u"Jatuh Tempo"_s, u"dbJatuhTempo"_s, {.field = u"TglJt"_s, .at = {1, 0}});
-    dbTotal = rows.add<QLineEdit>(u"Sub Total"_s, u"dbTotal"_s, {.width = 14, .at = {0, 1}});
+    dbTotal = rows.add<QLineEdit>(u"Sub Total"_s, u"dbTotal"_s,
+                                  {.field = u"SubTotal"_s, .format = money, .width = 14, .readOnly = true, .at = {0, 1}});
     dbDiskon = rows.add<QLineEdit>(u"Discount"_s, u"dbDiskon"_s,
-                                   {.width = 14, .enter = [this] { headerAmountsEntered(); }, .at = {1, 1}});
+                                   {.field = u"DiscRp"_s, .format = money, .width = 14,
+                                    .enter = [this] { headerAmountsEntered(); }, .at = {1, 1}});
     dbTambahan = rows.add<QLineEdit>(u"Tambahan"_s, u"dbTambahan"_s,
-                                     {.width = 14, .enter = [this] { headerAmountsEntered(); }, .at = {2, 1}});
-    dbPPNRp = ui::make<QLineEdit>(this, u"dbPPNRp"_s);
+                                     {.field = u"Tambahan"_s, .format = money, .width = 14,
+                                      .enter = [this] { headerAmountsEntered(); }, .at = {2, 1}});
+    dbPPNRp = readOnly(ui::make<QLineEdit>(this, u"dbPPNRp"_s));
+    m_binder.bind(dbPPNRp, u"PPNRps"_s, money);
     dbPPN = rows.add<QLineEdit>(u"PPN"_s, u"dbPPN"_s,
-                                {.width = 5, .enter = [this] { headerAmountsEntered(); }, .beside = {dbPPNRp},
-                                 .at = {0, 2}});
-    dbGrandTotal = rows.add<QLineEdit>(u"Total"_s, u"dbGrandTotal"_s, {.width = 14, .at = {1, 2}});
-    dbSisa = rows.add<QLineEdit>(u"Sisa Bayar"_s, u"dbSisa"_s, {.width = 14, .at = {2, 2}});
+                                {.field = u"PPN"_s, .format = ui::Format::Quantity, .width = 5,
+                                 .enter = [this] { headerAmountsEntered(); }, .beside = {dbPPNRp}, .at = {0, 2}});
+    dbGrandTotal = rows.add<QLineEdit>(u"Total"_s, u"dbGrandTotal"_s,
+                                       {.field = u"Nilai"_s, .format = money, .width = 14, .readOnly = true, .at = {1, 2}});
+    dbSisa = rows.add<QLineEdit>(u"Sisa Bayar"_s, u"dbSisa"_s,
+                                 {.field = u"Sisa"_s, .format = money, .width = 14, .readOnly = true, .at = {2, 2}});
     dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s,
                                        {.field = u"Keterangan"_s, .width = 30, .length = 100, .at = {2, 0}});
-    for (QLineEdit *shown : {dbTotal, dbPPNRp, dbGrandTotal, dbSisa})
-        readOnly(shown);
 
     btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { Hapus(); });
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
@@ -348,7 +367,7 @@ void TFTransJualRakitan::FormShow()
     }
     m_diskonOn = true;
     SetDiskon(); // the discount column starts read-only
-    currencyList(dbValas, dbRate);
+    currencyList(m_binder, dbValas);
     btnDesign->setVisible(app::isSuperUser());
     const bool edit = editMode();
     showInEditMode({dbNoJual}, edit);
@@ -615,7 +634,6 @@ void TFTransJualRakitan::dbKodeSOCustomDlg()
     headerFromEntries();
     m_sale.expandOrder(order, dbSales->text(), dbTeknisi->text());
     m_orderOpen = order.Sisa;
-    dbKodeSO->setText(order.NoPO);
     if (!order.KodeCust.isEmpty())
         cbMCustomer->setChecked(true);
     showHeader();
@@ -665,10 +683,7 @@ void TFTransJualRakitan::showCustomer(const QString &code, const QString &name, 
     shown.NamaCust = name;
     shown.Alamat = address;
     shown.Kota = city;
-    saleCustomerEntries().write(shown, dmdMaster);
-    lblNamaCust->setText(name);
-    lblAlamat->setText(address);
-    lblKota->setText(city);
+    customerEntries<KitSaleHeader>().write(shown, dmdMaster);
 }
 
 void TFTransJualRakitan::clearSale()
@@ -680,13 +695,7 @@ void TFTransJualRakitan::clearSale()
     m_sale.header.TglJt = m_sale.header.TglJual;
     m_sale.header.TglFPajak = QDate(1899, 12, 30);
     m_sale.header.Valas = homeCurrency();
-    for (QLineEdit *e : {dbKodeSales, dbSales, dbTeknisi, dbKodeRakitan, dbDiskon, dbTambahan, dbPPN, dbKeterangan,
-                         dbKendaraan, static_cast<QLineEdit *>(dbNopol)})
-        e->clear();
-    lblNamaRakitan->clear();
-    dbKodeSO->clear();
     m_orderOpen = 0;
-    dbJmlRakitan->setText(u"1"_s);
     {
         // A new sale starts with a walk-in customer.
         const QSignalBlocker quiet(cbMCustomer);
@@ -706,14 +715,7 @@ void TFTransJualRakitan::showHeader()
 {
     const KitSaleHeader &h = m_sale.header;
     showHeaderEntries(dmdMaster, saleEntries(), h);
-    showCustomer(h.KodeCust, h.NamaCust, h.Alamat, h.Kota);
-    showCurrency(dbValas, dbRate, h.Valas, h.ExRate);
-    dbKodeRakitan->setText(h.KodeRakitan);
-    lblNamaRakitan->setText(h.NamaRakitan);
-    dbJmlRakitan->setText(QString::number(h.JmlRakitan));
-    showAmount(dbDiskon, h.DiscRp);
-    showAmount(dbTambahan, h.Tambahan);
-    dbPPN->setText(QString::number(h.PPN));
+    showHeaderEntries(dmdMaster, saleKit(), h);
     showTotals();
 }
 
@@ -721,23 +723,19 @@ void TFTransJualRakitan::headerFromEntries()
 {
     KitSaleHeader &h = m_sale.header;
     h.TransJual = m_transJual;
-    if (editMode())
-        h.NoJual = dbNoJual->text().trimmed();
+    if (editMode()) {
+        readHeaderEntries(m_binder, saleNumber(), h);
+        h.NoJual = h.NoJual.trimmed();
+    }
     readHeaderEntries(m_binder, saleEntries(), h);
     h.KodeCust = h.KodeCust.trimmed();
     h.KodeSales = h.KodeSales.trimmed();
-    h.Valas = dbValas->currentText();
-    h.ExRate = typedRate(dbRate);
-    m_sale.setHeaderAmounts(amountOf(dbDiskon), amountOf(dbTambahan), dbPPN->text().toDouble());
+    m_sale.setHeaderAmounts(h.DiscRp, h.Tambahan, h.PPN);
 }
 
 void TFTransJualRakitan::showTotals()
 {
-    const KitSaleHeader &h = m_sale.header;
-    showAmount(dbTotal, h.SubTotal);
-    showAmount(dbPPNRp, h.PPNRps);
-    showAmount(dbGrandTotal, h.Nilai);
-    showAmount(dbSisa, h.Sisa);
+    showHeaderEntries(dmdMaster, lineFigures<KitSaleHeader>(), m_sale.header);
 }
 
 void TFTransJualRakitan::showLines()
@@ -778,7 +776,7 @@ void TFTransJualRakitan::dbKodeRakitanCustomDlg()
     list.showModal();
     if (list.KodeRakitan.isEmpty())
         return;
-    dbKodeRakitan->setText(list.KodeRakitan);
+    setEntry(u"KodeRakitan"_s, list.KodeRakitan);
     expandKit();
 }
 
@@ -791,9 +789,8 @@ void TFTransJualRakitan::expandKit()
     headerFromEntries();
     m_sale.header.JmlRakitan = std::max(1, dbJmlRakitan->text().toInt());
     m_sale.expandRecipe(dbKodeRakitan->text().trimmed(), nama, *recipe, dbSales->text(), dbTeknisi->text());
-    dbKodeSO->clear();
     m_orderOpen = 0;
-    lblNamaRakitan->setText(nama);
+    showHeaderEntries(dmdMaster, saleKit(), m_sale.header);
     showLines();
 }
 
@@ -809,7 +806,8 @@ void TFTransJualRakitan::kitCountEntered()
         return;
     }
     m_sale.setKitCount(count);
-    dbJmlRakitan->setText(QString::number(m_sale.header.JmlRakitan));
+    showHeaderEntries(dmdMaster, kitCount<KitSaleHeader>(), m_sale.header);
+    m_binder.showField(u"JmlRakitan"_s);
     showLines();
 }
 

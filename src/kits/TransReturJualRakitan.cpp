@@ -33,6 +33,50 @@ using namespace Qt::StringLiterals;
 
 namespace kits {
 
+namespace {
+
+// The return's number, read in mode Edit.
+const db::Mapping<KitReturnHeader> &returnNumber()
+{
+    static const db::Mapping<KitReturnHeader> m({{u"NoRetJ"_s, &KitReturnHeader::NoRetJ}});
+    return m;
+}
+
+// What the header shows of the sale the kits come back from.
+const db::Mapping<KitReturnHeader> &returnShown()
+{
+    using H = KitReturnHeader;
+    static const db::Mapping<H> m({
+        {u"TransJual"_s, &H::TransJual},
+        {u"NoJual"_s, &H::NoJual},
+        {u"KodeRakitan"_s, &H::KodeRakitan},
+        {u"NamaRakitan"_s, &H::NamaRakitan},
+        {u"JmlRakitan"_s, &H::JmlRakitan},
+        {u"NamaCust"_s, &H::NamaCust},
+        {u"Alamat"_s, &H::Alamat},
+        {u"Kota"_s, &H::Kota},
+        {u"Valas"_s, &H::Valas},
+        {u"ExRate"_s, &H::ExRate},
+        {u"PPN"_s, &H::PPN},
+    });
+    return m;
+}
+
+// The figures of the lines, the share of the sale's discount among them.
+const db::Mapping<KitReturnHeader> &returnFigures()
+{
+    using H = KitReturnHeader;
+    static const db::Mapping<H> m({
+        {u"SubTotal"_s, &H::SubTotal},
+        {u"DiscRp"_s, &H::DiscRp},
+        {u"PPNRps"_s, &H::PPNRps},
+        {u"Nilai"_s, &H::Nilai},
+    });
+    return m;
+}
+
+} // namespace
+
 TFTransReturJualRakitan::TFTransReturJualRakitan(QWidget *parent) : app::DocumentForm(parent)
 {
     setOpenMaximized(true);
@@ -62,6 +106,12 @@ TFTransReturJualRakitan::TFTransReturJualRakitan(QWidget *parent) : app::Documen
     lKota = ui::make<QLabel>(this, u"lKota"_s);
 
     RetJualRakitanM().defineFields(dmdMaster);
+    addShownFields(dmdMaster, returnShown());
+    addShownFields(dmdMaster, returnFigures());
+    for (const auto &[label, field] :
+         {std::pair{dbTransJual, u"TransJual"_s}, {lblKodeRakitan, u"KodeRakitan"_s}, {lblNamaRakitan, u"NamaRakitan"_s},
+          {lNamaCust, u"NamaCust"_s}, {lAlamat, u"Alamat"_s}, {lKota, u"Kota"_s}})
+        showField(label, dmdMaster, field);
     ui::FieldRows rows(this, m_binder);
     ui::FieldGrid transaksi;
     rows.into(transaksi);
@@ -76,8 +126,10 @@ TFTransReturJualRakitan::TFTransReturJualRakitan(QWidget *parent) : app::Documen
                                              .buttonOnly = true},
                                     .enter = [this] { loadSale(); }, .before = {dbTransJual}});
     transaksi.row(u"Rakitan"_s, {lblKodeRakitan, lblNamaRakitan});
+    // Shown as typed: the count's own check refuses what is no count, naming the kit.
     dbJmlRakitan = rows.add<QLineEdit>(u"Jml"_s, u"dbJmlRakitan"_s,
-                                       {.width = 6, .length = 6, .enter = [this] { kitCountEntered(); }});
+                                       {.field = u"JmlRakitan"_s, .width = 6,
+                                        .length = 6, .enter = [this] { kitCountEntered(); }});
 
     ui::FieldGrid customer;
     rows.into(customer);
@@ -105,16 +157,24 @@ TFTransReturJualRakitan::TFTransReturJualRakitan(QWidget *parent) : app::Documen
 
     ui::FieldGrid footer;
     rows.into(footer);
-    dbValas = rows.add<QLineEdit>(u"Mata Uang"_s, u"dbValas"_s, {.width = 8, .readOnly = true});
-    dbRate = rows.add<QLineEdit>(u"Rate"_s, u"dbRate"_s, {.width = 10, .readOnly = true, .sameRow = true});
+    dbValas = rows.add<QLineEdit>(u"Mata Uang"_s, u"dbValas"_s, {.field = u"Valas"_s, .width = 8, .readOnly = true});
+    dbRate = rows.add<QLineEdit>(u"Rate"_s, u"dbRate"_s,
+                                 {.field = u"ExRate"_s, .format = ui::Format::Money, .width = 10, .readOnly = true,
+                                  .sameRow = true});
     dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s,
                                        {.field = u"Keterangan"_s, .width = 30, .length = 100});
-    dbTotal = rows.add<QLineEdit>(u"Total"_s, u"dbTotal"_s, {.width = 14, .readOnly = true});
-    dbDiskon = rows.add<QLineEdit>(u"Discount"_s, u"dbDiskon"_s, {.width = 14, .readOnly = true});
-    dbPPNRp = ui::make<QLineEdit>(this, u"dbPPNRp"_s);
-    dbPPN = rows.add<QLineEdit>(u"PPN"_s, u"dbPPN"_s, {.width = 5, .readOnly = true, .beside = {dbPPNRp}});
-    dbGrandTotal = rows.add<QLineEdit>(u"Grand Total"_s, u"dbGrandTotal"_s, {.width = 14, .readOnly = true});
-    readOnly(dbPPNRp);
+    const auto money = ui::Format::Money;
+    dbTotal = rows.add<QLineEdit>(u"Total"_s, u"dbTotal"_s,
+                                  {.field = u"SubTotal"_s, .format = money, .width = 14, .readOnly = true});
+    dbDiskon = rows.add<QLineEdit>(u"Discount"_s, u"dbDiskon"_s,
+                                   {.field = u"DiscRp"_s, .format = money, .width = 14, .readOnly = true});
+    dbPPNRp = readOnly(ui::make<QLineEdit>(this, u"dbPPNRp"_s));
+    m_binder.bind(dbPPNRp, u"PPNRps"_s, money);
+    dbPPN = rows.add<QLineEdit>(u"PPN"_s, u"dbPPN"_s,
+                                {.field = u"PPN"_s, .format = ui::Format::Quantity, .width = 5, .readOnly = true,
+                                 .beside = {dbPPNRp}});
+    dbGrandTotal = rows.add<QLineEdit>(u"Grand Total"_s, u"dbGrandTotal"_s,
+                                       {.field = u"Nilai"_s, .format = money, .width = 14, .readOnly = true});
 
     btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { Hapus(); });
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
@@ -203,8 +263,10 @@ void TFTransReturJualRakitan::headerFromEntries()
 {
     KitReturnHeader &h = m_return.header;
     h.TransRetJ = m_transRetJ;
-    if (editMode())
-        h.NoRetJ = dbNoRetJ->text().trimmed();
+    if (editMode()) {
+        readHeaderEntries(m_binder, returnNumber(), h);
+        h.NoRetJ = h.NoRetJ.trimmed();
+    }
     readHeaderEntries(m_binder, dateCustomerRemark(u"TglRetJ"_s, &KitReturnHeader::TglRetJ), h);
     h.KodeCust = h.KodeCust.trimmed();
 }
@@ -213,28 +275,13 @@ void TFTransReturJualRakitan::showHeader()
 {
     const KitReturnHeader &h = m_return.header;
     showHeaderEntries(dmdMaster, dateCustomerRemark(u"TglRetJ"_s, &KitReturnHeader::TglRetJ), h);
-    if (!h.TransJual.isEmpty())
-        dbTransJual->setText(h.TransJual);
-    dmdMaster.field(u"NoJual"_s).setValue(h.NoJual);
-    lblKodeRakitan->setText(h.KodeRakitan);
-    lblNamaRakitan->setText(h.NamaRakitan);
-    dbJmlRakitan->setText(QString::number(h.JmlRakitan));
-    lNamaCust->setText(h.NamaCust);
-    lAlamat->setText(h.Alamat);
-    lKota->setText(h.Kota);
-    dbValas->setText(h.Valas);
-    dbRate->setText(h.ExRate.toDisplay(0));
-    dbPPN->setText(QString::number(h.PPN));
+    showHeaderEntries(dmdMaster, returnShown(), h);
     showTotals();
 }
 
 void TFTransReturJualRakitan::showTotals()
 {
-    const KitReturnHeader &h = m_return.header;
-    showAmount(dbTotal, h.SubTotal);
-    showAmount(dbDiskon, h.DiscRp);
-    showAmount(dbPPNRp, h.PPNRps);
-    showAmount(dbGrandTotal, h.Nilai);
+    showHeaderEntries(dmdMaster, returnFigures(), m_return.header);
 }
 
 void TFTransReturJualRakitan::showLines()
@@ -352,7 +399,8 @@ void TFTransReturJualRakitan::kitCountEntered()
         dbJmlRakitan->setFocus();
         return;
     }
-    dbJmlRakitan->setText(QString::number(m_return.header.JmlRakitan));
+    showHeaderEntries(dmdMaster, kitCount<KitReturnHeader>(), m_return.header);
+    m_binder.showField(u"JmlRakitan"_s);
     showLines();
 }
 
@@ -366,10 +414,7 @@ void TFTransReturJualRakitan::dbKodeCustCustomDlg()
     h.NamaCust = c->name;
     h.Alamat = c->address;
     h.Kota = c->city;
-    dmdMaster.field(u"KodeCust"_s).setValue(h.KodeCust);
-    lNamaCust->setText(h.NamaCust);
-    lAlamat->setText(h.Alamat);
-    lKota->setText(h.Kota);
+    showHeaderEntries(dmdMaster, customerEntries<KitReturnHeader>(), h);
 }
 
 void TFTransReturJualRakitan::loadReturn()

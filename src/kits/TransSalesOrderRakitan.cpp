@@ -36,6 +36,51 @@ using namespace Qt::StringLiterals;
 
 namespace kits {
 
+namespace {
+
+// The order's number, read in mode Edit.
+const db::Mapping<KitOrderHeader> &orderNumber()
+{
+    static const db::Mapping<KitOrderHeader> m({{u"NoPo"_s, &KitOrderHeader::NoPo}});
+    return m;
+}
+
+// The entries typed into the order's header.
+const db::Mapping<KitOrderHeader> &orderEntries()
+{
+    using H = KitOrderHeader;
+    static const db::Mapping<H> m({
+        {u"TglPo"_s, &H::TglPo},
+        {u"KodeCust"_s, &H::KodeCust},
+        {u"Keterangan"_s, &H::Keterangan},
+        {u"Valas"_s, &H::Valas},
+        rateEntry<H>(),
+    });
+    return m;
+}
+
+// The order's VAT percent, typed.
+const db::Mapping<KitSaleHeader> &orderVat()
+{
+    static const db::Mapping<KitSaleHeader> m({{u"PPN"_s, &KitSaleHeader::PPN}});
+    return m;
+}
+
+// The kit, its count and its VAT percent as the header shows them.
+const db::Mapping<KitSaleHeader> &orderKit()
+{
+    using H = KitSaleHeader;
+    static const db::Mapping<H> m({
+        {u"KodeRakitan"_s, &H::KodeRakitan},
+        {u"NamaRakitan"_s, &H::NamaRakitan},
+        {u"JmlRakitan"_s, &H::JmlRakitan},
+        {u"PPN"_s, &H::PPN},
+    });
+    return m;
+}
+
+} // namespace
+
 TFTransSalesOrderRakitan::TFTransSalesOrderRakitan(QWidget *parent) : app::DocumentForm(parent)
 {
     setOpenMaximized(true);
@@ -64,6 +109,12 @@ TFTransSalesOrderRakitan::TFTransSalesOrderRakitan(QWidget *parent) : app::Docum
     rbHargaGrosir->setChecked(true);
 
     PoJualRakitanM().defineFields(dmdMaster);
+    addShownFields(dmdMaster, customerEntries<KitOrderHeader>());
+    addShownFields(dmdMaster, orderKit());
+    addShownFields(dmdMaster, lineFigures<KitSaleHeader>());
+    for (const auto &[label, field] : {std::pair{lblNamaRakitan, u"NamaRakitan"_s}, {lNamaCust, u"NamaCust"_s},
+                                       {lAlamat, u"Alamat"_s}, {lKota, u"Kota"_s}})
+        showField(label, dmdMaster, field);
     ui::FieldRows rows(this, m_binder);
     ui::FieldGrid transaksi;
     rows.into(transaksi);
@@ -74,11 +125,13 @@ TFTransSalesOrderRakitan::TFTransSalesOrderRakitan(QWidget *parent) : app::Docum
     dbTglPo = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglPo"_s, {.field = u"TglPo"_s});
     dbKodeRakitan = rows.add<QLineEdit>(
         u"Kode Rakitan"_s, u"dbKodeRakitan"_s,
-        {.width = 15, .capitals = true, .length = 20,
+        {.field = u"KodeRakitan"_s, .width = 15, .capitals = true, .length = 20,
          .pick = {.open = [this] { dbKodeRakitanCustomDlg(); }, .button = u"btnKodeRakitan"_s, .buttonOnly = true},
          .enter = [this] { expandKit(); }, .beside = {lblNamaRakitan}});
+    // Shown as typed: the count's own check refuses what is no count, naming the kit.
     dbJmlRakitan = rows.add<QLineEdit>(u"Jumlah"_s, u"dbJmlRakitan"_s,
-                                       {.width = 6, .length = 6, .enter = [this] { kitCountEntered(); },
+                                       {.field = u"JmlRakitan"_s, .width = 6,
+                                        .length = 6, .enter = [this] { kitCountEntered(); },
                                         .beside = {rbHargaGrosir, rbHargaRetail}});
 
     ui::FieldGrid customer;
@@ -101,16 +154,20 @@ TFTransSalesOrderRakitan::TFTransSalesOrderRakitan(QWidget *parent) : app::Docum
 
     ui::FieldGrid footer;
     rows.into(footer);
-    dbValas = rows.add<QComboBox>(u"Mata Uang"_s, u"dbValas"_s, {.width = 10});
-    dbRate = rows.add<QLineEdit>(u"Rate"_s, u"dbRate"_s, {.width = 10, .sameRow = true});
+    dbValas = rows.add<QComboBox>(u"Mata Uang"_s, u"dbValas"_s, {.field = u"Valas"_s, .width = 10});
+    dbRate = rows.add<QLineEdit>(u"Rate"_s, u"dbRate"_s,
+                                 {.field = u"ExRate"_s, .format = ui::Format::Money, .width = 10, .sameRow = true});
     dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s,
                                        {.field = u"Keterangan"_s, .width = 30, .length = 100});
-    dbTotal = rows.add<QLineEdit>(u"Total"_s, u"dbTotal"_s, {.width = 14, .readOnly = true});
-    dbPPNRp = ui::make<QLineEdit>(this, u"dbPPNRp"_s);
+    dbTotal = rows.add<QLineEdit>(u"Total"_s, u"dbTotal"_s,
+                                  {.field = u"SubTotal"_s, .format = ui::Format::Money, .width = 14, .readOnly = true});
+    dbPPNRp = readOnly(ui::make<QLineEdit>(this, u"dbPPNRp"_s));
+    m_binder.bind(dbPPNRp, u"PPNRps"_s, ui::Format::Money);
     dbPPN = rows.add<QLineEdit>(u"PPN %"_s, u"dbPPN"_s,
-                                {.width = 5, .enter = [this] { ppnEntered(); }, .beside = {dbPPNRp}});
-    dbGrandTotal = rows.add<QLineEdit>(u"Grand Total"_s, u"dbGrandTotal"_s, {.width = 14, .readOnly = true});
-    readOnly(dbPPNRp);
+                                {.field = u"PPN"_s, .format = ui::Format::Quantity, .width = 5,
+                                 .enter = [this] { ppnEntered(); }, .beside = {dbPPNRp}});
+    dbGrandTotal = rows.add<QLineEdit>(u"Grand Total"_s, u"dbGrandTotal"_s,
+                                       {.field = u"Nilai"_s, .format = ui::Format::Money, .width = 14, .readOnly = true});
 
     btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { Hapus(); });
     btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
@@ -163,7 +220,7 @@ bool TFTransSalesOrderRakitan::editMode() const
 void TFTransSalesOrderRakitan::FormShow()
 {
     const app::SetupTable setup(branchConnection());
-    currencyList(dbValas, dbRate);
+    currencyList(m_binder, dbValas);
     readPrintMode();
     const QString harga = setup.text(u"Set Harga Penjualan"_s, u"SalesOrderRakitan"_s);
     if (harga == u"HargaGrosir")
@@ -216,10 +273,6 @@ void TFTransSalesOrderRakitan::clearOrder()
     m_order = KitSalesOrder();
     m_order.header.TglPo = app::workDate();
     m_order.header.Valas = homeCurrency();   // as a new kit sale starts
-    for (QLineEdit *e : {dbKodeCust, dbKodeRakitan, dbPPN, dbKeterangan, dbRate})
-        e->clear();
-    for (QLabel *l : {lNamaCust, lAlamat, lKota, lblNamaRakitan})
-        l->clear();
     showHeader();
     showLines();
 }
@@ -227,38 +280,29 @@ void TFTransSalesOrderRakitan::clearOrder()
 void TFTransSalesOrderRakitan::headerFromEntries()
 {
     KitOrderHeader &h = m_order.header;
-    if (editMode())
-        h.NoPo = dbNoPo->text().trimmed();
-    readHeaderEntries(m_binder, dateCustomerRemark(u"TglPo"_s, &KitOrderHeader::TglPo), h);
+    if (editMode()) {
+        readHeaderEntries(m_binder, orderNumber(), h);
+        h.NoPo = h.NoPo.trimmed();
+    }
+    readHeaderEntries(m_binder, orderEntries(), h);
     h.KodeCust = h.KodeCust.trimmed();
-    h.Valas = dbValas->currentText();
-    h.ExRate = typedRate(dbRate);
     KitSale &kit = m_order.kit;
-    kit.setHeaderAmounts(kit.header.DiscRp, kit.header.Tambahan, dbPPN->text().trimmed().toDouble());
+    readHeaderEntries(m_binder, orderVat(), kit.header);
+    kit.setHeaderAmounts(kit.header.DiscRp, kit.header.Tambahan, kit.header.PPN);
 }
 
 void TFTransSalesOrderRakitan::showHeader()
 {
     const KitOrderHeader &h = m_order.header;
-    showHeaderEntries(dmdMaster, dateCustomerRemark(u"TglPo"_s, &KitOrderHeader::TglPo), h);
-    lNamaCust->setText(h.NamaCust);
-    lAlamat->setText(h.Alamat);
-    lKota->setText(h.Kota);
-    showCurrency(dbValas, dbRate, h.Valas, h.ExRate);
-    const KitSaleHeader &k = m_order.kit.header;
-    dbKodeRakitan->setText(k.KodeRakitan);
-    lblNamaRakitan->setText(k.NamaRakitan);
-    dbJmlRakitan->setText(QString::number(k.JmlRakitan));
-    dbPPN->setText(QString::number(k.PPN));
+    showHeaderEntries(dmdMaster, orderEntries(), h);
+    showHeaderEntries(dmdMaster, customerEntries<KitOrderHeader>(), h);
+    showHeaderEntries(dmdMaster, orderKit(), m_order.kit.header);
     showTotals();
 }
 
 void TFTransSalesOrderRakitan::showTotals()
 {
-    const KitSaleHeader &k = m_order.kit.header;
-    showAmount(dbTotal, k.SubTotal);
-    showAmount(dbPPNRp, k.PPNRps);
-    showAmount(dbGrandTotal, k.Nilai);
+    showHeaderEntries(dmdMaster, lineFigures<KitSaleHeader>(), m_order.kit.header);
 }
 
 void TFTransSalesOrderRakitan::showLines()
@@ -332,7 +376,7 @@ void TFTransSalesOrderRakitan::dbKodeRakitanCustomDlg()
     list.showModal();
     if (list.KodeRakitan.isEmpty())
         return;
-    dbKodeRakitan->setText(list.KodeRakitan);
+    dmdMaster.field(u"KodeRakitan"_s).setValue(list.KodeRakitan);
     expandKit();
 }
 
@@ -347,7 +391,7 @@ void TFTransSalesOrderRakitan::expandKit()
     headerFromEntries();
     m_order.kit.header.JmlRakitan = std::max(1, dbJmlRakitan->text().toInt());
     m_order.kit.expandRecipe(dbKodeRakitan->text().trimmed(), nama, *recipe, {}, {});
-    lblNamaRakitan->setText(nama);
+    showHeaderEntries(dmdMaster, orderKit(), m_order.kit.header);
     dbJmlRakitan->setEnabled(true);
     showLines();
     dbJmlRakitan->setFocus();
@@ -359,7 +403,8 @@ void TFTransSalesOrderRakitan::kitCountEntered()
     if (!count)
         return;
     m_order.kit.setKitCount(*count);
-    dbJmlRakitan->setText(QString::number(m_order.kit.header.JmlRakitan));
+    showHeaderEntries(dmdMaster, kitCount<KitSaleHeader>(), m_order.kit.header);
+    m_binder.showField(u"JmlRakitan"_s);
     showLines();
 }
 
@@ -390,10 +435,7 @@ void TFTransSalesOrderRakitan::showCustomer(const CustomerRow &c)
     h.NamaCust = c.name;
     h.Alamat = c.address;
     h.Kota = c.city;
-    dmdMaster.field(u"KodeCust"_s).setValue(h.KodeCust);
-    lNamaCust->setText(h.NamaCust);
-    lAlamat->setText(h.Alamat);
-    lKota->setText(h.Kota);
+    showHeaderEntries(dmdMaster, customerEntries<KitOrderHeader>(), h);
 }
 
 void TFTransSalesOrderRakitan::ppnEntered()

@@ -307,7 +307,8 @@ void TFMasterRakitan::build()
     ui::FieldGrid header;
     rows.into(header);
     rows.entry(u"Kode Rakitan*"_s, dbKodeRakitan,
-               {.pick = {.open = [this] { dbKodeRakitanPilih(); }, .keyOnly = true},
+               {.field = u"KodeRakitan"_s,
+                .pick = {.open = [this] { dbKodeRakitanPilih(); }, .keyOnly = true},
                 .enter = [this] { dbKodeRakitanExit(); },
                 .beside = {label(u"F1"_s, transaksi)}});
     dbTglRakitan = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglRakitan"_s, {.field = u"TglRakitan"_s});
@@ -405,6 +406,11 @@ void TFMasterRakitan::FormShow()
     dbKodeRakitan->setFocus();
 }
 
+bool TFMasterRakitan::retailPrices() const
+{
+    return rbHargaRetail->isChecked();
+}
+
 void TFMasterRakitan::setStatus(Status status)
 {
     m_status = status;
@@ -445,6 +451,7 @@ void TFMasterRakitan::dbKodeRakitanExit()
     if (!ui::Dialogs::confirm(u"Edit Master Rakitan "_s + code + u"..?"_s)) {
         setStatus(Status::Kosong);
         newHeader();
+        dmdMaster.field(u"KodeRakitan"_s).setValue(code); // the code stays in its entry
         showNilai();
         return;
     }
@@ -504,7 +511,7 @@ void TFMasterRakitan::fillLineFromItem(const QString &code)
     dmdDetil.field(kJml).setValue(1.0);
     db::Currency price;
     if (found)
-        price = q.field(rbHargaRetail->isChecked() ? u"HargaRetail"_s : u"HargaGrosir"_s)
+        price = q.field(retailPrices() ? u"HargaRetail"_s : u"HargaGrosir"_s)
                     .asCurrency();
     dmdDetil.field(kHarga).setValue(price);
 }
@@ -544,7 +551,7 @@ void TFMasterRakitan::PilihBarang()
         picked.Satuan = list.Satuan;
         picked.KodeGd = list.DefaultGdJual;
         picked.Jml = 1.0;
-        picked.Harga = rbHargaRetail->isChecked() ? list.HargaRetail : list.HargaGrosir;
+        picked.Harga = retailPrices() ? list.HargaRetail : list.HargaGrosir;
         pickedItem().write(picked, dmdDetil);
         dmdDetil.post();
     } catch (const std::exception &e) {
@@ -607,7 +614,7 @@ void TFMasterRakitan::dbKodeRakitanPilih()
     list.showModal();
     if (list.KodeRakitan.isEmpty())
         return;
-    dbKodeRakitan->setText(list.KodeRakitan);
+    dmdMaster.field(u"KodeRakitan"_s).setValue(list.KodeRakitan);
     dbKodeRakitan->setFocus();
     dbKodeRakitanExit();
 }

@@ -152,6 +152,9 @@ private:
     // The lines that name an item, in grid order.
     std::vector<RakitanLine> filledLines();
     void gridChosen();
+    // The lines take the items' retail prices ("Harga Retail"), else their
+    // wholesale prices: a choice of the form, no field of the recipe.
+    bool retailPrices() const;
 
     Status m_status = Status::Kosong;
     bool m_quantityOn = false;

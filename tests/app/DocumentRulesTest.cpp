@@ -180,12 +180,7 @@ const QRegularExpression kWidgetCopy(
 // entry; each one leaves this list when its entries are bound to fields.
 const QStringList kCopiedByHand{
     u"assets/Inventaris.cpp"_s,
-    u"kits/TransBayarJualRakitan.cpp"_s,
-    u"kits/TransJualRakitan.cpp"_s,
-    u"kits/TransReturJualRakitan.cpp"_s,
-    u"kits/TransSalesOrderRakitan.cpp"_s,
     u"ledger/JournalForm.cpp"_s,
-    u"masterdata/MasterRakitan.cpp"_s,
     u"pos/TransJualRetail.cpp"_s,
     u"pos/TransJualRtlSwalayan.cpp"_s,
     u"pos/TransReturJualR.cpp"_s,

@@ -21,6 +21,7 @@
 #include "platform/ui/DatasetModel.h"
 
 #include "support/FaultProxy.h"
+#include "support/KitDocuments.h"
 #include "support/Journal.h"
 #include "support/MasterFormTest.h"
 #include "support/Statements.h"
@@ -321,11 +322,19 @@ TEST_F(KitSaleStoreTest, AReSaveKeepsTheOpenAmountNetOfPaymentsAndReturns)
     KitSale s = sale({line(u"RODA"_s, 8, 50000, 0, 30000)}, 0);
     ASSERT_EQ(save(s, settings()).outcome, SaveResult::Saved);
     const QString no = s.header.NoJual;
-    // What the kit payment and the kit return store for the sale.
-    branch->exec(u"INSERT INTO tr_scrbayarjualrakitan (NoBayarJ, ItemsBayarJ, TransJual, NoJual, Nilai, ExRate)"
-                 u" VALUES ('BR1', 1, 'KR', '%1', 100000, 1);"
-                 u"INSERT INTO tr_retjualrakitan_m (TransRetJ, NoRetJ, TransJual, NoJual, Nilai, ExRate)"
-                 u" VALUES ('RR', 'RR1', 'KR', '%1', 50000, 1)"_s.arg(no));
+    // A kit payment of 100 000 and a kit return of one wheel (50 000).
+    KitPaymentSettings paying;
+    paying.transCode = u"BK"_s;
+    paying.userName = u"Admin"_s;
+    testsupport::savedKitPayment(conn(), testsupport::kitPaymentOf(QDate(2025, 3, 15), u"C001"_s, {{u"KR"_s, no, rp(100000)}}),
+                                 paying);
+    KitReturn wheel = testsupport::kitReturnOf(conn(), u"RR"_s, QDate(2025, 3, 16), u"KR"_s, no);
+    std::vector<KitReturnLine> one = wheel.lines();
+    ASSERT_EQ(one.size(), 1u);
+    one.front().Jml = 1;
+    wheel.setLines(one, true);
+    ASSERT_EQ(wheel.header.Nilai, rp(50000));
+    testsupport::savedKitReturn(conn(), wheel);
     KitSale again;
     ASSERT_TRUE(loadKitSale(conn(), u"KR"_s, no, again));
     EXPECT_EQ(again.header.Sisa, rp(400000));
@@ -563,10 +572,8 @@ TEST_F(KitSaleStoreTest, TheListsQueryTable)
     february.header.TglJual = QDate(2025, 2, 10);
     ASSERT_EQ(save(february, settings()).outcome, SaveResult::Saved);
     // The cash sale comes back in full.
-    branch->exec(u"INSERT INTO tr_retjualrakitan_m (TransRetJ, NoRetJ, TransJual, NoJual, Nilai, ExRate)"
-                 u" VALUES ('RR', 'RR1', 'KR', '%1', 0, 1);"
-                 u"INSERT INTO tr_retjualrakitan_d (TransRetJ, NoRetJ, ItemRetJ, TransJual, NoJual, ItemJual, KodeBrg, Jml)"
-                 u" VALUES ('RR', 'RR1', 1, 'KR', '%1', 1, 'RODA', 2)"_s.arg(cash.header.NoJual));
+    testsupport::savedKitReturn(conn(), testsupport::kitReturnOf(conn(), u"RR"_s, QDate(2025, 3, 14), u"KR"_s,
+                                                                 cash.header.NoJual));
     const QString c = cash.header.NoJual, k = credit.header.NoJual, f = february.header.NoJual;
 
     const struct {
