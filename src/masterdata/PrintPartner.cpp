@@ -115,6 +115,58 @@ QWidget *searchAbove(QWidget *form, QLineEdit *search, QWidget *grid)
     return results;
 }
 
+
+// A title click orders the list by that column; the same column again turns
+// the direction round. False when the list has no such column.
+bool orderByTitle(const db::Query &list, const QString &field, QString &orderField, bool &descending)
+{
+    if (!list.hasField(field))
+        return false;
+    if (field.compare(orderField, Qt::CaseInsensitive) == 0)
+        descending = !descending;
+    orderField = list.fieldName(list.fieldIndex(field));
+    return true;
+}
+
+// The code typed, looked up in its master table (`select` reads code and
+// name by the value `key`): the name shown beside it; an unknown code is refused with
+// a warning naming `what`, the focus back on the entry; an empty code passes.
+bool checkCode(QLineEdit *code, QLabel *name, const QString &select, const QString &key, const QString &what)
+{
+    const QString typed = code->text().trimmed();
+    if (typed.isEmpty()) {
+        name->clear();
+        return true;
+    }
+    db::Query q(app::Dmodul->dbMydac, select);
+    q.bind(key, typed);
+    q.open();
+    if (q.isEmpty()) {
+        ui::Dialogs::warning(what + u" "_s + typed + u" Tidak Ada ..!"_s);
+        name->clear();
+        code->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    code->setText(q.field(0).asString());
+    name->setText(q.field(1).asString());
+    return true;
+}
+
+
+// The pick list's choice put into the code entry, its name beside it;
+// false when the list was left without one.
+template <class List>
+bool pickInto(QWidget *parent, QString List::*code, QString List::*name, QLineEdit *codeEntry, QLabel *nameLabel)
+{
+    List list(parent);
+    list.showModal();
+    if ((list.*code).isEmpty())
+        return false;
+    codeEntry->setText(list.*code);
+    nameLabel->setText(list.*name);
+    return true;
+}
+
 } // namespace
 
 void prepareReport(db::Query &query, const ReportStatement &statement)
@@ -491,54 +543,25 @@ void TFPrintCustomer::closeResults()
 
 void TFPrintCustomer::orderBy(const QString &field)
 {
-    if (!QCustomer.hasField(field))
-        return;
-    if (field.compare(m_orderField, Qt::CaseInsensitive) == 0)
-        m_descending = !m_descending;
-    m_orderField = QCustomer.fieldName(QCustomer.fieldIndex(field));
-    btnDisplayClick();
+    if (orderByTitle(QCustomer, field, m_orderField, m_descending))
+        btnDisplayClick();
 }
 
 void TFPrintCustomer::pickCustomer()
 {
-    TFlistCustomer list(this);
-    list.showModal();
-    if (!list.KodeCust.isEmpty()) {
-        dbKodeCust->setText(list.KodeCust);
-        lblNamaCust->setText(list.NamaCust);
+    if (pickInto(this, &TFlistCustomer::KodeCust, &TFlistCustomer::NamaCust, dbKodeCust, lblNamaCust))
         checkKodeCust();
-    }
 }
 
 bool TFPrintCustomer::checkKodeCust()
 {
-    const QString code = dbKodeCust->text().trimmed();
-    if (code.isEmpty()) {
-        lblNamaCust->clear();
-        return true;
-    }
-    db::Query q(app::Dmodul->dbMydac, u"SELECT KodeCust, NamaCust FROM tm_customer WHERE KodeCust = :KodeCust"_s);
-    q.bind(u"KodeCust"_s, code);
-    q.open();
-    if (q.isEmpty()) {
-        ui::Dialogs::warning(u"Kode Customer "_s + code + u" Tidak Ada ..!"_s);
-        lblNamaCust->clear();
-        dbKodeCust->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    dbKodeCust->setText(q.field(0).asString());
-    lblNamaCust->setText(q.field(1).asString());
-    return true;
+    return checkCode(dbKodeCust, lblNamaCust, u"SELECT KodeCust, NamaCust FROM tm_customer WHERE KodeCust = :KodeCust"_s,
+                     u"KodeCust"_s, u"Kode Customer"_s);
 }
 
 void TFPrintCustomer::pickSales()
 {
-    TFlistSales list(this);
-    list.showModal();
-    if (!list.KodeSales.isEmpty()) {
-        dbKodeSales->setText(list.KodeSales);
-        lblNamaSales->setText(list.NamaSales);
-    }
+    pickInto(this, &TFlistSales::KodeSales, &TFlistSales::NamaSales, dbKodeSales, lblNamaSales);
     dbKodeSales->setFocus(Qt::OtherFocusReason);
 }
 
@@ -703,44 +726,20 @@ void TFPrintSupplier::closeResults()
 
 void TFPrintSupplier::orderBy(const QString &field)
 {
-    if (!QSupplier.hasField(field))
-        return;
-    if (field.compare(m_orderField, Qt::CaseInsensitive) == 0)
-        m_descending = !m_descending;
-    m_orderField = QSupplier.fieldName(QSupplier.fieldIndex(field));
-    btnDisplayClick();
+    if (orderByTitle(QSupplier, field, m_orderField, m_descending))
+        btnDisplayClick();
 }
 
 void TFPrintSupplier::pickSupplier()
 {
-    TFlistSupplier list(this);
-    list.showModal();
-    if (!list.KodeSupp.isEmpty()) {
-        dbKodeSupp->setText(list.KodeSupp);
-        lblNamaSupp->setText(list.NamaSupp);
+    if (pickInto(this, &TFlistSupplier::KodeSupp, &TFlistSupplier::NamaSupp, dbKodeSupp, lblNamaSupp))
         checkKodeSupp();
-    }
 }
 
 bool TFPrintSupplier::checkKodeSupp()
 {
-    const QString code = dbKodeSupp->text().trimmed();
-    if (code.isEmpty()) {
-        lblNamaSupp->clear();
-        return true;
-    }
-    db::Query q(app::Dmodul->dbMydac, u"SELECT KodeSupp, NamaSupp FROM tm_supplier WHERE KodeSupp = :KodeSupp"_s);
-    q.bind(u"KodeSupp"_s, code);
-    q.open();
-    if (q.isEmpty()) {
-        ui::Dialogs::warning(u"Kode Supplier "_s + code + u" Tidak Ada ..!"_s);
-        lblNamaSupp->clear();
-        dbKodeSupp->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    dbKodeSupp->setText(q.field(0).asString());
-    lblNamaSupp->setText(q.field(1).asString());
-    return true;
+    return checkCode(dbKodeSupp, lblNamaSupp, u"SELECT KodeSupp, NamaSupp FROM tm_supplier WHERE KodeSupp = :KodeSupp"_s,
+                     u"KodeSupp"_s, u"Kode Supplier"_s);
 }
 
 report::Layout TFPrintSupplier::supplierLayout()

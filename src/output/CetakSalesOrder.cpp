@@ -43,17 +43,16 @@ db::Query &openOrder(const QString &kind, const QString &number)
     return q;
 }
 
-class SalesOrderPrint {
+class SalesOrderPrint : public PagedPrint {
 public:
     SalesOrderPrint(int firstPage, int lastPage, QString mode, const QString &layoutGroup, QString transCode,
                     QString number, QString kind)
-        : m_first(firstPage), m_last(lastPage), m_mode(std::move(mode)), m_code(std::move(transCode)),
-          m_number(std::move(number)), m_kind(std::move(kind)),
-          m_out(u"CetakSalesOrder.txt"_s, u"CetakSalesOrder"_s), m_l(readLayout(layoutGroup)),
-          m_q(openOrder(m_kind, m_number))
+        : PagedPrint(firstPage, lastPage, std::move(mode), layoutGroup, std::move(transCode), std::move(number),
+                     std::move(kind), u"CetakSalesOrder"_s,
+                     [](const QString &kind, const QString &, const QString &number) -> db::Query & {
+                         return openOrder(kind, number);
+                     })
     {
-        m_ML = B(m_l.MarginKiri);
-        m_maxBaris = m_kind == u"Rakitan" ? m_l.MaxBarisRakitan : m_l.MaxBaris;
     }
 
     int print()
@@ -92,26 +91,7 @@ public:
     }
 
 private:
-    QVariant value(const char *field) { return m_q.field(QString::fromLatin1(field)).value(); }
-    QString text(const char *field) { return m_q.field(QString::fromLatin1(field)).asString(); }
-
     bool shown() const { return m_printed || m_mode == u"Lihat"; }
-    void line(const QString &text) { m_out.line(text); }
-    void emptyLines(int count, bool counted)
-    {
-        for (int i = 0; i < count; ++i) {
-            line({});
-            if (counted)
-                ++m_counter;
-        }
-    }
-    void padToMaxBaris()
-    {
-        while (m_counter < m_maxBaris) {
-            line({});
-            ++m_counter;
-        }
-    }
 
     void header()
     {
@@ -243,20 +223,6 @@ private:
             padToMaxBaris();
     }
 
-    const int m_first;
-    const int m_last;
-    const QString m_mode;
-    const QString m_code;
-    const QString m_number;
-    const QString m_kind;
-    TextOutput m_out;
-    Layout m_l;
-    db::Query &m_q;
-    QString m_ML;
-    int m_maxBaris = 0;
-    int m_page = 0;
-    int m_counter = 0;
-    bool m_multiPage = false;
     bool m_printed = false;
     db::Currency m_grandTotal;
 };
@@ -266,12 +232,7 @@ private:
 int CetakSalesOrder(int firstPage, int lastPage, const QString &mode, const QString &layoutGroup,
                     const QString &transCode, const QString &number, const QString &kind)
 {
-    SalesOrderPrint print(firstPage, lastPage, mode, layoutGroup, transCode, number, kind);
-    try {
-        return print.print();
-    } catch (const PrintFailed &) {
-        return 0;
-    }
+    return pagesPrinted(SalesOrderPrint(firstPage, lastPage, mode, layoutGroup, transCode, number, kind));
 }
 
 } // namespace output

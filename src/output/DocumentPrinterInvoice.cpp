@@ -17,17 +17,16 @@ namespace {
 // The 85-column invoice: the header once, the lines continued on further
 // pages without a header, then totals with the amount in words, signatures
 // and footers.
-class Invoice {
+class Invoice : public PagedPrint {
 public:
     Invoice(int firstPage, int lastPage, QString mode, const QString &layoutGroup, QString code, QString number,
             QString kind)
-        : m_first(firstPage), m_last(lastPage), m_mode(std::move(mode)), m_code(std::move(code)),
-          m_number(std::move(number)), m_kind(std::move(kind)),
-          m_out(QStringLiteral("CetakInvoice.txt"), QStringLiteral("CetakInvoice")), m_l(readLayout(layoutGroup)),
-          m_q(openSale(m_kind, m_code, m_number, false))
+        : PagedPrint(firstPage, lastPage, std::move(mode), layoutGroup, std::move(code), std::move(number),
+                     std::move(kind), QStringLiteral("CetakInvoice"),
+                     [](const QString &kind, const QString &code, const QString &number) -> db::Query & {
+                         return openSale(kind, code, number, false);
+                     })
     {
-        m_ML = B(m_l.MarginKiri);
-        m_maxBaris = m_kind == u"Rakitan" ? m_l.MaxBarisRakitan : m_l.MaxBaris;
     }
 
     int print()
@@ -63,21 +62,8 @@ public:
     }
 
 private:
-    QVariant value(const char *field) { return m_q.field(QString::fromLatin1(field)).value(); }
-    QString text(const char *field) { return m_q.field(QString::fromLatin1(field)).asString(); }
-
     bool printed() const { return m_mode == u"Cetak" && m_page >= m_first && m_page <= m_last; }
     bool retail() const { return m_kind == u"Retail"; }
-
-    void line(const QString &text) { m_out.line(text); }
-    void emptyLines(int count, bool counted)
-    {
-        for (int i = 0; i < count; ++i) {
-            line({});
-            if (counted)
-                ++m_counter;
-        }
-    }
 
     // Pages of the range go to the printer, the others to the file.
     void placeOutput()
@@ -179,14 +165,6 @@ private:
         emptyLines(m_l.MarginAtasPemindahan, true);
     }
 
-    void padToMaxBaris()
-    {
-        while (m_counter < m_maxBaris) {
-            line({});
-            ++m_counter;
-        }
-    }
-
     void totals()
     {
         const db::Currency nilai = money(value("Nilai"));
@@ -266,21 +244,6 @@ private:
             line(QString(FF));
         }
     }
-
-    const int m_first;
-    const int m_last;
-    const QString m_mode;
-    const QString m_code;
-    const QString m_number;
-    const QString m_kind;
-    TextOutput m_out;
-    Layout m_l;
-    db::Query &m_q;
-    QString m_ML;
-    int m_maxBaris = 0;
-    int m_page = 0;
-    int m_counter = 0;
-    bool m_multiPage = false;
 };
 
 } // namespace
@@ -288,12 +251,7 @@ private:
 int TDocumentPrinter::CetakInvoice(int firstPage, int lastPage, const QString &mode, const QString &layoutGroup,
                                    const QString &code, const QString &number, const QString &kind)
 {
-    Invoice invoice(firstPage, lastPage, mode, layoutGroup, code, number, kind);
-    try {
-        return invoice.print();
-    } catch (const PrintFailed &) {
-        return 0;
-    }
+    return pagesPrinted(Invoice(firstPage, lastPage, mode, layoutGroup, code, number, kind));
 }
 
 } // namespace output

@@ -302,17 +302,59 @@ void TextOutput::switchToPrinter(const QString &firstLine)
     line(firstLine);
 }
 
+PagedPrint::PagedPrint(int firstPage, int lastPage, QString mode, const QString &layoutGroup, QString code,
+                       QString number, QString kind, const QString &name, Open open)
+    : m_first(firstPage), m_last(lastPage), m_mode(std::move(mode)), m_code(std::move(code)),
+      m_number(std::move(number)), m_kind(std::move(kind)), m_out(name + u".txt"_s, name),
+      m_l(readLayout(layoutGroup)), m_q(open(m_kind, m_code, m_number))
+{
+    m_ML = B(m_l.MarginKiri);
+    m_maxBaris = m_kind == u"Rakitan" ? m_l.MaxBarisRakitan : m_l.MaxBaris;
+}
+
+QVariant PagedPrint::value(const char *field) const
+{
+    return m_q.field(QString::fromLatin1(field)).value();
+}
+
+QString PagedPrint::text(const char *field) const
+{
+    return m_q.field(QString::fromLatin1(field)).asString();
+}
+
+void PagedPrint::emptyLines(int count, bool counted)
+{
+    for (int i = 0; i < count; ++i) {
+        line({});
+        if (counted)
+            ++m_counter;
+    }
+}
+
+void PagedPrint::padToMaxBaris()
+{
+    while (m_counter < m_maxBaris) {
+        line({});
+        ++m_counter;
+    }
+}
+
+void TextOutput::endJob()
+{
+    if (!m_job)
+        return;
+    try {
+        m_job->end();
+    } catch (const print::Error &) {
+        m_job.reset();
+        failPrinting();
+    }
+    m_job.reset();
+}
+
 void TextOutput::switchToFile()
 {
-    if (m_job) {
-        try {
-            m_job->end();
-        } catch (const print::Error &) {
-            m_job.reset();
-            failPrinting();
-        }
-        m_job.reset();
-    }
+    endJob();
     openFile();
 }
 
@@ -334,15 +376,7 @@ void TextOutput::line(const QString &text)
 
 void TextOutput::close()
 {
-    if (m_job) {
-        try {
-            m_job->end();
-        } catch (const print::Error &) {
-            m_job.reset();
-            failPrinting();
-        }
-        m_job.reset();
-    }
+    endJob();
     if (m_file.isOpen() && !m_file.flush())
         failPrinting();
     m_file.close();

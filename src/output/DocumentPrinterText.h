@@ -121,11 +121,63 @@ public:
     const QString &fileName() const { return m_fileName; }
 
 private:
+    // Ends the printer's job, if one is open; failPrinting() when it cannot.
+    void endJob();
+
     QString m_fileName;
     QString m_jobName;
     QFile m_file;
     std::unique_ptr<print::Job> m_job;
 };
+
+// What the paged dot-matrix prints of one document share: the pages to
+// print and the mode ("Cetak" or "Lihat"), the document's code, number and
+// kind, the output into `<name>.txt` or the job `<name>`, the layout of its
+// settings group, the document's rows (opened by `open` from kind, code and
+// number) and the counters of lines and pages.
+class PagedPrint {
+public:
+    using Open = db::Query &(*)(const QString &kind, const QString &code, const QString &number);
+
+protected:
+    PagedPrint(int firstPage, int lastPage, QString mode, const QString &layoutGroup, QString code, QString number,
+               QString kind, const QString &name, Open open);
+
+    QVariant value(const char *field) const;
+    QString text(const char *field) const;
+
+    void line(const QString &text) { m_out.line(text); }
+    // `count` empty lines, counted as lines of the page when `counted`.
+    void emptyLines(int count, bool counted);
+    // Empty lines until the page holds MaxBaris (MaxBarisRakitan of a kit) lines.
+    void padToMaxBaris();
+
+    const int m_first;
+    const int m_last;
+    const QString m_mode;
+    const QString m_code;
+    const QString m_number;
+    const QString m_kind;
+    TextOutput m_out;
+    Layout m_l;
+    db::Query &m_q;
+    QString m_ML;
+    int m_maxBaris = 0;
+    int m_page = 0;
+    int m_counter = 0;
+    bool m_multiPage = false;
+};
+
+// The pages a print printed, 0 when it stopped after "Printer GAGAL!".
+template <class Print>
+int pagesPrinted(Print &&print)
+{
+    try {
+        return print.print();
+    } catch (const PrintFailed &) {
+        return 0;
+    }
+}
 
 // Shows a file of the Report folder in the preview.
 void preview(const QString &fileName, const QString &caption);
