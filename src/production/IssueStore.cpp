@@ -12,6 +12,7 @@
 #include "trade/LineStock.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -191,11 +192,6 @@ SaveResult saveOnce(db::Connection &connection, IssueDocument &issue, const Issu
         }
         h.Nobb = drawn.number();
     }
-    if (stored)
-        BahanKeluarM().update(connection, h);
-    else
-        BahanKeluarM().insert(connection, h);
-
     // The issue keeps exactly the lines given: a stored line still shown keeps
     // its number, the others stored go first (their stock comes back), a new
     // line takes a number above every one the issue had.
@@ -204,15 +200,21 @@ SaveResult saveOnce(db::Connection &connection, IssueDocument &issue, const Issu
     for (const IssueLine &l : issue.lines)
         if (l.isStoredOf(h.Nobb) && before.contains(l.Itembb))
             kept.insert(l.Itembb);
+    // The header, the lines with their audit rows and each line's stock
+    // read go to the server together with the journal's call, one round
+    // trip for all of them; the reads are judged in line order after it
+    // (a shortage rolls the journal back with the rest).
+    connection.post(stored ? BahanKeluarM().updateSql(connection, BahanKeluarM().valuesOf(h))
+                           : BahanKeluarM().insertSql(connection, BahanKeluarM().valuesOf(h)));
     for (int item : before)
         if (!kept.contains(item))
-            BahanKeluarD().remove(connection, {kIssueCode, h.Nobb, item});
+            connection.post(BahanKeluarD().deleteSql(connection, {kIssueCode, h.Nobb, item}));
     int next = before.empty() ? 1 : *before.rbegin() + 1;
 
     std::vector<IssueLine> lines = issue.lines;
     std::set<int> written;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        IssueLine &l = lines[i];
+    std::vector<std::unique_ptr<db::Query>> stockReads;
+    for (IssueLine &l : lines) {
         const bool update = l.isStoredOf(h.Nobb) && kept.contains(l.Itembb) && !written.contains(l.Itembb);
         if (!update)
             l.Itembb = next++;
@@ -220,20 +222,24 @@ SaveResult saveOnce(db::Connection &connection, IssueDocument &issue, const Issu
         const auto values =
             BahanKeluarD().valuesOf(l, {{u"Transbb"_s, kIssueCode}, {u"Nobb"_s, h.Nobb}, {u"Itembb"_s, l.Itembb}});
         if (update) {
-            app::WriteUserLog(u"Transaksi Update Pengeluran Bahan Baku (NoBB="_s + h.Nobb + u")"_s);
-            BahanKeluarD().update(connection, values);
+            app::PostUserLog(u"Transaksi Update Pengeluran Bahan Baku (NoBB="_s + h.Nobb + u")"_s);
+            connection.post(BahanKeluarD().updateSql(connection, values));
         } else {
-            app::WriteUserLog(u"Transaksi Pengeluaran Bahan Baku Baru (NoBB="_s + h.Nobb + u")"_s);
-            BahanKeluarD().insert(connection, values);
+            app::PostUserLog(u"Transaksi Pengeluaran Bahan Baku Baru (NoBB="_s + h.Nobb + u")"_s);
+            connection.post(BahanKeluarD().insertSql(connection, values));
         }
-        if (const std::optional<QString> shortage = CekStock(connection, l, settings.stockMinus)) {
-            bracket.rollback();
-            return refused(*shortage, Focus::Grid, int(i));
-        }
+        if (!settings.stockMinus)
+            stockReads.push_back(trade::postLineStock(connection, l.KodeBrg, l.KodeGd));
         l.TransRetail = kIssueCode;
         l.NoJualR = h.Nobb;
     }
     callJournal(connection, h.Nobb, h.KodeBeban);
+    for (size_t i = 0; i < stockReads.size(); ++i) {
+        if (trade::lineStock(*stockReads[i]).shortage()) {
+            bracket.rollback();
+            return refused(stockRefusalText(lines[i]), Focus::Grid, int(i));
+        }
+    }
     bracket.commit();
 
     issue.header = h;

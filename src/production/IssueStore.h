@@ -3,13 +3,15 @@
 // The save and the deletes of a raw-material issue, without widgets. The
 // form asks its questions through `confirm` and shows what comes back.
 //
-// A save sends its statements one by one on the branch connection inside
-// the "Set autocommit" bracket (db::AutocommitBracket): the posting period
-// of the issue's date (and of a changed stored date), the number of a new
-// issue (its date as yymmdd and the next of three digits), the header, the
-// lines with their audit rows, each followed by the read-back stock check of
-// its item and warehouse, and last the issue's journal
-// (SimpanJurnal_BahanKeluar with the expense account). The stock ledger
+// A save runs on the branch connection inside the "Set autocommit" bracket
+// (db::AutocommitBracket): the posting period of the issue's date (and of a
+// changed stored date), the number of a new issue (its date as yymmdd and
+// the next of three digits), then in one batch the header, the lines with
+// their audit rows, each followed by the read-back stock check of its item
+// and warehouse, and last the issue's journal (SimpanJurnal_BahanKeluar with
+// the expense account); the checks are judged in line order when the
+// batch's answer is back, so a save waits for the server as often whatever
+// its lines. The stock ledger
 // takes the materials out as the lines are written. The issue keeps exactly
 // the lines given: a stored line keeps its number, a new line takes the next
 // free one, a stored line no longer given is deleted. A shortage rolls

@@ -453,6 +453,36 @@ TEST_F(IssueStoreTest, DeletesGoLineByLineWithTheStoredAccountThenTheHeader)
     EXPECT_EQ(state(), u"0/0/0/5/5,100,100"_s);
 }
 
+// On a slow link a save costs its round trips: an issue waits for the
+// server as often with 12 lines as with 2, new or saved again, each line's
+// stock read coming back with the lines.
+TEST_F(IssueStoreTest, AnIssueWaitsForTheServerAsOftenWhateverItsLines)
+{
+    const struct {
+        const char *name;
+        bool again, stockMinus;
+    } cases[] = {{"new", false, false}, {"new, minus allowed", false, true}, {"saved again", true, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint64_t> trips;
+        for (const int count : {2, 12}) {
+            IssueDocument d = issue(std::vector<IssueLine>(size_t(count), line(u"TEPUNG"_s, 1, 10000)));
+            if (c.again) {
+                ASSERT_EQ(save(d).outcome, app::DocumentSaveResult::Saved);
+                ASSERT_TRUE(loadIssue(conn(), d.header.Nobb, d));
+            }
+            const std::uint64_t before = conn().roundTrips();
+            ASSERT_EQ(save(d, c.again, c.stockMinus).outcome, app::DocumentSaveResult::Saved);
+            trips.push_back(conn().roundTrips() - before);
+        }
+        EXPECT_EQ(trips[1], trips[0]);
+    }
+    // The stock and the audit rows are those of every line.
+    EXPECT_EQ(value(u"SELECT 0e0 + StockAkhir FROM tm_stockbrg WHERE KodeGd='GP' AND KodeBrg='TEPUNG'"_s), u"58"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM userlog WHERE log LIKE 'Transaksi Update Pengeluran Bahan Baku%'"_s),
+              u"14"_s);
+}
+
 // The form, driven as a user drives it.
 class IssueFormTest : public GridTyping<IssueStoreTest> {
 protected:
