@@ -179,7 +179,6 @@ const QRegularExpression kWidgetCopy(
 // Document forms whose header still goes to and from its struct entry by
 // entry; each one leaves this list when its entries are bound to fields.
 const QStringList kCopiedByHand{
-    u"assets/Inventaris.cpp"_s,
     u"interbranch/JualMaklon.cpp"_s,
     u"interbranch/MaklonForm.cpp"_s,
     u"interbranch/MutasiCabang.cpp"_s,
