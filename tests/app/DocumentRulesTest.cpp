@@ -190,7 +190,6 @@ const QStringList kCopiedByHand{
     u"kits/TransJualRakitan.cpp"_s,
     u"kits/TransReturJualRakitan.cpp"_s,
     u"kits/TransSalesOrderRakitan.cpp"_s,
-    u"ledger/JournalForm.cpp"_s,
     u"masterdata/MasterRakitan.cpp"_s,
     u"pos/TransJualRetail.cpp"_s,
     u"pos/TransJualRtlSwalayan.cpp"_s,
