@@ -161,7 +161,8 @@ TFBahanBakuKeluar::TFBahanBakuKeluar(QWidget *parent) : app::DocumentForm(parent
 
     ui::FieldGrid footer;
     rows.into(footer);
-    dbNilai = rows.add<QLineEdit>(u"Nilai"_s, u"dbNilai"_s, {.width = 16, .readOnly = true});
+    dbNilai = rows.add<QLineEdit>(u"Nilai"_s, u"dbNilai"_s,
+                                  {.field = u"Nilai"_s, .format = ui::Format::Money, .width = 16, .readOnly = true});
 
     btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { Hapus(); });
     btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
@@ -280,7 +281,7 @@ std::vector<IssueLine> TFBahanBakuKeluar::gridLines() const
 void TFBahanBakuKeluar::showFigures()
 {
     m_figures = issueFigures(gridLines(), m_charges);
-    dbNilai->setText(m_figures.Nilai.toDisplay(0));
+    dmdMaster.edit([this](IssueHeader &h) { h.Nilai = m_figures.Nilai; });
 }
 
 void TFBahanBakuKeluar::lineBeforePost()

@@ -110,7 +110,9 @@ TFHasilProduksi::TFHasilProduksi(QWidget *parent) : app::DocumentForm(parent)
 
     ui::FieldGrid footer;
     rows.into(footer);
-    dbSubTotal = rows.add<QLineEdit>(u"Nilai Total Bahan"_s, u"dbSubTotal"_s, {.width = 16, .readOnly = true});
+    dbSubTotal = rows.add<QLineEdit>(u"Nilai Total Bahan"_s, u"dbSubTotal"_s,
+                                     {.field = u"Nilai"_s, .format = ui::Format::TwoDecimals, .width = 16,
+                                      .readOnly = true});
 
     btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
     btnHapusSemua = ui::button(this, u"&Hapus Semua"_s, u"btnHapusSemua"_s, [this] { btnHapusSemuaClick(); });
@@ -244,7 +246,6 @@ void TFHasilProduksi::showTotals()
     const ResultHeader &h = m_result.header;
     dbHslProduksi->setText(quantityText(h.hslProduksi));
     dbJmlProduksi->setText(h.JmlProduksi > 0 ? quantityText(h.JmlProduksi) : QString());
-    dbSubTotal->setText(h.Nilai.toDisplay(2));
 }
 
 void TFHasilProduksi::showLines()
