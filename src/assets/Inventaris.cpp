@@ -106,23 +106,24 @@ TfInventaris::TfInventaris(QWidget *parent) : app::DocumentForm(parent)
     lblF1->setText(u"F1"_s);
     // The number and date rows are laid out here: the code "IM"/"IK" stands
     // before the number, and the captions change with the mode.
-    ui::FieldRows rows(this);
+    ui::FieldRows rows(this, m_binder);
     ui::FieldGrid head;
     dbNoTransaksi = rows.add<QLineEdit>(
         {}, u"dbNoTransaksi"_s,
-        {.length = 12,
+        {.field = u"NoTransaksi"_s, .length = 12,
          .pick = {.open = [this] { if (m_edit) dbNoTransaksiCustomDlg(); }, .button = u"btnNoTransaksi"_s,
                   .anywhere = true}});
     btnNoTransaksi = rows.pickButton(dbNoTransaksi);
-    dbTglTransaksi = rows.add<ui::DateEdit>({}, u"dbTglTransaksi"_s);
+    dbTglTransaksi = rows.add<ui::DateEdit>({}, u"dbTglTransaksi"_s, {.field = u"TglTransaksi"_s});
     head.row({lblNo, lblKode, dbNoTransaksi, btnNoTransaksi, lblF1});
     head.row({lblTanggal, dbTglTransaksi});
     rows.into(head);
-    dbDivisi = rows.add<QComboBox>(u"Departemen"_s, u"dbDivisi"_s, {.width = 16});
-    dbTipeBrg = rows.add<QComboBox>(u"Inventaris/Aset"_s, u"dbTipeBrg"_s,
-                                    {.width = 14, .changed = [this] { kindChanged(); }});
+    dbDivisi = rows.add<QComboBox>(u"Departemen"_s, u"dbDivisi"_s, {.field = u"Divisi"_s, .width = 16});
+    dbTipeBrg = ui::make<QComboBox>(this, u"dbTipeBrg"_s);
     dbTipeBrg->setEditable(true);
     dbTipeBrg->addItems({QString(), u"INVENTARIS"_s, u"SPAREPART"_s});
+    rows.entry(u"Inventaris/Aset"_s, dbTipeBrg,
+               {.field = u"TipeBarang"_s, .width = 14, .changed = [this] { kindChanged(); }});
 
     GridDetail = ui::make<ui::DbGrid>(this, u"GridDetail"_s);
     GridDetail->limitTo(InventarisD());
@@ -200,9 +201,11 @@ void TfInventaris::FormShow()
     lblKode->setText(m_mode == kKeluar ? u"IK"_s : u"IM"_s);
     btnCetak->setVisible(m_mode == kKeluar);
     showInEditMode({dbNoTransaksi, btnNoTransaksi, lblF1, lblKode, lblNo}, m_edit);
-    dbDivisi->clear();
-    dbDivisi->addItem(QString());
-    dbDivisi->addItems(divisions());
+    m_binder.withoutWriting([this] {
+        dbDivisi->clear();
+        dbDivisi->addItem(QString());
+        dbDivisi->addItems(divisions());
+    });
     clearTransaction();
     presetDivision();
     (m_edit ? static_cast<QWidget *>(dbNoTransaksi) : static_cast<QWidget *>(dbTglTransaksi))->setFocus();
@@ -223,17 +226,25 @@ void TfInventaris::clearTransaction()
     std::vector<InventarisLine> lines;
     if (!m_loaded.isEmpty())
         loadInventaris(connection(), m_loaded, m_mode, header, lines);
-    dbDivisi->setCurrentText(header.Divisi);
-    dbTipeBrg->setCurrentText(header.TipeBarang);
-    dbTglTransaksi->setValue(ui::Clock::today());
+    header.TglTransaksi = ui::Clock::today();
+    showHeader(std::move(header));
     showLines(lines);
     kindChanged();
+}
+
+// The header shown; the number box keeps what it holds.
+void TfInventaris::showHeader(InventarisHeader header)
+{
+    m_binder.commitAll();
+    header.NoTransaksi = m_header.row().NoTransaksi;
+    m_header.set(std::move(header));
 }
 
 void TfInventaris::loadDocument()
 {
     dbNoTransaksi->setModified(false);
-    m_loaded = dbNoTransaksi->text().trimmed().toUpper();
+    m_binder.commitAll();
+    m_loaded = m_header.row().NoTransaksi.trimmed().toUpper();
     InventarisHeader header;
     std::vector<InventarisLine> lines;
     if (m_loaded.isEmpty() || !loadInventaris(connection(), m_loaded, m_mode, header, lines)) {
@@ -242,9 +253,7 @@ void TfInventaris::loadDocument()
         return;
     }
     const auto loading = loadingDocument();
-    dbTglTransaksi->setValue(header.TglTransaksi);
-    dbDivisi->setCurrentText(header.Divisi);
-    dbTipeBrg->setCurrentText(header.TipeBarang);
+    showHeader(std::move(header));
     showLines(lines);
     kindChanged();
 }
@@ -256,7 +265,7 @@ void TfInventaris::dbNoTransaksiCustomDlg()
     list.showModal();
     if (list.NoTransaksi.isEmpty())
         return;
-    dbNoTransaksi->setText(list.NoTransaksi);
+    m_header.edit([&](InventarisHeader &h) { h.NoTransaksi = list.NoTransaksi; });
     loadDocument();
 }
 
@@ -582,11 +591,10 @@ void TfInventaris::dbKodeKendaraanCustomDlg()
 void TfInventaris::btnSimpanClick()
 {
     postPendingLine(QDetail, u"KodeBrg"_s);
-    InventarisHeader header;
+    InventarisHeader header = m_header.row();
+    // A stored document is saved under the number it was loaded by.
     header.NoTransaksi = m_edit ? m_loaded : QString();
-    header.TglTransaksi = dbTglTransaksi->value();
-    header.Divisi = dbDivisi->currentText();
-    header.TipeBarang = kind();
+    header.TipeBarang = header.TipeBarang.trimmed().toUpper();
     btnSimpan->setEnabled(false);
     app::DocumentSaveResult result;
     try {
@@ -620,11 +628,13 @@ void TfInventaris::btnHapusClick()
 {
     if (!m_edit) {
         // A new document: the date's period is checked, the rest stays in the form.
-        app::cekTglPosting(connection(), dbTglTransaksi->value());
+        app::cekTglPosting(connection(), m_header.row().TglTransaksi);
         if (QDetail.recordCount() < 2) {
             showLines({});
-            dbTipeBrg->setCurrentText(QString());
-            dbDivisi->setCurrentText(QString());
+            m_header.edit([](InventarisHeader &h) {
+                h.TipeBarang.clear();
+                h.Divisi.clear();
+            });
             return;
         }
         removeLineAsked(QDetail, u"Hapus item ini"_s);

@@ -60,6 +60,7 @@ protected:
 
 private:
     void clearTransaction();
+    void showHeader(InventarisHeader header);
     void kindChanged();
     void itemEntered();
     void lookUpIssuePrice(bool zeroWhenNone);
@@ -86,6 +87,9 @@ private:
     QString m_lastSaved;  // the number last saved (mode Buat), for the print
     std::map<QString, QDate> m_serialDates;
     bool m_issueLinesPending = false;
+    // The header the entries are bound to.
+    db::StructRecord<InventarisHeader> m_header{InventarisM()};
+    ui::RecordBinder m_binder{m_header, this};
 };
 
 } // namespace assets

@@ -109,6 +109,19 @@ QString reportFolder()
 
 } // namespace
 
+// The header's entries: the date, the number, the description and a
+// voucher's party, named as the journal's columns.
+const db::Mapping<JournalHeader> &JournalForm::headerFields()
+{
+    static const db::Mapping<JournalHeader> m({
+        {u"TglBukti"_s, &JournalHeader::date},
+        {u"NoBukti"_s, &JournalHeader::number},
+        {u"Keterangan"_s, &JournalHeader::description},
+        {u"Penerima"_s, &JournalHeader::party},
+    });
+    return m;
+}
+
 JournalForm::JournalForm(QWidget *parent, const VoucherMember *voucher) : app::DocumentForm(parent), m_voucher(voucher)
 {
     setOpenMaximized(true);
@@ -130,26 +143,29 @@ JournalForm::JournalForm(QWidget *parent, const VoucherMember *voucher) : app::D
             nameChosen();
     };
 
-    ui::FieldRows rows(this);
+    ui::FieldRows rows(this, m_binder);
     ui::FieldGrid head;
     rows.into(head);
-    dbTanggal = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTanggal"_s);
+    dbTanggal = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTanggal"_s, {.field = u"TglBukti"_s});
     // Leaving the date (or Enter in it) draws a number for a new date.
     ui::onChanged(dbTanggal, &QAbstractSpinBox::editingFinished, [this] { dateLeft(); });
     lblJenis = ui::make<QLabel>(this, u"lblJenis"_s);
     lblJenis->setText(voucher ? voucher->kind : u"JU"_s);
     dbNoBukti = rows.add<QLineEdit>(
         u"Nomor Bukti"_s, u"dbNoBukti"_s,
-        {.width = 14, .pick = {.open = [this] { pickJournal(); }, .button = u"btnNoBukti"_s, .anywhere = true}});
+        {.field = u"NoBukti"_s, .width = 14,
+         .pick = {.open = [this] { pickJournal(); }, .button = u"btnNoBukti"_s, .anywhere = true}});
     ui::limitLength(dbNoBukti, 13);
     dbNoBukti->setToolTip(u"F1"_s);
     btnNoBukti = rows.pickButton(dbNoBukti);
     auto *jenis = ui::make<QLabel>(this, u"lblJenisCaption"_s);
     jenis->setText(u"Jenis"_s);
     head.row({jenis, lblJenis});
-    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.width = 60, .length = 90});
+    dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s,
+                                       {.field = u"Keterangan"_s, .width = 60, .length = 90});
     if (voucher) {
-        dbPenerima = rows.add<QLineEdit>(voucher->partyLabel, u"dbPenerima"_s, {.width = 60, .length = 90});
+        dbPenerima = rows.add<QLineEdit>(voucher->partyLabel, u"dbPenerima"_s,
+                                         {.field = u"Penerima"_s, .width = 60, .length = 90});
     } else {
         cbDivisi = rows.add<ui::LookupCombo>(u"Divisi"_s, u"cbDivisi"_s, {.width = 30});
     }
@@ -213,7 +229,7 @@ JournalForm::~JournalForm()
 
 void JournalForm::FormShow()
 {
-    dbTanggal->setValue(app::workDate());
+    m_header.edit([](JournalHeader &h) { h.date = app::workDate(); });
     readAccounts();
     if (!m_voucher)
         readDivisions();
@@ -260,9 +276,11 @@ const Division *JournalForm::currentDivision() const
 
 void JournalForm::drawNumber()
 {
-    dbNoBukti->setText(drawJournalNumber(connection(), m_voucher, currentDivision(), dbTanggal->value()));
+    const QDate date = m_header.row().date;
+    const QString number = drawJournalNumber(connection(), m_voucher, currentDivision(), date);
+    m_header.edit([&](JournalHeader &h) { h.number = number; });
     dbNoBukti->setModified(false);
-    m_shownDate = dbTanggal->value();
+    m_shownDate = date;
     m_numberOwed = false;
     dbNoBukti->setFocus();
 }
@@ -275,7 +293,7 @@ bool JournalForm::drawNextNumber()
     } catch (const db::Error &) {
         // The server cannot give one now: the box stays empty, and the next
         // entry (the date left, or the next save) draws it.
-        dbNoBukti->clear();
+        m_header.edit([](JournalHeader &h) { h.number.clear(); });
         dbNoBukti->setModified(false);
         m_shownDate = QDate();
         m_numberOwed = true;
@@ -287,7 +305,8 @@ bool JournalForm::drawNextNumber()
 void JournalForm::dateLeft()
 {
     // A number is drawn for a new date only: every draw uses up a number.
-    if (dbTanggal->value().isValid() && dbTanggal->value() != m_shownDate)
+    const QDate date = m_header.row().date;
+    if (date.isValid() && date != m_shownDate)
         drawNumber();
 }
 
@@ -302,15 +321,17 @@ bool JournalForm::resetAfterSave()
 {
     dbNoBukti->setFocus();
     clearLines();
-    dbKeterangan->clear();
+    m_header.edit([this](JournalHeader &h) {
+        h.description.clear();
+        if (m_voucher)
+            h.date = app::workDate();
+    });
     lblPosting->clear();
     btnHapus->setEnabled(false);
     m_loaded = false;
     m_drawn.forget();
     if (cbDivisi && m_division.locked)
         cbDivisi->setCurrentKey(m_division.current);
-    if (m_voucher)
-        dbTanggal->setValue(app::workDate());
     return drawNextNumber();
 }
 
@@ -442,24 +463,27 @@ void JournalForm::removeLine()
 void JournalForm::loadJournal()
 {
     dbNoBukti->setModified(false);
-    const QString number = dbNoBukti->text().trimmed();
-    const QDate date = dbTanggal->value();
+    m_binder.commitAll();
+    const QString number = m_header.row().number.trimmed();
+    const QDate date = m_header.row().date;
     const StoredJournal stored = ledger::loadJournal(connection(), date, number, m_voucher ? m_voucher->kind : QString());
     lblPosting->setText(stored.posted ? u"Transaksi Sudah Diposting ....!"_s : QString());
-    dbKeterangan->setText(stored.description);
+    m_header.edit([&](JournalHeader &h) {
+        h.description = stored.description;
+        if (m_voucher && stored.found)
+            h.party = stored.party;
+    });
     if (cbDivisi && !stored.division.trimmed().isEmpty())
         for (size_t i = 0; i < m_divisions.size(); ++i)
             if (m_divisions[i].name == stored.division.trimmed())
                 cbDivisi->setCurrentKey(int(i));
-    if (dbPenerima && stored.found)
-        dbPenerima->setText(stored.party);
     clearLines();
     m_loaded = false;
     btnHapus->setEnabled(false);
     if (!stored.found)
         return;
     if (!ui::Dialogs::confirm(u"Edit Nomor bukti "_s + number + u"..?"_s)) {
-        dbNoBukti->clear();
+        m_header.edit([](JournalHeader &h) { h.number.clear(); });
         dbNoBukti->setFocus();
         return;
     }
@@ -485,7 +509,7 @@ void JournalForm::loadJournal()
 void JournalForm::pickJournal()
 {
     TFlistJurnal list(this);
-    list.periodDate = dbTanggal->value();
+    list.periodDate = m_header.row().date;
     if (m_voucher) {
         list.JenisBukti = m_voucher->kind;
     } else if (const Division *d = currentDivision();
@@ -494,8 +518,10 @@ void JournalForm::pickJournal()
     }
     list.showModal();
     if (!list.NoBukti.isEmpty()) {
-        dbNoBukti->setText(list.NoBukti);
-        dbTanggal->setValue(list.TglBukti);
+        m_header.edit([&](JournalHeader &h) {
+            h.number = list.NoBukti;
+            h.date = list.TglBukti;
+        });
         m_shownDate = list.TglBukti;
     }
     dbNoBukti->setFocus();
@@ -506,15 +532,13 @@ void JournalForm::btnSimpanClick()
 {
     dmdJurnal.post();
     dropFaultyLines(true);
+    m_binder.commitAll();
     // The number the last save could not draw, drawn for this one.
-    if (m_numberOwed && dbNoBukti->text().trimmed().isEmpty() && dbTanggal->value().isValid())
+    if (m_numberOwed && m_header.row().number.trimmed().isEmpty() && m_header.row().date.isValid())
         drawNumber();
-    JournalHeader header;
-    header.date = dbTanggal->value();
-    header.number = dbNoBukti->text().trimmed();
-    header.description = dbKeterangan->text();
+    JournalHeader header = m_header.row();
+    header.number = header.number.trimmed();
     header.voucher = m_voucher;
-    header.party = dbPenerima ? dbPenerima->text() : QString();
     if (cbDivisi)
         header.division = cbDivisi->currentKey().isValid() ? cbDivisi->currentText() : QString();
     header.user = app::Dmodul->UserName;
@@ -562,11 +586,12 @@ void JournalForm::btnSimpanClick()
 
 void JournalForm::btnHapusClick()
 {
-    const QString number = dbNoBukti->text().trimmed();
+    m_binder.commitAll();
+    const QString number = m_header.row().number.trimmed();
     if (number.isEmpty())
         return;
     const app::DocumentDeleteResult result = deleteJournal(
-        connection(), dbTanggal->value(), number,
+        connection(), m_header.row().date, number,
         [](const QString &q) { return ui::Dialogs::confirm(q, {}, ui::Buttons::OkCancel); });
     if (result.outcome == app::DocumentDeleteResult::Declined)
         return;
@@ -585,8 +610,10 @@ void JournalForm::btnHapusClick()
 
 void JournalForm::btnBatalClick()
 {
-    dbNoBukti->clear();
-    dbKeterangan->clear();
+    m_header.edit([](JournalHeader &h) {
+        h.number.clear();
+        h.description.clear();
+    });
     clearLines();
     lblPosting->clear();
     m_loaded = false;
@@ -600,7 +627,9 @@ void JournalForm::btnDesignClick()
     if (!m_voucher)
         return;
     VoucherPrint print(connection(), *m_voucher);
-    print.design({dbTanggal->value(), dbNoBukti->text().trimmed(), dbPenerima->text(), {}}, reportFolder(), this);
+    m_binder.commitAll();
+    const JournalHeader &h = m_header.row();
+    print.design({h.date, h.number.trimmed(), h.party, {}}, reportFolder(), this);
 }
 
 TFJurnalUmumEdit::TFJurnalUmumEdit(QWidget *parent) : JournalForm(parent, nullptr) {}

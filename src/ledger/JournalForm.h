@@ -119,6 +119,10 @@ private:
     bool m_numberOwed = false;   // the last draw failed: the next entry draws
     app::DrawnNumber m_drawn;    // the number of the new journal on the screen, until it is stored
     app::ScopedFlag m_dropping;  // a line is being dropped by its rules
+    // The header the entries are bound to.
+    static const db::Mapping<JournalHeader> &headerFields();
+    db::StructRecord<JournalHeader> m_header{headerFields()};
+    ui::RecordBinder m_binder{m_header, this};
 };
 
 class TFJurnalUmumEdit : public JournalForm {

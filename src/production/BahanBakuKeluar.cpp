@@ -110,9 +110,6 @@ TFBahanBakuKeluar::TFBahanBakuKeluar(QWidget *parent) : app::DocumentForm(parent
     setOpenMaximized(true);
     setObjectName(u"FBahanBakuKeluar"_s);
     setWindowTitle(u"Transaksi Pengeluaran Bakan Baku"_s);
-    BahanKeluarM().defineFields(dmdMaster);
-    dmdMaster.append();
-    BahanKeluarM().write(IssueHeader(), dmdMaster);
     BahanKeluarD().defineFields(dmdDetil);
     dmdDetil.beforePost = [this](db::MemTable &) {
         if (!isFilling())
@@ -149,7 +146,7 @@ TFBahanBakuKeluar::TFBahanBakuKeluar(QWidget *parent) : app::DocumentForm(parent
     ui::FieldGrid header;
     rows.into(header);
     dbNoJualR = rows.add<QLineEdit>(u"Nomor"_s, u"dbNoJualR"_s,
-                                    {.width = 12, .length = 11,
+                                    {.field = u"Nobb"_s, .width = 12, .length = 11,
                                      .pick = {.open = [this] { pickNumber(); }, .button = u"btnNoJualR"_s,
                                               .buttonOnly = true},
                                      .before = {dbTransRetail}, .beside = {lblF1}, .captionFollows = true});
@@ -164,7 +161,8 @@ TFBahanBakuKeluar::TFBahanBakuKeluar(QWidget *parent) : app::DocumentForm(parent
 
     ui::FieldGrid footer;
     rows.into(footer);
-    dbNilai = rows.add<QLineEdit>(u"Nilai"_s, u"dbNilai"_s, {.width = 16, .readOnly = true});
+    dbNilai = rows.add<QLineEdit>(u"Nilai"_s, u"dbNilai"_s,
+                                  {.field = u"Nilai"_s, .format = ui::Format::Money, .width = 16, .readOnly = true});
 
     btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { Hapus(); });
     btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
@@ -255,7 +253,7 @@ void TFBahanBakuKeluar::newHeader()
     m_drawn.forget();
     m_charges = {};
     m_payment = {};
-    dmdMaster.field(u"Tglbb"_s).setValue(app::workDate());
+    dmdMaster.edit([](IssueHeader &h) { h.Tglbb = app::workDate(); });
     fillAccounts();
     showFigures();
 }
@@ -283,7 +281,7 @@ std::vector<IssueLine> TFBahanBakuKeluar::gridLines() const
 void TFBahanBakuKeluar::showFigures()
 {
     m_figures = issueFigures(gridLines(), m_charges);
-    dbNilai->setText(m_figures.Nilai.toDisplay(0));
+    dmdMaster.edit([this](IssueHeader &h) { h.Nilai = m_figures.Nilai; });
 }
 
 void TFBahanBakuKeluar::lineBeforePost()
@@ -372,9 +370,15 @@ void TFBahanBakuKeluar::refreshGrid(const QString &number)
     showFigures();
 }
 
+QString TFBahanBakuKeluar::shownNumber()
+{
+    m_binder.commitAll();
+    return dmdMaster.row().Nobb.trimmed();
+}
+
 void TFBahanBakuKeluar::EditNoJualR()
 {
-    const QString number = dbNoJualR->text().trimmed();
+    const QString number = shownNumber();
     if (number.isEmpty())
         return;
     IssueDocument stored;
@@ -390,7 +394,7 @@ void TFBahanBakuKeluar::EditNoJualR()
     clearLines();
     m_charges = {};
     m_payment = {};
-    BahanKeluarM().write(stored.header, dmdMaster);
+    dmdMaster.set(stored.header);
     fillAccounts();
     for (const IssueLine &l : stored.lines)
         appendLine(l);
@@ -403,8 +407,8 @@ void TFBahanBakuKeluar::pickNumber()
     TFListBBKeluar list(this);
     list.showModal();
     if (!list.NoBB.isEmpty())
-        dbNoJualR->setText(list.NoBB);
-    if (!dbNoJualR->text().trimmed().isEmpty())
+        dmdMaster.edit([&](IssueHeader &h) { h.Nobb = list.NoBB; });
+    if (!shownNumber().isEmpty())
         EditNoJualR();
 }
 
@@ -416,9 +420,9 @@ void TFBahanBakuKeluar::btnSimpanClick()
     showFigures();
     m_binder.commitAll();
     IssueDocument issue;
-    issue.header = BahanKeluarM().read(dmdMaster);
+    issue.header = dmdMaster.row();
     // The number box is the key a stored issue is typed in and loaded by.
-    issue.header.Nobb = m_edit ? dbNoJualR->text().trimmed() : QString();
+    issue.header.Nobb = m_edit ? issue.header.Nobb.trimmed() : QString();
     issue.header.Nilai = m_figures.Nilai;
     issue.header.KodeBeban = issue.header.KodeBeban.trimmed();
     issue.lines = gridLines();
@@ -434,11 +438,11 @@ void TFBahanBakuKeluar::btnSimpanClick()
         return;
     if (!m_edit) {
         // The hidden number box keeps the number, for F8.
-        dbNoJualR->setText(result.number);
+        dmdMaster.edit([&](IssueHeader &h) { h.Nobb = result.number; });
         if (!result.storedBefore)
             ui::Dialogs::information(u"Simpan Data Baru No : BB "_s + result.number + u", Berhasil .."_s);
         newHeader();
-        dmdMaster.field(u"KodeBeban"_s).setValue(QString());
+        dmdMaster.edit([](IssueHeader &h) { h.KodeBeban.clear(); });
         btnCetak->hide();
         clearLines();
         GridDetil->setFocus();
@@ -457,7 +461,7 @@ void TFBahanBakuKeluar::Hapus()
             showFigures();
         return;
     }
-    const QString number = dbNoJualR->text().trimmed();
+    const QString number = shownNumber();
     if (number.isEmpty())
         return;
     IssueLine line;
@@ -469,7 +473,7 @@ void TFBahanBakuKeluar::Hapus()
     if (!showOutcome(result) || result.outcome != app::DocumentDeleteResult::Deleted)
         return;
     if (result.headerDeleted)
-        dmdMaster.field(u"KodeBeban"_s).setValue(QString());
+        dmdMaster.edit([](IssueHeader &h) { h.KodeBeban.clear(); });
     refreshGrid(number);
     dbNoJualR->setFocus();
 }
@@ -478,7 +482,7 @@ void TFBahanBakuKeluar::btnCetakClick()
 {
     // The issue has no text print: the note prints whatever the print mode.
     IssuePrint print(connection());
-    print.open(dbNoJualR->text().trimmed());
+    print.open(shownNumber());
     report::Output::preview(print.layout(app::programFolder()), print.data(),
                             u"Pengeluaran Bahan Baku"_s);
 }

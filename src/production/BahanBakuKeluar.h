@@ -14,6 +14,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/ui/RecordBinder.h"
 #include "production/Issue.h"
+#include "production/IssueStore.h"
 
 class QLabel;
 class QLineEdit;
@@ -65,7 +66,7 @@ public:
     QMenu *PopupMenu1;
     QPushButton *btnHapus, *btnCetak, *btnSimpan, *btnKeluar, *btnBayar;
 
-    db::MemTable dmdMaster;  // the header the entries show and edit
+    db::StructRecord<IssueHeader> dmdMaster{BahanKeluarM()};  // the header the entries show and edit
     db::MemTable dmdDetil;
 
 private:
@@ -78,6 +79,8 @@ private:
     void showFigures();
     std::vector<IssueLine> gridLines() const;
     void refreshGrid(const QString &number);
+    // The number the box holds, what is being typed included.
+    QString shownNumber();
 
     bool m_edit = false;
     app::DrawnNumber m_drawn; // the number of the new issue on the screen, until it is stored

@@ -60,7 +60,6 @@ TFHasilProduksi::TFHasilProduksi(QWidget *parent) : app::DocumentForm(parent)
     setOpenMaximized(true);
     setObjectName(u"FHasilProduksi"_s);
     setWindowTitle(u"Hasil Produksi"_s);
-    HasilProduksiD().defineFields(dmdDetil);
     dmdDetil.beforePost = [this](db::MemTable &) { lineBeforePost(); };
     // A line the user posted changes the figures; the grid is shown again
     // once its post is over.
@@ -75,23 +74,25 @@ TFHasilProduksi::TFHasilProduksi(QWidget *parent) : app::DocumentForm(parent)
     lblTransProd->setText(kResultCode);
     lblDiskon = ui::make<QLabel>(this, u"lblDiskon"_s);
 
-    ui::FieldRows rows(this);
+    ui::FieldRows rows(this, hasil.binder);
     ui::FieldGrid transaksi;
     rows.into(transaksi);
     dbNoProduksi = rows.add<QLineEdit>(u"No. Produksi*"_s, u"dbNoProduksi"_s,
-                                       {.width = 12, .length = 10, .beside = {lblTransProd}, .captionFollows = true});
-    dbTglProduksi = rows.add<ui::DateEdit>(u"Tanggal Produksi"_s, u"dbTglProduksi"_s);
+                                       {.field = u"NoProduksi"_s, .width = 12, .beside = {lblTransProd},
+                                        .captionFollows = true});
+    dbTglProduksi = rows.add<ui::DateEdit>(u"Tanggal Produksi"_s, u"dbTglProduksi"_s, {.field = u"TglProduksi"_s});
     dbKodeMaster = rows.add<QLineEdit>(u"Load Master"_s, u"dbKodeMaster"_s,
-                                       {.width = 15, .capitals = true, .length = 15,
+                                       {.field = u"KodeMaster"_s, .width = 15, .capitals = true,
                                         .pick = {.open = [this] { pickRecipe(); }, .button = u"btnKodeMaster"_s,
                                                  .keyOnly = false},
                                         .enter = [this] { loadRecipeCode(); }});
     dbKodeProduk = rows.add<QLineEdit>(u"Kode Barang Produksi"_s, u"dbKodeProduk"_s,
-                                       {.width = 15, .capitals = true, .length = 15,
+                                       {.field = u"KodeProduk"_s, .width = 15, .capitals = true,
                                         .pick = {.open = [this] { pickFinishedItem(); }, .button = u"btnKodeProduk"_s},
                                         .enter = [this] { finishedItemEntered(); }});
-    dbNamaProduk = rows.add<QLineEdit>(u"Nama Produksi"_s, u"dbNamaProduk"_s, {.width = 30, .readOnly = true});
-    dbKodeGol = rows.add<QLineEdit>(u"Kode Gol"_s, u"dbKodeGol"_s, {.width = 10, .readOnly = true});
+    dbNamaProduk = rows.add<QLineEdit>(u"Nama Produksi"_s, u"dbNamaProduk"_s,
+                                       {.field = u"NamaProduk"_s, .width = 30, .readOnly = true});
+    dbKodeGol = rows.add<QLineEdit>(u"Kode Gol"_s, u"dbKodeGol"_s, {.field = u"kodegol"_s, .width = 10, .readOnly = true});
     dbHslProduksi = rows.add<QLineEdit>(u"Bahan Baku Total"_s, u"dbHslProduksi"_s, {.width = 12, .readOnly = true});
     // Shows the quantity produced; Enter in it does nothing.
     dbJmlProduksi = rows.add<QLineEdit>(u"Hasil Produksi"_s, u"dbJmlProduksi"_s, {.width = 12, .readOnly = true});
@@ -102,20 +103,23 @@ TFHasilProduksi::TFHasilProduksi(QWidget *parent) : app::DocumentForm(parent)
                                        .beside = {cbProsesKomposisi}});
 
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
-    GridDetil->limitTo(HasilProduksiD());
-    GridDetil->setDataset(&dmdDetil);
+    bindDocument(hasil, GridDetil);
+    // A result's number is the date and a four-digit sequence.
+    ui::limitLength(dbNoProduksi, 10);
     PopupMenu1 = addHapusMenu(GridDetil, [this] { btnHapusClick(); });
 
     ui::FieldGrid footer;
     rows.into(footer);
-    dbSubTotal = rows.add<QLineEdit>(u"Nilai Total Bahan"_s, u"dbSubTotal"_s, {.width = 16, .readOnly = true});
+    dbSubTotal = rows.add<QLineEdit>(u"Nilai Total Bahan"_s, u"dbSubTotal"_s,
+                                     {.field = u"Nilai"_s, .format = ui::Format::TwoDecimals, .width = 16,
+                                      .readOnly = true});
 
     btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
     btnHapusSemua = ui::button(this, u"&Hapus Semua"_s, u"btnHapusSemua"_s, [this] { btnHapusSemuaClick(); });
     btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
     btnDesign = ui::button(this, u"&Design"_s, u"btnDesign"_s, [this] {
         ResultPrint print(connection());
-        print.open(dbNoProduksi->text().trimmed());
+        print.open(shownNumber());
         report::LayoutEditor editor(report::builtinLayout(kResultLayout), print.data(),
                                     app::programFolder() + u"/Report/"_s + kResultLayout + u".rtm"_s, this);
         editor.setWindowTitle(u"Design Report - "_s + kResultLayout);
@@ -220,8 +224,6 @@ void TFHasilProduksi::clearResult()
     m_result = ProductionResult();
     m_result.header.TglProduksi = app::workDate();
     m_result.header.KodeGD = warehouse();
-    for (QLineEdit *e : {dbKodeMaster, dbKodeProduk, dbNamaProduk, dbKodeGol, dbJmlProses})
-        e->clear();
     cbProsesKomposisi->setChecked(true);
     showHeader();
     showLines();
@@ -229,22 +231,21 @@ void TFHasilProduksi::clearResult()
 
 void TFHasilProduksi::showHeader()
 {
-    const ResultHeader &h = m_result.header;
-    dbTglProduksi->setValue(h.TglProduksi);
-    dbKodeMaster->setText(h.KodeMaster);
-    dbKodeProduk->setText(h.KodeProduk);
-    dbNamaProduk->setText(h.NamaProduk);
-    dbKodeGol->setText(h.kodegol);
-    dbJmlProses->setText(h.JmlProsesProduksi > 0 ? quantityText(h.JmlProsesProduksi) : QString());
+    dmdMaster.set(m_result.header);
+    // The batch count is typed and applied by Enter (batchesEntered), which
+    // refuses what is no count; it shows the count applied.
+    const double batches = m_result.header.JmlProsesProduksi;
+    dbJmlProses->setText(batches > 0 ? quantityText(batches) : QString());
     showTotals();
 }
 
 void TFHasilProduksi::showTotals()
 {
+    // The figures computed from the entries taken: the fields that changed show.
+    dmdMaster.edit([this](ResultHeader &shown) { shown = m_result.header; });
     const ResultHeader &h = m_result.header;
     dbHslProduksi->setText(quantityText(h.hslProduksi));
     dbJmlProduksi->setText(h.JmlProduksi > 0 ? quantityText(h.JmlProduksi) : QString());
-    dbSubTotal->setText(h.Nilai.toDisplay(2));
 }
 
 void TFHasilProduksi::showLines()
@@ -253,40 +254,34 @@ void TFHasilProduksi::showLines()
     const int at = dmdDetil.recNo();
     {
         const auto filling = fillingLines();
-        dmdDetil.cancel();
-        dmdDetil.clear();
-        for (const ResultLine &l : m_result.lines()) {
-            dmdDetil.append();
-            HasilProduksiD().write(l, dmdDetil);
-            dmdDetil.post();
-        }
+        hasil.lines.show(m_result.lines());
     }
     if (!dmdDetil.isEmpty())
         dmdDetil.moveTo(std::clamp(at, 0, dmdDetil.recordCount() - 1));
     showTotals();
 }
 
-void TFHasilProduksi::headerFromEntries()
+// The header as the entries hold it, what is being typed included, into
+// the result its figures are computed on (before every change of the
+// result, so that what the result shows back changes only its figures).
+void TFHasilProduksi::takeHeader()
 {
-    ResultHeader &h = m_result.header;
-    if (editMode())
-        h.NoProduksi = dbNoProduksi->text().trimmed();
-    h.TglProduksi = dbTglProduksi->value();
-    h.KodeMaster = dbKodeMaster->text().trimmed();
-    h.KodeProduk = dbKodeProduk->text().trimmed();
-    h.NamaProduk = dbNamaProduk->text();
-    h.kodegol = dbKodeGol->text();
+    hasil.binder.commitAll();
+    m_result.header = dmdMaster.row();
+    for (QString *code : {&m_result.header.NoProduksi, &m_result.header.KodeMaster, &m_result.header.KodeProduk})
+        *code = code->trimmed();
+}
+
+QString TFHasilProduksi::shownNumber()
+{
+    hasil.binder.commitAll();
+    return dmdMaster.row().NoProduksi.trimmed();
 }
 
 void TFHasilProduksi::linesFromGrid()
 {
-    std::vector<ResultLine> lines;
-    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
-        ResultLine l;
-        HasilProduksiD().readRow(dmdDetil, r, l);
-        lines.push_back(l);
-    }
-    m_result.setLines(std::move(lines));
+    takeHeader();
+    m_result.setLines(hasil.lines.lines());
     showLines();
 }
 
@@ -314,7 +309,8 @@ void TFHasilProduksi::lineBeforePost()
 
 void TFHasilProduksi::loadRecipeCode()
 {
-    const QString code = dbKodeMaster->text().trimmed();
+    hasil.binder.commitAll();
+    const QString code = dmdMaster.row().KodeMaster.trimmed();
     if (code.isEmpty())
         return;
     const std::optional<RecipeForResult> recipe = readRecipeForResult(connection(), code);
@@ -323,7 +319,7 @@ void TFHasilProduksi::loadRecipeCode()
         dbKodeMaster->setFocus();
         return;
     }
-    headerFromEntries();
+    takeHeader();
     m_result.header.KodeProduk = recipe->KodeProduk;
     m_result.header.NamaProduk = recipe->NamaProduk;
     m_result.header.kodegol = recipe->KodeGol;
@@ -343,22 +339,34 @@ void TFHasilProduksi::pickRecipe()
     list.FilterJenis = kRecipeKind;
     list.showModal();
     if (!list.KodePilih.isEmpty())
-        dbKodeMaster->setText(list.KodePilih);
+        dmdMaster.edit([&](ResultHeader &h) { h.KodeMaster = list.KodePilih; });
     loadRecipeCode();
 }
 
 void TFHasilProduksi::finishedItemEntered()
 {
-    const std::optional<ItemUnits> item = readItem(connection(), dbKodeProduk->text().trimmed());
+    hasil.binder.commitAll();
+    const std::optional<ItemUnits> item = readItem(connection(), dmdMaster.row().KodeProduk.trimmed());
     if (!item) {
-        dbNamaProduk->clear();
-        dbKodeGol->clear();
+        dmdMaster.edit([](ResultHeader &h) {
+            h.NamaProduk.clear();
+            h.kodegol.clear();
+        });
         return;
     }
-    dbKodeProduk->setText(item->KodeBrg);
-    dbNamaProduk->setText(item->NamaBrg.left(40));
-    dbKodeGol->setText(item->KodeGol);
-    m_result.header.satuan = item->Satuan;
+    showFinishedItem(item->KodeBrg, item->NamaBrg, item->KodeGol, item->Satuan);
+}
+
+void TFHasilProduksi::showFinishedItem(const QString &code, const QString &name, const QString &group,
+                                       const QString &unit)
+{
+    dmdMaster.edit([&](ResultHeader &h) {
+        h.KodeProduk = code;
+        h.NamaProduk = name.left(40);
+        h.kodegol = group;
+        h.satuan = unit;
+    });
+    m_result.header.satuan = unit;
     cbProsesKomposisi->setChecked(true);
 }
 
@@ -370,11 +378,7 @@ void TFHasilProduksi::pickFinishedItem()
     list.showModal();
     if (list.KodeBrg.isEmpty())
         return;
-    dbKodeProduk->setText(list.KodeBrg);
-    dbNamaProduk->setText(list.NamaBrg.left(40));
-    dbKodeGol->setText(list.KodeGol);
-    m_result.header.satuan = list.Satuan;
-    cbProsesKomposisi->setChecked(true);
+    showFinishedItem(list.KodeBrg, list.NamaBrg, list.KodeGol, list.Satuan);
     dbKodeProduk->setFocus();
 }
 
@@ -387,7 +391,7 @@ void TFHasilProduksi::pickMaterial()
     lineForPick(dmdDetil, kKodeBrg);
     {
         const auto filling = fillingLines();
-        ResultLine l = HasilProduksiD().read(dmdDetil);
+        ResultLine l = hasil.lines.current();
         l.KodeBrg = list.KodeBrg;
         l.NamaBrg = list.NamaBrg.left(50);
         l.Satuan = list.Satuan;
@@ -395,7 +399,7 @@ void TFHasilProduksi::pickMaterial()
         l.JenisBrg = list.JenisBrg;
         l.Harga = list.HargaAVGProd;
         l.KodeGd = warehouse();
-        HasilProduksiD().write(l, dmdDetil);
+        hasil.lines.write(l);
         dmdDetil.post();
     }
     linesFromGrid();
@@ -438,7 +442,7 @@ void TFHasilProduksi::batchesEntered()
 {
     bool ok = false;
     const double count = dbJmlProses->text().trimmed().replace(u',', u'.').toDouble(&ok);
-    headerFromEntries();
+    takeHeader();
     const std::optional<QString> refusal =
         ok ? m_result.setBatches(count, cbProsesKomposisi->isChecked())
            : std::optional<QString>(u"Jml Masakan Kosong, Silahkan Isi Terlebih Dahulu!"_s);
@@ -453,13 +457,14 @@ void TFHasilProduksi::batchesEntered()
 
 void TFHasilProduksi::loadStored()
 {
-    const QString number = dbNoProduksi->text().trimmed();
+    hasil.binder.commitAll();
+    const QString number = dmdMaster.row().NoProduksi.trimmed();
     if (number.isEmpty())
         return;
     ProductionResult stored;
     if (!loadResult(connection(), number, stored)) {
         clearResult();
-        dbNoProduksi->setText(number);
+        dmdMaster.edit([&](ResultHeader &h) { h.NoProduksi = number; });
         return;
     }
     if (!ui::Dialogs::confirm(u"Edit No Produksi "_s + number + u"..?"_s))
@@ -477,7 +482,7 @@ void TFHasilProduksi::pickNumber()
     list.FilterJenis = kResultKind;
     list.showModal();
     if (!list.NoPilih.isEmpty())
-        dbNoProduksi->setText(list.NoPilih);
+        dmdMaster.edit([&](ResultHeader &h) { h.NoProduksi = list.NoPilih; });
     loadStored();
 }
 
@@ -490,7 +495,7 @@ void TFHasilProduksi::toggleTotal()
 void TFHasilProduksi::btnSimpanClick()
 {
     postPendingLine(dmdDetil, kKodeBrg);
-    headerFromEntries();
+    takeHeader();
     const app::DocumentSaveResult result =
         saveResult(connection(), m_result, settings(), [](const QString &q) { return ui::Dialogs::confirm(q); },
                    &m_drawn);
@@ -510,7 +515,6 @@ void TFHasilProduksi::btnSimpanClick()
         btnCetak->hide();
     }
     clearResult();
-    dbNoProduksi->clear();
     (editMode() ? static_cast<QWidget *>(dbNoProduksi) : static_cast<QWidget *>(dbTglProduksi))->setFocus();
 }
 
@@ -523,7 +527,7 @@ void TFHasilProduksi::btnHapusClick()
             linesFromGrid();
         return;
     }
-    const QString number = dbNoProduksi->text().trimmed();
+    const QString number = shownNumber();
     if (number.isEmpty())
         return;
     const int item = dmdDetil.isEmpty() ? 0 : int(dmdDetil.field(u"ItemBrg"_s).asInteger());
@@ -537,6 +541,7 @@ void TFHasilProduksi::btnHapusClick()
         showLines();
     } else {
         clearResult();
+        dmdMaster.edit([&](ResultHeader &h) { h.NoProduksi = number; });
     }
     dbNoProduksi->setFocus();
 }
@@ -544,25 +549,24 @@ void TFHasilProduksi::btnHapusClick()
 void TFHasilProduksi::btnHapusSemuaClick()
 {
     if (!editMode()) {
-        if (askOkCancel(u"Yakin Hapus Input Semua Hasil Produksi, Kode Master : "_s + dbKodeProduk->text().trimmed()
+        if (askOkCancel(u"Yakin Hapus Input Semua Hasil Produksi, Kode Master : "_s + dmdMaster.row().KodeProduk.trimmed()
                         + u"..?"_s))
             clearResult();
         return;
     }
-    const QString number = dbNoProduksi->text().trimmed();
+    const QString number = shownNumber();
     if (number.isEmpty())
         return;
     const app::DocumentDeleteResult result = deleteResult(connection(), number, askOkCancel);
     if (!showOutcome(result) || result.outcome != app::DocumentDeleteResult::Deleted)
         return;
     clearResult();
-    dbNoProduksi->clear();
     dbNoProduksi->setFocus();
 }
 
 void TFHasilProduksi::btnCetakClick()
 {
-    const QString number = dbNoProduksi->text().trimmed();
+    const QString number = shownNumber();
     if (app::mainFields().ModeCetakInvoice.compare(u"dotmatrik"_s, Qt::CaseInsensitive) != 0) {
         ResultPrint print(connection());
         print.open(number);

@@ -62,7 +62,11 @@ public:
     QMenu *PopupMenu1;
     QPushButton *btnHapus, *btnHapusSemua, *btnCetak, *btnDesign, *btnSimpan, *btnKeluar;
 
-    db::MemTable dmdDetil;
+    // The result as it is edited: the entries write its header struct, the
+    // grid's rows are its lines.
+    app::EditedDocument<ResultHeader, ResultLine> hasil{HasilProduksiM(), HasilProduksiD(), this};
+    db::StructRecord<ResultHeader> &dmdMaster = hasil.header;
+    db::MemTable &dmdDetil = hasil.table;
 
 private:
     ResultSettings settings() const;
@@ -72,7 +76,9 @@ private:
     void showHeader();
     void showTotals();
     void showLines();
-    void headerFromEntries();
+    void takeHeader();
+    QString shownNumber();
+    void showFinishedItem(const QString &code, const QString &name, const QString &group, const QString &unit);
     void linesFromGrid();
     void lineBeforePost();
     void gridChosen();

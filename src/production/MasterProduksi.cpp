@@ -101,7 +101,7 @@ TFMasterProduksi::TFMasterProduksi(QWidget *parent) : app::DocumentForm(parent)
     ui::FieldGrid header;
     rows.limitTo(ProdukM()).into(header);
     dbKodeMaster = rows.add<QLineEdit>(u"Master Kode"_s, u"dbKodeMaster"_s,
-                                       {.width = 15, .capitals = true, .length = 15,
+                                       {.field = u"KodeMaster"_s, .width = 15, .capitals = true,
                                         .pick = {.open = [this] { pickRecipe(); }, .button = u"btnKodeMaster"_s},
                                         .enter = [this] { loadRecipeCode(); }});
     dbKodeProduk = rows.add<ui::MaskEdit>(u"Kode Barang"_s, u"dbKodeProduk"_s,
@@ -177,11 +177,19 @@ void TFMasterProduksi::FormShow()
     dbKodeMaster->setFocus();
 }
 
-void TFMasterProduksi::newHeader()
+void TFMasterProduksi::newHeader(const QString &code)
 {
     dmdMaster.cancel();
     dmdMaster.clear();
     dmdMaster.append();
+    // The code typed stays in its entry.
+    if (!code.isEmpty())
+        dmdMaster.field(u"KodeMaster"_s).setValue(code);
+}
+
+QString TFMasterProduksi::typedCode()
+{
+    return dmdMaster.field(u"KodeMaster"_s).asString().trimmed();
 }
 
 void TFMasterProduksi::clearLines()
@@ -221,7 +229,8 @@ void TFMasterProduksi::showNilai()
 
 void TFMasterProduksi::loadRecipeCode()
 {
-    const QString code = dbKodeMaster->text().trimmed();
+    m_binder.commitAll();
+    const QString code = typedCode();
     if (code.isEmpty())
         return;
     RecipeHeader h;
@@ -237,7 +246,7 @@ void TFMasterProduksi::loadRecipeCode()
         return;
     }
     if (!ui::Dialogs::confirm(u"Edit No Produksi "_s + code + u"..?"_s)) {
-        newHeader();
+        newHeader(code);
         return;
     }
     m_status = Status::Edit;
@@ -256,7 +265,7 @@ void TFMasterProduksi::pickRecipe()
     list.FilterJenis = kRecipeKind;
     list.showModal();
     if (!list.KodePilih.isEmpty())
-        dbKodeMaster->setText(list.KodePilih);
+        dmdMaster.field(u"KodeMaster"_s).setValue(list.KodePilih);
     dbKodeMaster->setFocus();
     loadRecipeCode();
 }
@@ -372,8 +381,7 @@ void TFMasterProduksi::btnSimpanClick()
     m_binder.commitAll();
     RecipeHeader h;
     ProdukM().read(dmdMaster, h);
-    h.KodeMaster = dbKodeMaster->text().trimmed();
-    h.Aktif = cbAktif->isChecked() ? u"Y"_s : u"N"_s;
+    h.KodeMaster = h.KodeMaster.trimmed();
     std::vector<RecipeLine> lines = gridLines();
     const app::DocumentSaveResult result =
         saveRecipe(connection(), h, lines, [](const QString &q) { return ui::Dialogs::confirm(q); });
@@ -402,14 +410,15 @@ void TFMasterProduksi::btnHapusClick()
         showNilai();
         return;
     }
-    const QString code = dbKodeMaster->text().trimmed();
+    m_binder.commitAll();
+    const QString code = typedCode();
     const app::DocumentDeleteResult result = deleteRecipeLine(
         connection(), code, dmdDetil.isEmpty() ? 0 : int(dmdDetil.field(u"ItemBrg"_s).asInteger()), askOkCancel);
     if (!showOutcome(result))
         return;
     if (result.headerDeleted) {
         m_status = Status::Kosong;
-        newHeader();
+        newHeader(code);
         clearLines();
         setColumns();
         dbKodeMaster->setFocus();
@@ -423,7 +432,8 @@ void TFMasterProduksi::btnHapusClick()
 
 void TFMasterProduksi::btnHapusSemuaClick()
 {
-    const QString code = dbKodeMaster->text().trimmed();
+    m_binder.commitAll();
+    const QString code = typedCode();
     if (m_status == Status::Edit) {
         const app::DocumentDeleteResult result = deleteRecipe(connection(), code, askOkCancel);
         if (!showOutcome(result) || result.outcome != app::DocumentDeleteResult::Deleted)
@@ -432,7 +442,6 @@ void TFMasterProduksi::btnHapusSemuaClick()
         return;
     }
     m_status = Status::Kosong;
-    dbKodeMaster->clear();
     newHeader();
     clearLines();
     setColumns();

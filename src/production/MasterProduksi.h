@@ -68,7 +68,9 @@ public:
 
 private:
     void setColumns();
-    void newHeader();
+    // An empty header; `code` kept in the code's entry.
+    void newHeader(const QString &code = {});
+    QString typedCode();
     void clearLines();
     void showLines(const std::vector<RecipeLine> &lines);
     void showNilai();

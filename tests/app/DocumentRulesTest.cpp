@@ -179,14 +179,9 @@ const QRegularExpression kWidgetCopy(
 // Document forms whose header still goes to and from its struct entry by
 // entry; each one leaves this list when its entries are bound to fields.
 const QStringList kCopiedByHand{
-    u"assets/Inventaris.cpp"_s,
-    u"ledger/JournalForm.cpp"_s,
     u"pos/TransJualRetail.cpp"_s,
     u"pos/TransJualRtlSwalayan.cpp"_s,
     u"pos/TransReturJualR.cpp"_s,
-    u"production/BahanBakuKeluar.cpp"_s,
-    u"production/HasilProduksi.cpp"_s,
-    u"production/MasterProduksi.cpp"_s,
     u"purchasing/TransBeli.cpp"_s,
     u"purchasing/TransPurchaseOrder.cpp"_s,
     u"trade/ReturnForm.cpp"_s,

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "support/AssetDocuments.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -35,9 +36,7 @@ protected:
         h.TglTransaksi = QDate(2025, 3, 14);
         h.Divisi = u"WUJ"_s;
         h.TipeBarang = kind;
-        const auto r = saveInventaris(conn(), h, std::move(lines), {mode, false});
-        EXPECT_EQ(r.outcome, app::DocumentSaveResult::Saved) << r.message.toStdString();
-        return r.number;
+        return testsupport::savedInventaris(conn(), h, std::move(lines), mode);
     }
 
     // A line as the form makes it: the item's group copied.

@@ -12,6 +12,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 
+#include "support/AssetDocuments.h"
 #include "support/FaultProxy.h"
 
 #include <QApplication>
@@ -76,7 +77,7 @@ protected:
         l.KodeBrg = u"SP01"_s;
         l.Jml = 2;
         l.Harga = 100;
-        ASSERT_EQ(saveInventaris(conn(), h, {l}, {kMasuk, false}).outcome, app::DocumentSaveResult::Saved);
+        ASSERT_FALSE(testsupport::savedInventaris(conn(), h, {l}, kMasuk).isEmpty());
     }
 
     QString lines()
@@ -301,9 +302,9 @@ TEST_F(InventarisFormTest, TheIssuePriceDropDownShowsTheOldestOpenReceipt)
     l.KodeBrg = u"SP01"_s;
     l.Jml = 2;
     l.Harga = 100;
-    const QString first = saveInventaris(conn(), h, {l}, {kMasuk, false}).number;
+    const QString first = testsupport::savedInventaris(conn(), h, {l}, kMasuk);
     l.Harga = 120;
-    const QString second = saveInventaris(conn(), h, {l}, {kMasuk, false}).number;
+    const QString second = testsupport::savedInventaris(conn(), h, {l}, kMasuk);
 
     auto &out = openAs(kKeluar, u"Buat"_s);
     header(out, u"SPAREPART"_s);
@@ -317,7 +318,7 @@ TEST_F(InventarisFormTest, TheIssuePriceDropDownShowsTheOldestOpenReceipt)
 
     // the first receipt taken meanwhile: the drop-down asks again
     l.Harga = 0;
-    saveInventaris(conn(), h, {l}, {kKeluar, false});
+    testsupport::savedInventaris(conn(), h, {l}, kKeluar);
     box = openChoices(out.GridDetail, 0, u"Harga"_s);
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(box->count(), 1);
@@ -347,7 +348,7 @@ TEST_F(InventarisFormTest, TheDocumentDropDownNarrowsAsTypedAndFillsTheLine)
         l.Harga = 10;
         received.push_back(l);
     }
-    ASSERT_EQ(saveInventaris(conn(), h, received, {kMasuk, false}).outcome, app::DocumentSaveResult::Saved);
+    ASSERT_FALSE(testsupport::savedInventaris(conn(), h, received, kMasuk).isEmpty());
 
     auto &out = openAs(kKeluar, u"Buat"_s);
     header(out, u"DOKUMEN"_s);

@@ -7,6 +7,7 @@
 #include "assets/InventarisStore.h"
 
 #include "AssetsFixture.h"
+#include "support/AssetDocuments.h"
 
 #include "platform/db/Query.h"
 
@@ -42,10 +43,9 @@ protected:
             line.PenanggungJawab = l.value(4);
             ls.push_back(line);
         }
-        const auto r = saveInventaris(conn(), h, ls, {mode, false});
-        EXPECT_EQ(r.outcome, app::DocumentSaveResult::Saved) << r.message.toStdString();
+        const QString number = testsupport::savedInventaris(conn(), h, ls, mode);
         conn().exec(u"SET timestamp = DEFAULT"_s);
-        return r.number;
+        return number;
     }
 
     // SP01: receipts of 5 and 3 early in March, an issue of 2 on the 14th;

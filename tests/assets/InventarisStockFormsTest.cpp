@@ -8,6 +8,7 @@
 #include "assets/InventarisStore.h"
 
 #include "AssetsFixture.h"
+#include "support/AssetDocuments.h"
 
 #include "platform/report/Engine.h"
 #include "platform/report/Output.h"
@@ -44,8 +45,7 @@ protected:
         l.Harga = harga;
         l.NomorSurat = serial;
         l.Kelompok = u"SPAREPART"_s;   // as the form copies it from the item
-        const auto r = saveInventaris(conn(), h, std::vector<InventarisLine>(size_t(count), l), {mode, false});
-        EXPECT_EQ(r.outcome, app::DocumentSaveResult::Saved) << r.message.toStdString();
+        testsupport::savedInventaris(conn(), h, std::vector<InventarisLine>(size_t(count), l), mode);
     }
 
     // The card printed on its built-in layout: the Saldo of each row.

@@ -9,6 +9,7 @@
 
 #include "platform/db/Error.h"
 
+#include "support/AssetDocuments.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -43,10 +44,7 @@ protected:
     // Saves a new document of the mode; its number.
     QString saveNew(const QString &mode, std::vector<InventarisLine> lines, const QString &kind = u"SPAREPART"_s)
     {
-        InventarisHeader h = header(kind);
-        const app::DocumentSaveResult r = saveInventaris(conn(), h, std::move(lines), {mode, false});
-        EXPECT_EQ(r.outcome, app::DocumentSaveResult::Saved) << r.message.toStdString();
-        return r.number;
+        return testsupport::savedInventaris(conn(), header(kind), std::move(lines), mode);
     }
 
     // "<number>/<item> <Jml>@<Harga> F<SisaFifo>" of an item's lines of a mode, in number order.

@@ -9,6 +9,7 @@
 #include "assets/ValidasiInventaris.h"
 
 #include "AssetsFixture.h"
+#include "support/AssetDocuments.h"
 
 #include "platform/report/Engine.h"
 #include "platform/report/Output.h"
@@ -39,9 +40,7 @@ protected:
         h.TglTransaksi = date;
         h.Divisi = u"WUJ"_s;
         h.TipeBarang = kind;
-        const auto r = saveInventaris(conn(), h, {l}, {mode, false});
-        EXPECT_EQ(r.outcome, app::DocumentSaveResult::Saved) << r.message.toStdString();
-        return r.number;
+        return testsupport::savedInventaris(conn(), h, {l}, mode);
     }
 
     static InventarisLine line(const QString &item, double jml, double harga)

@@ -9,6 +9,7 @@
 
 #include "platform/report/LayoutFile.h"
 #include "platform/report/Output.h"
+#include "support/JournalDocuments.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,8 +37,7 @@ protected:
         h.voucher = voucherMember(kind);
         h.party = u"Budi"_s;
         h.user = u"Admin"_s;
-        const auto r = saveJournal(conn(), h, lines, [](const QString &) { return true; });
-        ASSERT_EQ(r.outcome, app::DocumentSaveResult::Saved) << r.message.toStdString();
+        ASSERT_EQ(testsupport::savedJournal(conn(), h, lines), number);
     }
 
     // The printed page as "name=text" of the header's, the lines' and the summary's elements.

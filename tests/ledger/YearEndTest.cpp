@@ -11,6 +11,7 @@
 #include "ledger/JournalWriter.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Edits.h"
+#include "support/JournalDocuments.h"
 
 #include <gtest/gtest.h>
 
@@ -61,9 +62,7 @@ protected:
         h.number = number;
         h.description = number;
         h.user = u"Admin"_s;
-        const auto r = saveJournal(conn(), h, {line(debit, amount, "0"), line(credit, "0", amount)},
-                                   [](const QString &) { return true; });
-        ASSERT_EQ(r.outcome, app::DocumentSaveResult::Saved) << r.message.toStdString();
+        ASSERT_EQ(testsupport::savedJournal(conn(), h, {line(debit, amount, "0"), line(credit, "0", amount)}), number);
     }
 
     // The closing from its form: year, F9, the answer to the question.

@@ -29,6 +29,7 @@
 #include "support/MasterFormTest.h"
 #include "GridTyping.h"
 #include "support/Money.h"
+#include "support/ProductionDocuments.h"
 #include "support/TestDatabase.h"
 
 #include <QDialog>
@@ -621,10 +622,11 @@ TEST_F(IssueFormTest, AnOpenedIssueShowsItsAccountAndIsDeletedLineByLine)
 {
     IssueDocument d = issue({line(u"TEPUNG"_s, 2, 10000), line(u"TELUR"_s, 10, 2000)}, QDate(2025, 3, 14),
                             u"513002"_s);
-    ASSERT_EQ(save(d).outcome, app::DocumentSaveResult::Saved);
+    const QString number = testsupport::savedIssue(conn(), d);
+    ASSERT_FALSE(number.isEmpty());
     auto &f = openIssue(u"EditBB"_s);
     EXPECT_TRUE(f.dbNoJualR->isVisible());
-    type(u"dbNoJualR"_s, d.header.Nobb);
+    type(u"dbNoJualR"_s, number);
     answerYes();
     press(Qt::Key_Return);
     EXPECT_EQ(messageTexts(), QStringList{u"Edit Pengeluaran Bakan Baku BB 250314001..?"_s});

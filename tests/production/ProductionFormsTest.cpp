@@ -22,6 +22,7 @@
 #include "GridTyping.h"
 #include "Recipes.h"
 #include "support/Money.h"
+#include "support/ProductionDocuments.h"
 #include "support/TestDatabase.h"
 
 #include <QAbstractItemDelegate>
@@ -328,10 +329,10 @@ TEST_F(ProductionFormsTest, ThePrintSuppressesHeaderAndFooterBeyondItsRowsPerPag
             r.addLine(l);
         }
         r.header.JmlProduksi = 10;
-        ASSERT_EQ(saveResult(conn(), r, {false, false, u"GP"_s}, [](const QString &) { return true; }).outcome,
-                  app::DocumentSaveResult::Saved);
+        const QString number = testsupport::savedResult(conn(), r);
+        ASSERT_FALSE(number.isEmpty());
         ResultPrint print(conn());
-        print.open(r.header.NoProduksi);
+        print.open(number);
         EXPECT_EQ(print.rows(), c.lines);
         const report::Layout layout = print.layout(QString());
         EXPECT_EQ(layout.pageFooterOnFirstPage, !c.suppressed);
@@ -340,7 +341,7 @@ TEST_F(ProductionFormsTest, ThePrintSuppressesHeaderAndFooterBeyondItsRowsPerPag
         ASSERT_FALSE(doc.pages.empty());
         EXPECT_EQ(doc.pages.front().bandsOf(report::BandKind::PageFooter).empty(), c.suppressed && doc.pages.size() > 1);
         EXPECT_EQ(doc.pages.front().bandsOf(report::BandKind::PageHeader).front()->text(u"Nomor"_s),
-                  u" : HP "_s + r.header.NoProduksi);
+                  u" : HP "_s + number);
         // The line's own unit, not the header's.
         EXPECT_EQ(doc.pages.front().bandsOf(report::BandKind::Detail).front()->text(u"Satuan"_s), u"KG"_s);
     }
