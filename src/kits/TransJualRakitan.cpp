@@ -234,11 +234,8 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     dbKota = rows.add<QLineEdit>(u"Kota"_s, u"dbKota"_s,
                                 {.field = u"Kota"_s, .width = 20, .length = 30, .beside = {lblKota}});
 
-    GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
-    GridDetil->limitTo(JualRakitanD());
-    GridDetil->setDataset(&dmdDetil);
+    GridDetil = linesGrid(this, dmdDetil, JualRakitanD());
     setGridColumns();
-    connect(GridDetil, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::warning(message); });
     rbHargaGrosir = new QRadioButton(u"Harga Grosir"_s, this);
     rbHargaGrosir->setObjectName(u"rbHargaGrosir"_s);
     rbHargaRetail = new QRadioButton(u"Harga Retail"_s, this);
@@ -281,14 +278,7 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
     btnDesign = ui::button(this, u"&Design"_s, u"btnDesign"_s, [this] { btnDesignClick(); });
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(ui::group(this, u"Transaksi"_s, transaksi.layout()));
-    top->addWidget(ui::group(this, u"Customer"_s, customer.layout()));
-    top->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(lblJudul);
-    layout->addLayout(top);
-    layout->addWidget(GridDetil, 1);
+    QVBoxLayout *layout = documentLayout(this, lblJudul, transaksi, customer, GridDetil);
     auto *hints = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{new QLabel(u"F4"_s, this), new QLabel(u"- List Kode Barang"_s, this),
                                                        new QLabel(u"F6"_s, this), lSetDisc, rbHargaGrosir, rbHargaRetail})
