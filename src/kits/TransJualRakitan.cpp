@@ -466,7 +466,9 @@ void TFTransJualRakitan::lineBeforePost()
             throw db::Error::usage(u"Kode Barang "_s + code + u" Tidak Ada di Master Barang ..!"_s);
         const double jml = line.Jml > 0 ? line.Jml : 1;
         const int itemJual = line.ItemJual;
-        line = lineOfItem(item, unit, rbHargaGrosir->isChecked(), dbSales->text(), dbTeknisi->text());
+        KitSaleHeader typed;
+        readHeaderEntries(m_binder, saleEntries(), typed);
+        line = lineOfItem(item, unit, rbHargaGrosir->isChecked(), typed.Sales, typed.Teknisi);
         line.Jml = jml;
         line.ItemJual = itemJual;
     } else if (line.Satuan != before(u"Satuan"_s)) {
@@ -598,8 +600,9 @@ void TFTransJualRakitan::salesEntered()
         q.bind(u"text"_s, text);
         q.open();
         if (!q.isEmpty()) {
-            setEntry(u"Sales"_s, q.field(u"NamaSales"_s).value());
-            m_sale.setSalesName(dbSales->text());
+            const QString name = q.field(u"NamaSales"_s).asString();
+            setEntry(u"Sales"_s, name);
+            m_sale.setSalesName(name);
             showLines();
             return;
         }
@@ -622,7 +625,8 @@ void TFTransJualRakitan::dbKodeSOCustomDlg()
     if (!readKitOrder(connection(), list.NoPo, list.DariDetil ? list.ItemPO : 0, order))
         return;
     headerFromEntries();
-    m_sale.expandOrder(order, dbSales->text(), dbTeknisi->text());
+    const QString sales = m_sale.header.Sales, teknisi = m_sale.header.Teknisi;
+    m_sale.expandOrder(order, sales, teknisi);
     m_orderOpen = order.Sisa;
     if (!order.KodeCust.isEmpty())
         cbMCustomer->setChecked(true);
@@ -777,8 +781,10 @@ void TFTransJualRakitan::expandKit()
     if (!recipe)
         return;
     headerFromEntries();
-    m_sale.header.JmlRakitan = std::max(1, dbJmlRakitan->text().toInt());
-    m_sale.expandRecipe(dbKodeRakitan->text().trimmed(), nama, *recipe, dbSales->text(), dbTeknisi->text());
+    readHeaderEntries(m_binder, kitCount<KitSaleHeader>(), m_sale.header);
+    m_sale.header.JmlRakitan = std::max(1, m_sale.header.JmlRakitan);
+    const QString sales = m_sale.header.Sales, teknisi = m_sale.header.Teknisi;
+    m_sale.expandRecipe(dbKodeRakitan->text().trimmed(), nama, *recipe, sales, teknisi);
     m_orderOpen = 0;
     showHeaderEntries(dmdMaster, saleKit(), m_sale.header);
     showLines();

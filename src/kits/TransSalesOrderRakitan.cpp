@@ -379,7 +379,9 @@ void TFTransSalesOrderRakitan::expandKit()
     if (!recipe)
         return;
     headerFromEntries();
-    m_order.kit.header.JmlRakitan = std::max(1, dbJmlRakitan->text().toInt());
+    KitSaleHeader &kit = m_order.kit.header;
+    readHeaderEntries(m_binder, kitCount<KitSaleHeader>(), kit);
+    kit.JmlRakitan = std::max(1, kit.JmlRakitan);
     m_order.kit.expandRecipe(dbKodeRakitan->text().trimmed(), nama, *recipe, {}, {});
     showHeaderEntries(dmdMaster, orderKit(), m_order.kit.header);
     dbJmlRakitan->setEnabled(true);
