@@ -12,11 +12,15 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Layout.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -94,6 +98,29 @@ QString homeCurrency()
         if (row.number == db::Currency::fromInteger(1))
             return row.text;
     return {};
+}
+
+ui::DbGrid *linesGrid(QWidget *form, db::MemTable &lines, const db::Table &table)
+{
+    auto *grid = ui::make<ui::DbGrid>(form, u"GridDetil"_s);
+    grid->limitTo(table);
+    grid->setDataset(&lines);
+    QObject::connect(grid, &ui::DbGrid::failed, form, [](const QString &message) { ui::Dialogs::warning(message); });
+    return grid;
+}
+
+QVBoxLayout *documentLayout(QWidget *form, QLabel *title, ui::FieldGrid &transaksi, ui::FieldGrid &customer,
+                            ui::DbGrid *grid)
+{
+    auto *top = new QHBoxLayout;
+    top->addWidget(ui::group(form, u"Transaksi"_s, transaksi.layout()));
+    top->addWidget(ui::group(form, u"Customer"_s, customer.layout()));
+    top->addStretch(1);
+    auto *layout = new QVBoxLayout(form);
+    layout->addWidget(title);
+    layout->addLayout(top);
+    layout->addWidget(grid, 1);
+    return layout;
 }
 
 bool pickItemOnLine(QWidget *parent, db::MemTable &lines, ui::DbGrid *grid)

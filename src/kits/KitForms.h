@@ -20,6 +20,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace db {
@@ -27,6 +28,7 @@ class Connection;
 }
 namespace ui {
 class DbGrid;
+class FieldGrid;
 }
 
 namespace kits {
@@ -147,6 +149,15 @@ db::MappedColumn<Header> rateEntry()
 // entry does (a name looked up beside its code).
 // candidate for the platform
 void showField(QLabel *label, db::Dataset &record, const QString &field);
+
+// The lines grid "GridDetil" of a kit document over `lines`: its cells hold
+// what `table`'s columns hold, and a cell that refuses what was typed says why.
+ui::DbGrid *linesGrid(QWidget *form, db::MemTable &lines, const db::Table &table);
+// A kit document's window: its title over the "Transaksi" and "Customer"
+// groups side by side, the lines grid below them taking the room; the form
+// adds its footer and buttons to the layout returned.
+QVBoxLayout *documentLayout(QWidget *form, QLabel *title, ui::FieldGrid &transaksi, ui::FieldGrid &customer,
+                            ui::DbGrid *grid);
 
 // An item from the item list on the current line (or a new one), its code
 // posted so that the line fills from the item; false when none was chosen.

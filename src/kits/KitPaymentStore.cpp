@@ -1,5 +1,7 @@
 #include "kits/KitPaymentStore.h"
 
+#include "kits/KitSaleStore.h"
+
 #include "app/AskedFigures.h"
 #include "app/SharedRows.h"
 #include "app/Umum.h"
@@ -404,16 +406,7 @@ DeleteResult runDelete(db::Connection &c, const QString &number, const KitPaymen
             bracket.rollback();
             return r;
         }
-        if (!step.refusal.isEmpty()) {
-            bracket.rollback();
-            r.outcome = DeleteResult::Refused;
-            r.message = step.refusal;
-            return r;
-        }
-        bracket.commit();
-        r.outcome = DeleteResult::Deleted;
-        r.headerDeleted = step.headerDeleted;
-        return r;
+        return finishDelete(bracket, step.refusal, step.headerDeleted);
     });
 }
 

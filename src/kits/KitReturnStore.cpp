@@ -698,16 +698,7 @@ app::DocumentDeleteResult deleteKitReturnStored(db::Connection &connection, cons
         }
         // The journal follows (or goes with) the return whatever this PC's switch.
         const QString refusal = writeJournal(connection, action, h, settings);
-        if (!refusal.isEmpty()) {
-            bracket.rollback();
-            r.outcome = DeleteResult::Refused;
-            r.message = refusal;
-            return r;
-        }
-        bracket.commit();
-        r.outcome = DeleteResult::Deleted;
-        r.headerDeleted = !linesLeft;
-        return r;
+        return finishDelete(bracket, refusal, !linesLeft);
     });
 }
 

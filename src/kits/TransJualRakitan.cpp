@@ -234,11 +234,8 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     dbKota = rows.add<QLineEdit>(u"Kota"_s, u"dbKota"_s,
                                 {.field = u"Kota"_s, .width = 20, .length = 30, .beside = {lblKota}});
 
-    GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
-    GridDetil->limitTo(JualRakitanD());
-    GridDetil->setDataset(&dmdDetil);
+    GridDetil = linesGrid(this, dmdDetil, JualRakitanD());
     setGridColumns();
-    connect(GridDetil, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::warning(message); });
     rbHargaGrosir = new QRadioButton(u"Harga Grosir"_s, this);
     rbHargaGrosir->setObjectName(u"rbHargaGrosir"_s);
     rbHargaRetail = new QRadioButton(u"Harga Retail"_s, this);
@@ -281,14 +278,7 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
     btnDesign = ui::button(this, u"&Design"_s, u"btnDesign"_s, [this] { btnDesignClick(); });
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(ui::group(this, u"Transaksi"_s, transaksi.layout()));
-    top->addWidget(ui::group(this, u"Customer"_s, customer.layout()));
-    top->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(lblJudul);
-    layout->addLayout(top);
-    layout->addWidget(GridDetil, 1);
+    QVBoxLayout *layout = documentLayout(this, lblJudul, transaksi, customer, GridDetil);
     auto *hints = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{new QLabel(u"F4"_s, this), new QLabel(u"- List Kode Barang"_s, this),
                                                        new QLabel(u"F6"_s, this), lSetDisc, rbHargaGrosir, rbHargaRetail})
@@ -476,7 +466,9 @@ void TFTransJualRakitan::lineBeforePost()
             throw db::Error::usage(u"Kode Barang "_s + code + u" Tidak Ada di Master Barang ..!"_s);
         const double jml = line.Jml > 0 ? line.Jml : 1;
         const int itemJual = line.ItemJual;
-        line = lineOfItem(item, unit, rbHargaGrosir->isChecked(), dbSales->text(), dbTeknisi->text());
+        KitSaleHeader typed;
+        readHeaderEntries(m_binder, saleEntries(), typed);
+        line = lineOfItem(item, unit, rbHargaGrosir->isChecked(), typed.Sales, typed.Teknisi);
         line.Jml = jml;
         line.ItemJual = itemJual;
     } else if (line.Satuan != before(u"Satuan"_s)) {
@@ -608,8 +600,9 @@ void TFTransJualRakitan::salesEntered()
         q.bind(u"text"_s, text);
         q.open();
         if (!q.isEmpty()) {
-            setEntry(u"Sales"_s, q.field(u"NamaSales"_s).value());
-            m_sale.setSalesName(dbSales->text());
+            const QString name = q.field(u"NamaSales"_s).asString();
+            setEntry(u"Sales"_s, name);
+            m_sale.setSalesName(name);
             showLines();
             return;
         }
@@ -632,7 +625,8 @@ void TFTransJualRakitan::dbKodeSOCustomDlg()
     if (!readKitOrder(connection(), list.NoPo, list.DariDetil ? list.ItemPO : 0, order))
         return;
     headerFromEntries();
-    m_sale.expandOrder(order, dbSales->text(), dbTeknisi->text());
+    const QString sales = m_sale.header.Sales, teknisi = m_sale.header.Teknisi;
+    m_sale.expandOrder(order, sales, teknisi);
     m_orderOpen = order.Sisa;
     if (!order.KodeCust.isEmpty())
         cbMCustomer->setChecked(true);
@@ -787,8 +781,10 @@ void TFTransJualRakitan::expandKit()
     if (!recipe)
         return;
     headerFromEntries();
-    m_sale.header.JmlRakitan = std::max(1, dbJmlRakitan->text().toInt());
-    m_sale.expandRecipe(dbKodeRakitan->text().trimmed(), nama, *recipe, dbSales->text(), dbTeknisi->text());
+    readHeaderEntries(m_binder, kitCount<KitSaleHeader>(), m_sale.header);
+    m_sale.header.JmlRakitan = std::max(1, m_sale.header.JmlRakitan);
+    const QString sales = m_sale.header.Sales, teknisi = m_sale.header.Teknisi;
+    m_sale.expandRecipe(dbKodeRakitan->text().trimmed(), nama, *recipe, sales, teknisi);
     m_orderOpen = 0;
     showHeaderEntries(dmdMaster, saleKit(), m_sale.header);
     showLines();

@@ -141,9 +141,7 @@ TFTransReturJualRakitan::TFTransReturJualRakitan(QWidget *parent) : app::Documen
     customer.row(u"Alamat"_s, {lAlamat});
     customer.row(u"Kota"_s, {lKota});
 
-    GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
-    GridDetil->limitTo(RetJualRakitanD());
-    GridDetil->setDataset(&dmdDetil);
+    GridDetil = linesGrid(this, dmdDetil, RetJualRakitanD());
     using C = ui::Column;
     GridDetil->setColumns({C(u"ItemRetJ"_s, u"NO"_s, 3), C(u"NoJual"_s, u"NO. JUAL"_s, 11),
                            C(u"ItemJual"_s, u"ITEM JUAL"_s, 4), C(u"KodeBrg"_s, u"KODE BARANG"_s, 15),
@@ -152,7 +150,6 @@ TFTransReturJualRakitan::TFTransReturJualRakitan(QWidget *parent) : app::Documen
                            C(u"Satuan"_s, u"SATUAN"_s, 6), C(u"Harga"_s, u"HARGA"_s, 12, u"#,##0"_s),
                            C(u"Disc"_s, u"DISC"_s, 10, u"#,##0"_s), C(u"Total"_s, u"TOTAL"_s, 14, u"#,##0"_s),
                            C(u"KodeGd"_s, u"GUDANG"_s, 6)});
-    connect(GridDetil, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::warning(message); });
     PopupMenu1 = addHapusMenu(GridDetil, [this] { Hapus(); });
 
     ui::FieldGrid footer;
@@ -180,14 +177,7 @@ TFTransReturJualRakitan::TFTransReturJualRakitan(QWidget *parent) : app::Documen
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { close(); });
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(ui::group(this, u"Transaksi"_s, transaksi.layout()));
-    top->addWidget(ui::group(this, u"Customer"_s, customer.layout()));
-    top->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(lblJudul);
-    layout->addLayout(top);
-    layout->addWidget(GridDetil, 1);
+    QVBoxLayout *layout = documentLayout(this, lblJudul, transaksi, customer, GridDetil);
     layout->addLayout(footer.layout());
     layout->addLayout(ui::buttonBar({btnHapus, btnSimpan, btnKeluar}));
 

@@ -144,11 +144,8 @@ TFTransSalesOrderRakitan::TFTransSalesOrderRakitan(QWidget *parent) : app::Docum
     customer.row(u"Alamat"_s, {lAlamat});
     customer.row(u"Kota"_s, {lKota});
 
-    GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
-    GridDetil->limitTo(PoJualRakitanD());
-    GridDetil->setDataset(&dmdDetil);
+    GridDetil = linesGrid(this, dmdDetil, PoJualRakitanD());
     setGridColumns();
-    connect(GridDetil, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::warning(message); });
     lSetDisc = ui::make<QLabel>(this, u"lSetDisc"_s);
     PopupMenu1 = addHapusMenu(GridDetil, [this] { Hapus(); });
 
@@ -174,14 +171,7 @@ TFTransSalesOrderRakitan::TFTransSalesOrderRakitan(QWidget *parent) : app::Docum
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { close(); });
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(ui::group(this, u"Transaksi"_s, transaksi.layout()));
-    top->addWidget(ui::group(this, u"Customer"_s, customer.layout()));
-    top->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(lblJudul);
-    layout->addLayout(top);
-    layout->addWidget(GridDetil, 1);
+    QVBoxLayout *layout = documentLayout(this, lblJudul, transaksi, customer, GridDetil);
     auto *hints = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{new QLabel(u"F4 - List Kode Barang   F6"_s, this), lSetDisc})
         hints->addWidget(w);
@@ -389,7 +379,9 @@ void TFTransSalesOrderRakitan::expandKit()
     if (!recipe)
         return;
     headerFromEntries();
-    m_order.kit.header.JmlRakitan = std::max(1, dbJmlRakitan->text().toInt());
+    KitSaleHeader &kit = m_order.kit.header;
+    readHeaderEntries(m_binder, kitCount<KitSaleHeader>(), kit);
+    kit.JmlRakitan = std::max(1, kit.JmlRakitan);
     m_order.kit.expandRecipe(dbKodeRakitan->text().trimmed(), nama, *recipe, {}, {});
     showHeaderEntries(dmdMaster, orderKit(), m_order.kit.header);
     dbJmlRakitan->setEnabled(true);
