@@ -176,16 +176,13 @@ StockSaveResult saveBarangRusak(db::Connection &connection, BarangRusakHeader &h
     // does the user after an outcome that was not known (see app::DrawnNumber).
     StockSaveResult r = db::retryDeadlocks([&] {
         db::AutocommitBracket bracket(connection);
-        // The items first, in key order, as every document's save takes them.
-        app::SharedRows shared;
+        QStringList items;
         for (const BarangRusakLine &l : lines)
-            shared.items << l.KodeBrg;
+            items << l.KodeBrg;
+        app::SharedRows::Stored storedRows;
         if (stored)
-            shared.stored = {u"tr_buanggd_m"_s, u"tr_buanggd_d"_s, u"NoBuangGd"_s, header.NoBuangGd};
-        app::lockShared(connection, shared);
-        app::cekTglPosting(connection, header.TglBuangGd);
-        if (oldDate.isValid() && oldDate != header.TglBuangGd)
-            app::cekTglPosting(connection, oldDate);
+            storedRows = {u"tr_buanggd_m"_s, u"tr_buanggd_d"_s, u"NoBuangGd"_s, header.NoBuangGd};
+        lockStockDocument(connection, items, storedRows, header.TglBuangGd, oldDate);
 
         if (!settings.editMode) {
             header.NoBuangGd = drawn.take([&] {

@@ -8,6 +8,7 @@
 #include "platform/ui/FieldRows.h"
 #include "platform/ui/Layout.h"
 
+#include <QComboBox>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +37,28 @@ ui::MaskEdit *itemCodeRow(QWidget *form, ui::FieldRows &rows, QLabel *name, cons
     code->setUpperCaseInput(true);
     code->setMaxLength(SaldoAwal().size(u"KodeBrg"_s));
     return code;
+}
+
+void OpeningItemView::show(db::Dataset &record) const
+{
+    name->setText(record.field(u"NamaBrg"_s).asString());
+    group->setText(record.field(u"KodeGol"_s).asString());
+    warehouse->setText(record.field(u"KodeGd"_s).asString());
+}
+
+void OpeningItemView::showUnits(const ItemUnits &units, const QString &current) const
+{
+    unit->clear();
+    unit->addItems(units.choices());
+    unit->setCurrentIndex(unit->findText(current));
+}
+
+void OpeningItemView::clear() const
+{
+    name->clear();
+    group->clear();
+    warehouse->clear();
+    unit->clear();
 }
 
 } // namespace inventory

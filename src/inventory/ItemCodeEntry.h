@@ -5,8 +5,14 @@
 
 #include <functional>
 
+class QComboBox;
 class QLabel;
+class QString;
 class QWidget;
+
+namespace db {
+class Dataset;
+}
 
 namespace ui {
 class FieldRows;
@@ -20,5 +26,20 @@ namespace inventory {
 // `load` it, Enter loads the code typed, and in barcode mode a scanned code
 // (more than 12 characters) loads as it arrives. `name` stands beside it.
 ui::MaskEdit *itemCodeRow(QWidget *form, ui::FieldRows &rows, QLabel *name, const std::function<void()> &load);
+
+struct ItemUnits;
+
+// What stands beside an opening row's code: the item's name, group and
+// warehouse as the row's working record holds them, and the item's units.
+struct OpeningItemView {
+    QLabel *name = nullptr, *group = nullptr, *warehouse = nullptr;
+    QComboBox *unit = nullptr;
+
+    // The record's NamaBrg, KodeGol and KodeGd.
+    void show(db::Dataset &record) const;
+    // The item's units, `current` chosen (none when it is not one of them).
+    void showUnits(const ItemUnits &units, const QString &current) const;
+    void clear() const;
+};
 
 } // namespace inventory

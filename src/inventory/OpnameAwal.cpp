@@ -103,6 +103,7 @@ TFOpnameAwal::TFOpnameAwal(QWidget *parent) : ui::MdiForm(parent), QGrid(app::Dm
     dbKode = itemCodeRow(this, rows, lblNama, [this] { EditKodeBrg(); });
     fields.row(u"Group / Gudang"_s, {lblGol, lblGd, Lama});
     lSatuan = rows.add<QComboBox>(u"Satuan"_s, u"lSatuan"_s);
+    m_item = {lblNama, lblGol, lblGd, lSatuan};
     dbSaldoAwal = rows.add<QLineEdit>(u"Saldo Akhir Opn"_s, u"dbSaldoAwal"_s,
                                       {.field = u"StockAkhirOpn"_s, .format = ui::Format::WholeGrouped,
                                        .leave = [this] { dbSaldoAwalExit(); }});
@@ -212,24 +213,14 @@ void TFOpnameAwal::FormShow()
     dbKode->setFocus();
 }
 
-void TFOpnameAwal::fillUnits(const QString &current)
-{
-    lSatuan->clear();
-    lSatuan->addItems(m_units.choices());
-    lSatuan->setCurrentIndex(lSatuan->findText(current));
-}
-
 void TFOpnameAwal::emptyEntry()
 {
     dmdData.cancel();
     dmdData.clear();
     dmdData.append();
     dbKode->clear();
-    lblNama->clear();
-    lblGol->clear();
-    lblGd->clear();
     Lama->clear();
-    lSatuan->clear();
+    m_item.clear();
     m_units = {};
 }
 
@@ -247,10 +238,8 @@ void TFOpnameAwal::EditKodeBrg()
         if (!m_units.found)
             return;
         SaldoAwal().write(newOpening(m_units), dmdData);
-        lblNama->setText(m_units.NamaBrg);
-        lblGol->setText(m_units.KodeGol);
-        lblGd->setText(m_units.DefaultGdJual);
-        fillUnits(m_units.names.value(0));
+        m_item.show(dmdData);
+        m_item.showUnits(m_units, m_units.names.value(0));
         return;
     }
     if (!ui::Dialogs::confirm(u"Edit Kode Barang "_s + code + u"..?"_s))
@@ -276,11 +265,9 @@ void TFOpnameAwal::EditKodeBrg()
     dmdData.field(u"StockAkhir"_s).setValue(stock);
     dmdData.field(u"StockAkhirOpn"_s).setValue(stock);
     itemPrices().write(m_units, dmdData);
-    lblNama->setText(q.field(u"NamaBrg"_s).asString());
-    lblGol->setText(q.field(u"KodeGol"_s).asString());
-    lblGd->setText(gd);
+    m_item.show(dmdData);
     Lama->setText(QLocale(QLocale::Indonesian).toString(stock, 'f', 0));
-    fillUnits(q.field(u"Satuan"_s).asString());
+    m_item.showUnits(m_units, q.field(u"Satuan"_s).asString());
     dbSaldoAwal->setFocus();
 }
 
@@ -350,11 +337,9 @@ void TFOpnameAwal::GridListDblClick()
     dmdData.field(u"StockAkhir"_s).setValue(stock);
     dmdData.field(u"StockAkhirOpn"_s).setValue(stock);
     dmdData.field(u"HargaAvg"_s).setValue(cell(u"HargaAvg1"_s));
-    lblNama->setText(cell(u"NamaBrg"_s).toString());
-    lblGol->setText(cell(u"KodeGol"_s).toString());
-    lblGd->setText(cell(u"KodeGd"_s).toString());
+    m_item.show(dmdData);
     Lama->setText(QLocale(QLocale::Indonesian).toString(stock, 'f', 0));
-    fillUnits(cell(u"Satuan"_s).toString());
+    m_item.showUnits(m_units, cell(u"Satuan"_s).toString());
     dbSaldoAwal->setFocus();
 }
 
@@ -376,7 +361,7 @@ void TFOpnameAwal::btnEditClick()
         dmdData.field(f).setValue(cell(f));
     dmdData.field(u"SaldoAwal"_s).setValue(cell(u"saldoawil"_s).toDouble());
     lblNama->setText(cell(u"NamaBrg"_s).toString());
-    fillUnits(cell(u"Satuan"_s).toString());
+    m_item.showUnits(m_units, cell(u"Satuan"_s).toString());
     dbSaldoAwal->setFocus();
 }
 

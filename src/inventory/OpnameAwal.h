@@ -4,6 +4,7 @@
 // the computed stock equals the count; the opening rows with their
 // purchases, sales, stock and value; deleting an unused item altogether.
 
+#include "inventory/ItemCodeEntry.h"
 #include "inventory/SaldoAwal.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
@@ -60,7 +61,7 @@ protected:
 private:
     void emptyEntry();
     void setKonvFromUnit();
-    void fillUnits(const QString &current);
+    OpeningItemView m_item; // the item beside the code
     ui::RecordBinder m_binder{dmdData, this};
     ItemUnits m_units;
     QString m_layoutFolder, m_layoutName;

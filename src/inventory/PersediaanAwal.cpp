@@ -56,6 +56,7 @@ TFPersediaanAwal::TFPersediaanAwal(QWidget *parent) : ui::MdiForm(parent), QGrid
                                        lblSatuan->setText(t.isEmpty() ? QString() : u" / "_s + t);
                                    }});
     dbsatuan->setEnabled(false);
+    m_item = {lblNama, lblGol, lblGd, dbsatuan};
     dbSaldoAwal = rows.add<QLineEdit>(u"Saldo Awal"_s, u"dbSaldoAwal"_s, {.field = u"SaldoAwal"_s, .format = ui::Format::WholeGrouped});
     dbHargaAvg = rows.add<QLineEdit>(u"Harga Beli Pers."_s, u"dbHargaAvg"_s,
                                      {.field = u"HargaAvg"_s, .format = ui::Format::TwoDecimals,
@@ -119,23 +120,13 @@ void TFPersediaanAwal::FormShow()
     dbKode->setFocus();
 }
 
-void TFPersediaanAwal::fillUnits(const QString &current)
-{
-    dbsatuan->clear();
-    dbsatuan->addItems(m_units.choices());
-    dbsatuan->setCurrentIndex(dbsatuan->findText(current));
-}
-
 void TFPersediaanAwal::emptyEntry()
 {
     dmdData.cancel();
     dmdData.clear();
     dmdData.append();
     dbKode->clear();
-    lblNama->clear();
-    lblGol->clear();
-    lblGd->clear();
-    dbsatuan->clear();
+    m_item.clear();
     m_units = {};
 }
 
@@ -149,9 +140,7 @@ void TFPersediaanAwal::loadRecord(db::Dataset &source, int row)
         if (from >= 0)
             dmdData.setCurrentValue(f, source.cell(row, from));
     }
-    lblNama->setText(dmdData.field(u"NamaBrg"_s).asString());
-    lblGol->setText(dmdData.field(u"KodeGol"_s).asString());
-    lblGd->setText(dmdData.field(u"KodeGd"_s).asString());
+    m_item.show(dmdData);
 }
 
 void TFPersediaanAwal::EditKodeBrg()
@@ -173,16 +162,14 @@ void TFPersediaanAwal::EditKodeBrg()
         dmdData.clear();
         dmdData.append();
         SaldoAwal().write(newOpening(m_units), dmdData);
-        lblNama->setText(m_units.NamaBrg);
-        lblGol->setText(m_units.KodeGol);
-        lblGd->setText(m_units.DefaultGdJual);
-        fillUnits(m_units.names.value(0));
+        m_item.show(dmdData);
+        m_item.showUnits(m_units, m_units.names.value(0));
         return;
     }
     if (!ui::Dialogs::confirm(u"Edit Kode Barang "_s + code + u"..?"_s))
         return;
     loadRecord(q, 0);
-    fillUnits(m_units.names.value(0));
+    m_item.showUnits(m_units, m_units.names.value(0));
     dbSaldoAwal->setFocus();
 }
 
@@ -198,7 +185,7 @@ void TFPersediaanAwal::GridListDblClick()
     m_units = readItemUnits(connection(), code);
     loadRecord(QGrid, row);
     dbsatuan->setEnabled(true);
-    fillUnits(dmdData.field(u"Satuan"_s).asString());
+    m_item.showUnits(m_units, dmdData.field(u"Satuan"_s).asString());
     dbSaldoAwal->setFocus();
 }
 
@@ -215,7 +202,7 @@ void TFPersediaanAwal::btnEditClick()
     m_units = readItemUnits(connection(), code);
     loadRecord(QGrid, row);
     dbsatuan->setEnabled(true);
-    fillUnits(unit.isEmpty() ? dmdData.field(u"Satuan"_s).asString() : unit);
+    m_item.showUnits(m_units, unit.isEmpty() ? dmdData.field(u"Satuan"_s).asString() : unit);
     dbSaldoAwal->setFocus();
 }
 

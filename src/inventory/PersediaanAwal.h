@@ -3,6 +3,7 @@
 // `TFPersediaanAwal`: "Persediaan Awal", the opening stock of each item,
 // entered in any of the item's units and kept per base unit.
 
+#include "inventory/ItemCodeEntry.h"
 #include "inventory/SaldoAwal.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
@@ -49,7 +50,7 @@ protected:
 
 private:
     void emptyEntry();
-    void fillUnits(const QString &current);
+    OpeningItemView m_item; // the item beside the code
     void loadRecord(db::Dataset &source, int row);
     ui::RecordBinder m_binder{dmdData, this};
     ItemUnits m_units;

@@ -301,16 +301,13 @@ StockSaveResult savePindahGudang(db::Connection &connection, PindahGudangHeader 
     StockSaveResult saved = db::retryDeadlocks([&] {
         StockSaveResult run = result;
         db::Transaction tx(connection);
-        // The items first, in key order, as every document's save takes them.
-        app::SharedRows shared;
+        QStringList items;
         for (const PindahGudangLine &l : lines)
-            shared.items << l.KodeBrg;
+            items << l.KodeBrg;
+        app::SharedRows::Stored storedRows;
         if (settings.editMode)
-            shared.stored = {u"tr_pindahgd_m"_s, u"tr_pindahgd_d"_s, u"NoPindahGd"_s, header.NoPindahGd};
-        app::lockShared(connection, shared);
-        app::cekTglPosting(connection, header.TglPindahGd);
-        if (oldDate.isValid() && oldDate != header.TglPindahGd)
-            app::cekTglPosting(connection, oldDate);
+            storedRows = {u"tr_pindahgd_m"_s, u"tr_pindahgd_d"_s, u"NoPindahGd"_s, header.NoPindahGd};
+        lockStockDocument(connection, items, storedRows, header.TglPindahGd, oldDate);
 
         QString number = header.NoPindahGd;
         if (!settings.editMode) {

@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 
 #include "app/DocumentQuestions.h"
+#include "app/Umum.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +36,18 @@ std::optional<StockSaveResult> beforeStockSave(db::Connection &connection, const
     if (!confirm(app::saveQuestion(editMode, stored.found, number)))
         return StockSaveResult::declined();
     return std::nullopt;
+}
+
+void lockStockDocument(db::Connection &connection, const QStringList &items, const app::SharedRows::Stored &stored,
+                       const QDate &date, const QDate &oldDate)
+{
+    app::SharedRows shared;
+    shared.items = items;
+    shared.stored = stored;
+    app::lockShared(connection, shared);
+    app::cekTglPosting(connection, date);
+    if (oldDate.isValid() && oldDate != date)
+        app::cekTglPosting(connection, oldDate);
 }
 
 double stockOf(db::Connection &connection, const QString &kodeBrg, const QString &kodeGd)

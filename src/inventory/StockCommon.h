@@ -6,6 +6,7 @@
 // item in a warehouse and the active warehouses.
 
 #include "app/DocumentStore.h"
+#include "app/SharedRows.h"
 
 #include <QDate>
 #include <QString>
@@ -56,6 +57,14 @@ std::optional<StockSaveResult> beforeStockSave(db::Connection &connection, const
                                                bool editMode, app::DrawnNumber &drawn,
                                                const std::function<QString(const QString &)> &label, QString &number,
                                                const Confirm &confirm, StoredDocument &stored);
+
+// A stock document's first step inside its transaction: the items of its
+// lines (`items`) and the stored document's rows (`stored`; empty header:
+// none) locked as every save takes them (app::lockShared), then the posting
+// period of its date and of the stored date it leaves (`oldDate`, when valid
+// and another).
+void lockStockDocument(db::Connection &connection, const QStringList &items, const app::SharedRows::Stored &stored,
+                       const QDate &date, const QDate &oldDate);
 
 // StockAkhir of an item in a warehouse (0 without a stock row), base units.
 double stockOf(db::Connection &connection, const QString &kodeBrg, const QString &kodeGd);

@@ -835,6 +835,42 @@ TEST_F(MaklonTest, ThePaymentFormSettlesAReceiptPickedFromTheList)
     EXPECT_EQ(form.dmdDetil.recordCount(), 0);
 }
 
+// A payment by the supplier the unit's receipt names, opened again in mode
+// Edit: the payer's radio, the supplier's code, name and city come back
+// with it, and a save of it keeps it the supplier's.
+TEST_F(MaklonTest, APaymentBySupplierOpensAgainWithItsSupplier)
+{
+    const QString receipt = receive(unitSendsBack(u"PO-31"_s, 10));
+    conn().exec(u"INSERT INTO tm_supplier (KodeSupp, NamaSupp, Alamat, Kota, Aktif)"
+                u" VALUES ('SDSV', 'DSV Maklon', 'Jl. Pabrik 9', 'Pekalongan', 'Y')"_s);
+    // The unit's system names its supplier on the receipt.
+    conn().exec(u"UPDATE `%1`.tr_belimaklon_m SET KodeSupp = 'SDSV' WHERE NoBeliMaklon = '%2'"_s.arg(
+        testsupport::sharedDatabase(), receipt));
+    BayarBeliMaklon p = payment(receipt, 15000);
+    p.bySupplier = true;
+    p.KodeSupp = u"SDSV"_s;
+    const app::DocumentSaveResult saved = pay(p);
+    ASSERT_EQ(saved.outcome, app::DocumentSaveResult::Saved) << saved.message.toStdString();
+
+    fields().StatusForm = u"Edit"_s;
+    auto &form = open<TFTransBayarBeliMaklon>();
+    focus(u"dbNoBayarB"_s);
+    typeKeys(p.NoBayarB);
+    answerYes(); // "Edit No Pembayaran ...?"
+    press(Qt::Key_Return);
+    EXPECT_TRUE(form.rbSupplier->isChecked());
+    EXPECT_EQ(QStringList({form.dbKodeSupp->text(), form.dbNamaSupp->text(), form.dbKota->text()}).join(u'|'),
+              u"SDSV|DSV Maklon|Pekalongan"_s);
+    focus(u"dbKeterangan"_s);
+    typeKeys(u"lunas"_s);
+    answerYes(); // "Simpan ...?"
+    press(Qt::Key_F9);
+    EXPECT_EQ(scalar(conn(), u"SELECT CONCAT_WS('|', KodeSupp, IFNULL(Divisi, '-'), Keterangan) FROM tr_bayarbelimaklon_m"
+                             u" WHERE NoBayarB = :No"_s,
+                     {{u"No"_s, p.NoBayarB}}),
+              u"SDSV|-|lunas"_s);
+}
+
 // The keys the payment form's hints show: F4 drops down the payment codes of
 // the current means row, F5 the currencies.
 TEST_F(MaklonTest, ThePaymentFormsF4AndF5DropDownCodesAndCurrencies)
