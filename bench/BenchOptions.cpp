@@ -20,8 +20,13 @@ QString loginUser()
 
 Options::Options(const QStringList &arguments, const Defaults &defaults)
 {
-    for (int i = 1; i + 1 < arguments.size(); i += 2)
-        values_.insert(arguments[i], arguments[i + 1]);
+    // "--key value" pairs and flags without a value ("--alone"), in any order.
+    for (int i = 1; i < arguments.size(); ++i) {
+        const bool valued = i + 1 < arguments.size() && !arguments[i + 1].startsWith(u"--"_s);
+        values_.insert(arguments[i], valued ? arguments[i + 1] : QString());
+        if (valued)
+            ++i;
+    }
     params.host = text(u"--host"_s, params.host);
     params.port = integer(u"--port"_s, params.port);
     params.socket = text(u"--socket"_s);

@@ -29,8 +29,9 @@ struct Defaults {
     QString user = QStringLiteral("root");
 };
 
-// A bench's command line, read as "--key value" pairs (a later pair wins, a
-// last key without its value is ignored). --host, --port, --socket, --user
+// A bench's command line, read as "--key value" pairs (a later pair wins);
+// a key followed by another key or by nothing is a flag (its value empty),
+// so flags and pairs come in any order. --host, --port, --socket, --user
 // and --database make `params`, whose password comes from
 // VELMORA_DB_PASSWORD; --runs makes `runs`. The bench reads its own keys
 // through the accessors.

@@ -12,6 +12,13 @@
 //       [--user U] [--database NAME] [--shared NAME] [--runs N] [--side receivables|payables]
 //       [--report ageing|evaluation|position|recount] [--aggregate-first] [--alone]
 //
+// The ageing at the year's end, as measured for its goal:
+//   QT_QPA_PLATFORM=offscreen build-release/bench/velmora_bench_balances --socket S --user root
+//       --side receivables --report ageing --alone --runs 15
+// prints the load at start and end, the first and warm display beside the
+// aggregate with the median of the runs' ratios, the rows compared row for
+// row ("equal row for row"), and the program's statement alone.
+//
 // With --alone the program's own statement of the ageings and the
 // evaluation is also timed through the bare client after the report (the
 // server's work and the transfer, without the program's client side).
@@ -416,9 +423,13 @@ void statementAlone(const char *what, MYSQL *bare, db::Connection &c, const outp
 
 // What the report shows and what the aggregate gives: the row count and the
 // total of one amount column on each side, printed so that a reader sees
-// the two compute the same figures.
+// the two compute the same figures. With `rowByRow` (a shown column and the
+// aggregate's column of the same values), each row is also compared with
+// the aggregate's row of its place, the amount and those columns, and the
+// first row that differs is printed.
 void compare(const char *what, db::Connection &c, const db::Dataset &shown, const QString &field,
-             const QString &aggregate, int aggregateColumn)
+             const QString &aggregate, int aggregateColumn,
+             const std::vector<std::pair<QString, int>> &rowByRow = {})
 {
     double ours = 0;
     const int at = shown.fieldIndex(field);
@@ -429,9 +440,23 @@ void compare(const char *what, db::Connection &c, const db::Dataset &shown, cons
     double theirs = 0;
     for (int r = 0; r < q.recordCount(); ++r)
         theirs += db::values::toFloat(q.cell(r, aggregateColumn));
-    std::printf("%s: the report shows %d rows, %s %.2f; the aggregate %d rows, %.2f%s\n", what, shown.recordCount(),
+    int differs = -1;
+    if (!rowByRow.empty() && shown.recordCount() == q.recordCount()) {
+        for (int r = 0; r < shown.recordCount() && differs < 0; ++r) {
+            bool same = std::abs(db::values::toFloat(shown.cell(r, at)) - db::values::toFloat(q.cell(r, aggregateColumn)))
+                < 0.01;
+            for (const auto &[column, theirsAt] : rowByRow)
+                same = same && shown.cell(r, shown.fieldIndex(column)).toString() == q.cell(r, theirsAt).toString();
+            if (!same)
+                differs = r;
+        }
+    }
+    const bool equal = shown.recordCount() == q.recordCount() && std::abs(ours - theirs) < 0.01 && differs < 0;
+    std::printf("%s: the report shows %d rows, %s %.2f; the aggregate %d rows, %.2f%s%s\n", what, shown.recordCount(),
                 qPrintable(field), ours, q.recordCount(), theirs,
-                shown.recordCount() == q.recordCount() && std::abs(ours - theirs) < 0.01 ? "" : "  MISMATCH");
+                rowByRow.empty() || !equal ? "" : ", equal row for row", equal ? "" : "  MISMATCH");
+    if (differs >= 0)
+        std::printf("%s: row %d differs\n", what, differs + 1);
     std::fflush(stdout);
 }
 
@@ -468,6 +493,11 @@ int main(int argc, char *argv[])
     const QString side = options.text(u"--side"_s);
     gAggregateFirst = application.arguments().contains(u"--aggregate-first"_s);
     gAlone = application.arguments().contains(u"--alone"_s);
+    // The machine's load, at the start and (however the bench ends) at the end.
+    struct Load {
+        Load() { std::printf("bench: load at start %s\n", qPrintable(bench::loadAverage())); }
+        ~Load() { std::printf("bench: load at end %s\n", qPrintable(bench::loadAverage())); }
+    } load;
     app::MainFields fields;
     fields.TglKerja = QDate(2025, 12, 31);
     app::TDmodul module(fields, app::Secrets{});
@@ -524,7 +554,8 @@ int main(int argc, char *argv[])
             measure("ageing at the year's end", 1500, runs, bare, [&] {
                 return display<Form>(shown, [](Form &f) { f.dbTglCutOff->setValue(QDate(2025, 12, 31)); });
             }, receivablesAgeingAggregate());
-            compare("ageing", c, shown->QAging, u"nilaipiutang"_s, receivablesAgeingAggregate(), 5);
+            compare("ageing", c, shown->QAging, u"nilaipiutang"_s, receivablesAgeingAggregate(), 5,
+                    {{u"kodecust"_s, 0}, {u"nojual"_s, 2}});
             statementAlone("ageing", bare, c, wholesale::ageingStatement(shown->filter()), runs);
         }
         if (wanted(u"evaluation"_s)) {

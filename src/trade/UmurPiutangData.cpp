@@ -83,16 +83,19 @@ QString keptOpenAmountsSql(const AgeingSide &side, const OpenAmountsQuery &query
     const QString cancelledAfter = cancelled(u"%1"_s) + u" AND %1.TglBatal >= :Batas AND %1.%2 < :Batas"_s;
     const QString adjustments = returns(u"-"_s, after) + u" UNION ALL "_s + returns({}, cancelledAfter)
         + u" UNION ALL "_s + settlements(u"-"_s, after) + u" UNION ALL "_s + settlements({}, cancelledAfter);
-    const auto summed = [&](bool withCode) {
-        const QString rule = withCode ? u" WHERE IFNULL(a.Code, '') <> ''"_s : u" WHERE IFNULL(a.Code, '') = ''"_s;
-        const QString keys = withCode ? u"a.Partner, a.Code, a.NoDok"_s : u"a.Partner, a.NoDok"_s;
-        return u"SELECT "_s + keys + u", SUM(a.Nilai) AS Nilai FROM ("_s + adjustments + u") a"_s + rule
-            + u" GROUP BY "_s + keys;
-    };
-    const QString adjusted = u" LEFT JOIN ("_s + summed(true)
-        + u") ac ON ac.Partner = d.%1 AND ac.Code = d.%2 AND ac.NoDok = d.%3 LEFT JOIN ("_s.arg(partner, code, number)
-        + summed(false) + u") au ON au.Partner = d.%1 AND au.NoDok = d.%2"_s.arg(partner, number);
-    const QString settled = u"(%1 + IFNULL(ac.Nilai, 0) + IFNULL(au.Nilai, 0))"_s.arg(side.keptSettled);
+    // Summed per document once (a few thousand rows), so that each document
+    // looks them up once: those that leave the code empty count for every
+    // document of that number of their partner, and are put under each one's
+    // code beforehand.
+    const QString perDocument =
+        u"SELECT a.Partner, IF(IFNULL(a.Code, '') = '', o.%1, a.Code) AS Code, a.NoDok, SUM(a.Nilai) AS Nilai"
+        u" FROM ("_s.arg(code)
+        + adjustments
+        + u") a LEFT JOIN %1 o ON IFNULL(a.Code, '') = '' AND o.%2 = a.NoDok AND o.%3 = a.Partner GROUP BY 1, 2, 3"_s.arg(
+            side.table, number, partner);
+    const QString adjusted = u" LEFT JOIN ("_s + perDocument
+        + u") x ON x.Partner = d.%1 AND x.Code = d.%2 AND x.NoDok = d.%3"_s.arg(partner, code, number);
+    const QString settled = u"(%1 + IFNULL(x.Nilai, 0))"_s.arg(side.keptSettled);
     const QString open = u"(%1)%2 - %3"_s.arg(side.value, rate(u"d"_s), settled);
     const QString documents =
         u"SELECT d.%1 AS Partner, d.%2 AS Trans, d.%3 AS NoDok, %4 AS Nilai, "_s.arg(partner, code, number, open)

@@ -79,24 +79,27 @@ output::ReportConditions ageingStatement(const AgeingFilter &f)
     const QString age = u"DATEDIFF(:CutOff, p.TglJual)"_s;
     const QString term = u"(p.TglJT IS NOT NULL AND DATE(p.TglJT) <> DATE(p.TglJual))"_s;
     const QString same = u"(p.TglJT IS NOT NULL AND DATE(p.TglJT) = DATE(p.TglJual))"_s;
+    // The age first: a row's days rule out all but one column before its
+    // dates are compared.
     const auto bucket = [&](const QString &termRule, const QString &sameRule, const QString &name) {
-        return u"IF(("_s + term + u" AND "_s + QString(termRule).replace(u"%1"_s, age) + u") OR ("_s + same
-            + u" AND "_s + QString(sameRule).replace(u"%1"_s, age) + u"), p.Nilai, NULL) AS `"_s + name + u'`';
+        const QString sameDay = sameRule.isEmpty() ? QString()
+                                                   : u" OR ("_s + QString(sameRule).replace(u"%1"_s, age)
+                                                         + u" AND "_s + same + u')';
+        return u"IF(("_s + QString(termRule).replace(u"%1"_s, age) + u" AND "_s + term + u')' + sameDay
+            + u", p.Nilai, NULL) AS `"_s + name + u'`';
     };
     trade::OpenAmountsQuery q;
     q.columns = u"p.Partner AS kodecust, c.NamaCust AS namacust, p.NoDok AS nojual, p.TglJual AS tgljual,"
                 " p.DivisiJual AS Divisi, p.Nilai AS nilaipiutang, p.TglJT AS tgljt, p.Sales, "_s
         + age + u" AS UmurPiutang, "_s + age + u" - 45 AS OD, "_s
         + bucket(u"%1 <= 14"_s, u"%1 = 0"_s, u"0 - 14 Hari"_s) + u", "_s
-        + bucket(u"%1 BETWEEN 15 AND 21"_s, u"FALSE"_s, u"15 - 21 Hari"_s) + u", "_s
-        + bucket(u"%1 BETWEEN 22 AND 29"_s, u"FALSE"_s, u"22 - 29 Hari"_s) + u", "_s
-        + bucket(u"%1 BETWEEN 30 AND 37"_s, u"FALSE"_s, u"30 - 37 Hari"_s) + u", "_s
-        + bucket(u"%1 BETWEEN 38 AND 45"_s, u"FALSE"_s, u"38 - 45 Hari"_s) + u", "_s
+        + bucket(u"%1 BETWEEN 15 AND 21"_s, {}, u"15 - 21 Hari"_s) + u", "_s
+        + bucket(u"%1 BETWEEN 22 AND 29"_s, {}, u"22 - 29 Hari"_s) + u", "_s
+        + bucket(u"%1 BETWEEN 30 AND 37"_s, {}, u"30 - 37 Hari"_s) + u", "_s
+        + bucket(u"%1 BETWEEN 38 AND 45"_s, {}, u"38 - 45 Hari"_s) + u", "_s
         + bucket(u"%1 > 45"_s, u"%1 > 0"_s, u"> 45 Hari"_s)
-        + u", c.SistemPembayaran AS sistemPembayaran, c.Hari, c.Hari1, c.Hari2, p.Trans AS transjual,"
-          " IFNULL(k.Urut, 0) AS Urut"_s;
-    q.joins = u" LEFT JOIN tm_customer c ON c.KodeCust = p.Partner"_s
-        + trade::nameRankJoin(u"tm_customer"_s, u"KodeCust"_s, u"NamaCust"_s, u"p.Partner"_s);
+        + u", c.SistemPembayaran AS sistemPembayaran, c.Hari, c.Hari1, c.Hari2, p.Trans AS transjual"_s;
+    q.joins = u" LEFT JOIN tm_customer c ON c.KodeCust = p.Partner"_s;
     q.where = c.sql;
     c.sql = trade::openAmountsSql(trade::customerAgeing(), q);
     c.values.insert(u"CutOff"_s, f.cutOff);
@@ -106,7 +109,7 @@ output::ReportConditions ageingStatement(const AgeingFilter &f)
 
 void orderAgeing(db::Query &rows)
 {
-    rows.sortRows({u"Urut"_s, u"tgljt"_s, u"nojual"_s});
+    rows.sortRows({u"namacust"_s, u"tgljt"_s, u"nojual"_s});
 }
 
 TFUmurPiutang::TFUmurPiutang(QWidget *parent)
