@@ -247,14 +247,7 @@ TFBrowsePembelian::TFBrowsePembelian(QWidget *parent)
     const bool qdz = app::mainFields().NamaCabangPendek == u"QDZ";
     dbKodeGD->setVisible(qdz);
     lblGudang->setVisible(qdz);
-    {
-        db::Query q(app::Dmodul->dbMydac,
-                    u"SELECT Cabang FROM %1 WHERE PecahDivisi = 'Ya' AND DatabaseName = DATABASE() ORDER BY UrutDivisi"_s
-                        .arg(app::Dmodul->sharedTable(u"tm_cabang"_s)));
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            dbDivisiJual->addItem(q.field(u"Cabang"_s).asString());
-    }
+    output::addBranchDivisions(dbDivisiJual);
 
     m_summary = addReport({820, u"LapPembelianSummary"_s, u"LapPembelianSummary"_s, &QMaster, true});
     output::ReportForm::Report detail{821, u"LapPembelianDetail"_s, u"LapPembelianDetail"_s, nullptr, true};

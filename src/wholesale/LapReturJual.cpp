@@ -145,14 +145,7 @@ TFLapReturJual::TFLapReturJual(QWidget *parent)
     salesReturnFilters().create(*this);
     dbTrans->setText(u"RJ"_s);
     dbTrans->setEnabled(false);
-    {
-        db::Query q(app::Dmodul->dbMydac,
-                    u"SELECT Cabang FROM %1 WHERE PecahDivisi = 'Ya' AND DatabaseName = DATABASE() ORDER BY UrutDivisi"_s
-                        .arg(app::Dmodul->sharedTable(u"tm_cabang"_s)));
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            dbDivisiJual->addItem(q.field(u"Cabang"_s).asString());
-    }
+    output::addBranchDivisions(dbDivisiJual);
     dbKodeGD->addItem(QString());
     dbKodeGD->addItem(u"Dawelu"_s, u"GD"_s);
     dbKodeGD->addItem(u"Fostra"_s, u"GDT"_s);
