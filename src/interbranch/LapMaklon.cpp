@@ -133,10 +133,10 @@ output::ReportConditions maklonReportLines(MaklonReportKind kind, const MaklonRe
 }
 
 MaklonReport::MaklonReport(QWidget *parent, MaklonReportKind kind)
-    : output::ReportForm(parent, kind == MaklonReportKind::Jual ? u"fLapJualMaklon"_s : u"fLapBeliMaklon"_s,
-                         kind == MaklonReportKind::Jual ? u"Laporan Jual Maklon"_s : u"Laporan Beli Maklon"_s,
-                         output::PeriodRule::Required),
-      QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QAllLines(app::Dmodul->dbMydac), m_kind(kind)
+    : output::MasterDetailReport(parent, kind == MaklonReportKind::Jual ? u"fLapJualMaklon"_s : u"fLapBeliMaklon"_s,
+                                 kind == MaklonReportKind::Jual ? u"Laporan Jual Maklon"_s : u"Laporan Beli Maklon"_s,
+                                 output::PeriodRule::Required),
+      m_kind(kind)
 {
     const bool jual = kind == MaklonReportKind::Jual;
     if (!jual)
@@ -188,10 +188,8 @@ MaklonReport::MaklonReport(QWidget *parent, MaklonReportKind kind)
                                {u"TotalAvg"_s, u"Total Avg"_s, 14, money}});
     }
     makeSortable(dbgMaster, edSearch, keyField());
-    m_lines.follow(dbgMaster, dbgDetail, [this] { return maklonReportLines(m_kind, m_shown, tollBranch(), true); },
-                   {{u"No"_s, keyField()}});
-    m_lines.printAll(QAllLines, [this] { return maklonReportLines(m_kind, m_shown, tollBranch(), false); });
-    showMasterDetail(m_lines, {m_detail});
+    followLines([this] { return maklonReportLines(m_kind, m_shown, tollBranch(), true); }, {{u"No"_s, keyField()}},
+                [this] { return maklonReportLines(m_kind, m_shown, tollBranch(), false); }, {m_detail});
 
     finishLayout(filters(kind).placed(*this), {dbgMaster, dbgDetail});
 }

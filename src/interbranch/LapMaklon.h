@@ -7,7 +7,7 @@
 // lines of the current one below; "Summary" and "Detail" print, a right
 // click exports.
 
-#include "output/ReportForm.h"
+#include "output/MasterDetailReport.h"
 #include "platform/db/Query.h"
 
 class QComboBox;
@@ -35,7 +35,7 @@ output::ReportConditions maklonReportStatement(MaklonReportKind kind, const Makl
 output::ReportConditions maklonReportLines(MaklonReportKind kind, const MaklonReportFilter &filter,
                                            const QString &cabang, bool one);
 
-class MaklonReport : public output::ReportForm {
+class MaklonReport : public output::MasterDetailReport {
     Q_OBJECT
 public:
     MaklonReportFilter filter() const;
@@ -44,9 +44,6 @@ public:
     QComboBox *cbGudang;
     QLineEdit *edSearch;
     QPushButton *btnSummary, *btnDetail;
-    ui::DbGrid *dbgMaster, *dbgDetail;
-    db::Query QMaster, QDetail, QAllLines;
-    output::MasterDetail m_lines{QMaster, QDetail};
 
 protected:
     MaklonReport(QWidget *parent, MaklonReportKind kind);

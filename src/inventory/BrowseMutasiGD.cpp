@@ -177,8 +177,7 @@ QString mutasiExportText(db::Dataset &rows, const QString &fieldList)
 }
 
 TFBrowseMutasiGD::TFBrowseMutasiGD(QWidget *parent)
-    : output::ReportForm(parent, u"FBrowseMutasiGD"_s, u"Laporan Mutasi Gudang"_s, output::PeriodRule::Open),
-      QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QAllLines(app::Dmodul->dbMydac),
+    : output::MasterDetailReport(parent, u"FBrowseMutasiGD"_s, u"Laporan Mutasi Gudang"_s, output::PeriodRule::Open),
       QExportLines(app::Dmodul->dbMydac)
 {
     setOpenMaximized(true);
@@ -192,9 +191,7 @@ TFBrowseMutasiGD::TFBrowseMutasiGD(QWidget *parent)
     btnDesign2 = addDesignButton(u"2"_s, u"btnDesign2"_s, reportDetail);
     btnExport = ui::button(this, u"Export Excel"_s, u"btnExport"_s, [this] { btnExportClick(); });
 
-    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
-    dbgMaster->setDataset(&QMaster);
-    dbgMaster->setColumns({{u"NoPindahGd"_s, u"No Pindah"_s, 11},
+    makeMasterGrid({{u"NoPindahGd"_s, u"No Pindah"_s, 11},
                            {u"TglPindahGd"_s, u"Tgl Pindah Gd"_s, 11, u"dd/mm/yyyy"_s},
                            {u"KodeGDAsal"_s, u"GD Asal"_s, 6},
                            {u"KodeGDTujuan"_s, u"GD Tujuan"_s, 6},
@@ -204,9 +201,7 @@ TFBrowseMutasiGD::TFBrowseMutasiGD(QWidget *parent)
                            {u"User"_s, u"User"_s, 8}});
     makeSortable(dbgMaster, edSearch, u"NoPindahGd"_s);
 
-    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
-    dbgDetail->setDataset(&QDetail);
-    dbgDetail->setColumns({{u"ItemDet"_s, u"Item"_s, 4},
+    makeDetailGrid({{u"ItemDet"_s, u"Item"_s, 4},
                            {u"KodeBrg"_s, u"Kode Barang"_s, 15},
                            {u"NamaBrg"_s, u"Nama Barang"_s, 30},
                            {u"HargaAVG"_s, u"Harga AVG"_s, 12, u"#,##0.00"_s},
@@ -215,9 +210,8 @@ TFBrowseMutasiGD::TFBrowseMutasiGD(QWidget *parent)
                            {u"Satuan"_s, u"Satuan"_s, 6},
                            {u"TotalAVG"_s, u"Total AVG"_s, 14, u"#,##0.00"_s},
                            {u"TotalJual"_s, u"Total Jual"_s, 14, u"#,##0.00"_s}});
-    m_lines.follow(dbgMaster, dbgDetail, [this] { return mutasiLineStatement(m_shown); }, {u"NoPindahGd"_s});
-    m_lines.printAll(QAllLines, [this] { return mutasiAllLinesStatement(m_shown); });
-    showMasterDetail(m_lines, {reportDetail});
+    followLines([this] { return mutasiLineStatement(m_shown); }, {u"NoPindahGd"_s},
+                [this] { return mutasiAllLinesStatement(m_shown); }, {reportDetail});
 
     finishLayout(transferFilters().placed(*this), {dbgMaster, dbgDetail});
 }

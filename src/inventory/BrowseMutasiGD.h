@@ -10,7 +10,7 @@
 // condition; the file takes the second alone as "up to and including", and
 // always both dates (an empty one counts as 1899-12-30).
 
-#include "output/ReportForm.h"
+#include "output/MasterDetailReport.h"
 #include "platform/db/Query.h"
 
 #include <QStringList>
@@ -54,7 +54,7 @@ QStringList mutasiExportFields();
 // LapBeliExportField (comma-separated); empty writes every field.
 QString mutasiExportText(db::Dataset &rows, const QString &fieldList);
 
-class TFBrowseMutasiGD : public output::ReportForm {
+class TFBrowseMutasiGD : public output::MasterDetailReport {
     Q_OBJECT
 public:
     explicit TFBrowseMutasiGD(QWidget *parent = nullptr);
@@ -70,12 +70,7 @@ public:
     QCheckBox *dbFilter;
     QLineEdit *edSearch;
     QPushButton *btnDetail, *btnDesign2, *btnExport;
-    ui::DbGrid *dbgMaster, *dbgDetail;
-    db::Query QMaster;
-    db::Query QDetail;
-    mutable db::Query QAllLines;
     db::Query QExportLines;
-    output::MasterDetail m_lines{QMaster, QDetail};
     int reportDetail = 0;
 
 protected:

@@ -146,12 +146,7 @@ TfLapUmurBarang::TfLapUmurBarang(QWidget *parent)
     cbGudangBrg->addItem(QString());
     cbGudangBrg->addItems(app::SetupTable(app::Dmodul->dbMydac).list(u"GudangBrg"_s));
     cbDivisi->addItem(QString());
-    db::Query divisi(app::Dmodul->dbMydac,
-                     u"SELECT Cabang FROM %1 WHERE PecahDivisi = 'Ya' AND DatabaseName = DATABASE() ORDER BY UrutDivisi"_s
-                         .arg(app::Dmodul->sharedTable(u"tm_cabang"_s)));
-    divisi.open();
-    for (divisi.first(); !divisi.eof(); divisi.next())
-        cbDivisi->addItem(divisi.field(0).asString());
+    output::addBranchDivisions(cbDivisi);
 }
 
 TfLapUmurBarang::~TfLapUmurBarang()

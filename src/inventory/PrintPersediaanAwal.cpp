@@ -84,33 +84,45 @@ QString TFPrintPersediaanAwal::pickCode()
     return list.KodeBrg;
 }
 
-void TFPrintPersediaanAwal::btnCetakClick()
+namespace {
+
+// The items of the code range in the chosen order, with the company's
+// heading, handed to `use` while the rows are open.
+template <class Use>
+void withItems(db::Connection &c, const QString &sql, const QString &awal, const QString &akhir, Use use)
 {
-    db::Query q(connection(), persediaanAwalSql(cbUrut->currentIndex()));
-    q.bind(u"awal"_s, dbKodeAwal->text());
-    q.bind(u"akhir"_s, dbKodeAkhir->text());
+    db::Query q(c, sql);
+    q.bind(u"awal"_s, awal);
+    q.bind(u"akhir"_s, akhir);
     q.open();
     report::Data data;
     data.setPipeline(u"main"_s, q);
     masterdata::setCompanyHeader(data);
-    // A missing layout file: the built-in layout.
-    const report::Layout layout = report::loadLayout(report::builtinLayout(u"PersediaanAwal"_s), m_folder, m_name);
-    report::Output::preview(layout, data, windowTitle());
+    use(data);
+}
+
+} // namespace
+
+void TFPrintPersediaanAwal::btnCetakClick()
+{
+    withItems(connection(), persediaanAwalSql(cbUrut->currentIndex()), dbKodeAwal->text(), dbKodeAkhir->text(),
+              [this](report::Data &data) {
+                  // A missing layout file: the built-in layout.
+                  const report::Layout layout
+                      = report::loadLayout(report::builtinLayout(u"PersediaanAwal"_s), m_folder, m_name);
+                  report::Output::preview(layout, data, windowTitle());
+              });
 }
 
 void TFPrintPersediaanAwal::btnDesignClick()
 {
-    db::Query q(connection(), persediaanAwalSql(cbUrut->currentIndex()));
-    q.bind(u"awal"_s, dbKodeAwal->text());
-    q.bind(u"akhir"_s, dbKodeAkhir->text());
-    q.open();
-    report::Data data;
-    data.setPipeline(u"main"_s, q);
-    masterdata::setCompanyHeader(data);
-    report::LayoutEditor editor(report::builtinLayout(u"PersediaanAwal"_s), data,
-                                report::layoutFilePath(m_folder, m_name), this);
-    editor.setWindowTitle(u"Design Report - "_s + m_name);
-    ui::Dialogs::exec(editor);
+    withItems(connection(), persediaanAwalSql(cbUrut->currentIndex()), dbKodeAwal->text(), dbKodeAkhir->text(),
+              [this](report::Data &data) {
+                  report::LayoutEditor editor(report::builtinLayout(u"PersediaanAwal"_s), data,
+                                              report::layoutFilePath(m_folder, m_name), this);
+                  editor.setWindowTitle(u"Design Report - "_s + m_name);
+                  ui::Dialogs::exec(editor);
+              });
 }
 
 } // namespace inventory

@@ -58,19 +58,8 @@ DocumentList::DocumentList(QWidget *parent, DocumentListDescription description)
     resize(1000, 640);
     btnKeluar->setText(u"&Keluar"_s);
 
-    rbSemua = ui::make<QRadioButton>(this, u"rbSemua"_s);
-    rbSemua->setText(u"Semua"_s);
-    rbTahun = ui::make<QRadioButton>(this, u"rbTahun"_s);
-    rbTahun->setText(u"Tahun"_s);
-    rbBulan = ui::make<QRadioButton>(this, u"rbBulan"_s);
-    rbBulan->setText(u"Bulan"_s);
-    rbTanggal = ui::make<QRadioButton>(this, u"rbTanggal"_s);
-    rbTanggal->setText(u"Tanggal"_s);
-    dbTahun = ui::make<QSpinBox>(this, u"dbTahun"_s);
-    dbTahun->setRange(1900, 9999);
-    dbBulan = ui::make<QDateEdit>(this, u"dbBulan"_s);
-    dbBulan->setDisplayFormat(u"MM/yyyy"_s);
-    dbTanggal = ui::make<ui::DateEdit>(this, u"dbTanggal"_s);
+    m_periods = PeriodButtons::make(this, u"db"_s);
+    m_periods.into(rbSemua, rbTahun, rbBulan, rbTanggal, dbTahun, dbBulan, dbTanggal);
     auto *periods = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{rbSemua, rbTahun, dbTahun, rbBulan, dbBulan, rbTanggal, dbTanggal})
         periods->addWidget(w);
@@ -114,20 +103,7 @@ DocumentList::DocumentList(QWidget *parent, DocumentListDescription description)
 
     connect(GridDetil, &ui::DbGrid::chosen, this, ui::guarded([this] { GridDetilDblClick(); }));
     connect(Gridlist->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetil(); }));
-    for (QRadioButton *rb : {rbSemua, rbTahun, rbBulan, rbTanggal})
-        connect(rb, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                ui::runGuarded([this] { RefreshGrid(); });
-        });
-    const auto refreshWhen = [this](QRadioButton *chosen) {
-        return ui::guarded([this, chosen] {
-            if (chosen->isChecked())
-                RefreshGrid();
-        });
-    };
-    connect(dbTahun, &QSpinBox::valueChanged, this, refreshWhen(rbTahun));
-    connect(dbBulan, &QDateEdit::dateChanged, this, refreshWhen(rbBulan));
-    connect(dbTanggal, &QDateEdit::dateChanged, this, refreshWhen(rbTanggal));
+    m_periods.onChange(this, [this] { RefreshGrid(); });
 }
 
 DocumentList::~DocumentList()
@@ -137,23 +113,12 @@ DocumentList::~DocumentList()
 
 DocumentList::Period DocumentList::period() const
 {
-    if (rbTahun->isChecked())
-        return Period::Tahun;
-    if (rbBulan->isChecked())
-        return Period::Bulan;
-    if (rbTanggal->isChecked())
-        return Period::Tanggal;
-    return Period::Semua;
+    return m_periods.chosen();
 }
 
 void DocumentList::setPeriod(Period period)
 {
-    switch (period) {
-    case Period::Semua: rbSemua->setChecked(true); break;
-    case Period::Tahun: rbTahun->setChecked(true); break;
-    case Period::Bulan: rbBulan->setChecked(true); break;
-    case Period::Tanggal: rbTanggal->setChecked(true); break;
-    }
+    m_periods.choose(period);
 }
 
 QString DocumentList::periodCondition(QString &from, QString &to) const
@@ -191,9 +156,7 @@ void DocumentList::FormShow()
             m_startColumn = orderColumnOf(m_documents.dateColumn.section(u'.', -1));
     }
     m_building = true;
-    dbTahun->setValue(today.year());
-    dbBulan->setDate(today);
-    dbTanggal->setValue(today);
+    m_periods.setDate(today);
     QString choice;
     // A setting that cannot be read leaves "Semua".
     if (m_documents.monthOnly)
@@ -205,15 +168,7 @@ void DocumentList::FormShow()
                          .trimmed()
                          .toLower();
         });
-    if (choice == u"semua")
-        rbSemua->setChecked(true);
-    else if (choice == u"tahun")
-        rbTahun->setChecked(true);
-    else if (choice == u"bulan")
-        rbBulan->setChecked(true);
-    else if (choice == u"tanggal")
-        rbTanggal->setChecked(true);
-    else
+    if (!m_periods.chooseNamed(choice))
         setPeriod(m_documents.defaultPeriod);
     m_building = false;
     RefreshGrid();

@@ -43,6 +43,7 @@
 // keeps the order the user clicked; a count label; the "Filter" button.
 
 #include "masterdata/ListTemplate.h"
+#include "masterdata/PeriodButtons.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Form.h"
@@ -72,8 +73,6 @@ class DbGrid;
 } // namespace ui
 
 namespace masterdata {
-
-enum class DocumentPeriod { Semua, Tahun, Bulan, Tanggal };
 
 // What typing in the search box does.
 enum class DocumentSearch {
@@ -230,6 +229,7 @@ private:
     QString expressionOf(const QString &field) const;
 
     DocumentListDescription m_documents;
+    PeriodButtons m_periods;
     QString m_sortColumn;
     QString m_startColumn;   // the column every refresh starts ordered by
     db::PagedQuery *m_paged = nullptr;

@@ -22,13 +22,6 @@ namespace {
 
 const QString kEachItemsSalesWarehouse = u"a.defaultgdjual"_s;
 
-ui::MaskEdit *upperCaseSearchBox()
-{
-    auto *box = new ui::MaskEdit;
-    box->setUpperCaseInput(true);
-    return box;
-}
-
 // The warehouse code inside a quoted FilterGudang ("'GD01'" or "\"GD01\"");
 // callers quote it as the stock forms always did, but it reaches the server
 // as a bound value.
@@ -72,36 +65,13 @@ const PickListDescription kBarang{
 } // namespace
 
 TFlistBarang::TFlistBarang(QWidget *parent)
-    : ListTemplate(parent, kBarang, upperCaseSearchBox())
+    : ItemList(parent, kBarang, u"tmp_listbarang_"_s)
 {
     bindResults({&KodeBrg, &NamaBrg, &Satuan, &DefaultGdBeli, &DefaultGdJual, &JenisBrg, &KodeGol});
     bindChosen(Dipilih);
-    cbAktif = ui::make<QCheckBox>(this, u"cbAktif"_s);
-    cbAktif->setText(u"Yang Aktif Saja"_s);
-    cbStock = ui::make<QCheckBox>(this, u"cbStock"_s);
-    cbStock->setText(u"Stock Akhir > 0"_s);
-    cbGudang = ui::make<QCheckBox>(this, u"cbGudang"_s);
-    cbGudang->setText(u"Stock Digudang Penjualan"_s);
-    for (QCheckBox *box : {cbAktif, cbStock, cbGudang}) {
-        box->setChecked(true);
-        box->setFocusPolicy(Qt::NoFocus);
-        topPanel()->addWidget(box);
-        ui::onClicked(box, [this] { runList(); });
-    }
-    m_rows = &usePaging();
-    // Each open list numbers its rows for a stock-column order in a table of its own.
-    static int lists = 0;
-    m_sortTable = u"tmp_listbarang_%1"_s.arg(++lists);
-    filterInOwnStatement();
-    Gridlist->setSortHandler([this](const QString &field) { GridlistTitleButtonClick(field); });
-    searchAfterPause([this] { dbcariChange(dbcari->text()); });
 }
 
-TFlistBarang::~TFlistBarang()
-{
-    if (m_numbered && app::Dmodul)
-        db::PagedQuery::dropNumbered(app::Dmodul->dbMydac, m_sortTable);
-}
+TFlistBarang::~TFlistBarang() = default;
 
 void TFlistBarang::FormShow()
 {
@@ -361,31 +331,6 @@ void TFlistBarang::runList()
     QListBeforeOpen();
     if (openList())
         Gridlist->setSortState(orderColumnOf(m_orderColumn), m_descending);
-}
-
-void TFlistBarang::dbcariChange(const QString &text)
-{
-    // Emptying the box keeps the last list until something else re-runs it.
-    if (!text.isEmpty() && isVisible())
-        runList();
-}
-
-void TFlistBarang::GridlistTitleButtonClick(const QString &field)
-{
-    const QString column = orderColumnOf(field);
-    if (column.isEmpty())
-        return;
-    if (column.compare(m_orderColumn, Qt::CaseInsensitive) != 0)
-        m_orderColumn = column.toLower();
-    else
-        m_lastClicked = column.toLower();
-    runList();
-}
-
-void TFlistBarang::filterChanged()
-{
-    if (isVisible())
-        runList();
 }
 
 void TFlistBarang::takeChoice()

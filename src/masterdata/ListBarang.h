@@ -4,24 +4,19 @@
 // this PC's, or each item's own default sales warehouse), filtered by name as
 // the user types and sorted by a title click.
 
-#include "masterdata/ListTemplate.h"
+#include "masterdata/ItemList.h"
 
 #include "platform/db/Currency.h"
 
-class QCheckBox;
-
 namespace masterdata {
 
-class TFlistBarang : public ListTemplate {
+class TFlistBarang : public ItemList {
     Q_OBJECT
 public:
     explicit TFlistBarang(QWidget *parent = nullptr);
     ~TFlistBarang() override;
 
-    // Inputs.
-    // Only items whose DivisiBrg equals it; empty lists every division.
-    QString Divisi;
-    // The warehouse of the stock condition: a quoted warehouse code ("'GD01'")
+    // Input (with Divisi): the warehouse of the stock condition: a quoted warehouse code ("'GD01'")
     // or the column expression "a.defaultgdjual" (each item in its own default
     // sales warehouse). Filled at show when the caller leaves it empty.
     QString FilterGudang;
@@ -41,12 +36,6 @@ public:
     db::Currency HargaAvg;   // read afresh from tm_barang at the choice
     bool Dipilih = false;
 
-    QCheckBox *cbAktif;  // "Yang Aktif Saja"
-    QCheckBox *cbStock;  // "Stock Akhir > 0"
-    QCheckBox *cbGudang; // "Stock Digudang Penjualan"
-
-    void dbcariChange(const QString &text);
-    void GridlistTitleButtonClick(const QString &field);
     // Builds the statement of the next run from the search text, the inputs,
     // the check boxes and the order.
     void QListBeforeOpen();
@@ -54,18 +43,11 @@ public:
 protected:
     void FormShow() override;
     void takeChoice() override;
-    void filterChanged() override;
 
 private:
-    void runList();
+    void runList() override;
 
     QString m_defaultOrder;
-    QString m_orderColumn;
-    QString m_lastClicked;
-    bool m_descending = false;
-    db::PagedQuery *m_rows = nullptr;
-    QString m_sortTable;
-    bool m_numbered = false;
 };
 
 } // namespace masterdata

@@ -23,13 +23,6 @@ namespace masterdata {
 
 namespace {
 
-ui::MaskEdit *upperCaseSearchBox()
-{
-    auto *box = new ui::MaskEdit;
-    box->setUpperCaseInput(true);
-    return box;
-}
-
 const PickListDescription kBarangAmbil{
     .objectName = u"FlistBarangAmbil"_s,
     .caption = u"List Barang"_s,
@@ -82,10 +75,9 @@ db::Currency TFlistBarangAmbil::hargaMinim(db::Currency hargaAvg)
 }
 
 TFlistBarangAmbil::TFlistBarangAmbil(QWidget *parent)
-    : ListTemplate(parent, kBarangAmbil, upperCaseSearchBox())
+    : ItemList(parent, kBarangAmbil, u"tmp_listbarangambil_"_s)
 {
     bindResults({&KodeBrg, &NamaBrg, &Satuan, &DefaultGdBeli, &DefaultGdJual, &JenisBrg, &KodeGol});
-
     dmdAmbil.addField(u"KodeBrg"_s, db::FieldType::String);
     dmdAmbil.addField(u"NamaBrg"_s, db::FieldType::String);
     dmdAmbil.addField(u"Jml"_s, db::FieldType::Currency);
@@ -96,25 +88,6 @@ TFlistBarangAmbil::TFlistBarangAmbil(QWidget *parent)
     dmdAmbil.addField(u"PersenMinim"_s, db::FieldType::Currency);
     dmdAmbil.addField(u"Berat"_s, db::FieldType::Currency);
 
-    cbAktif = ui::make<QCheckBox>(this, u"cbAktif"_s);
-    cbAktif->setText(u"Yang Aktif Saja"_s);
-    cbStock = ui::make<QCheckBox>(this, u"cbStock"_s);
-    cbStock->setText(u"Stock Akhir > 0"_s);
-    cbGudang = ui::make<QCheckBox>(this, u"cbGudang"_s);
-    cbGudang->setText(u"Stock Digudang Penjualan"_s);
-    for (QCheckBox *box : {cbAktif, cbStock, cbGudang}) {
-        box->setChecked(true);
-        box->setFocusPolicy(Qt::NoFocus);
-        topPanel()->addWidget(box);
-        ui::onClicked(box, [this] { runList(); });
-    }
-
-    m_rows = &usePaging();
-    static int lists = 0;
-    m_sortTable = u"tmp_listbarangambil_%1"_s.arg(++lists);
-    filterInOwnStatement();
-    Gridlist->setSortHandler([this](const QString &field) { GridlistTitleButtonClick(field); });
-    searchAfterPause([this] { dbcariChange(dbcari->text()); });
     keys().bind(Qt::Key_Space, [this] { GridlistSpace(); }, Gridlist);
 
     // Inactive items as in every list; the basket's items in bold.
@@ -122,11 +95,7 @@ TFlistBarangAmbil::TFlistBarangAmbil(QWidget *parent)
     restyle();
 }
 
-TFlistBarangAmbil::~TFlistBarangAmbil()
-{
-    if (m_numbered && app::Dmodul)
-        db::PagedQuery::dropNumbered(app::Dmodul->dbMydac, m_sortTable);
-}
+TFlistBarangAmbil::~TFlistBarangAmbil() = default;
 
 void TFlistBarangAmbil::restyle()
 {
@@ -245,31 +214,6 @@ void TFlistBarangAmbil::runList()
 {
     if (ui::runGuarded([this] { QListBeforeOpen(); }) && openList())
         Gridlist->setSortState(orderColumnOf(m_orderColumn), m_descending);
-}
-
-void TFlistBarangAmbil::dbcariChange(const QString &text)
-{
-    // Emptying the box keeps the last list until something else re-runs it.
-    if (!text.isEmpty() && isVisible())
-        runList();
-}
-
-void TFlistBarangAmbil::GridlistTitleButtonClick(const QString &field)
-{
-    const QString column = orderColumnOf(field);
-    if (column.isEmpty())
-        return;
-    if (column.compare(m_orderColumn, Qt::CaseInsensitive) != 0)
-        m_orderColumn = column.toLower();
-    else
-        m_lastClicked = column.toLower();
-    runList();
-}
-
-void TFlistBarangAmbil::filterChanged()
-{
-    if (isVisible())
-        runList();
 }
 
 void TFlistBarangAmbil::GridlistSpace()

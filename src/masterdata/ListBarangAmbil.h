@@ -13,25 +13,20 @@
 // The dialog never empties the basket; the caller's own lines come in ticked
 // (shown in bold) and Space on them takes them out.
 
-#include "masterdata/ListTemplate.h"
+#include "masterdata/ItemList.h"
 
 #include "platform/db/Currency.h"
 #include "platform/db/MemTable.h"
 
 #include <QSet>
 
-class QCheckBox;
-
 namespace masterdata {
 
-class TFlistBarangAmbil : public ListTemplate {
+class TFlistBarangAmbil : public ItemList {
     Q_OBJECT
 public:
     explicit TFlistBarangAmbil(QWidget *parent = nullptr);
     ~TFlistBarangAmbil() override;
-
-    // Input: only items whose DivisiBrg equals it; empty lists every division.
-    QString Divisi;
 
     // The basket: KodeBrg, NamaBrg, Jml, Satuan, Konv, HargaAVG, HargaMinim,
     // PersenMinim, Berat.
@@ -51,10 +46,6 @@ public:
     db::Currency StockAkhir;
     db::Currency HargaAvg; // of the list row
 
-    QCheckBox *cbAktif;  // "Yang Aktif Saja"
-    QCheckBox *cbStock;  // "Stock Akhir > 0"
-    QCheckBox *cbGudang; // "Stock Digudang Penjualan"
-
     // The lowest price a basket line takes: the average cost plus 10 %, in
     // whole hundreds (a half hundred to the even one).
     static db::Currency hargaMinim(db::Currency hargaAvg);
@@ -62,26 +53,17 @@ public:
     // Space in the grid: the current item goes into the basket, or out of it
     // when it is there.
     void GridlistSpace();
-    void dbcariChange(const QString &text);
-    void GridlistTitleButtonClick(const QString &field);
     void QListBeforeOpen();
 
 protected:
     void FormShow() override;
     void takeChoice() override;
-    void filterChanged() override;
 
 private:
-    void runList();
+    void runList() override;
     void restyle();
 
     QString m_warehouse; // quoted code, or the item's own default sales warehouse
-    QString m_orderColumn;
-    QString m_lastClicked;
-    bool m_descending = false;
-    db::PagedQuery *m_rows = nullptr;
-    QString m_sortTable;
-    bool m_numbered = false;
     QSet<QString> m_inBasket;
     ui::RowStyleRule m_inactive;
 };

@@ -47,19 +47,8 @@ TFlistMasterRakitan::TFlistMasterRakitan(QWidget *parent)
     resize(900, 600);
 
     dbcari = ui::make<QLineEdit>(this, u"dbcari"_s);
-    rbSemua = ui::make<QRadioButton>(this, u"rbSemua"_s);
-    rbSemua->setText(u"Semua"_s);
-    rbTahun = ui::make<QRadioButton>(this, u"rbTahun"_s);
-    rbTahun->setText(u"Tahun"_s);
-    rbBulan = ui::make<QRadioButton>(this, u"rbBulan"_s);
-    rbBulan->setText(u"Bulan"_s);
-    rbTanggal = ui::make<QRadioButton>(this, u"rbTanggal"_s);
-    rbTanggal->setText(u"Tanggal"_s);
-    edTahun = ui::make<QSpinBox>(this, u"edTahun"_s);
-    edTahun->setRange(1900, 9999);
-    edBulan = ui::make<QDateEdit>(this, u"edBulan"_s);
-    edBulan->setDisplayFormat(u"MM/yyyy"_s);
-    edTanggal = ui::make<ui::DateEdit>(this, u"edTanggal"_s);
+    m_periods = PeriodButtons::make(this, u"ed"_s);
+    m_periods.into(rbSemua, rbTahun, rbBulan, rbTanggal, edTahun, edBulan, edTanggal);
     btnFilter = ui::button(this, u"Filter"_s, u"btnFilter"_s, [this] { btnFilterClick(); });
     btnKeluar = ui::button(this, u"&Keluar"_s, u"btnKeluar"_s, [this] { reject(); });
 
@@ -126,20 +115,7 @@ TFlistMasterRakitan::TFlistMasterRakitan(QWidget *parent)
     connect(GridDetil, &ui::DbGrid::chosen, this, ui::guarded([this] { GridDetilDblClick(); }));
     connect(GridMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetil(); }));
     connect(GridMaster, &ui::DbGrid::failed, this, [](const QString &m) { ui::Dialogs::error(m); });
-    for (QRadioButton *rb : {rbSemua, rbTahun, rbBulan, rbTanggal})
-        connect(rb, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                ui::runGuarded([this] { BuatList(); });
-        });
-    const auto rebuildWhen = [this](QRadioButton *chosen) {
-        return ui::guarded([this, chosen] {
-            if (chosen->isChecked())
-                BuatList();
-        });
-    };
-    connect(edTahun, &QSpinBox::valueChanged, this, rebuildWhen(rbTahun));
-    connect(edBulan, &QDateEdit::dateChanged, this, rebuildWhen(rbBulan));
-    connect(edTanggal, &QDateEdit::dateChanged, this, rebuildWhen(rbTanggal));
+    m_periods.onChange(this, [this] { BuatList(); });
 }
 
 TFlistMasterRakitan::~TFlistMasterRakitan()
@@ -150,23 +126,12 @@ TFlistMasterRakitan::~TFlistMasterRakitan()
 
 TFlistMasterRakitan::Filter TFlistMasterRakitan::filter() const
 {
-    if (rbTahun->isChecked())
-        return Filter::Tahun;
-    if (rbBulan->isChecked())
-        return Filter::Bulan;
-    if (rbTanggal->isChecked())
-        return Filter::Tanggal;
-    return Filter::Semua;
+    return m_periods.chosen();
 }
 
 void TFlistMasterRakitan::setFilter(Filter filter)
 {
-    switch (filter) {
-    case Filter::Semua: rbSemua->setChecked(true); break;
-    case Filter::Tahun: rbTahun->setChecked(true); break;
-    case Filter::Bulan: rbBulan->setChecked(true); break;
-    case Filter::Tanggal: rbTanggal->setChecked(true); break;
-    }
+    m_periods.choose(filter);
 }
 
 void TFlistMasterRakitan::showEvent(QShowEvent *event)
@@ -181,22 +146,13 @@ void TFlistMasterRakitan::FormShow()
     dbcari->setFocus();
     const QDate today = workDate();
     m_building = true;
-    edTahun->setValue(today.year());
-    edBulan->setDate(today);
-    edTanggal->setValue(today);
+    m_periods.setDate(today);
     QString choice;
     // A setting that cannot be read leaves the filter as it is.
     ui::runGuarded([&] {
         choice = app::SetupTable(app::Dmodul->dbMydac).text(u"Default List Filter"_s, u"ListMasterRakitan"_s).toLower();
     });
-    if (choice == u"semua")
-        rbSemua->setChecked(true);
-    else if (choice == u"tahun")
-        rbTahun->setChecked(true);
-    else if (choice == u"bulan")
-        rbBulan->setChecked(true);
-    else if (choice == u"tanggal")
-        rbTanggal->setChecked(true);
+    m_periods.chooseNamed(choice);
     m_building = false;
     BuatList();
 }

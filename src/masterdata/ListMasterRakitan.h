@@ -9,6 +9,7 @@
 //   if (!list.KodeRakitan.isEmpty()) ...   // list.DariDetil: a line was chosen
 
 #include "masterdata/ListTemplate.h"
+#include "masterdata/PeriodButtons.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Form.h"
 
@@ -31,7 +32,7 @@ namespace masterdata {
 class TFlistMasterRakitan : public ui::ModalForm {
     Q_OBJECT
 public:
-    enum class Filter { Semua, Tahun, Bulan, Tanggal };
+    using Filter = DocumentPeriod;
 
     explicit TFlistMasterRakitan(QWidget *parent = nullptr);
     ~TFlistMasterRakitan() override;
@@ -81,6 +82,7 @@ private:
 
     // The condition the user set with "Filter", as every pick list has it.
     ListFilter m_userFilter;
+    PeriodButtons m_periods;
     bool m_building = false;
 };
 

@@ -196,6 +196,16 @@ QString periodCaption(const QDate &from, const QDate &to)
            + report::formatValue(to, u"dd mmm yyyy"_s);
 }
 
+void addBranchDivisions(QComboBox *box)
+{
+    db::Query q(app::Dmodul->dbMydac,
+                u"SELECT Cabang FROM %1 WHERE PecahDivisi = 'Ya' AND DatabaseName = DATABASE() ORDER BY UrutDivisi"_s
+                    .arg(app::Dmodul->sharedTable(u"tm_cabang"_s)));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        box->addItem(q.field(0).asString());
+}
+
 QString periodRangeCaption(const QDate &from, const QDate &to)
 {
     if (!from.isValid())

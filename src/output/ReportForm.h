@@ -36,6 +36,7 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -145,6 +146,10 @@ QString periodCaption(const QDate &from, const QDate &to);
 // reports' caption; the end is left out when it is empty, all of it without
 // a start.
 QString periodRangeCaption(const QDate &from, const QDate &to);
+
+// Adds the divisions of this branch (the rows of the shared tm_cabang of
+// this database that split by division), in their order, to a report's box.
+void addBranchDivisions(QComboBox *box);
 
 // --- tri-state boxes ------------------------------------------------------------
 

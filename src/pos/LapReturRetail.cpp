@@ -120,8 +120,8 @@ output::ReportConditions returnReportAllLinesStatement(const ReturnReportFilter 
 }
 
 TFLapReturRetail::TFLapReturRetail(QWidget *parent)
-    : output::ReportForm(parent, u"FLapReturRetail"_s, u"Laporan Retur Penjualan Retail"_s, output::PeriodRule::Open),
-      QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QAllLines(app::Dmodul->dbMydac)
+    : output::MasterDetailReport(parent, u"FLapReturRetail"_s, u"Laporan Retur Penjualan Retail"_s,
+                                 output::PeriodRule::Open)
 {
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     const QDate today = workDate();
@@ -137,9 +137,7 @@ TFLapReturRetail::TFLapReturRetail(QWidget *parent)
     btnDesign1 = addDesignButton(u"1"_s, u"btnDesign1"_s, reportSummary);
     btnDesign2 = addDesignButton(u"2"_s, u"btnDesign2"_s, reportDetail);
 
-    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
-    dbgMaster->setDataset(&QMaster);
-    dbgMaster->setColumns({
+    makeMasterGrid({
         {u"TransJual"_s, u"Trans"_s, 5},
         {u"NoJual"_s, u"No"_s, 12},
         {u"TglRetJ"_s, u"Tgl Retur"_s, 10, u"dd/mm/yyyy"_s},
@@ -150,9 +148,7 @@ TFLapReturRetail::TFLapReturRetail(QWidget *parent)
     });
     makeSortable(dbgMaster, edSearch, u"NoJual"_s);
 
-    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
-    dbgDetail->setDataset(&QDetail);
-    dbgDetail->setColumns({
+    makeDetailGrid({
         {u"ItemJual"_s, u"Item"_s, 4},
         {u"KodeBrg"_s, u"Kode Barang"_s, 14},
         {u"NamaBrg"_s, u"NamaBrg"_s, 30},
@@ -163,10 +159,8 @@ TFLapReturRetail::TFLapReturRetail(QWidget *parent)
         {u"Disc"_s, u"Diskon"_s, 10, u"#,##0"_s},
         {u"Total"_s, u"Total"_s, 14, u"#,##0"_s},
     });
-    m_lines.follow(dbgMaster, dbgDetail, [this] { return returnReportLineStatement(m_shown); },
-                   {u"TransRetJ"_s, u"NoRetJ"_s});
-    m_lines.printAll(QAllLines, [this] { return returnReportAllLinesStatement(m_shown); });
-    showMasterDetail(m_lines, {reportDetail});
+    followLines([this] { return returnReportLineStatement(m_shown); }, {u"TransRetJ"_s, u"NoRetJ"_s},
+                [this] { return returnReportAllLinesStatement(m_shown); }, {reportDetail});
 
     finishLayout(returnFilters().placed(*this), {dbgMaster, dbgDetail});
 

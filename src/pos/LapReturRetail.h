@@ -6,7 +6,7 @@
 // The returns are those of the configured return codes (settings group
 // "Trans Retur Jual R").
 
-#include "output/ReportForm.h"
+#include "output/MasterDetailReport.h"
 #include "platform/db/Query.h"
 
 #include <QStringList>
@@ -38,7 +38,7 @@ output::ReportConditions returnReportLineStatement(const ReturnReportFilter &fil
 // The lines of every return of the return statement, for the detail print.
 output::ReportConditions returnReportAllLinesStatement(const ReturnReportFilter &filter);
 
-class TFLapReturRetail : public output::ReportForm {
+class TFLapReturRetail : public output::MasterDetailReport {
     Q_OBJECT
 public:
     explicit TFLapReturRetail(QWidget *parent = nullptr);
@@ -54,12 +54,6 @@ public:
     QLineEdit *edSearch;
     QPushButton *btnSummary, *btnDetail;
     QPushButton *btnDesign1, *btnDesign2;
-    ui::DbGrid *dbgMaster;
-    ui::DbGrid *dbgDetail;
-    db::Query QMaster;
-    db::Query QDetail;
-    mutable db::Query QAllLines;  // the detail print's lines, read when it prints
-    output::MasterDetail m_lines{QMaster, QDetail};
     int reportDetail = 0, reportSummary = 0;
 
 protected:

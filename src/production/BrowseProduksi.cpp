@@ -171,8 +171,7 @@ output::ReportConditions resultAllLinesStatement(const ProductionReportFilter &f
 // --- the form -------------------------------------------------------------------------
 
 TFbrowseProduksi::TFbrowseProduksi(QWidget *parent)
-    : output::ReportForm(parent, u"FBrowseProduksi"_s, u"Laporan Proses Produksi"_s, output::PeriodRule::Open),
-      QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QAllLines(app::Dmodul->dbMydac)
+    : output::MasterDetailReport(parent, u"FBrowseProduksi"_s, u"Laporan Proses Produksi"_s, output::PeriodRule::Open)
 {
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     const QDate today = workDate();
@@ -194,9 +193,7 @@ TFbrowseProduksi::TFbrowseProduksi(QWidget *parent)
     btnDesign1 = addDesignButton(u"1"_s, u"btnDesign1"_s, reportSummary);
     btnDesign2 = addDesignButton(u"2"_s, u"btnDesign2"_s, reportDetail);
 
-    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
-    dbgMaster->setDataset(&QMaster);
-    dbgMaster->setColumns({
+    makeMasterGrid({
         {u"TransProd"_s, u"Trans"_s, 5},
         {u"NoProduksi"_s, u"No Produksi"_s, 12},
         {u"TglProduksi"_s, u"Tgl Produksi"_s, 10, u"dd/mm/yyyy"_s},
@@ -213,9 +210,7 @@ TFbrowseProduksi::TFbrowseProduksi(QWidget *parent)
     addGridExport(dbgMaster, u"Transfer To Excel (Detail)"_s, u"actTransferDetail"_s,
                   [this] { exportResultsWithLines(); });
 
-    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
-    dbgDetail->setDataset(&QDetail);
-    dbgDetail->setColumns({
+    makeDetailGrid({
         {u"ItemBrg"_s, u"No"_s, 4},
         {u"KodeBrg"_s, u"Kode Barang"_s, 14},
         {u"NamaBrg"_s, u"Nama Barang"_s, 30},
@@ -226,10 +221,8 @@ TFbrowseProduksi::TFbrowseProduksi(QWidget *parent)
         {u"KodeGd"_s, u"Kode~Gudang"_s, 8},
     });
     dbgDetail->setFooterSum(u"Total"_s);
-    m_lines.follow(dbgMaster, dbgDetail, [this] { return resultLinesStatement(m_shown); },
-                   {u"TransProd"_s, u"NoProduksi"_s});
-    m_lines.printAll(QAllLines, [this] { return resultAllLinesStatement(m_shown); });
-    showMasterDetail(m_lines, {reportDetail});
+    followLines([this] { return resultLinesStatement(m_shown); }, {u"TransProd"_s, u"NoProduksi"_s},
+                [this] { return resultAllLinesStatement(m_shown); }, {reportDetail});
 
     finishLayout(resultFilters().placed(*this), {dbgMaster, dbgDetail});
 

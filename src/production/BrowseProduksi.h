@@ -7,7 +7,7 @@
 // (`NilaiTanpaBahan`: the value less its lines of item group "009") and that
 // value per produced unit (`HppTanpaBahan`).
 
-#include "output/ReportForm.h"
+#include "output/MasterDetailReport.h"
 #include "platform/db/Query.h"
 
 #include <QHash>
@@ -49,7 +49,7 @@ output::ReportConditions resultLinesStatement(const ProductionReportFilter &filt
 // The lines of every listed result, for the detail print and its workbook.
 output::ReportConditions resultAllLinesStatement(const ProductionReportFilter &filter);
 
-class TFbrowseProduksi : public output::ReportForm {
+class TFbrowseProduksi : public output::MasterDetailReport {
     Q_OBJECT
 public:
     explicit TFbrowseProduksi(QWidget *parent = nullptr);
@@ -67,13 +67,6 @@ public:
     QLineEdit *edSearch;
     QPushButton *btnSummary, *btnDetail;
     QPushButton *btnDesign1, *btnDesign2;
-    ui::DbGrid *dbgMaster;
-    ui::DbGrid *dbgDetail;
-
-    db::Query QMaster;
-    db::Query QDetail;
-    mutable db::Query QAllLines;   // the detail print's lines, read when it prints
-    output::MasterDetail m_lines{QMaster, QDetail};
 
     int reportSummary = 0, reportDetail = 0;
 

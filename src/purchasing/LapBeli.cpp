@@ -220,8 +220,7 @@ QString purchaseExportText(db::Dataset &rows, const QString &fieldList)
 // --- the form ---------------------------------------------------------------------
 
 TFBrowsePembelian::TFBrowsePembelian(QWidget *parent)
-    : output::ReportForm(parent, u"FBrowsePembelian"_s, u"Laporan Pembelian"_s, output::PeriodRule::Open),
-      QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QAllLines(app::Dmodul->dbMydac)
+    : output::MasterDetailReport(parent, u"FBrowsePembelian"_s, u"Laporan Pembelian"_s, output::PeriodRule::Open)
 {
     // The dates start empty: a first display lists every purchase.
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
@@ -247,14 +246,7 @@ TFBrowsePembelian::TFBrowsePembelian(QWidget *parent)
     const bool qdz = app::mainFields().NamaCabangPendek == u"QDZ";
     dbKodeGD->setVisible(qdz);
     lblGudang->setVisible(qdz);
-    {
-        db::Query q(app::Dmodul->dbMydac,
-                    u"SELECT Cabang FROM %1 WHERE PecahDivisi = 'Ya' AND DatabaseName = DATABASE() ORDER BY UrutDivisi"_s
-                        .arg(app::Dmodul->sharedTable(u"tm_cabang"_s)));
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            dbDivisiJual->addItem(q.field(u"Cabang"_s).asString());
-    }
+    output::addBranchDivisions(dbDivisiJual);
 
     m_summary = addReport({820, u"LapPembelianSummary"_s, u"LapPembelianSummary"_s, &QMaster, true});
     output::ReportForm::Report detail{821, u"LapPembelianDetail"_s, u"LapPembelianDetail"_s, nullptr, true};
@@ -266,9 +258,7 @@ TFBrowsePembelian::TFBrowsePembelian(QWidget *parent)
     addDesignButton(u"1"_s, u"btnDesign1"_s, m_summary);
     addDesignButton(u"2"_s, u"btnDesign2"_s, m_detail);
 
-    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
-    dbgMaster->setDataset(&QMaster);
-    dbgMaster->setColumns({
+    makeMasterGrid({
         {u"TransBeli"_s, u"Trans"_s, 6},
         {u"NoBeli"_s, u"No Beli"_s, 13},
         {u"TglBeli"_s, u"Tgl Beli"_s, 12, u"dd/mm/yyyy"_s},
@@ -285,9 +275,7 @@ TFBrowsePembelian::TFBrowsePembelian(QWidget *parent)
     makeSortable(dbgMaster, edSearch, u"NoBeli"_s);
     dbgMaster->setSortHandler([this](const QString &field) { titleClicked(field); });
 
-    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
-    dbgDetail->setDataset(&QDetail);
-    dbgDetail->setColumns({
+    makeDetailGrid({
         {u"ItemBeli"_s, u"Item"_s, 5},
         ui::Column(u"NoPO"_s, u"No"_s, 11).grouped(u"PO"_s),
         ui::Column(u"ItemPO"_s, u"Item"_s, 4).grouped(u"PO"_s),
@@ -301,9 +289,8 @@ TFBrowsePembelian::TFBrowsePembelian(QWidget *parent)
         {u"total"_s, u"Total"_s, 14, u"#,##0.00"_s},
         {u"Diretur"_s, u"Diretur"_s, 8, u"#,##0.00"_s},
     });
-    m_lines.follow(dbgMaster, dbgDetail, [this] { return purchaseReportLineStatement(m_shown); }, {u"NoBeli"_s});
-    m_lines.printAll(QAllLines, [this] { return purchaseReportAllLinesStatement(m_shown); });
-    showMasterDetail(m_lines, {m_detail});
+    followLines([this] { return purchaseReportLineStatement(m_shown); }, {u"NoBeli"_s},
+                [this] { return purchaseReportAllLinesStatement(m_shown); }, {m_detail});
 
     finishLayout(purchaseFilters().placed(*this), {dbgMaster, dbgDetail});
 }

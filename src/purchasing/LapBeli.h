@@ -11,7 +11,7 @@
 // the file takes the first alone as "equal" and, for numbers, item groups
 // and items, the second alone as "up to and including".
 
-#include "output/ReportForm.h"
+#include "output/MasterDetailReport.h"
 #include "platform/db/Query.h"
 
 #include <QDate>
@@ -66,7 +66,7 @@ const QStringList &purchaseExportFields();
 // it names (comma-separated) in the file's order.
 QString purchaseExportText(db::Dataset &rows, const QString &fieldList);
 
-class TFBrowsePembelian : public output::ReportForm {
+class TFBrowsePembelian : public output::MasterDetailReport {
     Q_OBJECT
 public:
     explicit TFBrowsePembelian(QWidget *parent = nullptr);
@@ -89,13 +89,6 @@ public:
     QCheckBox *dbLunas, *DBBatal, *dbFilter;
     QLineEdit *edSearch;
     QPushButton *btnSummary, *btnDetail, *btnExport;
-    ui::DbGrid *dbgMaster;
-    ui::DbGrid *dbgDetail;
-
-    db::Query QMaster;
-    db::Query QDetail;
-    mutable db::Query QAllLines;
-    output::MasterDetail m_lines{QMaster, QDetail};
 
 protected:
     void openResults() override;

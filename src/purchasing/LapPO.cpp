@@ -175,10 +175,10 @@ void buildReportDeleteScript(app::DocumentScript &script, const QString &noPO)
 // --- the form ---------------------------------------------------------------------
 
 PurchaseOrderReport::PurchaseOrderReport(QWidget *parent, Kind kind)
-    : output::ReportForm(parent, kind == Kind::PerItem ? u"fLapPO"_s : u"fLapPONota"_s,
-                         kind == Kind::PerItem ? u"Laporan Purchase Order"_s : u"Laporan Purchase Order Per Nota"_s,
-                         output::PeriodRule::Required),
-      QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QAllLines(app::Dmodul->dbMydac),
+    : output::MasterDetailReport(
+          parent, kind == Kind::PerItem ? u"fLapPO"_s : u"fLapPONota"_s,
+          kind == Kind::PerItem ? u"Laporan Purchase Order"_s : u"Laporan Purchase Order Per Nota"_s,
+          output::PeriodRule::Required),
       m_kind(kind)
 {
     const bool perItem = kind == Kind::PerItem;
@@ -275,16 +275,18 @@ PurchaseOrderReport::PurchaseOrderReport(QWidget *parent, Kind kind)
     dbgDetail->setTitleSorting(true);
     dbgDetail->setSortHandler([this](const QString &field) { titleClicked(false, field); });
     dbgDetail->setSortState(m_detailSort, false);
-    m_lines.follow(dbgMaster, dbgDetail, [this] {
-        const QString order = db::quoteIdentifier(m_detailSort) + (m_detailDesc ? u" DESC"_s : QString());
-        return m_kind == Kind::PerItem ? purchaseOrderItemLineStatement(m_shown, order)
-                                       : purchaseOrderLineStatement(order);
-    }, {masterKey()});
-    m_lines.printAll(QAllLines, [this] {
-        return m_kind == Kind::PerItem ? purchaseOrderItemAllLinesStatement(m_shown)
-                                       : purchaseOrderAllLinesStatement(m_shown);
-    });
-    showMasterDetail(m_lines, {});
+    followLines(
+        [this] {
+            const QString order = db::quoteIdentifier(m_detailSort) + (m_detailDesc ? u" DESC"_s : QString());
+            return m_kind == Kind::PerItem ? purchaseOrderItemLineStatement(m_shown, order)
+                                           : purchaseOrderLineStatement(order);
+        },
+        {masterKey()},
+        [this] {
+            return m_kind == Kind::PerItem ? purchaseOrderItemAllLinesStatement(m_shown)
+                                           : purchaseOrderAllLinesStatement(m_shown);
+        },
+        {});
 
     finishLayout(orderFilters().placed(*this), {dbgMaster, dbgDetail});
 }

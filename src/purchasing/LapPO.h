@@ -15,7 +15,7 @@
 // export the upper rows (right click on F7) or the upper rows with their
 // lines (right click on F8) to a workbook.
 
-#include "output/ReportForm.h"
+#include "output/MasterDetailReport.h"
 #include "platform/db/Query.h"
 
 #include <QDate>
@@ -72,7 +72,7 @@ bool mayDeletePurchaseOrderFromReport(const QString &hakAkses);
 // row "Transaksi Hapus Purchase Order (NoPO=...)" in the same transaction.
 void buildReportDeleteScript(app::DocumentScript &script, const QString &noPO);
 
-class PurchaseOrderReport : public output::ReportForm {
+class PurchaseOrderReport : public output::MasterDetailReport {
     Q_OBJECT
 public:
     enum class Kind { PerItem, PerOrder };
@@ -95,13 +95,6 @@ public:
     QComboBox *dbCabang;
     QLineEdit *dbNomorPO;
     QPushButton *btnSummary, *btnDetail, *btnHapus = nullptr;
-    ui::DbGrid *dbgMaster;
-    ui::DbGrid *dbgDetail;
-
-    db::Query QMaster;
-    db::Query QDetail;
-    mutable db::Query QAllLines;
-    output::MasterDetail m_lines{QMaster, QDetail};
 
 protected:
     void openResults() override;

@@ -252,24 +252,37 @@ GroupHeading readGroupHeading(db::Connection &connection, const ConsolidationGro
 
 // --- the consolidated statements -------------------------------------------------
 
+// What a consolidated statement checks before it gathers anything: the
+// entry's group, the company settings of the year (read into `s`) and the
+// group's heading. False, with the run's refusal (and noGroup) set, when one
+// of them refuses.
+template <class Run>
+bool readyToGather(db::Connection &c, const QString &entry, int year, CompanySettings &s, bool balanceSheet,
+                   const ConsolidationGroup *&group, Run &run)
+{
+    group = consolidationGroup(entry);
+    if (!group) {
+        run.refusal = kNoGroupRefusal;
+        run.noGroup = true;
+        return false;
+    }
+    s = readCompanySettings(c);
+    run.refusal = settingsRefusal(c, year, s, balanceSheet);
+    if (!run.refusal.isEmpty())
+        return false;
+    run.heading = readGroupHeading(c, *group);
+    run.refusal = run.heading.refusal;
+    return run.refusal.isEmpty();
+}
+
 ConsolidatedSheetRun runConsolidatedBalanceSheet(const QString &entry, const QDate &date, db::MemTable &print,
                                                  db::MemTable &exported)
 {
     db::Connection &c = app::Dmodul->dbMydac;
     ConsolidatedSheetRun run;
-    const ConsolidationGroup *group = consolidationGroup(entry);
-    if (!group) {
-        run.refusal = kNoGroupRefusal;
-        run.noGroup = true;
-        return run;
-    }
-    const CompanySettings s = readCompanySettings(c);
-    run.refusal = settingsRefusal(c, date.year(), s, true);
-    if (!run.refusal.isEmpty())
-        return run;
-    run.heading = readGroupHeading(c, *group);
-    run.refusal = run.heading.refusal;
-    if (!run.refusal.isEmpty())
+    const ConsolidationGroup *group = nullptr;
+    CompanySettings s;
+    if (!readyToGather(c, entry, date.year(), s, true, group, run))
         return run;
 
     // Read committed: the worker's gathering takes no locks on the member
@@ -290,21 +303,11 @@ ConsolidatedProfitRun runConsolidatedProfit(const ConsolidatedProfitRequest &req
 {
     db::Connection &c = app::Dmodul->dbMydac;
     ConsolidatedProfitRun run;
-    const ConsolidationGroup *group = consolidationGroup(request.entry);
-    if (!group) {
-        run.refusal = kNoGroupRefusal;
-        run.noGroup = true;
-        return run;
-    }
     const int year = request.date.year();
     const bool period = request.from.isValid();
-    const CompanySettings s = readCompanySettings(c);
-    run.refusal = settingsRefusal(c, year, s, false);
-    if (!run.refusal.isEmpty())
-        return run;
-    run.heading = readGroupHeading(c, *group);
-    run.refusal = run.heading.refusal;
-    if (!run.refusal.isEmpty())
+    const ConsolidationGroup *group = nullptr;
+    CompanySettings s;
+    if (!readyToGather(c, request.entry, year, s, false, group, run))
         return run;
 
     db::retryDeadlocks([&] {

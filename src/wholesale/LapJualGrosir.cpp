@@ -254,9 +254,9 @@ void fillCombo(QComboBox *box, const QString &sql, const QVariantMap &values = {
 } // namespace
 
 TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
-    : output::ReportForm(parent, u"FBrowsePenjualan"_s, u"Laporan Penjualan Grosir"_s, output::PeriodRule::Open),
-      QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QOmzet(app::Dmodul->dbMydac),
-      QAllLines(app::Dmodul->dbMydac), QLineExport(app::Dmodul->dbMydac)
+    : output::MasterDetailReport(parent, u"FBrowsePenjualan"_s, u"Laporan Penjualan Grosir"_s,
+                                 output::PeriodRule::Open),
+      QOmzet(app::Dmodul->dbMydac), QLineExport(app::Dmodul->dbMydac)
 {
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     dtAwal->setValue(workDate());
@@ -315,9 +315,7 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
     addDesignButton(u"2"_s, u"btnDesign2"_s, m_detail);
     addDesignButton(u"3"_s, u"btnDesign3"_s, m_omzet);
 
-    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
-    dbgMaster->setDataset(&QMaster);
-    dbgMaster->setColumns({
+    makeMasterGrid({
         {u"TransJual"_s, u"Trans"_s, 4},
         {u"NoJual"_s, u"No Jual"_s, 11},
         {u"TglJual"_s, u"Tgl Jual"_s, 10, u"dd/mm/yyyy"_s},
@@ -351,9 +349,7 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
     dbgMaster->view()->addAction(lineExport);
     dbgMaster->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
-    dbgDetail->setDataset(&QDetail);
-    dbgDetail->setColumns({
+    makeDetailGrid({
         {u"ItemJual"_s, u"Item"_s, 4},
         {u"KodeBrg"_s, u"Kode Barang"_s, 14},
         {u"NamaBrg"_s, u"Nama Barang"_s, 36},

@@ -5,7 +5,7 @@
 // detail (F8) and salesman turnover prints, their workbooks (right click),
 // and the e-Faktur file of the period, numbers and customers shown.
 
-#include "output/ReportForm.h"
+#include "output/MasterDetailReport.h"
 #include "platform/db/Query.h"
 
 #include <QDate>
@@ -67,7 +67,7 @@ output::ReportConditions salesmanTurnoverStatement(const WholesaleSalesFilter &f
 // the item group and item code filters.
 output::ReportConditions wholesaleSalesLineExportStatement(const WholesaleSalesFilter &f);
 
-class TFBrowsePenjualan : public output::ReportForm {
+class TFBrowsePenjualan : public output::MasterDetailReport {
     Q_OBJECT
 public:
     explicit TFBrowsePenjualan(QWidget *parent = nullptr);
@@ -91,15 +91,9 @@ public:
     QCheckBox *dbLunas, *dbFilter;
     QLineEdit *edSearch;
     QPushButton *btnSummary, *btnDetail, *btnOmzet, *btnEFaktur;
-    ui::DbGrid *dbgMaster;
-    ui::DbGrid *dbgDetail;
 
-    db::Query QMaster;
-    db::Query QDetail;
     db::Query QOmzet;
-    mutable db::Query QAllLines;
     db::Query QLineExport;
-    output::MasterDetail m_lines{QMaster, QDetail};
 
 protected:
     void openResults() override;

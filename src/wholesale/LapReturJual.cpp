@@ -133,8 +133,8 @@ output::ReportConditions salesReturnAllLinesStatement(const SalesReturnFilter &f
 }
 
 TFLapReturJual::TFLapReturJual(QWidget *parent)
-    : output::ReportForm(parent, u"FLapReturJual"_s, u"Laporan Retur Penjualan Grosir"_s, output::PeriodRule::Open),
-      QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QAllLines(app::Dmodul->dbMydac)
+    : output::MasterDetailReport(parent, u"FLapReturJual"_s, u"Laporan Retur Penjualan Grosir"_s,
+                                 output::PeriodRule::Open)
 {
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     const QDate today = workDate();
@@ -145,14 +145,7 @@ TFLapReturJual::TFLapReturJual(QWidget *parent)
     salesReturnFilters().create(*this);
     dbTrans->setText(u"RJ"_s);
     dbTrans->setEnabled(false);
-    {
-        db::Query q(app::Dmodul->dbMydac,
-                    u"SELECT Cabang FROM %1 WHERE PecahDivisi = 'Ya' AND DatabaseName = DATABASE() ORDER BY UrutDivisi"_s
-                        .arg(app::Dmodul->sharedTable(u"tm_cabang"_s)));
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            dbDivisiJual->addItem(q.field(u"Cabang"_s).asString());
-    }
+    output::addBranchDivisions(dbDivisiJual);
     dbKodeGD->addItem(QString());
     dbKodeGD->addItem(u"Dawelu"_s, u"GD"_s);
     dbKodeGD->addItem(u"Fostra"_s, u"GDT"_s);
@@ -173,9 +166,7 @@ TFLapReturJual::TFLapReturJual(QWidget *parent)
     addDesignButton(u"1"_s, u"btnDesign1"_s, m_summary);
     addDesignButton(u"2"_s, u"btnDesign2"_s, m_detail);
 
-    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
-    dbgMaster->setDataset(&QMaster);
-    dbgMaster->setColumns({
+    makeMasterGrid({
         ui::Column(u"TransRetJ"_s, u"Trans"_s, 4).grouped(u"RETUR"_s),
         ui::Column(u"NoRetJ"_s, u"No Retur"_s, 11).grouped(u"RETUR"_s),
         ui::Column(u"TglRetJ"_s, u"Tanggal"_s, 10, u"dd/mm/yyyy"_s).grouped(u"RETUR"_s),
@@ -192,9 +183,7 @@ TFLapReturJual::TFLapReturJual(QWidget *parent)
     });
     makeSortable(dbgMaster, edSearch, u"NoRetJ"_s);
 
-    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
-    dbgDetail->setDataset(&QDetail);
-    dbgDetail->setColumns({
+    makeDetailGrid({
         {u"ItemJual"_s, u"No"_s, 4},
         {u"KodeBrg"_s, u"Kode Barang"_s, 14},
         {u"NamaBrg"_s, u"NamaBrg"_s, 36},
@@ -206,9 +195,8 @@ TFLapReturJual::TFLapReturJual(QWidget *parent)
         {u"Total"_s, u"Total"_s, 14, u"#,##0"_s},
         {u"NilaiHPP"_s, u"TotalHPP"_s, 14, u"#,##0"_s},
     });
-    m_lines.follow(dbgMaster, dbgDetail, [this] { return salesReturnLineStatement(m_shown); }, {u"NoRetJ"_s});
-    m_lines.printAll(QAllLines, [this] { return salesReturnAllLinesStatement(m_shown); });
-    showMasterDetail(m_lines, {m_detail});
+    followLines([this] { return salesReturnLineStatement(m_shown); }, {u"NoRetJ"_s},
+                [this] { return salesReturnAllLinesStatement(m_shown); }, {m_detail});
 
     finishLayout(salesReturnFilters().placed(*this), {dbgMaster, dbgDetail});
 }

@@ -5,7 +5,7 @@
 // detail and summary prints and their workbooks (right click). The cost of
 // a return is each return line's own average cost.
 
-#include "output/ReportForm.h"
+#include "output/MasterDetailReport.h"
 #include "platform/db/Query.h"
 
 #include <QDate>
@@ -44,7 +44,7 @@ output::ReportConditions salesReturnLineStatement(const SalesReturnFilter &f);
 // Every line of the returns listed (detail print).
 output::ReportConditions salesReturnAllLinesStatement(const SalesReturnFilter &f);
 
-class TFLapReturJual : public output::ReportForm {
+class TFLapReturJual : public output::MasterDetailReport {
     Q_OBJECT
 public:
     explicit TFLapReturJual(QWidget *parent = nullptr);
@@ -61,13 +61,6 @@ public:
     QCheckBox *jualmSisa, *dbFilter;
     QLineEdit *edSearch;
     QPushButton *btnSummary, *btnDetail;
-    ui::DbGrid *dbgMaster;
-    ui::DbGrid *dbgDetail;
-
-    db::Query QMaster;
-    db::Query QDetail;
-    mutable db::Query QAllLines;
-    output::MasterDetail m_lines{QMaster, QDetail};
 
 protected:
     void openResults() override;

@@ -127,8 +127,7 @@ output::ReportConditions salesOrderAllLinesStatement(const SalesOrderReportFilte
 }
 
 TFLapSO::TFLapSO(QWidget *parent)
-    : output::ReportForm(parent, u"FLapSO"_s, u"Laporan Sales Order"_s, output::PeriodRule::Open),
-      QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QAllLines(app::Dmodul->dbMydac)
+    : output::MasterDetailReport(parent, u"FLapSO"_s, u"Laporan Sales Order"_s, output::PeriodRule::Open)
 {
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     dtAwal->setValue(workDate());
@@ -151,9 +150,7 @@ TFLapSO::TFLapSO(QWidget *parent)
     btnHapus = ui::button(this, u"&Hapus Per Item"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
     btnHapusAll = ui::button(this, u"&Hapus Per No SO"_s, u"btnHapusAll"_s, [this] { btnHapusAllClick(); });
 
-    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
-    dbgMaster->setDataset(&QMaster);
-    dbgMaster->setColumns({
+    makeMasterGrid({
         {u"NoPO"_s, u"No SO"_s, 11},
         {u"TglPO"_s, u"Tgl SO"_s, 18, u"dd/mm/yyyy"_s},
         {u"KodeCust"_s, u"Kode Cust"_s, 10},
@@ -168,9 +165,7 @@ TFLapSO::TFLapSO(QWidget *parent)
     });
     makeSortable(dbgMaster, edSearch, u"NoPO"_s);
 
-    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
-    dbgDetail->setDataset(&QDetail);
-    dbgDetail->setColumns({
+    makeDetailGrid({
         {u"KodeBrg"_s, u"Kode Barang"_s, 10},
         {u"namaBrg"_s, u"Nama Barang"_s, 50},
         {u"Harga"_s, u"Harga"_s, 16, u"#,##0.00"_s},
@@ -188,10 +183,8 @@ TFLapSO::TFLapSO(QWidget *parent)
         s.foreground = jml > sdh ? QColor(Qt::red) : QColor(Qt::blue);
         return s;
     });
-    m_lines.follow(dbgMaster, dbgDetail, [this] { return salesOrderLineStatement(m_shown); },
-                   {{u"nopo"_s, u"NoPO"_s}});
-    m_lines.printAll(QAllLines, [this] { return salesOrderAllLinesStatement(m_shown); });
-    showMasterDetail(m_lines, {m_detail});
+    followLines([this] { return salesOrderLineStatement(m_shown); }, {{u"nopo"_s, u"NoPO"_s}},
+                [this] { return salesOrderAllLinesStatement(m_shown); }, {m_detail});
 
     finishLayout(salesOrderFilters().placed(*this), {dbgMaster, dbgDetail});
 }

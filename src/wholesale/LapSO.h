@@ -9,7 +9,7 @@
 // orders of customers whose salesman has that area.
 
 #include "app/PasswordNotaLimit.h"
-#include "output/ReportForm.h"
+#include "output/MasterDetailReport.h"
 #include "platform/db/Query.h"
 
 #include <QDate>
@@ -46,7 +46,7 @@ output::ReportConditions salesOrderLineStatement(const SalesOrderReportFilter &f
 // workbook.
 output::ReportConditions salesOrderAllLinesStatement(const SalesOrderReportFilter &f);
 
-class TFLapSO : public output::ReportForm {
+class TFLapSO : public output::MasterDetailReport {
     Q_OBJECT
 public:
     explicit TFLapSO(QWidget *parent = nullptr);
@@ -68,13 +68,6 @@ public:
     QLabel *lblJmlSO;
     QLineEdit *edSearch;
     QPushButton *btnDetail, *btnSummary, *btnHapus, *btnHapusAll;
-    ui::DbGrid *dbgMaster;
-    ui::DbGrid *dbgDetail;
-
-    db::Query QMaster;
-    db::Query QDetail;
-    mutable db::Query QAllLines;
-    output::MasterDetail m_lines{QMaster, QDetail};
 
 protected:
     void openResults() override;
