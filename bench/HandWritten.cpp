@@ -140,7 +140,9 @@ QStringList writtenByHand(db::Connection &c, const SavedDocument &doc)
         for (q.first(); !q.eof(); q.next()) {
             QStringList values;
             for (int i = 0; i < q.fieldCount(); ++i)
-                values << (q.field(i).isNull() ? u"NULL"_s : withNumbers(q.field(i).asString(), numbers));
+                values << (q.field(i).isNull()                       ? u"NULL"_s
+                           : t.replace || t.keep.contains(columns[i]) ? q.field(i).asString()
+                                                                      : withNumbers(q.field(i).asString(), numbers));
             rows << u"("_s + values.join(u", "_s) + u")"_s;
         }
         if (rows.isEmpty())
@@ -165,24 +167,35 @@ QStringList writtenByHand(db::Connection &c, const SavedDocument &doc)
 QStringList savedRows(db::Connection &c, const SavedDocument &doc)
 {
     const QString items = rowsOf(c, {ofNumber(doc.itemsOf, doc.number)}).value(0);
-    QStringList selects;
+    QStringList numbers = journalNumbers(c, doc);
+    numbers << doc.number;
+    const auto numbered = [&](QString text) {
+        for (const QString &n : numbers)
+            if (!n.isEmpty())
+                text.replace(n, u"#"_s);
+        return text;
+    };
+    // The document's own rows, its numbers standing as "#" except in the
+    // columns that name another document and in the rows standing before.
+    QStringList rows;
     for (const SavedTable &t : doc.tables) {
         const QStringList columns = writtenColumns(c, t.table);
-        selects << u"SELECT `"_s + columns.join(u"`, `"_s) + u"` FROM "_s + t.table + u" WHERE "_s + ofNumber(t.where, doc.number)
-                       + (t.order.isEmpty() ? QString() : u" ORDER BY "_s + t.order);
+        for (const QString &row : rowsOf(c, {u"SELECT `"_s + columns.join(u"`, `"_s) + u"` FROM "_s + t.table + u" WHERE "_s
+                                             + ofNumber(t.where, doc.number)
+                                             + (t.order.isEmpty() ? QString() : u" ORDER BY "_s + t.order)})) {
+            QStringList values = row.split(u'\t');
+            for (int i = 0; i < values.size() && i < columns.size(); ++i)
+                if (!t.replace && !t.keep.contains(columns[i]))
+                    values[i] = numbered(values[i]);
+            rows << values.join(u'\t');
+        }
     }
     const QString journal = doc.journalWhere.isEmpty()
                                 ? u"0"_s
                                 : u"(m.Jns_jurnal, m.No_bukti, m.Tgl_validasi) IN (SELECT Jns_jurnal, No_bukti,"
                                   u" Tgl_validasi FROM tjurnal_m WHERE "_s + journalCondition(doc) + u")"_s;
-    selects += stockAndJournalSelects(doc.number, items, journal);
-    QStringList rows = rowsOf(c, selects);
-    QStringList numbers = journalNumbers(c, doc);
-    numbers << doc.number;
-    for (QString &row : rows)
-        for (const QString &n : numbers)
-            if (!n.isEmpty())
-                row.replace(n, u"#"_s);
+    for (const QString &row : rowsOf(c, stockAndJournalSelects(doc.number, items, journal)))
+        rows << numbered(row);
     return rows;
 }
 

@@ -9,7 +9,9 @@
 // only checks or locks: the rows locked in key order, the posting period,
 // the stock read back after each line, the posted test. The values are the
 // rows the save left (read with the server's QUOTE, so each is its exact
-// literal), the number and journal numbers in them written as @no and @jn.
+// literal), the number and journal numbers in them written as @no and @jn
+// (not in the rows standing before the save, nor in the columns `keep`
+// names).
 
 #include <QString>
 #include <QStringList>
@@ -35,6 +37,8 @@ namespace bench {
 struct SavedTable {
     QString table, where, order;
     bool replace = false;
+    // Columns naming another document, whose number may read as this one's.
+    QStringList keep = {};
 };
 
 struct SavedDocument {
