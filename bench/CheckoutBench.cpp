@@ -85,7 +85,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     ui::applyStyle(application);
 
-    const bench::Options options(QApplication::arguments(), {.database = u"velmora_bench_sale"_s, .runs = 10});
+    const bench::Options options(QApplication::arguments(), {.database = u"velmora_bench_sale"_s, .runs = 18});
     std::printf("load at start %s\n", qPrintable(bench::loadAverage()));
     std::fflush(stdout);
     bench::loadBranchUnless(options.params, u"SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = :db"

@@ -90,7 +90,7 @@ int main(int argc, char *argv[])
     // Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
     QApplication application(argc, argv);
     const bench::Options options(application.arguments(),
-                                 {.database = u"velmora_bench_invoice"_s, .runs = 11, .fewestRuns = 2});
+                                 {.database = u"velmora_bench_invoice"_s, .runs = 18, .fewestRuns = 2});
     const db::ConnectionParams &params = options.params;
     const QString shared = options.text(u"--shared"_s, params.database + u"_shared"_s);
     std::printf("load at start %s\n", qPrintable(bench::loadAverage()));
