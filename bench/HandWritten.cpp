@@ -116,6 +116,23 @@ SavedDocument retailSale(const QString &journalWhere)
     return sale;
 }
 
+SavedDocument scriptedDocument(const QString &header, const QString &lines, const QString &where,
+                               const QString &lineOrder, const QString &partnerTable, const QString &partner)
+{
+    SavedDocument doc;
+    doc.journalWhere = u"Nobukti_Rtl='%1'"_s;
+    const QString itemsOf = u"SELECT KodeBrg FROM "_s + lines + u" WHERE "_s + where;
+    doc.tables = {{header, where, {}},
+                  {lines, where, lineOrder},
+                  {u"tr_kartustock_new"_s, u"NoTrans='%1'"_s, u"KodeBrg, KodeGD, TransID, NoItemTrans, Urut"_s},
+                  {u"tm_stockbrg"_s, u"KodeGd='GD' AND KodeBrg IN ("_s + itemsOf + u")"_s, u"KodeBrg"_s, true},
+                  {u"tm_barang"_s, u"KodeBrg IN ("_s + itemsOf + u")"_s, u"KodeBrg"_s, true},
+                  {partnerTable, partner, {}, true},
+                  {u"userlog"_s, u"1"_s, u"idlog"_s}};
+    doc.itemsOf = u"SELECT GROUP_CONCAT(DISTINCT QUOTE(KodeBrg)) FROM "_s + lines + u" WHERE "_s + where;
+    return doc;
+}
+
 QStringList writtenByHand(db::Connection &c, const SavedDocument &doc)
 {
     const QStringList journals = journalNumbers(c, doc);
@@ -217,6 +234,16 @@ QStringList checkByHand(db::Connection &c, MYSQL *bare, SavedDocument doc, const
                 qlonglong(programStatements.size()), qPrintable(writtenTables(programStatements)),
                 qPrintable(writtenTables(statements)));
     return statements;
+}
+
+double timeByHand(db::Connection &c, MYSQL *bare, const QStringList &statements, const std::function<void()> &takeOut)
+{
+    replayBare(bare, statements);
+    takeOut();
+    settle(c);
+    const double ms = double(replayBare(bare, statements)) / 1e6;
+    takeOut();
+    return ms;
 }
 
 void printByHand(const QString &what, const std::vector<double> &program, const std::vector<double> &plain,

@@ -59,6 +59,15 @@ struct SavedDocument {
 // both cash-desk forms number it, with the journals `journalWhere` selects.
 SavedDocument retailSale(const QString &journalWhere);
 
+// A stock document its save script posts through the routines (the stock
+// ledger, the partner's balance): its header and lines (`where`, "%1" the
+// number; the lines in `lineOrder`), its stock-card rows, the stock rows in
+// GD and the item rows of its items and the partner's row (`partner`, a
+// condition on `partnerTable`) as the save left them, the audit rows, and
+// its journals (by the number).
+SavedDocument scriptedDocument(const QString &header, const QString &lines, const QString &where,
+                               const QString &lineOrder, const QString &partnerTable, const QString &partner);
+
 // The statements, from the rows of `doc` as they stand on `c`.
 QStringList writtenByHand(db::Connection &c, const SavedDocument &doc);
 
@@ -78,6 +87,12 @@ QStringList savedRows(db::Connection &c, const SavedDocument &doc);
 QStringList checkByHand(db::Connection &c, MYSQL *bare, SavedDocument doc, const QString &what,
                         const QStringList &statements, const std::function<QString()> &savedNumber,
                         const std::function<void()> &takeOut);
+
+// The hand-written side's turn: the statements once untimed (as the
+// program's session saved the same document before its timed save), taken
+// out, then sent from a settled server, timed, and taken out; returns the
+// milliseconds.
+double timeByHand(db::Connection &c, MYSQL *bare, const QStringList &statements, const std::function<void()> &takeOut);
 
 // The hand-written side's figures beside the program's and its replayed
 // statements': first use and warm apart, and the medians of the runs'

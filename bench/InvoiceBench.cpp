@@ -126,17 +126,8 @@ int main(int argc, char *argv[])
         // The save: the texts taken once untimed, then the program, the
         // bare replay and the same invoice written by hand in turns, each
         // deleted again.
-        bench::SavedDocument written;
-        written.journalWhere = u"Nobukti_Rtl='%1'"_s;
-        const QString itemsOf = u"SELECT KodeBrg FROM tr_jual_d WHERE NoJual='%1'"_s;
-        written.tables = {{u"tr_jual_m"_s, u"NoJual='%1'"_s, {}},
-                          {u"tr_jual_d"_s, u"NoJual='%1'"_s, u"ItemJual"_s},
-                          {u"tr_kartustock_new"_s, u"NoTrans='%1'"_s, u"KodeBrg, KodeGD, TransID, NoItemTrans, Urut"_s},
-                          {u"tm_stockbrg"_s, u"KodeGd='GD' AND KodeBrg IN ("_s + itemsOf + u")"_s, u"KodeBrg"_s, true},
-                          {u"tm_barang"_s, u"KodeBrg IN ("_s + itemsOf + u")"_s, u"KodeBrg"_s, true},
-                          {u"tm_customer"_s, u"KodeCust='BCUST'"_s, {}, true},
-                          {u"userlog"_s, u"1"_s, u"idlog"_s}};
-        written.itemsOf = u"SELECT GROUP_CONCAT(DISTINCT QUOTE(KodeBrg)) FROM tr_jual_d WHERE NoJual='%1'"_s;
+        bench::SavedDocument written = bench::scriptedDocument(u"tr_jual_m"_s, u"tr_jual_d"_s, u"NoJual='%1'"_s,
+                                                               u"ItemJual"_s, u"tm_customer"_s, u"KodeCust='BCUST'"_s);
         std::vector<double> saves, bareSaves, handSaves;
         for (int run = 0; run < runs; ++run) {
             const QString number = u"BNV"_s + QString::number(run).rightJustified(6, u'0');

@@ -214,13 +214,7 @@ Timing measure(db::Connection &c, MYSQL *bare, int runs, const Way &way, const s
             takeOut();
         }
     };
-    const auto handSide = [&] {
-        bench::replayBare(bare, byHand);
-        takeOut();
-        bench::settle(c);
-        t.written.push_back(double(bench::replayBare(bare, byHand)) / 1e6);
-        takeOut();
-    };
+    const auto handSide = [&] { t.written.push_back(bench::timeByHand(c, bare, byHand, takeOut)); };
     const auto replay = [&] {
         if (way.bareWarming)
             bench::warmBare(c, bare, statements, takeOut);

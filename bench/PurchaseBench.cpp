@@ -90,18 +90,9 @@ int main(int argc, char *argv[])
         app::ScriptEnvironment env;
         env.UserId = u"bench"_s;
         env.KodeGD = u"GD"_s;
-        bench::SavedDocument written;
-        written.journalWhere = u"Nobukti_Rtl='%1'"_s;
-        const QString itemsOf = u"SELECT KodeBrg FROM tr_beli_d WHERE TransBeli='BT' AND NoBeli='%1'"_s;
-        written.tables = {{u"tr_beli_m"_s, u"TransBeli='BT' AND NoBeli='%1'"_s, {}},
-                          {u"tr_beli_d"_s, u"TransBeli='BT' AND NoBeli='%1'"_s, u"ItemBeli"_s},
-                          {u"tr_kartustock_new"_s, u"NoTrans='%1'"_s, u"KodeBrg, KodeGD, TransID, NoItemTrans, Urut"_s},
-                          {u"tm_stockbrg"_s, u"KodeGd='GD' AND KodeBrg IN ("_s + itemsOf + u")"_s, u"KodeBrg"_s, true},
-                          {u"tm_barang"_s, u"KodeBrg IN ("_s + itemsOf + u")"_s, u"KodeBrg"_s, true},
-                          {u"tm_supplier"_s, u"KodeSupp='SBN1'"_s, {}, true},
-                          {u"userlog"_s, u"1"_s, u"idlog"_s}};
-        written.itemsOf = u"SELECT GROUP_CONCAT(DISTINCT QUOTE(KodeBrg)) FROM tr_beli_d WHERE TransBeli='BT'"
-                          u" AND NoBeli='%1'"_s;
+        bench::SavedDocument written =
+            bench::scriptedDocument(u"tr_beli_m"_s, u"tr_beli_d"_s, u"TransBeli='BT' AND NoBeli='%1'"_s, u"ItemBeli"_s,
+                                    u"tm_supplier"_s, u"KodeSupp='SBN1'"_s);
         std::vector<double> program, baseline, byHandTimes;
         for (int run = 0; run < runs; ++run) {
             const QString number = u"9"_s + QString::number(run).rightJustified(7, u'0');

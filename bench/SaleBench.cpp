@@ -208,11 +208,8 @@ int main(int argc, char *argv[])
         programCpu.clear();
         std::printf("statements of one save: %lld\n", qlonglong(statements.size()));
         const auto handSide = [&] {
-            bench::replayBare(bare, byHand);
-            takeOut(module.dbMydac, savedNumber());
-            bench::settle(module.dbMydac);
-            written.push_back(double(bench::replayBare(bare, byHand)) / 1e6);
-            takeOut(module.dbMydac, savedNumber());
+            written.push_back(
+                bench::timeByHand(module.dbMydac, bare, byHand, [&] { takeOut(module.dbMydac, savedNumber()); }));
         };
         bench::takeTurns(runs, {timedSave, replay, handSide});
         if (qEnvironmentVariableIsSet("VELMORA_BENCH_DETAIL")) {
