@@ -4,7 +4,9 @@
 // sale paid in the panel (ApplyData: the transaction, the header, every line
 // with its stock read back, the held sale, the day journal) against the very
 // statements that save sent, replayed in the same run through a bare client
-// (libmariadb, each result read whole and dropped).
+// (libmariadb, each result read whole and dropped), and against the same
+// sale written by hand (bench::writtenByHand: the number drawn, one insert a
+// table; checked row for row against the program's save before the runs).
 //
 //   build/bench/velmora_bench_checkout [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--items N] [--runs N]
@@ -19,15 +21,17 @@
 // unless it holds them already, and with the settings and the chart the day
 // journal needs. Each run saves a sale (after an untimed save of the same
 // items, taken out, so that its rows are cached) and replays the last save's
-// statements through the bare client, the two in turns going first, each
-// starting settled; every sale is taken out again (untimed), so the stock
-// stays where it was. The figure is the median of the runs' own ratios
+// statements through the bare client and the last save's rows written by
+// hand, the three in turns going first (bench::takeTurns), each starting
+// settled; every sale is taken out again (untimed), so the stock stays
+// where it was. The figure is the median of the runs' own ratios
 // (VELMORA_BENCH_EACH=1 prints every run).
 
 #include "BareClient.h"
 #include "BenchDialogs.h"
 #include "BenchFill.h"
 #include "BenchOptions.h"
+#include "HandWritten.h"
 #include "pos/TransJualRtlSwalayan.h"
 
 #include "app/Dmodul.h"
@@ -81,7 +85,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     ui::applyStyle(application);
 
-    const bench::Options options(QApplication::arguments(), {.database = u"velmora_bench_sale"_s, .runs = 10});
+    const bench::Options options(QApplication::arguments(), {.database = u"velmora_bench_sale"_s, .runs = 18});
     std::printf("load at start %s\n", qPrintable(bench::loadAverage()));
     std::fflush(stdout);
     bench::loadBranchUnless(options.params, u"SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = :db"
@@ -143,7 +147,7 @@ int main(int argc, char *argv[])
         form.NoBaru();
 
         // The save of a 100-line sale, beside its statements replayed.
-        std::vector<double> program, plain, programCpu, plainCpu;
+        std::vector<double> program, plain, programCpu, plainCpu, written;
         const auto fill = [&](int run) {
             for (int n = 0; n < 100; ++n) {
                 form.dbKodeBrg->setText(code(1 + (run * 100 + n) * 7919 % items));
@@ -151,6 +155,17 @@ int main(int argc, char *argv[])
             }
             form.dmdMaster.field(u"BayarTunai"_s).setValue(form.nilai());
         };
+        // The last save written by hand: its number drawn as the panel draws
+        // it, its rows, the day journal.
+        bench::SavedDocument sale = bench::retailSale(u"Sandi_Trans_Id='JR' AND Nobukti_Rtl='BENCH'"_s);
+        const auto savedNumber = [&] {
+            const QStringList numbers =
+                bench::rowsOf(module.dbMydac, {u"SELECT NoJualR FROM tr_jualr_m WHERE TransRetail='JR'"_s});
+            if (numbers.size() != 1)
+                throw std::runtime_error("the sale was not saved");
+            return numbers.front();
+        };
+        QStringList byHand;
         QStringList statements;
         std::vector<qint64> at;
         int saves = 0; // each save fills other items
@@ -180,6 +195,12 @@ int main(int argc, char *argv[])
             module.dbMydac.setStatementHook({});
             if (!saved)
                 throw std::runtime_error("the sale was not saved");
+            sale.number = savedNumber();
+            if (!byHand.isEmpty())
+                byHand = bench::writtenByHand(module.dbMydac, sale);
+            else
+                byHand = bench::checkByHand(module.dbMydac, bare, sale, u"the sale"_s, statements, savedNumber,
+                                            [&] { takeOut(module.dbMydac); });
             takeOut(module.dbMydac);
             form.NoBaru();
         };
@@ -198,20 +219,21 @@ int main(int argc, char *argv[])
             takeOut(module.dbMydac);
         };
         // The sides take turns at going first; the first save only captures
-        // statements for the replay of the first run.
-        bench::alternate(runs, timedSave, replay, [&](int run) {
-            if (run == 0) {
-                program.erase(program.begin());
-                programCpu.erase(programCpu.begin());
-                std::printf("statements of one save: %lld\n", qlonglong(statements.size()));
-            }
-            if (qEnvironmentVariableIsSet("VELMORA_BENCH_DETAIL") && run == runs - 1) {
-                // Each statement's share: until the next one in the program, and in the replay.
-                for (size_t i = 0; i + 1 < at.size() && i + 1 < g_bareEach.size(); ++i)
-                    std::printf("%6.2f %6.2f  %s\n", double(at[i + 1] - at[i]) / 1e6,
-                                double(g_bareEach[i + 1] - g_bareEach[i]) / 1e6, qPrintable(statements[int(i)].left(110)));
-            }
-        });
+        // statements for the first replay and checks the hand-written side.
+        timedSave();
+        program.clear();
+        programCpu.clear();
+        std::printf("statements of one save: %lld\n", qlonglong(statements.size()));
+        const auto handSide = [&] {
+            written.push_back(bench::timeByHand(module.dbMydac, bare, byHand, [&] { takeOut(module.dbMydac); }));
+        };
+        bench::takeTurns(runs, {timedSave, replay, handSide});
+        if (qEnvironmentVariableIsSet("VELMORA_BENCH_DETAIL")) {
+            // Each statement's share: until the next one in the program, and in the replay.
+            for (size_t i = 0; i + 1 < at.size() && i + 1 < g_bareEach.size(); ++i)
+                std::printf("%6.2f %6.2f  %s\n", double(at[i + 1] - at[i]) / 1e6,
+                            double(g_bareEach[i + 1] - g_bareEach[i]) / 1e6, qPrintable(statements[int(i)].left(110)));
+        }
         std::vector<double> ratios;
         for (size_t i = 0; i < program.size(); ++i) {
             ratios.push_back(plain[i] > 0 ? program[i] / plain[i] : 0);
@@ -226,6 +248,7 @@ int main(int argc, char *argv[])
                     b > 0 ? p / b : 0.0, bench::median(ratios));
         std::printf("client CPU per save: program %6.2f ms, bare client %6.2f ms (median)\n", bench::median(programCpu),
                     bench::median(plainCpu));
+        bench::printByHand(u"the same sale"_s, program, plain, written);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench: %s\n", e.what());
         rc = 1;

@@ -3,7 +3,10 @@
 // - a 50-line invoice saved end to end through its save script (the
 //   routines' Before/After calls, the rows, totals, journal and audit row)
 //   against the very texts that run sent, replayed in the same run through a
-//   bare client (libmariadb, each result read whole);
+//   bare client (libmariadb, each result read whole), and against the same
+//   invoice written by hand (bench::writtenByHand: one insert a table, the
+//   stock, cost and customer rows as the save left them; checked row for
+//   row against the program's save before the runs);
 // - entering lines 1 to 100 into the invoice form (the item's price query
 //   over the growing code list, the customer, the line's checks and totals),
 //   each beside the statements that line sent, replayed bare;
@@ -16,10 +19,9 @@
 //       [--ledger N] [--invoices N] [--runs N]
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
-// "velmora_bench_invoice") must be loaded first:
-//   scripts/db-load --branch velmora_bench_invoice --shared velmora_bench_shared
-//       --consolidation velmora_bench_kons
-// The bench fills it (bench/BenchFill.h) unless it holds the rows already,
+// "velmora_bench_invoice") is loaded from db/ when it holds no schema yet,
+// with its shared and consolidation databases beside it (the shared one,
+// "<database>_shared", is the default of --shared). The bench fills it (bench/BenchFill.h) unless it holds the rows already,
 // with the chart and "AutoJurnal" rows of the invoice journal. Every saved
 // invoice is deleted again (untimed).
 // On 100,000 items, 2,000,000 ledger rows and 200,000 invoices (a private
@@ -32,6 +34,7 @@
 #include "BenchFill.h"
 #include "BenchInvoice.h"
 #include "BenchOptions.h"
+#include "HandWritten.h"
 
 #include "wholesale/InvoiceScript.h"
 #include "wholesale/ListJualGrosir.h"
@@ -87,9 +90,13 @@ int main(int argc, char *argv[])
     // Run with QT_QPA_PLATFORM=offscreen where no display is at hand.
     QApplication application(argc, argv);
     const bench::Options options(application.arguments(),
-                                 {.database = u"velmora_bench_invoice"_s, .runs = 11, .fewestRuns = 2});
+                                 {.database = u"velmora_bench_invoice"_s, .runs = 18, .fewestRuns = 2});
     const db::ConnectionParams &params = options.params;
-    const QString shared = options.text(u"--shared"_s, u"velmora_bench_shared"_s);
+    const QString shared = options.text(u"--shared"_s, params.database + u"_shared"_s);
+    std::printf("load at start %s\n", qPrintable(bench::loadAverage()));
+    std::fflush(stdout);
+    bench::loadBranchUnless(params, u"SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = :db"
+                                    u" AND table_name = 'tr_jual_m'"_s);
     const int items = options.integer(u"--items"_s, 100000, 200);
     const int invoices = options.integer(u"--invoices"_s, 200000, 2000);
     const qint64 ledger = options.longInteger(u"--ledger"_s, 2000000);
@@ -116,18 +123,35 @@ int main(int argc, char *argv[])
         env.UserId = u"BENCH"_s;
         env.KodeGD = u"GD"_s;
 
-        // The save: the texts taken once untimed, then the program and the
-        // bare replay in turns, each deleted again.
-        std::vector<double> saves, bareSaves;
+        // The save: the texts taken once untimed, then the program, the
+        // bare replay and the same invoice written by hand in turns, each
+        // deleted again.
+        bench::SavedDocument written = bench::scriptedDocument(u"tr_jual_m"_s, u"tr_jual_d"_s, u"NoJual='%1'"_s,
+                                                               u"ItemJual"_s, u"tm_customer"_s, u"KodeCust='BCUST'"_s);
+        std::vector<double> saves, bareSaves, handSaves;
         for (int run = 0; run < runs; ++run) {
             const QString number = u"BNV"_s + QString::number(run).rightJustified(6, u'0');
             const wholesale::InvoiceSave save = bench::invoice(number, kDate, run, items);
-            QStringList sent;
+            QStringList sent, byHand;
             {
+                c.exec(u"DELETE FROM userlog"_s);
                 app::DocumentScript probe = wholesale::saveScript(c, env, save);
                 probe.setSentHook([&](const QString &text) { sent << text; });
                 probe.run();
-                bench::removeInvoice(c, env, number, kDate);
+                written.number = number;
+                written.numberExpression = u"'"_s + number + u"'"_s;
+                // The audit rows go with the document: the save's are compared.
+                const auto takeOut = [&] {
+                    bench::removeInvoice(c, env, number, kDate);
+                    c.exec(u"DELETE FROM userlog"_s);
+                };
+                // The check takes out the program's save and its hand-written twin.
+                if (run == 0) {
+                    byHand = bench::checkByHand(c, bare, written, u"the invoice"_s, sent, [&] { return number; }, takeOut);
+                } else {
+                    byHand = bench::writtenByHand(c, written);
+                    takeOut();
+                }
             }
             const auto timeProgram = [&] {
                 QElapsedTimer t;
@@ -140,17 +164,18 @@ int main(int argc, char *argv[])
                 bareSaves.push_back(double(bench::replayBare(bare, sent)) / 1e6);
                 bench::removeInvoice(c, env, number, kDate);
             };
-            if (run % 2 == 0) {
-                timeProgram();
-                timeBare();
-            } else {
-                timeBare();
-                timeProgram();
-            }
+            const auto timeByHand = [&] {
+                handSaves.push_back(double(bench::replayBare(bare, byHand)) / 1e6);
+                bench::removeInvoice(c, env, number, kDate);
+            };
+            bench::takeTurns(1, run % 3 == 0   ? std::vector<std::function<void()>>{timeProgram, timeBare, timeByHand}
+                                : run % 3 == 1 ? std::vector<std::function<void()>>{timeByHand, timeProgram, timeBare}
+                                               : std::vector<std::function<void()>>{timeBare, timeByHand, timeProgram});
         }
         printFigures("invoice save, 50 lines", saves, bareSaves, "goal: overhead within 10 %");
         std::printf("  invoice save, median of the warm runs' ratios %.3f (overhead %.1f %%)\n",
                     bench::medianRatio(saves, bareSaves, 1), (bench::medianRatio(saves, bareSaves, 1) - 1) * 100);
+        bench::printByHand(u"the same invoice"_s, saves, bareSaves, handSaves);
 
         // Line entry into the form: lines 1..100, each from the item code to
         // the posted line with its totals, the statements it sent replayed.
@@ -207,6 +232,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "bench: %s\n", e.what());
         status = 1;
     }
+    std::printf("load at end %s\n", qPrintable(bench::loadAverage()));
     app::Dmodul = nullptr;
     app::FUtama = nullptr;
     return status;

@@ -5,7 +5,10 @@
 // its form (the 30-line kit sale it takes back loaded, F9: the bracket, the
 // sale's rows locked and checked, the lines, the returned kits, the
 // journal), each against the very statements that save sent, replayed
-// through a bare client (libmariadb, each result read whole and dropped).
+// through a bare client (libmariadb, each result read whole and dropped),
+// and against the same document written by hand (bench::writtenByHand: the
+// number drawn, one insert a table; checked row for row against the
+// program's save before the runs).
 //
 //   build-rel/bench/velmora_bench_kitorders [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--items N] [--runs N]
@@ -16,8 +19,10 @@
 // "velmora_bench_kit_kons"), so that the bench runs on its own.
 // The bench fills it with N items (default 100,000) with opening stock and a
 // year of kit orders, kit sales and kit returns, unless it holds them
-// already. The two sides take turns going first: an even run saves from the
-// form and then replays that save's statements, an odd run replays first.
+// already. The first run saves from the form, replays that save's
+// statements and writes it by hand; later runs take turns at going first
+// (bench::takeTurns), the replay and the hand-written side sending the last
+// save's statements and rows.
 // An untimed save of the same document before each timed one brings its
 // rows into the server's cache; the first run's figures are the cold ones.
 // Every document saved is taken out again (untimed).
@@ -26,6 +31,7 @@
 #include "BenchDialogs.h"
 #include "BenchFill.h"
 #include "BenchOptions.h"
+#include "HandWritten.h"
 #include "kits/KitSaleStore.h"
 #include "kits/TransReturJualRakitan.h"
 #include "kits/TransSalesOrderRakitan.h"
@@ -66,7 +72,7 @@ void takeOutReturns(db::Connection &c, const QString &sale)
            u" DELETE FROM tjurnal_m WHERE Sandi_Trans_Id='BT'; DELETE FROM tr_retjualrakitan_d WHERE TransRetJ='BT';"
            u" DELETE FROM tr_retjualrakitan_m WHERE TransRetJ='BT';"
            u" UPDATE tr_jualrakitan_m SET ReturRakitan=0, Sisa=0 WHERE TransJual='BK' AND NoJual='%1';"
-           u" DELETE FROM tb_tandasimpan"_s.arg(sale));
+           u" DELETE FROM userlog; DELETE FROM tb_tandasimpan"_s.arg(sale));
 }
 
 // A year of kit documents: orders, the sales drawn from them and some
@@ -108,7 +114,7 @@ void fillYear(db::Connection &c, int items)
 }
 
 struct Timing {
-    std::vector<double> program, plain, programCpu, plainCpu;
+    std::vector<double> program, plain, programCpu, plainCpu, written;
     QStringList statements, otherStatements; // the branch's and the shared connection's
     bench::Spans programSpans, plainSpans, sessionSpans;
     std::vector<std::pair<QString, qint64>> programBefore, programAfter, plainBefore, plainAfter;
@@ -142,6 +148,7 @@ void report(const char *what, const Timing &t, const Way &way)
                 bench::median(ratios), (bench::median(ratios) - 1) * 100, b > 0 ? p / b : 0.0);
     std::printf("    client CPU per save: program %6.2f ms, bare client %6.2f ms (median)\n", bench::median(t.programCpu),
                 bench::median(t.plainCpu));
+    bench::printByHand(u"    the same document"_s, t.program, t.plain, t.written);
     if (way.spans) {
         std::printf("  statements on the shared connection during the timed saves: %lld\n",
                     qlonglong(t.otherStatements.size()));
@@ -150,14 +157,16 @@ void report(const char *what, const Timing &t, const Way &way)
     }
 }
 
-// Runs `runs` timed saves beside their bare replays, the sides taking turns.
+// Runs `runs` timed saves beside their bare replays and the saves written
+// by hand (`doc`, whose number `savedNumber` finds), the sides taking turns.
 // `prepare` fills the form (untimed), `save` saves it, `takeOut` removes what
-// it stored; the first pair is the cold one.
+// it stored; the first run is the cold one.
 Timing measure(db::Connection &c, MYSQL *bare, int runs, const Way &way, const std::function<void()> &prepare,
-               const std::function<void()> &save, const std::function<void()> &takeOut)
+               const std::function<void()> &save, const std::function<void()> &takeOut, bench::SavedDocument doc,
+               const std::function<QString()> &savedNumber)
 {
     Timing t;
-    QStringList statements;
+    QStringList statements, byHand;
     const auto timedSave = [&](bool warm) {
         if (warm) {
             prepare();
@@ -196,8 +205,16 @@ Timing measure(db::Connection &c, MYSQL *bare, int runs, const Way &way, const s
             t.programSpans.add(sent, ns, sentCpu, cpuEnd);
             t.statements = statements;
         }
-        takeOut();
+        doc.number = savedNumber();
+        if (byHand.isEmpty()) {
+            // Takes out the program's save and its hand-written twin.
+            byHand = bench::checkByHand(c, bare, doc, doc.tables.front().table, statements, savedNumber, takeOut);
+        } else {
+            byHand = bench::writtenByHand(c, doc);
+            takeOut();
+        }
     };
+    const auto handSide = [&] { t.written.push_back(bench::timeByHand(c, bare, byHand, takeOut)); };
     const auto replay = [&] {
         if (way.bareWarming)
             bench::warmBare(c, bare, statements, takeOut);
@@ -227,15 +244,10 @@ Timing measure(db::Connection &c, MYSQL *bare, int runs, const Way &way, const s
             takeOut();
         }
     };
-    for (int run = 0; run <= runs; ++run) {
-        if (run % 2 == 0) {
-            timedSave(run > 0);
-            replay();
-        } else {
-            replay();
-            timedSave(true);
-        }
-    }
+    timedSave(false);
+    replay();
+    handSide();
+    bench::takeTurns(runs, {[&] { timedSave(true); }, replay, handSide});
     return t;
 }
 
@@ -303,6 +315,14 @@ int main(int argc, char *argv[])
                     bench::count(c, u"SELECT COUNT(*) FROM tr_pojualrakitan_d"_s),
                     bench::count(c, u"SELECT COUNT(*) FROM tr_retjualrakitan_d"_s), runs);
 
+        // The order written by hand: its number drawn as the form draws it,
+        // its rows.
+        bench::SavedDocument orderByHand;
+        orderByHand.numberExpression = u"SELECT BuatNo('Tr_PoJualRakitan', 'BO', CURDATE(), 'BO', '07000001')"_s;
+        orderByHand.tables = {{u"tr_pojualrakitan_m"_s, u"NoPo='%1'"_s, {}},
+                              {u"tr_pojualrakitan_d"_s, u"NoPo='%1'"_s, u"ItemPo"_s},
+                              {u"userlog"_s, u"1"_s, u"idlog"_s}};
+        orderByHand.itemsOf = u"SELECT GROUP_CONCAT(DISTINCT QUOTE(KodeBrg)) FROM tr_pojualrakitan_d WHERE NoPo='%1'"_s;
         // The order: the recipe expanded into 30 lines, 3 kits, a customer.
         kits::TFTransSalesOrderRakitan order;
         order.show();
@@ -324,6 +344,10 @@ int main(int argc, char *argv[])
                 if (bench::count(c, u"SELECT COUNT(*) FROM tr_pojualrakitan_m WHERE NoPo NOT LIKE 'Y%'"_s) != 1)
                     throw std::runtime_error("the order was not saved");
                 takeOutOrders(c);
+            },
+            orderByHand,
+            [&] {
+                return bench::rowsOf(c, {u"SELECT NoPo FROM tr_pojualrakitan_m WHERE NoPo NOT LIKE 'Y%'"_s}).value(0);
             });
 
         // The sale the returns take back: 3 kits of the recipe, paid in cash.
@@ -346,6 +370,18 @@ int main(int argc, char *argv[])
         }
         const QString saleNo = sale.header.NoJual;
         takeOutReturns(c, saleNo);
+        // The return written by hand: its number, its rows, the sale's
+        // returned kits and open amount as the save left them, its journal.
+        bench::SavedDocument returnByHand;
+        returnByHand.numberExpression = u"SELECT BuatNo('Tr_RetJualRakitan', 'BT', CURDATE(), 'BT', '07000001')"_s;
+        returnByHand.journalWhere = u"Sandi_Trans_Id='BT' AND Nobukti_Rtl='%1'"_s;
+        returnByHand.tables = {{u"tr_retjualrakitan_m"_s, u"TransRetJ='BT' AND NoRetJ='%1'"_s, {}, false, {u"NoJual"_s}},
+                               {u"tr_retjualrakitan_d"_s, u"TransRetJ='BT' AND NoRetJ='%1'"_s, u"ItemRetJ"_s, false,
+                                {u"NoJual"_s}},
+                               {u"tr_jualrakitan_m"_s, u"TransJual='BK' AND NoJual='"_s + saleNo + u"'"_s, {}, true},
+                               {u"userlog"_s, u"1"_s, u"idlog"_s}};
+        returnByHand.itemsOf = u"SELECT GROUP_CONCAT(DISTINCT QUOTE(KodeBrg)) FROM tr_retjualrakitan_d"
+                               u" WHERE TransRetJ='BT' AND NoRetJ='%1'"_s;
         kits::TFTransReturJualRakitan ret;
         ret.show();
         QApplication::processEvents();
@@ -364,6 +400,10 @@ int main(int argc, char *argv[])
                 if (bench::count(c, u"SELECT COUNT(*) FROM tr_retjualrakitan_m WHERE TransRetJ='BT'"_s) != 1)
                     throw std::runtime_error("the return was not saved");
                 takeOutReturns(c, saleNo);
+            },
+            returnByHand,
+            [&] {
+                return bench::rowsOf(c, {u"SELECT NoRetJ FROM tr_retjualrakitan_m WHERE TransRetJ='BT'"_s}).value(0);
             });
 
         report("30-line kit order saved from its form ", orders, way);

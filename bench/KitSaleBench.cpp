@@ -3,7 +3,9 @@
 // form: the lines read back from the grid, the save bracket, the per-line
 // stock checks, the journal, clearing for the next sale), against the very
 // statements that save sent, replayed through a bare client (libmariadb,
-// each result read whole and dropped).
+// each result read whole and dropped), and against the same sale written by
+// hand (bench::writtenByHand: the number drawn, one insert a table; checked
+// row for row against the program's save before the runs).
 //
 //   build-release/bench/velmora_bench_kitsale [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--items N] [--runs N]
@@ -14,15 +16,16 @@
 // "velmora_bench_kit_kons"), so that the bench runs on its own.
 // The bench fills it with N items (default 100,000) with opening stock,
 // unless it holds them already, and with the settings and the chart the
-// kit sale's journal needs. The two sides take turns going first: an even
-// run saves from the form and then replays that save's statements, an odd
-// run replays the previous run's statements first and then saves. Every
-// sale is taken out again (untimed), so the stock stays where it was.
+// kit sale's journal needs. The three sides take turns going first
+// (bench::takeTurns); the replay and the hand-written side send the last
+// save's statements and rows. Every sale is taken out again (untimed), so
+// the stock stays where it was.
 
 #include "BareClient.h"
 #include "BenchDialogs.h"
 #include "BenchFill.h"
 #include "BenchOptions.h"
+#include "HandWritten.h"
 #include "kits/TransJualRakitan.h"
 #include "trade/BayarJualGrosir.h"
 
@@ -150,8 +153,23 @@ int main(int argc, char *argv[])
                 throw std::runtime_error("the form holds " + std::to_string(form.sale().lines().size()) + " lines");
             form.btnBayarClick(); // paid in cash, in full
         };
-        std::vector<double> program, plain, programCpu, plainCpu;
+        std::vector<double> program, plain, programCpu, plainCpu, written;
         QStringList statements, otherStatements; // the branch's and the shared connection's
+        // The last save written by hand: its number drawn as the form draws
+        // it, its rows, its journal.
+        bench::SavedDocument sale;
+        sale.numberExpression = u"SELECT BuatNo('Tr_JualRakitan', 'RK', CURDATE(), 'RK', '07000001')"_s;
+        sale.journalWhere = u"Sandi_Trans_Id='RK' AND Nobukti_Rtl='%1'"_s;
+        sale.tables = {{u"tr_jualrakitan_m"_s, u"TransJual='RK' AND NoJual='%1'"_s, {}},
+                       {u"tr_jualrakitan_d"_s, u"TransJual='RK' AND NoJual='%1'"_s, u"ItemJual"_s},
+                       {u"userlog"_s, u"1"_s, u"idlog"_s}};
+        sale.itemsOf = u"SELECT GROUP_CONCAT(DISTINCT QUOTE(KodeBrg)) FROM tr_jualrakitan_d WHERE TransJual='RK'"
+                       u" AND NoJual='%1'"_s;
+        QStringList byHand;
+        bool checked = false;
+        const auto savedNumber = [&] {
+            return bench::rowsOf(module.dbMydac, {u"SELECT NoJual FROM tr_jualrakitan_m WHERE TransJual='RK'"_s}).value(0);
+        };
         bench::Spans programSpans, plainSpans, sessionSpans;
         std::vector<std::pair<QString, qint64>> programBefore, programAfter, plainBefore, plainAfter;
         const auto timedSave = [&](int run) {
@@ -195,6 +213,13 @@ int main(int argc, char *argv[])
             }
             if (kitSales(module.dbMydac) != 1)
                 throw std::runtime_error("the sale was not saved");
+            sale.number = savedNumber();
+            if (checked)
+                byHand = bench::writtenByHand(module.dbMydac, sale);
+            else
+                byHand = bench::checkByHand(module.dbMydac, bare, sale, u"the kit sale"_s, statements, savedNumber,
+                                            [&] { takeOut(module.dbMydac); });
+            checked = true;
             takeOut(module.dbMydac);
         };
         const auto replay = [&] {
@@ -223,21 +248,17 @@ int main(int argc, char *argv[])
                 takeOut(module.dbMydac);
             }
         };
-        // The first run only captures statements for the replay of run 1.
+        // The first run only captures statements for the replay of run 1,
+        // and checks the hand-written side against its rows.
         timedSave(0);
         program.clear();
         programCpu.clear();
-        for (int run = 0; run < runs; ++run) {
-            if (run % 2 == 0) {
-                timedSave(run + 1);
-                replay();
-            } else {
-                replay();
-                timedSave(run + 1);
-            }
-            if (run == 0)
-                std::printf("statements of one save: %lld\n", qlonglong(statements.size()));
-        }
+        std::printf("statements of one save: %lld\n", qlonglong(statements.size()));
+        int programRun = 1;
+        const auto handSide = [&] {
+            written.push_back(bench::timeByHand(module.dbMydac, bare, byHand, [&] { takeOut(module.dbMydac); }));
+        };
+        bench::takeTurns(runs, {[&] { timedSave(programRun++); }, replay, handSide});
         std::vector<double> ratios;
         for (size_t i = 0; i < program.size(); ++i) {
             ratios.push_back(plain[i] > 0 ? program[i] / plain[i] : 0);
@@ -254,6 +275,7 @@ int main(int argc, char *argv[])
                     bench::median(ratios), (bench::median(ratios) - 1) * 100, b > 0 ? p / b : 0.0);
         std::printf("client CPU per save: program %6.2f ms, bare client %6.2f ms (median)\n",
                     bench::median(programCpu), bench::median(plainCpu));
+        bench::printByHand(u"the same kit sale"_s, program, plain, written);
         if (spans) {
             std::printf("statements on the shared connection during the timed saves: %lld\n",
                         qlonglong(otherStatements.size()));

@@ -1,27 +1,30 @@
 // What the purchase save costs beyond its statements: a 50-line purchase
 // built and run through the document script (literals, the one batch, the
 // separate COMMIT) against the very texts that run sent, replayed in the
-// same run through a bare client (libmariadb, each result read whole).
+// same run through a bare client (libmariadb, each result read whole), and
+// against the same purchase written by hand (bench::writtenByHand: one
+// insert a table, the stock, cost and supplier rows as the save left them;
+// checked row for row against the program's save before the runs).
 //
 //   build/bench/velmora_bench_purchase [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--items N] [--ledger N] [--runs N]
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
-// "velmora_bench_purchase") must be loaded first:
-//   scripts/db-load --branch velmora_bench_purchase --shared velmora_bench_shared
-//       --consolidation velmora_bench_kons
-// The bench fills it with N items (default 100,000) and about `ledger`
+// "velmora_bench_purchase") is loaded from db/ when it holds no schema yet,
+// with its shared and consolidation databases beside it. The bench fills it with N items (default 100,000) and about `ledger`
 // stock-ledger rows (default 2,000,000) unless it holds them already, and
 // with the accounts the purchase journal needs. Each run takes the save's
-// texts once (untimed), then times the save through the program and the
-// replay of its texts through the bare client, in turns (each deleted again,
-// untimed), so that neither side always meets the cold pages.
+// texts once (untimed), then times the save through the program, the
+// replay of its texts through the bare client and the purchase written by
+// hand, in turns (each deleted again, untimed), so that no side always
+// meets the cold pages.
 // On 100,000 items and 2,000,000 ledger rows: program 54.8 ms, bare client
 // 58.3 ms (median of 10; the difference is noise).
 
 #include "BareClient.h"
 #include "BenchFill.h"
 #include "BenchOptions.h"
+#include "HandWritten.h"
 #include "purchasing/PurchaseScript.h"
 
 #include "app/DocumentScript.h"
@@ -73,6 +76,11 @@ int main(int argc, char *argv[])
     const int items = options.integer(u"--items"_s, 100000, 50);
     const qint64 ledger = options.longInteger(u"--ledger"_s, 2000000);
     const int runs = options.runs;
+    std::printf("load at start %s\n", qPrintable(bench::loadAverage()));
+    std::fflush(stdout);
+    bench::loadBranchUnless(params, u"SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = :db"
+                                    u" AND table_name = 'tr_beli_m'"_s);
+    int status = 0;
     try {
         db::Connection c(params);
         c.connect();
@@ -82,7 +90,10 @@ int main(int argc, char *argv[])
         app::ScriptEnvironment env;
         env.UserId = u"bench"_s;
         env.KodeGD = u"GD"_s;
-        std::vector<double> program, baseline;
+        bench::SavedDocument written =
+            bench::scriptedDocument(u"tr_beli_m"_s, u"tr_beli_d"_s, u"TransBeli='BT' AND NoBeli='%1'"_s, u"ItemBeli"_s,
+                                    u"tm_supplier"_s, u"KodeSupp='SBN1'"_s);
+        std::vector<double> program, baseline, byHandTimes;
         for (int run = 0; run < runs; ++run) {
             const QString number = u"9"_s + QString::number(run).rightJustified(7, u'0');
             purchasing::Row header{{u"TransBeli"_s, u"BT"_s}, {u"NoBeli"_s, number},
@@ -100,13 +111,27 @@ int main(int argc, char *argv[])
             // The texts the program sends, taken once untimed, so that either
             // side may go first: the two alternate, and neither always meets
             // the cold pages.
-            QStringList sent;
+            QStringList sent, byHand;
             {
+                c.exec(u"DELETE FROM userlog"_s);
                 app::DocumentScript probe(c, u"simpan_pembelian.sql"_s, env);
                 purchasing::buildSave(probe, header, lines, o);
                 probe.setSentHook([&](const QString &text) { sent << text; });
                 probe.run();
-                remove(c, env, number);
+                written.number = number;
+                written.numberExpression = u"'"_s + number + u"'"_s;
+                // The audit rows go with the document: the save's are compared.
+                const auto takeOut = [&] {
+                    remove(c, env, number);
+                    c.exec(u"DELETE FROM userlog"_s);
+                };
+                // The check takes out the program's save and its hand-written twin.
+                if (run == 0) {
+                    byHand = bench::checkByHand(c, bare, written, u"the purchase"_s, sent, [&] { return number; }, takeOut);
+                } else {
+                    byHand = bench::writtenByHand(c, written);
+                    takeOut();
+                }
             }
             auto timeProgram = [&] {
                 QElapsedTimer t;
@@ -121,13 +146,13 @@ int main(int argc, char *argv[])
                 baseline.push_back(double(bench::replayBare(bare, sent)) / 1e6);
                 remove(c, env, number);
             };
-            if (run % 2 == 0) {
-                timeProgram();
-                timeBare();
-            } else {
-                timeBare();
-                timeProgram();
-            }
+            auto timeByHand = [&] {
+                byHandTimes.push_back(double(bench::replayBare(bare, byHand)) / 1e6);
+                remove(c, env, number);
+            };
+            bench::takeTurns(1, run % 3 == 0   ? std::vector<std::function<void()>>{timeProgram, timeBare, timeByHand}
+                                : run % 3 == 1 ? std::vector<std::function<void()>>{timeByHand, timeProgram, timeBare}
+                                               : std::vector<std::function<void()>>{timeBare, timeByHand, timeProgram});
         }
         mysql_close(bare);
         // The first run apart (it meets the pages cold), then the warm
@@ -139,9 +164,11 @@ int main(int argc, char *argv[])
         std::printf("purchase save, 50 lines: first program %.2f ms, bare client %.2f ms; warm program %.2f ms,"
                     " bare client %.2f ms; median of the runs' ratios %.3f, overhead %.1f %% (%zu warm runs)\n",
                     program.front(), baseline.front(), p, b, ratio, (ratio - 1) * 100, warmProgram.size());
+        bench::printByHand(u"the same purchase"_s, program, baseline, byHandTimes);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench: %s\n", e.what());
-        return 1;
+        status = 1;
     }
-    return 0;
+    std::printf("load at end %s\n", qPrintable(bench::loadAverage()));
+    return status;
 }

@@ -3,7 +3,9 @@
 // gathering the records, the save bracket, the stock checks, the journal,
 // clearing for the next sale), against the very statements that save sent,
 // replayed in the same run through a bare client (libmariadb, each result
-// read whole and dropped).
+// read whole and dropped), and against the same sale written by hand
+// (bench::writtenByHand: the number drawn, one insert a table; checked row
+// for row against the program's save before the runs).
 //
 //   build/bench/velmora_bench_sale [--host H] [--port P] [--socket S]
 //       [--user U] [--database NAME] [--items N] [--runs N]
@@ -17,15 +19,17 @@
 // unless it holds them already, and with the settings and the chart the
 // cash desk's journal needs. Each run saves a sale (after an untimed save
 // of the same items, taken out, so that its rows are cached) and replays the
-// last save's statements through the bare client, the two in turns going
-// first, each starting settled; every sale is taken out again, so the stock
-// stays where it was. The figure is the median of the runs' own ratios
+// last save's statements through the bare client and the last save's rows
+// written by hand, the three in turns going first (bench::takeTurns), each
+// starting settled; every sale is taken out again, so the stock stays where
+// it was. The figure is the median of the runs' own ratios
 // (VELMORA_BENCH_EACH=1 prints every run).
 
 #include "BareClient.h"
 #include "BenchDialogs.h"
 #include "BenchFill.h"
 #include "BenchOptions.h"
+#include "HandWritten.h"
 #include "pos/TransJualRetail.h"
 
 #include "app/Dmodul.h"
@@ -110,7 +114,7 @@ int main(int argc, char *argv[])
         form.show();
         form.FormShow();
         QApplication::processEvents();
-        std::vector<double> program, plain, programCpu, plainCpu;
+        std::vector<double> program, plain, programCpu, plainCpu, written;
         module.dbMydac.exec(u"DELETE FROM tr_jualr_d WHERE TransRetail='JR'; DELETE FROM tr_jualr_m WHERE TransRetail='JR'"_s);
         // 20 items spread over the table, one in its second unit, one with a
         // discount.
@@ -135,6 +139,10 @@ int main(int argc, char *argv[])
                 throw std::runtime_error("the sale was not saved");
             return saved.field(0).asString();
         };
+        // The last save written by hand: its number drawn as the form draws
+        // it, its rows, its journal.
+        bench::SavedDocument sale = bench::retailSale(u"Sandi_Trans_Id='JR' AND Nobukti_Rtl='%1'"_s);
+        QStringList byHand;
         QStringList statements;
         QString number; // of the sale the statements saved
         std::vector<qint64> at;
@@ -171,6 +179,12 @@ int main(int argc, char *argv[])
                             firstAt / 1e6, (lastAt - firstAt) / 1e6, (t.nsecsElapsed() - lastAt) / 1e6);
             module.dbMydac.setStatementHook({});
             number = savedNumber();
+            sale.number = number;
+            if (!byHand.isEmpty())
+                byHand = bench::writtenByHand(module.dbMydac, sale);
+            else
+                byHand = bench::checkByHand(module.dbMydac, bare, sale, u"the sale"_s, statements, savedNumber,
+                                            [&] { takeOut(module.dbMydac, savedNumber()); });
             takeOut(module.dbMydac, number);
         };
         // The bare client sends the statements of the last timed save, whose
@@ -188,20 +202,21 @@ int main(int argc, char *argv[])
             takeOut(module.dbMydac, number);
         };
         // The sides take turns at going first; the first save only captures
-        // statements for the replay of the first run.
-        bench::alternate(runs, timedSave, replay, [&](int run) {
-            if (run == 0) {
-                program.erase(program.begin());
-                programCpu.erase(programCpu.begin());
-            }
-            if (qEnvironmentVariableIsSet("VELMORA_BENCH_DETAIL") && run == runs - 1) {
-                for (size_t i = 0; i + 1 < at.size() && i + 1 < g_bareEach.size(); ++i)
-                    std::printf("%6.2f %6.2f  %s\n", (at[i + 1] - at[i]) / 1e6, (g_bareEach[i + 1] - g_bareEach[i]) / 1e6,
-                                qPrintable(statements[int(i)].left(110)));
-            }
-            if (run == 0)
-                std::printf("statements of one save: %lld\n", qlonglong(statements.size()));
-        });
+        // statements for the first replay and checks the hand-written side.
+        timedSave();
+        program.clear();
+        programCpu.clear();
+        std::printf("statements of one save: %lld\n", qlonglong(statements.size()));
+        const auto handSide = [&] {
+            written.push_back(
+                bench::timeByHand(module.dbMydac, bare, byHand, [&] { takeOut(module.dbMydac, savedNumber()); }));
+        };
+        bench::takeTurns(runs, {timedSave, replay, handSide});
+        if (qEnvironmentVariableIsSet("VELMORA_BENCH_DETAIL")) {
+            for (size_t i = 0; i + 1 < at.size() && i + 1 < g_bareEach.size(); ++i)
+                std::printf("%6.2f %6.2f  %s\n", (at[i + 1] - at[i]) / 1e6, (g_bareEach[i + 1] - g_bareEach[i]) / 1e6,
+                            qPrintable(statements[int(i)].left(110)));
+        }
         // The machine's other work adds noise to single runs: medians and
         // minimums of both, and the median of the runs' own ratios.
         std::vector<double> ratios;
@@ -220,6 +235,7 @@ int main(int argc, char *argv[])
                     bench::median(ratios));
         std::printf("client CPU per save: program %6.2f ms, bare client %6.2f ms (median)\n", bench::median(programCpu),
                     bench::median(plainCpu));
+        bench::printByHand(u"the same sale"_s, program, plain, written);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench: %s\n", e.what());
         rc = 1;
