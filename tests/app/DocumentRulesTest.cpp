@@ -106,7 +106,6 @@ const QStringList kWrittenByHand{
     u"purchasing/PurchaseScript.cpp"_s,
     u"purchasing/TransBeli.cpp"_s,
     u"wholesale/RencanaKunjungan.cpp"_s,
-    u"wholesale/SalesOrderStore.cpp"_s,
 };
 
 TEST(DocumentRules, DescribedTablesAreWrittenThroughTheirDescriptions)
