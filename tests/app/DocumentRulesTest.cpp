@@ -192,7 +192,6 @@ const QStringList kCopiedByHand{
     u"kits/TransSalesOrderRakitan.cpp"_s,
     u"ledger/JournalForm.cpp"_s,
     u"masterdata/MasterRakitan.cpp"_s,
-    u"pos/TransJualRtlSwalayan.cpp"_s,
     u"production/BahanBakuKeluar.cpp"_s,
     u"production/HasilProduksi.cpp"_s,
     u"production/MasterProduksi.cpp"_s,
