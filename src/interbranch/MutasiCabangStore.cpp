@@ -1,8 +1,6 @@
 #include "interbranch/MutasiCabangStore.h"
 #include "app/Umum.h"
 
-#include "interbranch/ExactRows.h"
-
 #include "app/Dmodul.h"
 #include "platform/Error.h"
 #include "platform/db/Error.h"
@@ -110,7 +108,7 @@ const db::RecordTable<MutasiHeader> &MutasiCabangM()
     using db::Column;
     using db::FieldType;
     static const db::RecordTable<H> t(u"tr_mutasicabang_m"_s, sharedDatabaseName,
-                                      {
+                                      db::exactly<H>({
                                           {u"NoMutasi"_s, &H::NoMutasi, 10, Column::Key},
                                           {u"TglKirim"_s, &H::TglKirim},
                                           // Stamped by the database.
@@ -136,7 +134,7 @@ const db::RecordTable<MutasiHeader> &MutasiCabangM()
                                           {u"TotalAvg"_s, &H::TotalAvg},
                                           {u"TransUIDKirim"_s, FieldType::Integer, 0, Column::ReadOnly},
                                           {u"TransUIDTerima"_s, FieldType::Integer, 0, Column::ReadOnly},
-                                      });
+                                      }));
     return t;
 }
 VELMORA_TABLE(MutasiCabangM);
@@ -152,7 +150,7 @@ const db::RecordTable<MutasiLine> &MutasiCabangD()
     konv.set = [](L &l, const QVariant &v) { l.Konv = v.isNull() ? 1.0 : db::values::toFloat(v); };
     static const db::RecordTable<L> t(
         u"tr_mutasicabang_d"_s, sharedDatabaseName,
-        {
+        db::exactly<L>({
             {u"NoMutasi"_s, FieldType::String, 10, Column::Key},  // the header's, given at the save
             {u"NoItem"_s, &L::NoItem, 0, Column::Key},
             {u"KodeBrg"_s, &L::KodeBrg, 20},
@@ -182,7 +180,7 @@ const db::RecordTable<MutasiLine> &MutasiCabangD()
             optionalFloat(u"StoredJml"_s, &L::storedJml, Column::Display)
                 .with({}, [](const db::Connection &, const QString &) { return u"Jml"_s; }),
             {u"Paraf"_s, FieldType::Integer, 0, Column::Display},
-        });
+        }));
     return t;
 }
 VELMORA_TABLE(MutasiCabangD);
@@ -392,15 +390,15 @@ QString headerSql(db::Connection &connection, const MutasiHeader &h, const SaveC
 {
     const auto &t = MutasiCabangM();
     if (!stored)
-        return exactInsertSql(connection, t, t.valuesOf(h));
+        return t.insertSql(connection, t.valuesOf(h));
     if (context.side == Side::Sender)
-        return exactUpdateSql(connection, t, t.valuesOf(h),
+        return t.updateColumnsSql(connection, t.valuesOf(h),
                               {u"TglKirim"_s, u"CabangTujuan"_s, u"Keterangan"_s, u"NoPol"_s, u"TotalBerat"_s,
                                u"TotalJual"_s, u"TotalAvg"_s},
                               {{u"CabangTujuan"_s, u"IF(StatusMutasi = 'Belum Terima', %1, CabangTujuan)"_s}});
-    return exactUpdateSql(connection, t, t.valuesOf(h),
-                          {u"TglKirim"_s, u"TglTerima"_s, u"StatusMutasi"_s, u"AdminPenerima"_s, u"Keterangan"_s,
-                           u"TotalBerat"_s, u"TotalJual"_s, u"TotalAvg"_s});
+    return t.updateColumnsSql(connection, t.valuesOf(h),
+                              {u"TglKirim"_s, u"TglTerima"_s, u"StatusMutasi"_s, u"AdminPenerima"_s, u"Keterangan"_s,
+                               u"TotalBerat"_s, u"TotalJual"_s, u"TotalAvg"_s});
 }
 
 // The upserts of the lines: a stored line keeps its name, group, cost,
@@ -413,14 +411,14 @@ constexpr qsizetype kLineStatementChars = 256 * 1024;
 QStringList lineUpserts(db::Connection &connection, const QString &number, const std::vector<MutasiLine> &lines)
 {
     const auto &t = MutasiCabangD();
-    static const QString tail =
-        onDuplicateUpdate(t, {u"KodeBrg"_s, u"Harga"_s, u"Jml"_s, u"BeratSatuan"_s, u"BeratSubTotal"_s, u"Satuan"_s,
-                              u"Total"_s, u"ParafPengirim"_s, u"ParafPenerima"_s, u"ChangedBy"_s});
+    static const QStringList updated{u"KodeBrg"_s,    u"Harga"_s, u"Jml"_s,           u"BeratSatuan"_s,
+                                     u"BeratSubTotal"_s, u"Satuan"_s, u"Total"_s,      u"ParafPengirim"_s,
+                                     u"ParafPenerima"_s, u"ChangedBy"_s};
     std::vector<db::Table::ValueOf> rows;
     rows.reserve(lines.size());
     for (const MutasiLine &l : lines)
         rows.push_back(t.valuesOf(l, {{u"NoMutasi"_s, number}}));
-    return exactInsertSql(connection, t, rows, tail, kLineStatementChars);
+    return t.upsertSql(connection, rows, updated, kLineStatementChars);
 }
 
 } // namespace

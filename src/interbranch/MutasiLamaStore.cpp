@@ -1,6 +1,5 @@
 #include "interbranch/MutasiLamaStore.h"
 
-#include "interbranch/ExactRows.h"
 #include "interbranch/MutasiCabangStore.h"
 
 #include "app/SetupTable.h"
@@ -83,7 +82,7 @@ const db::RecordTable<MutasiLamaHeader> &MutasiLamaM()
 {
     using H = MutasiLamaHeader;
     static const db::RecordTable<H> t(u"tr_mutasi_m"_s, sharedDatabaseName,
-                                      {
+                                      db::exactly<H>({
                                           {u"UID"_s, &H::UID, 36, Column::Key},
                                           {u"CabangAsal"_s, &H::CabangAsal, 20},
                                           {u"CabangTujuan"_s, &H::CabangTujuan, 20},
@@ -97,7 +96,7 @@ const db::RecordTable<MutasiLamaHeader> &MutasiLamaM()
                                           {u"Admin"_s, &H::Admin, 50},
                                           // The receiving branch's.
                                           {u"Status"_s, FieldType::String, 15, Column::ReadOnly},
-                                      });
+                                      }));
     return t;
 }
 VELMORA_TABLE(MutasiLamaM);
@@ -106,7 +105,7 @@ const db::RecordTable<MutasiLamaLine> &MutasiLamaD()
 {
     using L = MutasiLamaLine;
     static const db::RecordTable<L> t(u"tr_mutasi_d"_s, sharedDatabaseName,
-                                      {
+                                      db::exactly<L>({
                                           {u"UID"_s, &L::UID, 36, Column::Key},
                                           {u"NoTrans"_s, &L::NoTrans, 20},
                                           {u"NoItem"_s, FieldType::Integer, &L::NoItem, 0, Column::Key},
@@ -117,7 +116,7 @@ const db::RecordTable<MutasiLamaLine> &MutasiLamaD()
                                           {u"Satuan"_s, FieldType::String, &L::Satuan, 10},
                                           {u"Konv"_s, FieldType::Float, &L::Konv},
                                           {u"Total"_s, FieldType::Currency, &L::Total},
-                                      });
+                                      }));
     return t;
 }
 VELMORA_TABLE(MutasiLamaD);
@@ -127,7 +126,7 @@ const db::RecordTable<SharedItem> &SharedBarang()
 {
     using I = SharedItem;
     static const db::RecordTable<I> t(u"tm_barang"_s, sharedDatabaseName,
-                                      {
+                                      db::exactly<I>({
                                           {u"KodeBrg"_s, FieldType::String, &I::KodeBrg, 20, Column::Key},
                                           {u"NamaBrg"_s, FieldType::String, &I::NamaBrg, 100},
                                           {u"Divisi"_s, FieldType::String, &I::Divisi, 50},
@@ -150,7 +149,7 @@ const db::RecordTable<SharedItem> &SharedBarang()
                                           {u"Satuan3"_s, FieldType::String, &I::Satuan3, 10},
                                           {u"HargaSet3"_s, FieldType::Currency, &I::HargaSet3},
                                           {u"Konv3"_s, FieldType::Float, &I::Konv3},
-                                      });
+                                      }));
     return t;
 }
 VELMORA_TABLE(SharedBarang);
@@ -180,9 +179,8 @@ void addInvoice(db::Connection &branch, const KirimRow &row, const QString &asal
     header.Keterangan = row.Keterangan;
     const QString &uid = header.UID;
     script.header << linesRemoved(branch, uid)
-                  << exactInsertSql(branch, MutasiLamaM(), MutasiLamaM().valuesOf(header),
-                                    onDuplicateUpdate(MutasiLamaM(), {u"CabangTujuan"_s, u"TglMutasi"_s, u"TglJT"_s,
-                                                                      u"Keterangan"_s, u"Nilai"_s}))
+                  << MutasiLamaM().upsertSql(branch, MutasiLamaM().valuesOf(header),
+                                             {u"CabangTujuan"_s, u"TglMutasi"_s, u"TglJT"_s, u"Keterangan"_s, u"Nilai"_s})
                          + u';';
 
     // A line's own name and unit, and its item's, both by the shared tables' names.
@@ -205,16 +203,16 @@ void addInvoice(db::Connection &branch, const KirimRow &row, const QString &asal
                         u" WHERE d.NoJual = :No ORDER BY d.ItemJual"_s);
     d.bind(u"No"_s, row.NoJual);
     d.open();
-    const QString updated = onDuplicateUpdate(
-        MutasiLamaD(), {u"KodeBrg"_s, u"NamaBrg"_s, u"Harga"_s, u"Jml"_s, u"Satuan"_s, u"Konv"_s, u"Total"_s});
+    static const QStringList updated{u"KodeBrg"_s, u"NamaBrg"_s, u"Harga"_s, u"Jml"_s,
+                                     u"Satuan"_s,  u"Konv"_s,    u"Total"_s};
     for (d.first(); !d.eof(); d.next()) {
         MutasiLamaLine line = invoiceLine.read(d);
         line.UID = uid;
         line.NoTrans = row.NoJual;
-        script.lines << exactInsertSql(branch, MutasiLamaD(), MutasiLamaD().valuesOf(line), updated) + u';';
+        script.lines << MutasiLamaD().upsertSql(branch, MutasiLamaD().valuesOf(line), updated) + u';';
         if (d.field(u"ItemAda"_s).isNull())
             continue; // no item row to share
-        script.items << exactInsertIgnoreSql(branch, SharedBarang(), SharedBarang().valuesOf(SharedBarang().read(d)))
+        script.items << SharedBarang().insertIgnoreSql(branch, SharedBarang().valuesOf(SharedBarang().read(d)))
                             + u';';
     }
 }

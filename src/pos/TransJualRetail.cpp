@@ -159,8 +159,8 @@ void TFTransJualRetail::build()
     ui::FieldRows rows(this, m_binder);
     rows.limitTo(JualRM()).into(header);
     dbNoJualR = rows.add<QLineEdit>(u"Nomor"_s, u"dbNoJualR"_s,
-                                    {.width = 12,
-                                     .length = JualRM().size(u"NoJualR"_s),
+                                    {.field = u"NoJualR"_s,
+                                     .width = 12,
                                      .enter = [this] { EditNoJualR(); },
                                      .before = {dbTransRetail},
                                      .beside = {lblF1}});
@@ -350,8 +350,12 @@ void TFTransJualRetail::newHeader()
                           "GrandTotal", "SubTotal", "GtAvg", "GtDiskon", "Service"})
         dmdMaster.field(QString::fromLatin1(f)).setValue(db::Currency());
     dmdMaster.field(u"PPN"_s).setValue(0.0);
-    if (!editMode())
+    if (!editMode()) {
         dmdMaster.field(u"NamaCust"_s).setValue(m_namaCustLunas);
+        // A new sale's number is drawn at its save; the (hidden) number box
+        // keeps the last sale printed, which F8 prints again.
+        dmdMaster.field(u"NoJualR"_s).setValue(m_printed);
+    }
     m_subtotal = db::Currency();
     FgNilai->setTitle(u"Total"_s);
 }
@@ -590,7 +594,7 @@ void TFTransJualRetail::showChange(db::Currency change)
 
 void TFTransJualRetail::openSale(const QString &noJualR)
 {
-    dbNoJualR->setText(noJualR);
+    dmdMaster.field(u"NoJualR"_s).setValue(noJualR);
     EditNoJualR();
 }
 
@@ -702,7 +706,8 @@ void TFTransJualRetail::btnSimpanClick()
     if (!edit) {
         if (ui::Dialogs::confirm(u"Simpan Data Baru No : "_s + m_transRetail + u" "_s + result.noJualR
                                  + u", Berhasil .., Cetak..?"_s)) {
-            dbNoJualR->setText(result.noJualR);
+            m_printed = result.noJualR;
+            dmdMaster.field(u"NoJualR"_s).setValue(m_printed);
             btnCetakClick();
         }
         startNextSale();

@@ -159,6 +159,7 @@ private:
     bool m_diskonOn = false;
     JournalAccounts m_accounts;
     app::ScopedFlag m_saving; // a save is running: a second F9 does nothing
+    QString m_printed; // the last new sale printed at its save
     ui::RecordBinder m_binder{dmdMaster, this};
 };
 

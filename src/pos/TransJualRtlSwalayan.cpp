@@ -57,6 +57,7 @@ const QString kDisc = u"Disc"_s;
 const QString kDiscPersen = u"DiscPersen"_s;
 const QString kTotal = u"Total"_s;
 const QString kTotalLalu = u"TotalLalu"_s;  // the total the line was last posted with
+const QString kKode = u"Kode"_s;            // the header record's field of the code box
 
 // The colours of the checkout's boxes and panels (blue-green-red values).
 QString background(int bgr)
@@ -83,14 +84,39 @@ QString properCase(const QString &text)
     return text.left(1).toUpper() + text.mid(1).toLower();
 }
 
-// The header entries of the checkout's working record: the sale's date and
-// the cash handed over.
+// The header entries of the checkout's working record: the sale's number
+// and date, the cash handed over, and beside the code box a stored sale's
+// transaction code (the screen's own number and code are the form's: see
+// screenHeader).
 const db::Mapping<SaleHeader> &headerEntries()
 {
     static const db::Mapping<SaleHeader> m({
+        {u"NoJualR"_s, &SaleHeader::NoJualR},
         {u"TglJual"_s, &SaleHeader::TglJual},
         {u"BayarTunai"_s, &SaleHeader::BayarTunai},
+        {kKodeBrg, &SaleHeader::TransRetail},
     });
+    return m;
+}
+
+// The number a save drew, shown in the number box.
+const db::Mapping<SaleHeader> &savedNumber()
+{
+    static const db::Mapping<SaleHeader> m({{u"NoJualR"_s, &SaleHeader::NoJualR}});
+    return m;
+}
+
+// The sale chosen in the sales list, into the number box.
+const db::Mapping<TFlistJualRetail> &chosenSale()
+{
+    static const db::Mapping<TFlistJualRetail> m({{u"NoJualR"_s, &TFlistJualRetail::PilihNoJualR}});
+    return m;
+}
+
+// The item found by the item search, into the code box.
+const db::Mapping<masterdata::TFCariBarang> &foundItem()
+{
+    static const db::Mapping<masterdata::TFCariBarang> m({{kKode, &masterdata::TFCariBarang::KodeBrg}});
     return m;
 }
 
@@ -101,9 +127,11 @@ TFTransJualRtlSwalayan::TFTransJualRtlSwalayan(QWidget *parent) : app::DocumentF
     setOpenMaximized(true);
     using db::FieldType;
     for (const auto &[name, type] : std::initializer_list<std::pair<QString, FieldType>>{
-             {u"TglJual"_s, FieldType::Date}, {u"Nilai"_s, FieldType::Currency},
+             {u"NoJualR"_s, FieldType::String}, {u"TglJual"_s, FieldType::Date}, {u"Nilai"_s, FieldType::Currency},
              {u"BayarTunai"_s, FieldType::Currency}, {u"Kembali"_s, FieldType::Currency},
-             {u"Tampil"_s, FieldType::Currency}})
+             {u"Tampil"_s, FieldType::Currency},
+             // The code box, and the item it last added: its code and name.
+             {kKode, FieldType::String}, {kKodeBrg, FieldType::String}, {kNamaBrg, FieldType::String}})
         dmdMaster.addField(name, type);
     // The lines as the sale's description defines them, with the total a
     // line was last posted with.
@@ -128,6 +156,13 @@ db::Connection &TFTransJualRtlSwalayan::connection()
     return app::Dmodul->dbMydac;
 }
 
+db::MemTable &TFTransJualRtlSwalayan::entries()
+{
+    if (dmdMaster.state() == db::Dataset::State::Browse)
+        dmdMaster.edit();
+    return dmdMaster;
+}
+
 bool TFTransJualRtlSwalayan::editMode() const
 {
     return app::isEditMode();
@@ -147,8 +182,8 @@ void TFTransJualRtlSwalayan::build()
     pnlTop->setAutoFillBackground(true);
     dbTglJual = m_binder.bind(ui::make<ui::DateEdit>(pnlTop, u"dbTglJual"_s), u"TglJual"_s);
     dbTglJual->setVisible(false);
-    lNamaBrg = ui::make<QLabel>(pnlTop, u"lNamaBrg"_s);
-    lKodeBrg = ui::make<QLabel>(pnlTop, u"lKodeBrg"_s);
+    lNamaBrg = m_binder.bind(ui::readOnly(ui::make<QLineEdit>(pnlTop, u"lNamaBrg"_s)), kNamaBrg);
+    lKodeBrg = m_binder.bind(ui::readOnly(ui::make<QLineEdit>(pnlTop, u"lKodeBrg"_s)), kKodeBrg);
     dbsatuan = ui::make<QComboBox>(pnlTop, u"dbsatuan"_s);
     dbsatuan->setEditable(true);
     dbsatuan->setInsertPolicy(QComboBox::NoInsert);
@@ -171,7 +206,8 @@ void TFTransJualRtlSwalayan::build()
     ui::FieldRows rows(this, m_binder);
     rows.into(entry);
     dbKodeBrg = rows.add<QLineEdit>(u"Kode Barang"_s, u"dbKodeBrg"_s,
-                                    {.width = 16,
+                                    {.field = kKode,
+                                     .width = 16,
                                      .length = JualRD().size(u"KodeBrg"_s),
                                      .enter = [this] { dbKodeBrgKeyDown(); },
                                      .edited = [this] { dbKodeBrgKeyUp(); },
@@ -184,7 +220,8 @@ void TFTransJualRtlSwalayan::build()
     dbDiskon = rows.add<QLineEdit>(u"Diskon"_s, u"dbDiskon"_s,
                                    {.width = 10, .leave = [this] { dbDiskonExit(); }, .enter = [this] { dbKodeBrg->setFocus(); }});
     dbNoJualR = rows.add<QLineEdit>(u"No Penjualan"_s, u"dbNoJualR"_s,
-                                    {.width = 12,
+                                    {.field = u"NoJualR"_s,
+                                     .width = 12,
                                      .length = JualRM().size(u"NoJualR"_s),
                                      .enter = [this] { EditNoJualR(number()); },
                                      .at = {1, 0}});
@@ -506,13 +543,12 @@ void TFTransJualRtlSwalayan::addLine(const QString &code, bool byBarcode)
     dmdDetil.field(kDiscPersen).setValue(0.0);
     dmdDetil.field(kKonv).setValue(1.0);
     dmdDetil.post();
-    lNamaBrg->setText(item.namaBrg);
-    lKodeBrg->setText(item.kodeBrg);
+    itemFields().write(item, entries());
     fillUnits(item);
 
     m_append = true;
     dbKodeBrg->setStyleSheet(QString());
-    dbKodeBrg->clear();
+    entries().field(kKode).clear();
     if (CekStock(&item)) {
         setBatalCaption();
         if (!byBarcode)
@@ -525,10 +561,10 @@ void TFTransJualRtlSwalayan::addLine(const QString &code, bool byBarcode)
 
 void TFTransJualRtlSwalayan::dbKodeBrgCustomDlg()
 {
-    dbKodeBrg->clear();
+    entries().field(kKode).clear();
     masterdata::TFCariBarang cari(this);
     cari.showModal();
-    dbKodeBrg->setText(cari.KodeBrg);
+    foundItem().write(cari, entries());
     if (!cari.KodeBrg.isEmpty()) {
         lTotal->setText(u"Total"_s);
         showNilai();
@@ -667,8 +703,8 @@ void TFTransJualRtlSwalayan::gridChosen()
 {
     if (dmdDetil.isEmpty())
         return;
-    dbKodeBrg->setText(dmdDetil.field(kKodeBrg).asString());
-    lNamaBrg->setText(dmdDetil.field(kNamaBrg).asString());
+    entries().field(kKode).setValue(dmdDetil.field(kKodeBrg).value());
+    entries().field(kNamaBrg).setValue(dmdDetil.field(kNamaBrg).value());
     dbKodeBrg->setStyleSheet(background(kReplacing));
     m_append = false;
     dbKodeBrg->setFocus();
@@ -678,7 +714,7 @@ void TFTransJualRtlSwalayan::gridChosen()
 
 void TFTransJualRtlSwalayan::btnBayarClick()
 {
-    dbKodeBrg->clear();
+    entries().field(kKode).clear();
     if (!btnBayar->isEnabled())
         return;
     pnlBayar->setVisible(true);
@@ -704,7 +740,7 @@ void TFTransJualRtlSwalayan::dbBayarKeyDown()
         u"Penjualan No: "_s + number() + u" Simpan dan Cetak (Y), Simpan saja (N), Batal (Cancel) ..?"_s,
         ui::Buttons::YesNoCancel);
     if (answer == ui::Answer::Cancel) {
-        dbKodeBrg->clear();
+        entries().field(kKode).clear();
         btnBatalClick();
         return;
     }
@@ -736,12 +772,12 @@ bool TFTransJualRtlSwalayan::ApplyData()
         result = Swalayan::ApplyData(connection(), h, lines, s, &m_drawn);
     } catch (const platform::Error &e) {
         if (!h.NoJualR.isEmpty())
-            dbNoJualR->setText(h.NoJualR);
+            savedNumber().write(h, entries());
         ui::Dialogs::error(e.message());
         return false;
     }
     if (!h.NoJualR.isEmpty())
-        dbNoJualR->setText(h.NoJualR);
+        savedNumber().write(h, entries());
     if (result.outcome == Swalayan::Result::Refused) {
         ui::Dialogs::warning(result.message);
         return false;
@@ -783,11 +819,9 @@ void TFTransJualRtlSwalayan::NoBaru()
     dbKodeBrg->setFocus();
     m_headerNotStarted = true;
     m_append = true;
-    dbKodeBrg->clear();
     dbKodeBrg->setStyleSheet(QString());
-    lNamaBrg->clear();
-    lKodeBrg->clear();
-    dbNoJualR->clear();
+    for (const QString &f : {kKode, kNamaBrg, kKodeBrg, u"NoJualR"_s})
+        entries().field(f).clear();
     dmdDetil.cancel();
     dmdDetil.clear();
     m_nilai = db::Currency();
@@ -813,7 +847,7 @@ void TFTransJualRtlSwalayan::dbNoJualRCustomDlg()
     if (!list.PilihNoJualR.isEmpty()) {
         if (!list.PilihTransRetail.isEmpty())
             m_transRetail = list.PilihTransRetail;
-        dbNoJualR->setText(list.PilihNoJualR);
+        chosenSale().write(list, entries());
         EditNoJualR(list.PilihNoJualR);
     }
 }
@@ -830,18 +864,15 @@ void TFTransJualRtlSwalayan::EditNoJualR(const QString &noJualR)
     q.bind(u"no"_s, noJualR);
     q.open();
     if (q.isEmpty()) {
-        lKodeBrg->clear();
-        dbNoJualR->clear();
-        dmdMaster.field(u"TglJual"_s).clear();
+        for (const QString &f : {kKodeBrg, u"NoJualR"_s, u"TglJual"_s})
+            entries().field(f).clear();
         m_storedKasir.clear();
         m_storedLoaded = false;
         RefreshGrid();
         return;
     }
     const SaleHeader stored = JualRM().read(q);
-    dbNoJualR->setText(stored.NoJualR);
-    lKodeBrg->setText(stored.TransRetail);
-    headerEntries().write(stored, dmdMaster);
+    headerEntries().write(stored, entries());
     m_storedKasir = stored.Kasir;
     m_storedLoaded = true;
     RefreshGrid();
@@ -967,7 +998,7 @@ void TFTransJualRtlSwalayan::btnLoadClick()
 void TFTransJualRtlSwalayan::btnBatalClick()
 {
     dbKodeBrg->setFocus();
-    dbKodeBrg->clear();
+    entries().field(kKode).clear();
     if (btnBatal->text() == u"F10 - &Keluar") {
         closeForm();
         return;

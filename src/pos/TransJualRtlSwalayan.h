@@ -92,8 +92,8 @@ public:
     QLineEdit *dbKodeBrg;
     QLineEdit *dbNoJualR;
     ui::DateEdit *dbTglJual;
-    QLabel *lNamaBrg;
-    QLabel *lKodeBrg;
+    QLineEdit *lNamaBrg;  // displays: the item last added, its code (a stored sale's transaction code)
+    QLineEdit *lKodeBrg;
     QComboBox *dbsatuan;
     QLineEdit *dbJumlah;
     QLineEdit *dbDiskon;
@@ -117,7 +117,9 @@ public:
     QPushButton *btnPending;
     QPushButton *btnBatal;
 
-    db::MemTable dmdMaster;  // the header record: Nilai, BayarTunai, Kembali, what the big display shows
+    // The header record: the number, date, Nilai, BayarTunai, Kembali, what
+    // the big display shows, the code box and the item it last added.
+    db::MemTable dmdMaster;
     db::MemTable dmdDetil;   // the lines
 
     QString transRetail() const { return m_transRetail; }
@@ -130,6 +132,8 @@ protected:
 
 private:
     db::Connection &connection();
+    // The header record, ready to be written.
+    db::MemTable &entries();
     void build();
     void readSettings();
     void detilBeforePost();

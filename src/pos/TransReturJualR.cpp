@@ -78,6 +78,7 @@ const db::Mapping<TFlistJualRetail> &chosenSaleFields()
 {
     using L = TFlistJualRetail;
     static const db::Mapping<L> m({
+        {kNoJual, &L::PilihNoJualR},
         {u"TransJual"_s, &L::PilihTransRetail},
         {u"Valas"_s, &L::PilihValas},
         {u"ExRate"_s, &L::PilihExRate},
@@ -89,6 +90,13 @@ const db::Mapping<TFlistJualRetail> &chosenSaleFields()
         {u"Alamat"_s, &L::PilihAlamat},
         {u"Kota"_s, &L::PilihKota},
     });
+    return m;
+}
+
+// The return chosen in the returns list, into the return box.
+const db::Mapping<TFListReturJualR> &chosenReturnFields()
+{
+    static const db::Mapping<TFListReturJualR> m({{u"NoRetJ"_s, &TFListReturJualR::PilihNoRetJ}});
     return m;
 }
 
@@ -141,7 +149,8 @@ void TFTransReturJualR::build()
     ui::FieldRows rows(this, m_binder);
     rows.into(head);
     dbNoRetJ = rows.add<QLineEdit>(u"No. Retur*"_s, u"dbNoRetJ"_s,
-                                   {.width = 12,
+                                   {.field = u"NoRetJ"_s,
+                                    .width = 12,
                                     .length = RetJualRM().size(u"NoRetJ"_s),
                                     .enter = [this] { EditNoRetJ(); },
                                     .before = {lblTransRetJ},
@@ -149,7 +158,8 @@ void TFTransReturJualR::build()
     rows.follow(btnNoRetJ);
     dbTglRetJ = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglRetJ"_s, {.field = u"TglRetJ"_s});
     dbNoJualR = rows.add<QLineEdit>(u"No. Penjualan"_s, u"dbNoJualR"_s,
-                                    {.width = 12,
+                                    {.field = kNoJual,
+                                     .width = 12,
                                      .capitals = true,
                                      .length = RetJualRM().size(u"NoJual"_s),
                                      .enter = [this] { EditNoJual(); },
@@ -319,15 +329,14 @@ std::vector<ReturnLine> TFTransReturJualR::gridLines()
 ReturnHeader TFTransReturJualR::header()
 {
     m_binder.commitAll();
-    // The header as the description reads it from the working record; the
-    // numbers are the ones typed, the currency the one chosen.
+    // The header as the description reads it from the working record, the
+    // numbers as typed without their blanks.
     ReturnHeader h = RetJualRM().read(dmdMaster);
     h.TransRetJ = m_transRetJ;
-    h.NoRetJ = dbNoRetJ->text().trimmed();
+    h.NoRetJ = h.NoRetJ.trimmed();
     if (h.TransJual.isEmpty())
         h.TransJual = m_transJual;
-    h.NoJual = dbNoJualR->text().trimmed();
-    h.Valas = dbValas->currentText();
+    h.NoJual = h.NoJual.trimmed();
     h.Kasir = m_kasir;
     return h;
 }
@@ -414,8 +423,6 @@ void TFTransReturJualR::dbNoJualRCustomDlg()
     m_detilChosen = false;
     m_itemJualChosen = 0;
     if (!list.PilihNoJualR.isEmpty()) {
-        dbNoJualR->setText(list.PilihNoJualR);
-        dbValas->setCurrentText(list.PilihValas);
         chosenSaleFields().write(list, dmdMaster);
         m_detilChosen = list.PilihDetil;
         m_itemJualChosen = list.PilihItemJual;
@@ -445,7 +452,7 @@ void TFTransReturJualR::dbNoRetJCustomDlg()
         return;
     TFListReturJualR list(this);
     list.showModal();
-    dbNoRetJ->setText(list.PilihNoRetJ);
+    chosenReturnFields().write(list, dmdMaster);
     if (!dbNoRetJ->text().trimmed().isEmpty())
         EditNoRetJ();
 }
@@ -470,7 +477,12 @@ void TFTransReturJualR::loadStored(const QString &number, bool ask)
     q.bind(u"no"_s, number);
     q.open();
     if (q.isEmpty()) {
+        // A number not stored: an empty return under it, the sale's number
+        // left as it was.
+        const QVariant noJual = dmdMaster.field(kNoJual).value();
         newHeader();
+        dmdMaster.field(u"NoRetJ"_s).setValue(number);
+        dmdMaster.field(kNoJual).setValue(noJual);
         clearLines();
         return;
     }
@@ -485,9 +497,7 @@ void TFTransReturJualR::loadStored(const QString &number, bool ask)
         m_transRetJ = code;
         lblTransRetJ->setText(code);
         lblTransJual->setText(dmdMaster.field(kTransJual).asString());
-        dbNoRetJ->setText(number);
-        dbNoJualR->setText(dmdMaster.field(kNoJual).asString());
-        dbValas->setCurrentText(dmdMaster.field(u"Valas"_s).asString());
+        dmdMaster.field(u"NoRetJ"_s).setValue(number); // as typed
         showCustomer();
         dmdDetil.cancel();
         dmdDetil.clear();
@@ -552,7 +562,6 @@ void TFTransReturJualR::btnSimpanClick()
                                  + u", Berhasil .."_s);
         clearLines();
         newHeader();
-        dbNoJualR->clear();
         dbTglRetJ->setFocus();
     } else {
         loadStored(result.noRetJ, false);

@@ -15,36 +15,81 @@ using namespace Qt::StringLiterals;
 
 namespace wholesale {
 
-const db::Table &SalesOrderHeaderTable()
+namespace {
+
+// The zero date of the order's dates, which an empty date is stored as.
+const QDate kNoDate(1899, 12, 30);
+
+template <class T>
+db::MappedColumn<T> orderDate(QString name, QDate T::*member)
 {
-    using db::FieldType;
-    static const db::Table t(u"tr_pojual_m"_s, {
-        {u"NoPO"_s, FieldType::String, 11, db::Column::Key},
-        {u"KodeCust"_s, FieldType::String, 10},
-        {u"KodeSales"_s, FieldType::String, 10},
-        {u"DivisiJual"_s, FieldType::String, 50},
-        {u"Divisi"_s, FieldType::String, 12},
-        {u"KetLimitPlafon"_s, FieldType::String, 100},
-        {u"Valas"_s, FieldType::String, 10},
-        {u"Keterangan"_s, FieldType::String, 100},
-        {u"KetTambahan"_s, FieldType::String, 50},
-        {u"KetSyaratByr"_s, FieldType::String, 50},
-    });
-    return t;
+    db::MappedColumn<T> c(std::move(name), member);
+    c.get = [member](const T &row) {
+        const QDate &d = row.*member;
+        return QVariant(d.isValid() ? d : kNoDate);
+    };
+    return c;
 }
 
-const db::Table &SalesOrderLineTable()
+} // namespace
+
+const db::RecordTable<SalesOrderHeader> &SalesOrderHeaderTable()
 {
+    using H = SalesOrderHeader;
+    using db::Column;
     using db::FieldType;
-    static const db::Table t(u"tr_pojual_d"_s, {
-        {u"NoPO"_s, FieldType::String, 11, db::Column::Key},
-        {u"ItemPO"_s, FieldType::Integer, 0, db::Column::Key},
-        {u"KodeBrg"_s, FieldType::String, 20},
-        {u"Keterangan"_s, FieldType::String, 100},
-        {u"Satuan"_s, FieldType::String, 10},
+    db::MappedColumn<H> divisi(u"Divisi"_s, &H::Divisi, 12);
+    divisi.get = [](const H &h) { return QVariant(h.Divisi.isEmpty() ? u"Galvalum"_s : h.Divisi); };
+    static const db::RecordTable<H> t(u"tr_pojual_m"_s, {
+        {u"NoPO"_s, &H::NoPo, 11, Column::Key},
+        orderDate(u"TglPO"_s, &H::TglPo),
+        {u"TglBatal"_s, FieldType::Date},   // none: given as the zero date
+        {u"KodeCust"_s, &H::KodeCust, 10},
+        {u"KodeSales"_s, &H::KodeSales, 10},
+        {u"DivisiJual"_s, &H::DivisiJual, 50},
+        std::move(divisi),
+        {u"KetLimitPlafon"_s, &H::KetLimitPlafon, 100},
+        {u"Valas"_s, &H::Valas, 10},
+        {u"ExRate"_s, &H::ExRate},
+        {u"Keterangan"_s, &H::Keterangan, 100},
+        {u"DiscRp"_s, &H::DiscRp},
+        {u"Tambahan"_s, &H::Tambahan},
+        {u"KetTambahan"_s, &H::KetTambahan, 50},
+        db::MappedColumn<H>(u"PPN"_s, &H::PPN).exact(),
+        {u"PPNRps"_s, &H::PpnRps},
+        {u"Nilai"_s, &H::Total},
+        {u"SyaratByr"_s, &H::SyaratByr},
+        {u"KetSyaratByr"_s, &H::KetSyaratByr, 50},
+        {u"Updater"_s, FieldType::Integer, 0, Column::ReadOnly},   // raised by every change of the order
     });
     return t;
 }
+VELMORA_TABLE(SalesOrderHeaderTable);
+
+// SdhTerima is not written: the database keeps it from the invoice lines.
+const db::RecordTable<SalesOrderLine> &SalesOrderLineTable()
+{
+    using L = SalesOrderLine;
+    using db::Column;
+    using db::FieldType;
+    static const db::RecordTable<L> t(u"tr_pojual_d"_s, {
+        {u"NoPO"_s, FieldType::String, 11, Column::Key},   // the order's, given at the save
+        {u"ItemPO"_s, FieldType::Integer, 0, Column::Key}, // the line's place, likewise
+        {u"KodeBrg"_s, &L::KodeBrg, 20},
+        {u"Keterangan"_s, &L::Keterangan, 100},
+        {u"Harga"_s, &L::Harga},
+        db::MappedColumn<L>(u"Disc"_s, &L::Disc).exact(),
+        {u"Jml"_s, &L::Jml},
+        {u"Satuan"_s, &L::Satuan, 10},
+        {u"Konv"_s, &L::Konv},
+        {u"BeratSatuan"_s, &L::Berat},
+        {u"BeratPO"_s, &L::BeratTotal},
+        {u"SdhTerima"_s, FieldType::Float, 0, Column::ReadOnly},
+        orderDate(u"TglFinish"_s, &L::TglFinish),
+    });
+    return t;
+}
+VELMORA_TABLE(SalesOrderLineTable);
 
 namespace {
 
@@ -60,22 +105,7 @@ QString q(const QString &text)
 
 QString date(const QDate &d)
 {
-    return u"'"_s + (d.isValid() ? d : QDate(1899, 12, 30)).toString(u"yyyy-MM-dd"_s) + u"'"_s;
-}
-
-QString amount(double v)
-{
-    return app::CurrToStrDot(v);
-}
-
-QString percent(double v)
-{
-    return app::FloatToStrDot(v);
-}
-
-QString divisi(const QString &value)
-{
-    return q(value.isEmpty() ? u"Galvalum"_s : value);
+    return u"'"_s + (d.isValid() ? d : kNoDate).toString(u"yyyy-MM-dd"_s) + u"'"_s;
 }
 
 QVariant scalar(const QString &sql)
@@ -95,48 +125,20 @@ void raiseUpdater(const QString &number)
     exec(u"UPDATE tr_pojual_m SET Updater=IFNULL(Updater,0) + 1 WHERE NoPo="_s + q(number));
 }
 
+// The header's row under `number`, and a line's under the order's number and its place.
+db::Table::ValueOf headerRow(const SalesOrderHeader &h, const QString &number)
+{
+    return SalesOrderHeaderTable().valuesOf(h, {{u"NoPO"_s, number}, {u"TglBatal"_s, kNoDate}});
+}
+
+db::Table::ValueOf lineRow(const QString &number, int n, const SalesOrderLine &l)
+{
+    return SalesOrderLineTable().valuesOf(l, {{u"NoPO"_s, number}, {u"ItemPO"_s, n}});
+}
+
 QString insertHeader(const SalesOrderHeader &h, const QString &number)
 {
-    return u"insert into tr_PoJual_m(nopo,divisijual,KetLimitPlafon,tglpo,tglbatal,kodecust,KodeSales,Divisi,valas,"
-           "exrate,keterangan,discrp,tambahan,kettambahan,ppn,ppnrps,nilai,syaratbyr,ketsyaratbyr) values("_s
-        + QStringList{q(number), q(h.DivisiJual), q(h.KetLimitPlafon), date(h.TglPo), date({}), q(h.KodeCust),
-                      q(h.KodeSales), divisi(h.Divisi), q(h.Valas), amount(h.ExRate), q(h.Keterangan),
-                      amount(h.DiscRp), amount(h.Tambahan), q(h.KetTambahan), percent(h.PPN), amount(h.PpnRps),
-                      amount(h.Total), QString::number(h.SyaratByr), q(h.KetSyaratByr)}
-              .join(u',')
-        + u")"_s;
-}
-
-QString updateHeader(const SalesOrderHeader &h, const QString &number)
-{
-    return u"update tr_pojual_m set Tglpo="_s + date(h.TglPo) + u",Tglbatal="_s + date({}) + u",kodecust="_s
-        + q(h.KodeCust) + u",kodeSales="_s + q(h.KodeSales) + u",DivisiJual="_s + q(h.DivisiJual) + u",Divisi="_s
-        + divisi(h.Divisi) + u", KetLimitPlafon = "_s + q(h.KetLimitPlafon) + u",valas="_s + q(h.Valas)
-        + u",exrate="_s + amount(h.ExRate) + u",keterangan="_s + q(h.Keterangan) + u",DiscRp="_s + amount(h.DiscRp)
-        + u",Tambahan="_s + amount(h.Tambahan) + u",KetTambahan="_s + q(h.KetTambahan) + u",PPN="_s + percent(h.PPN)
-        + u",PPNRps="_s + amount(h.PpnRps) + u",Nilai="_s + amount(h.Total) + u",SyaratByr="_s
-        + QString::number(h.SyaratByr) + u",KetSyaratByr="_s + q(h.KetSyaratByr) + u" where NoPo="_s + q(number);
-}
-
-// SdhTerima is not written: the database keeps it from the invoice lines.
-QString insertLine(const QString &number, int n, const SalesOrderLine &l)
-{
-    return u"insert into tr_pojual_d(NoPo,ItemPo,kodebrg,beratSatuan,beratPO,keterangan,harga,disc,jml,satuan,konv,"
-           "tglfinish) values("_s
-        + QStringList{q(number), QString::number(n), q(l.KodeBrg), amount(l.Berat), amount(l.BeratTotal),
-                      q(l.Keterangan), amount(l.Harga), percent(l.Disc), amount(l.Jml), q(l.Satuan), amount(l.Konv),
-                      date(l.TglFinish)}
-              .join(u',')
-        + u")"_s;
-}
-
-QString updateLine(const QString &number, int n, const SalesOrderLine &l)
-{
-    return u"update tr_pojual_d set kodebrg="_s + q(l.KodeBrg) + u",keterangan="_s + q(l.Keterangan) + u",harga="_s
-        + amount(l.Harga) + u",disc="_s + percent(l.Disc) + u",beratPO="_s + amount(l.BeratTotal)
-        + u",beratSatuan="_s + amount(l.Berat) + u",jml="_s + amount(l.Jml) + u",satuan="_s + q(l.Satuan)
-        + u",konv="_s + amount(l.Konv) + u",TglFinish="_s + date(l.TglFinish) + u" where NoPo="_s + q(number)
-        + u" and ItemPo="_s + QString::number(n);
+    return SalesOrderHeaderTable().insertSql(branch(), headerRow(h, number));
 }
 
 } // namespace
@@ -175,7 +177,7 @@ QString SalesOrderStore::save(const SalesOrderHeader &header, const std::vector<
         number = draw();
         exec(insertHeader(header, number));
     } else if (exists(number)) {
-        exec(updateHeader(header, number));
+        exec(SalesOrderHeaderTable().updateSql(branch(), headerRow(header, number)));
     } else {
         exec(insertHeader(header, number));
     }
@@ -188,10 +190,10 @@ QString SalesOrderStore::save(const SalesOrderHeader &header, const std::vector<
             > 0;
         if (stored) {
             app::WriteUserLog(u"Transaksi Update Sales Order (NoSO="_s + number + u")"_s);
-            exec(updateLine(number, n, line));
+            exec(SalesOrderLineTable().updateSql(branch(), lineRow(number, n, line)));
         } else {
             app::WriteUserLog(u"Transaksi Sales Order Baru (NoSO="_s + number + u")"_s);
-            exec(insertLine(number, n, line));
+            exec(SalesOrderLineTable().insertSql(branch(), lineRow(number, n, line)));
         }
     }
     // The stored lines are exactly the ones given.
@@ -319,54 +321,5 @@ void SalesOrderStore::removeOrderFromReport(const QString &number)
     exec(u"Delete from tr_pojual_m where NoPo="_s + q(number));
     tx.commit();
 }
-
-const db::Table &salesOrderHeaderTable()
-{
-    static const db::Table t(u"tr_pojual_m"_s, {
-        {u"NoPO"_s, db::FieldType::String, 11, db::Column::Key},
-        {u"TglPO"_s, db::FieldType::Date},
-        {u"TglBatal"_s, db::FieldType::Date},
-        {u"KodeCust"_s, db::FieldType::String, 10},
-        {u"KodeSales"_s, db::FieldType::String, 10},
-        {u"DivisiJual"_s, db::FieldType::String, 50},
-        {u"Divisi"_s, db::FieldType::String, 12},
-        {u"KetLimitPlafon"_s, db::FieldType::String, 100},
-        {u"Valas"_s, db::FieldType::String, 10},
-        {u"ExRate"_s, db::FieldType::Float},
-        {u"Keterangan"_s, db::FieldType::String, 100},
-        {u"DiscRp"_s, db::FieldType::Float},
-        {u"Tambahan"_s, db::FieldType::Float},
-        {u"KetTambahan"_s, db::FieldType::String, 50},
-        {u"PPN"_s, db::FieldType::Float},
-        {u"PPNRps"_s, db::FieldType::Float},
-        {u"Nilai"_s, db::FieldType::Float},
-        {u"SyaratByr"_s, db::FieldType::Integer},
-        {u"KetSyaratByr"_s, db::FieldType::String, 50},
-        {u"Updater"_s, db::FieldType::Integer},
-    });
-    return t;
-}
-VELMORA_TABLE(salesOrderHeaderTable);
-
-const db::Table &salesOrderLineTable()
-{
-    static const db::Table t(u"tr_pojual_d"_s, {
-        {u"NoPO"_s, db::FieldType::String, 11, db::Column::Key},
-        {u"ItemPO"_s, db::FieldType::Integer, 0, db::Column::Key},
-        {u"KodeBrg"_s, db::FieldType::String, 20},
-        {u"Keterangan"_s, db::FieldType::String, 100},
-        {u"Harga"_s, db::FieldType::Float},
-        {u"Disc"_s, db::FieldType::Float},
-        {u"Jml"_s, db::FieldType::Float},
-        {u"Satuan"_s, db::FieldType::String, 10},
-        {u"Konv"_s, db::FieldType::Float},
-        {u"BeratSatuan"_s, db::FieldType::Float},
-        {u"BeratPO"_s, db::FieldType::Float},
-        {u"SdhTerima"_s, db::FieldType::Float},
-        {u"TglFinish"_s, db::FieldType::Date},
-    });
-    return t;
-}
-VELMORA_TABLE(salesOrderLineTable);
 
 } // namespace wholesale

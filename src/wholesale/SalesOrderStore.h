@@ -16,14 +16,11 @@
 #include <vector>
 
 namespace db {
-class Table;
+template <class T>
+class RecordTable;
 }
 
 namespace wholesale {
-
-// The text columns of the order's tables, which limit the form's entries.
-const db::Table &SalesOrderHeaderTable(); // tr_pojual_m
-const db::Table &SalesOrderLineTable();   // tr_pojual_d
 
 struct SalesOrderHeader {
     QString NoPo;
@@ -59,6 +56,15 @@ struct SalesOrderLine {
     double Konv = 1;
     QDate TglFinish; // null: the zero date
 };
+
+// The order's tables (tr_pojual_m, tr_pojual_d): the statements of the save,
+// and the text columns that limit the form's entries. The header's number
+// and the line's number are given at the save; an empty date is stored as
+// 1899-12-30, an empty division as "Galvalum"; the VAT rate and a line's
+// discount percent are written as held (Column::Exact), the amounts with
+// four decimals.
+const db::RecordTable<SalesOrderHeader> &SalesOrderHeaderTable();
+const db::RecordTable<SalesOrderLine> &SalesOrderLineTable();
 
 class SalesOrderStore {
 public:
@@ -109,9 +115,5 @@ public:
     static void removeLineFromReport(const QString &number, int itemPo);
     static void removeOrderFromReport(const QString &number);
 };
-
-// The order tables, as the schema holds them (tr_pojual_m, tr_pojual_d).
-const db::Table &salesOrderHeaderTable();
-const db::Table &salesOrderLineTable();
 
 } // namespace wholesale

@@ -106,7 +106,6 @@ const QStringList kWrittenByHand{
     u"purchasing/PurchaseScript.cpp"_s,
     u"purchasing/TransBeli.cpp"_s,
     u"wholesale/RencanaKunjungan.cpp"_s,
-    u"wholesale/SalesOrderStore.cpp"_s,
 };
 
 TEST(DocumentRules, DescribedTablesAreWrittenThroughTheirDescriptions)
@@ -179,9 +178,6 @@ const QRegularExpression kWidgetCopy(
 // Document forms whose header still goes to and from its struct entry by
 // entry; each one leaves this list when its entries are bound to fields.
 const QStringList kCopiedByHand{
-    u"pos/TransJualRetail.cpp"_s,
-    u"pos/TransJualRtlSwalayan.cpp"_s,
-    u"pos/TransReturJualR.cpp"_s,
     u"purchasing/TransBeli.cpp"_s,
     u"purchasing/TransPurchaseOrder.cpp"_s,
     u"trade/ReturnForm.cpp"_s,

@@ -432,6 +432,36 @@ TEST_F(TransJualRtlSwalayanTest, KeypadKeysReplacingALineAndTheClosing)
     EXPECT_TRUE(messages().isEmpty()) << messageTexts().join(u" / "_s).toStdString();
 }
 
+// The item search answers into the code box, where Enter adds the item; the
+// displays beside it show the item last added, and a line chosen in the
+// grid shows its own code and name for the code that replaces it.
+TEST_F(TransJualRtlSwalayanTest, TheItemSearchAnswersIntoTheCodeBoxAndTheItemLastAddedIsShownBesideIt)
+{
+    TFTransJualRtlSwalayan &f = open();
+    answerDialog([&](QDialog &) {
+        type(u"dbcari"_s, u"Sikat"_s);
+        press(Qt::Key_Return);
+        press(Qt::Key_Return);
+        return int(QDialog::Rejected);
+    });
+    press(Qt::Key_F2);
+    EXPECT_EQ(f.dbKodeBrg->text(), u"BRG0002"_s);
+    EXPECT_EQ(focusedName(), u"dbKodeBrg"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(lines(f), QStringList{u"1|BRG0002|PCS|1|5000|0|5000"_s});
+    EXPECT_TRUE(f.dbKodeBrg->text().isEmpty());
+    EXPECT_EQ(f.lNamaBrg->text() + u'|' + f.lKodeBrg->text(), u"Sikat|BRG0002"_s);
+    scan(u"BRG0001"_s);
+    EXPECT_EQ(f.lNamaBrg->text() + u'|' + f.lKodeBrg->text(), u"Sabun|BRG0001"_s);
+
+    f.dmdDetil.moveTo(0);
+    emit f.GridDetil->chosen(0);
+    settle();
+    EXPECT_EQ(f.dbKodeBrg->text() + u'|' + f.lNamaBrg->text(), u"BRG0002|Sikat"_s);
+    EXPECT_EQ(focusedName(), u"dbKodeBrg"_s);
+    EXPECT_TRUE(messages().isEmpty()) << messageTexts().join(u" / "_s).toStdString();
+}
+
 TEST_F(TransJualRtlSwalayanTest, AnUnknownNumberInEditModeLoadsNothingAndThePaymentStops)
 {
     fields().StatusForm = u"Edit"_s;

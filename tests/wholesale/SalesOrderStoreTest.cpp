@@ -113,6 +113,59 @@ TEST_F(SalesOrderStoreTest, AnEditedOrderHoldsExactlyTheGivenLines)
     EXPECT_EQ(audit(), QStringList(4, update).join(u" | "_s));
 }
 
+// Every column the save writes, as stored: amounts to four decimals, the
+// VAT rate and a line's discount percent with their 15 digits, an empty
+// date the zero date of the order's dates, an empty division "Galvalum".
+TEST_F(SalesOrderStoreTest, AnOrdersRowsAreStoredAsTheyHaveAlwaysBeen)
+{
+    const auto row = [&](const QString &number) {
+        return value(u"SELECT CONCAT_WS('|', DivisiJual, KetLimitPlafon, TglPO, TglBatal, KodeCust, KodeSales, Divisi,"
+                     u" Valas, ExRate, Keterangan, DiscRp, Tambahan, KetTambahan, PPN, SyaratByr, KetSyaratByr, Updater)"
+                     u" FROM tr_pojual_m WHERE NoPO = :n"_s,
+                     {{u"n"_s, number}});
+    };
+    const auto rows = [&](const QString &number) {
+        return value(u"SELECT GROUP_CONCAT(CONCAT_WS('|', ItemPO, KodeBrg, BeratSatuan, BeratPO, Keterangan, Harga, Disc,"
+                     u" Jml, Satuan, Konv, IFNULL(TglFinish, 'null')) ORDER BY ItemPO SEPARATOR ' / ')"
+                     u" FROM tr_pojual_d WHERE NoPO = :n"_s,
+                     {{u"n"_s, number}});
+    };
+    SalesOrderHeader h = header();
+    h.DivisiJual = u"Grosir"_s;
+    h.KetLimitPlafon = u"di atas 'plafon'"_s;
+    h.ExRate = 1.0 / 3.0;
+    h.Keterangan = u"catatan"_s;
+    h.DiscRp = 1234.56789;
+    h.Tambahan = 2.5;
+    h.KetTambahan = u"ongkos"_s;
+    h.PPN = 11.123456789;
+    h.SyaratByr = 30;
+    h.KetSyaratByr = u"hari"_s;
+    SalesOrderLine a = line(u"B1"_s, 1.5, 1000.123456, 2.0 / 3.0, 12);
+    a.Berat = 0.12345;
+    a.Keterangan = u"baris"_s;
+    SalesOrderLine b = line(u"B2"_s, 2, 10);
+    b.TglFinish = QDate(2026, 4, 1);
+    const QString number = SalesOrderStore::save(h, {a, b}, u"SO"_s);
+    EXPECT_EQ(row(number), u"Grosir|di atas 'plafon'|2026-03-02|1899-12-30|C'01|S01|Galvalum|IDR|0.3333|catatan|"
+                           u"1234.5679|2.5|ongkos|11.123456789|30|hari|1"_s);
+    EXPECT_EQ(rows(number), u"1|B1|0.1235|3|baris|1000.1235|0.666666666666667|1.5|PCS|12|1899-12-30 / "
+                            u"2|B2|2|4||10|0|2|PCS|1|2026-04-01"_s);
+
+    // Saved again: the header and the stored line updated, a line added.
+    h.NoPo = number;
+    h.Divisi = u"Baja"_s;
+    h.PPN = 0.1 + 0.2;
+    a.Disc = 1.0 / 7.0;
+    b.TglFinish = {};
+    const SalesOrderLine c = line(u"B3"_s, 3, 7.77777);
+    SalesOrderStore::save(h, {a, b, c}, u"SO"_s);
+    EXPECT_EQ(row(number), u"Grosir|di atas 'plafon'|2026-03-02|1899-12-30|C'01|S01|Baja|IDR|0.3333|catatan|"
+                           u"1234.5679|2.5|ongkos|0.3|30|hari|2"_s);
+    EXPECT_EQ(rows(number), u"1|B1|0.1235|3|baris|1000.1235|0.142857142857143|1.5|PCS|12|1899-12-30 / "
+                            u"2|B2|2|4||10|0|2|PCS|1|1899-12-30 / 3|B3|2|6||7.7778|0|3|PCS|1|1899-12-30"_s);
+}
+
 TEST_F(SalesOrderStoreTest, AFailingStatementLeavesNothingBehindAuditRowsIncluded)
 {
     const QString number = SalesOrderStore::save(header(), {line(u"B1"_s, 5, 100)}, u"SO"_s);

@@ -178,7 +178,10 @@ QString Table::whereKey(const Connection &connection, const QVariantList &key, b
             where += QStringLiteral(" AND ");
         where += c.name;
         where += QStringLiteral(" = ");
-        appendValueLiteral(where, connection, c.type, key[qsizetype(k)]);
+        if (c.is(Column::Exact))
+            connection.appendLiteral(where, key[qsizetype(k)]);
+        else
+            appendValueLiteral(where, connection, c.type, key[qsizetype(k)]);
     }
     return where;
 }
@@ -210,29 +213,40 @@ QString Table::insertRowsSql(const Connection &connection, const ValueOf *rows, 
         return {};
     // Built in one text rather than lists joined: a document's lines are
     // hundreds of values.
-    const QString table = qualifiedName();
     QString sql;
-    sql.reserve(12 + table.size() + m_insertColumns.size()
+    sql.reserve(12 + qualifiedName().size() + m_insertColumns.size()
                 + qsizetype(count) * (qsizetype(m_inserted.size()) * 16 + 4));
-    sql += QStringLiteral("INSERT INTO ");
-    sql += table;
-    sql += m_insertColumns;
+    appendInsertHead(sql);
     for (size_t r = 0; r < count; ++r) {
-        sql += r ? QStringLiteral(", (") : QStringLiteral("(");
-        bool first = true;
-        for (int i : m_inserted) {
-            const Column &c = m_columns[size_t(i)];
-            if (!first)
-                sql += QStringLiteral(", ");
-            if (c.is(Column::StampedOnInsert))
-                sql += QStringLiteral("NOW()");
-            else
-                appendWritten(sql, connection, c, rows[r](c));
-            first = false;
-        }
-        sql += u')';
+        if (r)
+            sql += QStringLiteral(", ");
+        appendInsertRow(sql, connection, rows[r]);
     }
     return sql;
+}
+
+void Table::appendInsertHead(QString &sql) const
+{
+    sql += QStringLiteral("INSERT INTO ");
+    sql += qualifiedName();
+    sql += m_insertColumns;
+}
+
+void Table::appendInsertRow(QString &sql, const Connection &connection, const ValueOf &row) const
+{
+    sql += u'(';
+    bool first = true;
+    for (int i : m_inserted) {
+        const Column &c = m_columns[size_t(i)];
+        if (!first)
+            sql += QStringLiteral(", ");
+        if (c.is(Column::StampedOnInsert))
+            sql += QStringLiteral("NOW()");
+        else
+            appendWritten(sql, connection, c, row(c));
+        first = false;
+    }
+    sql += u')';
 }
 
 QString Table::updateSql(const Connection &connection, const ValueOf &value, const QVariantList &oldKey) const
@@ -260,7 +274,10 @@ void Table::appendWritten(QString &sql, const Connection &connection, const Colu
 {
     checkText(column, value);
     if (column.writeAs)
-        sql += column.writeAs(connection, valueLiteral(connection, column.type, value));
+        sql += column.writeAs(connection, column.is(Column::Exact) ? connection.literal(value)
+                                                                   : valueLiteral(connection, column.type, value));
+    else if (column.is(Column::Exact))
+        connection.appendLiteral(sql, value);
     else
         appendValueLiteral(sql, connection, column.type, value);
 }
@@ -270,12 +287,11 @@ QString Table::insertIgnoreSql(const Connection &connection, const ValueOf &valu
     return insertSql(connection, value).replace(0, 6, QStringLiteral("INSERT IGNORE"));
 }
 
-QString Table::upsertSql(const Connection &connection, const ValueOf &value, const QStringList &updateColumns) const
+QString Table::onDuplicateUpdate(const QStringList &columns) const
 {
-    QString sql = insertSql(connection, value);
-    sql += QStringLiteral(" ON DUPLICATE KEY UPDATE ");
-    for (qsizetype i = 0; i < updateColumns.size(); ++i) {
-        const Column &c = at(updateColumns[i]);
+    QString sql = QStringLiteral(" ON DUPLICATE KEY UPDATE ");
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const Column &c = at(columns[i]);
         if (i > 0)
             sql += QStringLiteral(", ");
         sql += c.name;
@@ -284,6 +300,61 @@ QString Table::upsertSql(const Connection &connection, const ValueOf &value, con
         sql += u')';
     }
     return sql;
+}
+
+QString Table::upsertSql(const Connection &connection, const ValueOf &value, const QStringList &updateColumns) const
+{
+    return insertSql(connection, value) + onDuplicateUpdate(updateColumns);
+}
+
+QStringList Table::upsertSql(const Connection &connection, const std::vector<ValueOf> &rows,
+                             const QStringList &updateColumns, qsizetype limit) const
+{
+    const QString tail = onDuplicateUpdate(updateColumns);
+    QStringList statements;
+    QString sql;
+    for (const ValueOf &row : rows) {
+        if (sql.isEmpty()) {
+            sql.reserve((limit > 0 ? std::min(limit, qsizetype(rows.size()) * 256) : qsizetype(rows.size()) * 256)
+                        + 1024);
+            appendInsertHead(sql);
+        } else {
+            sql += QStringLiteral(", ");
+        }
+        appendInsertRow(sql, connection, row);
+        if (limit > 0 && sql.size() >= limit) {
+            statements << sql + tail;
+            sql.clear();
+        }
+    }
+    if (!sql.isEmpty())
+        statements << sql + tail;
+    return statements;
+}
+
+QString Table::updateColumnsSql(const Connection &connection, const ValueOf &value, const QStringList &columns,
+                                const QHash<QString, QString> &rules) const
+{
+    QString sql = QStringLiteral("UPDATE ") + qualifiedName() + QStringLiteral(" SET ");
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const Column &c = at(columns[i]);
+        if (i > 0)
+            sql += QStringLiteral(", ");
+        sql += c.name;
+        sql += QStringLiteral(" = ");
+        const auto rule = rules.constFind(c.name);
+        if (rule == rules.cend()) {
+            appendWritten(sql, connection, c, value(c));
+        } else {
+            QString literal;
+            appendWritten(literal, connection, c, value(c));
+            sql += rule->arg(literal);
+        }
+    }
+    QVariantList key;
+    for (int i : m_keys)
+        key << value(m_columns[size_t(i)]);
+    return sql + whereKey(connection, key);
 }
 
 Table::ValueOf Table::valuesOf(Dataset &record)

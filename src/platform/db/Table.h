@@ -29,6 +29,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Values.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -66,6 +67,13 @@ struct Column {
         // looked-up name, a figure of the form): never written; read
         // through `readAs` when it has one, else left to the form.
         Display = 32,
+        // Written as the row holds it, as a bound value is written
+        // (Connection::literal): a float with its 15 significant digits
+        // rather than four decimals, an empty date as NULL. For the columns
+        // that have always been written so: the shared tables', whose
+        // triggers compare a line's price and quantity with the stored ones,
+        // and rates and percents kept to more than four decimals.
+        Exact = 64,
     };
     // SQL around a value or a column: `inner` is the value's literal (for
     // writeAs) or the column's name (for readAs).
@@ -158,6 +166,17 @@ public:
     // The insert, and on a duplicate key the update of `updateColumns` with
     // the values the insert carried.
     QString upsertSql(const Connection &connection, const ValueOf &value, const QStringList &updateColumns) const;
+    // The same for many rows, several in one statement: a statement ends
+    // after the row that takes it past `limit` characters (0: every row in
+    // one). Empty without rows.
+    QStringList upsertSql(const Connection &connection, const std::vector<ValueOf> &rows,
+                          const QStringList &updateColumns, qsizetype limit) const;
+    // "UPDATE .. SET <column> = <value>, .. WHERE <key>" of the `columns`
+    // given only (the columns one side of a document keeps); a column of
+    // `rules` takes its value through that expression, "%1" standing for
+    // the value's literal.
+    QString updateColumnsSql(const Connection &connection, const ValueOf &value, const QStringList &columns,
+                             const QHash<QString, QString> &rules = {}) const;
 
     // Reads the row with `key` (values in key order) into the current record
     // of `record`, which must be in edit or insert state; only the fields the
@@ -195,6 +214,11 @@ public:
 private:
     QString whereKey(const Connection &connection, const QVariantList &key, bool prefix = false) const;
     QString insertRowsSql(const Connection &connection, const ValueOf *rows, size_t count) const;
+    // "INSERT INTO <table>(<columns>) VALUES " and one row's "(..)".
+    void appendInsertHead(QString &sql) const;
+    void appendInsertRow(QString &sql, const Connection &connection, const ValueOf &row) const;
+    // " ON DUPLICATE KEY UPDATE <column> = VALUES(<column>), ..".
+    QString onDuplicateUpdate(const QStringList &columns) const;
     QString selectList(const Connection &connection) const;
     // The value's literal, through the column's write expression, at the end of `sql`.
     void appendWritten(QString &sql, const Connection &connection, const Column &column, const QVariant &value) const;
@@ -331,6 +355,12 @@ struct MappedColumn {
         };
         return std::move(*this);
     }
+    // Written as the row holds it (Column::Exact).
+    MappedColumn exact() &&
+    {
+        column.flags |= Column::Exact;
+        return std::move(*this);
+    }
     // The same with the column's write and read expressions.
     MappedColumn with(Column::Expression writeAs, Column::Expression readAs = {}) &&
     {
@@ -339,6 +369,18 @@ struct MappedColumn {
         return std::move(*this);
     }
 };
+
+// The columns of a description whose every column is written as the row
+// holds it (Column::Exact):
+//
+//   static const db::RecordTable<H> t(u"tr_mutasi_m"_s, db::exactly<H>({ .. }));
+template <class T>
+std::vector<MappedColumn<T>> exactly(std::vector<MappedColumn<T>> columns)
+{
+    for (MappedColumn<T> &c : columns)
+        c.column.flags |= Column::Exact;
+    return columns;
+}
 
 // The members of a struct T read from the fields of any dataset by name: a
 // joined SELECT's rows (a recipe with its items' names, an order's lines

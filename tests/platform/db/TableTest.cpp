@@ -327,3 +327,81 @@ TEST_F(TableTest, MappingReadsEveryRowOfAJoinedSelect)
     EXPECT_EQ(rows[1].Harga, Currency::parse(QStringLiteral("250.5")).value());
     EXPECT_EQ(rows[1].Catatan, QStringLiteral("tetap"));
 }
+
+namespace {
+
+// A row of a table whose values are written as held: a float with all its
+// digits, an empty date as NULL.
+struct Held {
+    QString Kode;
+    double Konv = 0;
+    QDate Tgl;
+    int Jumlah = 0;
+};
+
+} // namespace
+
+TEST_F(TableTest, AnExactColumnIsWrittenAsTheRowHoldsIt)
+{
+    static const db::RecordTable<Held> held(QStringLiteral("items"),
+                                            db::exactly<Held>({
+                                                {QStringLiteral("Kode"), &Held::Kode, 10, Column::Key},
+                                                {QStringLiteral("Konv"), &Held::Konv},
+                                                {QStringLiteral("Tgl"), &Held::Tgl},
+                                                {QStringLiteral("Jumlah"), &Held::Jumlah},
+                                            }));
+    static const db::RecordTable<Held> rounded(QStringLiteral("items"),
+                                               {
+                                                   {QStringLiteral("Kode"), &Held::Kode, 10, Column::Key},
+                                                   {QStringLiteral("Konv"), &Held::Konv},
+                                                   db::MappedColumn<Held>(QStringLiteral("Tgl"), &Held::Tgl).exact(),
+                                               });
+    const double third = 1.0 / 3.0;
+    held.insert(conn, Held{QStringLiteral("E"), third, {}, 1});
+    rounded.insert(conn, Held{QStringLiteral("R"), third, {}, 0});
+    const auto stored = [&](const QString &kode) {
+        db::Query q(conn, QStringLiteral("SELECT Konv, Tgl IS NULL FROM items WHERE Kode = :k"));
+        q.bind(QStringLiteral("k"), kode);
+        q.open();
+        return std::pair(q.field(0).asFloat(), q.field(1).asInteger() == 1);
+    };
+    EXPECT_EQ(stored(QStringLiteral("E")), std::pair(0.333333333333333, true)); // 15 digits, as a bound value
+    EXPECT_EQ(stored(QStringLiteral("R")), std::pair(0.3333, true));           // four decimals; the exact date NULL
+
+    // Many rows upserted, a statement ending past the limit given; a taken
+    // key updates the columns named with what the insert carried.
+    std::vector<Held> rows;
+    for (int i = 0; i < 5; ++i)
+        rows.push_back(Held{QStringLiteral("K%1").arg(i), 2.0 / 3.0 + i, QDate(2026, 1, 1 + i), i});
+    rows[0].Kode = QStringLiteral("E");
+    std::vector<db::Table::ValueOf> values;
+    for (const Held &h : rows)
+        values.push_back(held.valuesOf(h));
+    const QStringList all = held.upsertSql(conn, values, {QStringLiteral("konv"), QStringLiteral("Jumlah")}, 0);
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_TRUE(all[0].startsWith(QStringLiteral("INSERT INTO items(Kode, Konv, Tgl, Jumlah) VALUES ('E', "
+                                                 "0.666666666666667, '2026-01-01', 0), ('K1', 1.66666666666667")))
+        << qPrintable(all[0]);
+    EXPECT_TRUE(all[0].endsWith(QStringLiteral(" ON DUPLICATE KEY UPDATE Konv = VALUES(Konv), Jumlah = VALUES(Jumlah)")));
+    const QStringList split = held.upsertSql(conn, values, {QStringLiteral("Konv"), QStringLiteral("Jumlah")},
+                                             all[0].size() / 2);
+    ASSERT_EQ(split.size(), 2);
+    for (const QString &sql : split)
+        conn.exec(sql);
+    EXPECT_EQ(stored(QStringLiteral("E")), std::pair(0.666666666666667, true)); // Tgl not updated
+    Held back;
+    ASSERT_TRUE(held.load(conn, {QStringLiteral("K4")}, back));
+    EXPECT_EQ(back.Tgl, QDate(2026, 1, 5));
+    EXPECT_EQ(back.Jumlah, 4);
+
+    // Some columns updated, one through a rule of its own.
+    rows[4].Konv = 0.1 + 0.2;
+    rows[4].Jumlah = 40;
+    const QString update = held.updateColumnsSql(conn, held.valuesOf(rows[4]), {QStringLiteral("Konv"), QStringLiteral("jumlah")},
+                                                 {{QStringLiteral("Jumlah"), QStringLiteral("IF(Jumlah > 100, Jumlah, %1)")}});
+    EXPECT_EQ(update, QStringLiteral("UPDATE items SET Konv = 0.3, Jumlah = IF(Jumlah > 100, Jumlah, 40) WHERE Kode = 'K4'"));
+    EXPECT_EQ(conn.exec(update), 1);
+    ASSERT_TRUE(held.load(conn, {QStringLiteral("K4")}, back));
+    EXPECT_EQ(back.Jumlah, 40);
+    EXPECT_EQ(back.Tgl, QDate(2026, 1, 5));
+}
