@@ -202,7 +202,6 @@ const QStringList kCopiedByHand{
     u"purchasing/TransBeli.cpp"_s,
     u"purchasing/TransPurchaseOrder.cpp"_s,
     u"trade/ReturnForm.cpp"_s,
-    u"wholesale/TransJualGrosir.cpp"_s,
     u"wholesale/TransSalesOrder.cpp"_s,
 };
 
