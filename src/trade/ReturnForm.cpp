@@ -183,7 +183,7 @@ void ReturnForm::build()
     dbTransJual = ui::make<QLabel>(this, m_form.sourceCode);
     dbNoJual = rows.add<QLineEdit>(
         m_form.sourceCaption, m_form.sourceBox,
-        {.width = 12, .capitals = !m_form.supplier, .length = 11,
+        {.field = u"NoJual"_s, .width = 12, .capitals = !m_form.supplier, .length = 11,
          .pick = {.open = [this] { dbNoJualCustomDlg(); }, .button = m_form.sourceButton, .buttonOnly = true},
          .before = {dbTransJual},
          .beside = {new QLabel(u"F2"_s, this)}});
@@ -329,7 +329,6 @@ void ReturnForm::showHeader(const trade::ReturnHeader &h)
     trade::ReturnHeader shown = h;
     shown.ExRate = db::Currency::fromInteger(1);
     formHeader().write(shown, QMaster);
-    dbNoJual->setText(h.NoJual);
 }
 
 void ReturnForm::showLines(const std::vector<trade::ReturnLine> &lines, bool share)

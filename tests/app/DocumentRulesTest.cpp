@@ -201,7 +201,6 @@ const QStringList kCopiedByHand{
     u"production/MasterProduksi.cpp"_s,
     u"purchasing/TransBeli.cpp"_s,
     u"purchasing/TransPurchaseOrder.cpp"_s,
-    u"trade/ReturnForm.cpp"_s,
     u"wholesale/TransSalesOrder.cpp"_s,
 };
 
