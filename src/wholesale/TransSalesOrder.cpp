@@ -85,12 +85,13 @@ QString weightText(double kg)
 }
 
 // The header's fields of the working record the order is saved with (its
-// number, division, customer and currency come from their boxes).
+// number, division and currency come from their boxes).
 const db::Mapping<SalesOrderHeader> &headerFields()
 {
     using H = SalesOrderHeader;
     static const db::Mapping<SalesOrderHeader> m({
         {u"KetLimitPlafon"_s, &H::KetLimitPlafon},
+        {u"KodeCust"_s, &H::KodeCust},
         {u"Tglpo"_s, &H::TglPo},
         {u"KodeSales"_s, &H::KodeSales},
         {u"Divisi"_s, &H::Divisi},
@@ -197,6 +198,12 @@ bool TFTransSalesOrder::editMode() const
     return app::isEditMode();
 }
 
+QString TFTransSalesOrder::chosenDivision()
+{
+    // The box writes the header's division when one is chosen in it.
+    return dbDivisiJual->currentIndex() < 0 ? QString() : dmdMaster.field(u"DivisiJual"_s).asString();
+}
+
 int TFTransSalesOrder::CetakSalesOrder(int firstPage, int lastPage, const QString &mode, const QString &layoutGroup,
                                        const QString &transCode, const QString &number, const QString &kind)
 {
@@ -224,7 +231,7 @@ void TFTransSalesOrder::build()
          .pick = {.open = [this] { dbKodeSalesCustomDlg(); }, .button = u"btnKodeSales"_s, .buttonOnly = true}});
     dbKodeCust = rows.add<QLineEdit>(
         u"Customer"_s, u"dbKodeCust"_s,
-        {.width = 11, .length = 10,
+        {.field = u"KodeCust"_s, .width = 11, .length = 10,
          .pick = {.open = [this] { dbKodeCustCustomDlg(); }, .button = u"btnKodeCust"_s, .buttonOnly = true},
          .beside = {new QLabel(u"F3"_s, this)}});
     connect(dbKodeCust, &QLineEdit::editingFinished, this, ui::guarded([this] { dbKodeCustExit(); }));
@@ -438,7 +445,7 @@ void TFTransSalesOrder::newHeader()
         if (m_divisions.moveTo(dbDivisiJual->currentIndex()))
             dmdMaster.field(u"UrutDivisi"_s).setValue(m_divisions.field(u"UrutDivisi"_s).value());
     }
-    dbKodeCust->clear();
+    m_storedCust.clear();
     m_warnedCust.clear();
     showCustomer({}, {}, {});
     m_areaCust.clear();
@@ -541,7 +548,7 @@ void TFTransSalesOrder::EditNoPo()
         dbValas->setCurrentIndex(dbValas->findText(q.field(u"Valas"_s).asString()));
         const int division = dbDivisiJual->findText(q.field(u"DivisiJual"_s).asString());
         dbDivisiJual->setCurrentIndex(division);
-        dbKodeCust->setText(q.field(u"KodeCust"_s).asString());
+        m_storedCust = q.field(u"KodeCust"_s).asString();
         showCustomer(q.field(u"namacustm"_s).asString(), q.field(u"alamat"_s).asString(), q.field(u"kota"_s).asString());
         openCustomerRow(q.field(u"KodeCust"_s).asString());
     }
@@ -604,7 +611,6 @@ void TFTransSalesOrder::dbKodeCustCustomDlg()
     list.showModal();
     if (!list.KodeCust.isEmpty()) {
         dmdMaster.field(u"KodeCust"_s).setValue(list.KodeCust);
-        dbKodeCust->setText(list.KodeCust);
         m_warnedCust.clear();
         showCustomer(list.NamaCust, list.Alamat, list.Kota);
         db::Query c(connection(), u"SELECT * FROM tm_customer WHERE KodeCust=:KodeCust"_s);
@@ -665,7 +671,6 @@ void TFTransSalesOrder::dbKodeSalesCustomDlg()
     list.showModal();
     if (list.KodeSales.isEmpty())
         return;
-    dbKodeSales->setText(list.KodeSales);
     dmdMaster.field(u"KodeSales"_s).setValue(list.KodeSales);
 }
 
@@ -698,7 +703,7 @@ void TFTransSalesOrder::dbDivisiJualChange()
     if (i >= 0 && m_divisions.moveTo(i))
         dmdMaster.field(u"UrutDivisi"_s).setValue(m_divisions.field(u"UrutDivisi"_s).value());
     dmdMaster.field(u"KodeCust"_s).setValue(QVariant());
-    dbKodeCust->clear();
+    m_storedCust.clear();
     m_warnedCust.clear();
     dmdMaster.field(u"CreditLimit"_s).setValue(QVariant());
     dmdMaster.field(u"KodeSales"_s).setValue(QVariant());
@@ -845,7 +850,7 @@ void TFTransSalesOrder::dbKodeBrgCustomDlg()
         return;
     }
     masterdata::TFlistBarangAmbil list(this);
-    list.Divisi = dbDivisiJual->currentIndex() >= 0 ? dbDivisiJual->currentText() : QString();
+    list.Divisi = chosenDivision();
     if (dmdDetil.state() != db::Dataset::State::Browse)
         dmdDetil.post();
     for (int r = 0; r < dmdDetil.recordCount(); ++r) {
@@ -900,11 +905,10 @@ SalesOrderHeader TFTransSalesOrder::header()
     m_binder.commitAll();
     SalesOrderHeader h = headerFields().read(dmdMaster);
     h.NoPo = editMode() ? dbNoPo->text().trimmed() : QString();
-    h.DivisiJual = dbDivisiJual->currentIndex() >= 0 ? dbDivisiJual->currentText() : QString();
+    h.DivisiJual = chosenDivision();
     // A new order takes the code in the box, typed or chosen; an edited one
     // keeps its stored customer.
-    const QString loaded = dmdMaster.field(u"KodeCust"_s).asString();
-    h.KodeCust = editMode() && !loaded.isEmpty() ? loaded : dbKodeCust->text().trimmed();
+    h.KodeCust = editMode() && !m_storedCust.isEmpty() ? m_storedCust : h.KodeCust.trimmed();
     // The stored currency stays, also when the settings no longer list it.
     const QString valas = dmdMaster.field(u"Valas"_s).asString();
     h.Valas = valas.isEmpty() ? dbValas->currentText() : valas;
