@@ -376,13 +376,16 @@ void TFTransPurchaseOrder::btnNoPoClick()
     list.showModal();
     if (!list.Dipilih || list.NoPOTerpilih.isEmpty())
         return;
-    dmdMaster.field(u"NoPO"_s).setValue(list.NoPOTerpilih);
-    EditNoPo();
+    openNumber(list.NoPOTerpilih);
 }
 
 void TFTransPurchaseOrder::EditNoPo()
 {
-    const QString no = dbNoPo->text().trimmed();
+    openNumber(dbNoPo->text().trimmed());
+}
+
+void TFTransPurchaseOrder::openNumber(const QString &no)
+{
     if (no.isEmpty())
         return;
     if (!openOrder(no)) {
