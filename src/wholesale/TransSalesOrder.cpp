@@ -223,7 +223,7 @@ void TFTransSalesOrder::build()
     ui::FieldGrid head;
     rows.into(head);
     // F1 opens the number list and F3 the customer list wherever the focus is.
-    dbNoPo = rows.add<QLineEdit>(u"No. SO"_s, u"dbNoPo"_s, {.width = 12, .length = 11, .before = {dbTransPo}, .beside = {lblNoPo}});
+    dbNoPo = rows.add<QLineEdit>(u"No. SO"_s, u"dbNoPo"_s, {.field = u"Nopo"_s, .width = 12, .length = 11, .before = {dbTransPo}, .beside = {lblNoPo}});
     dbTglPo = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglPo"_s, {.field = u"Tglpo"_s});
     dbKodeSales = rows.add<QLineEdit>(
         u"Sales"_s, u"dbKodeSales"_s,
@@ -508,13 +508,16 @@ void TFTransSalesOrder::dbNoPoCustomDlg()
     // "Keluar" or Esc chooses nothing: the order on the screen stays as it is.
     if (list.NoSOTerpilih.isEmpty())
         return;
-    dbNoPo->setText(list.NoSOTerpilih);
-    EditNoPo();
+    openNumber(list.NoSOTerpilih);
 }
 
 void TFTransSalesOrder::EditNoPo()
 {
-    const QString number = dbNoPo->text().trimmed();
+    openNumber(dbNoPo->text().trimmed());
+}
+
+void TFTransSalesOrder::openNumber(const QString &number)
+{
     if (number.isEmpty())
         return;
     db::Query q(connection(), u"Select a.*, (select namacust from tm_customer where kodecust=a.kodecust) as namacustm,"
@@ -523,14 +526,11 @@ void TFTransSalesOrder::EditNoPo()
                               " from tr_pojual_m a where a.NoPo=:NoPo"_s);
     q.bind(u"NoPo"_s, number);
     q.open();
-    if (q.isEmpty()) {
+    // An order not found, or not to be edited, leaves its number in the box.
+    if (q.isEmpty() || !ui::Dialogs::confirm(u"Edit No Sales Order "_s + number + u"..?"_s)) {
         newHeader();
         clearLines();
-        return;
-    }
-    if (!ui::Dialogs::confirm(u"Edit No Sales Order "_s + number + u"..?"_s)) {
-        newHeader();
-        clearLines();
+        dmdMaster.field(u"Nopo"_s).setValue(number);
         return;
     }
     {
@@ -961,12 +961,14 @@ void TFTransSalesOrder::btnSimpanClick()
     if (!showOutcome(result, dbNoPo, GridDetil, nullptr, dbKodeCust))
         return;
     const QString number = result.number;
-    dbNoPo->setText(number);
+    dmdMaster.field(u"Nopo"_s).setValue(number);
     if (!edit) {
         if (!result.storedBefore)
             ui::Dialogs::information(u"Simpan Data Baru No : "_s + number + u", Berhasil .."_s);
         clearLines();
         newHeader();
+        // The number box, hidden, keeps the order just saved for its print.
+        dmdMaster.field(u"Nopo"_s).setValue(number);
         dmdMaster.field(u"CreditLimit"_s).setValue(db::Currency());
         dmdMaster.field(u"Valas"_s).setValue(dbValas->currentText());
         dbTglPo->setFocus();

@@ -107,6 +107,9 @@ protected:
 private:
     db::Connection &connection();
     void build();
+    // Opens the stored order `number` after the question; one not found or
+    // not opened stays in the number box.
+    void openNumber(const QString &number);
     void fillPrintData(report::Data &data);
     void setGridColumns();
     void newHeader();

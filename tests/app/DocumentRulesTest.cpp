@@ -199,7 +199,6 @@ const QStringList kCopiedByHand{
     u"production/BahanBakuKeluar.cpp"_s,
     u"production/HasilProduksi.cpp"_s,
     u"production/MasterProduksi.cpp"_s,
-    u"wholesale/TransSalesOrder.cpp"_s,
 };
 
 TEST(DocumentRules, DocumentFormsCopyNoWidgetIntoTheirStructs)
