@@ -320,6 +320,7 @@ void ReturnForm::newReturn()
         QMaster.field(u"PPN"_s).setValue(0.0);
         m_source = trade::ReturnSource();
         m_loadedJual.clear();
+        m_shownSource.clear();
     }
     dbNoRetJ->clear();
 }
@@ -329,6 +330,7 @@ void ReturnForm::showHeader(const trade::ReturnHeader &h)
     trade::ReturnHeader shown = h;
     shown.ExRate = db::Currency::fromInteger(1);
     formHeader().write(shown, QMaster);
+    m_shownSource = h.NoJual;
 }
 
 void ReturnForm::showLines(const std::vector<trade::ReturnLine> &lines, bool share)
@@ -368,6 +370,7 @@ trade::ReturnHeader ReturnForm::header()
 {
     m_binder.commitAll();
     trade::ReturnHeader h = formHeader().read(QMaster);
+    h.NoJual = m_shownSource;
     h.TransRetJ = m_code;
     if (h.TRansJual.isEmpty())
         h.TRansJual = m_side.sourceCode;
