@@ -154,7 +154,7 @@ void TFTransBeli::build()
     lblTransBeli = ui::make<QLabel>(gbTransaksi, u"lblTransBeli"_s);
     dbNoBeli = rows.add<QLineEdit>(
         u"No. Pembelian*"_s, u"dbNoBeli"_s,
-        {.width = 12, .length = 11,
+        {.field = u"NoBeli"_s, .width = 12, .length = 11,
          .pick = {.open = [this] { dbNoBeliButtonClick(); }, .button = u"btnNoBeli"_s, .buttonOnly = true},
          .enter = [this] { openPurchase(dbNoBeli->text().trimmed()); },
          .before = {lblTransBeli},
@@ -327,6 +327,7 @@ void TFTransBeli::applyDefaultPpn()
 
 void TFTransBeli::newHeader()
 {
+    m_loadedNumber.clear();
     {
         const auto filling = fillingLines();
         dmdMaster.cancel();
@@ -676,7 +677,6 @@ void TFTransBeli::dbNoBeliButtonClick()
     list.showModal();
     if (list.NoBeliTerpilih.isEmpty())
         return;
-    dbNoBeli->setText(list.NoBeliTerpilih);
     openPurchase(list.NoBeliTerpilih);
 }
 
@@ -704,8 +704,11 @@ void TFTransBeli::openPurchase(const QString &number)
     }
     if (h.isEmpty()) {
         newHeader();
+        // The number stays in its box for another try.
+        dmdMaster.field(u"NoBeli"_s).setValue(number);
         return;
     }
+    m_loadedNumber = dmdMaster.field(u"NoBeli"_s).asString();
     loadLines(number);
     m_loadedOrders.clear();
     dbKodeSupp->setEnabled(false);
@@ -772,6 +775,9 @@ Row TFTransBeli::headerRow()
     Row row;
     for (int i = 0; i < dmdMaster.fieldCount(); ++i)
         row[dmdMaster.fieldName(i)] = dmdMaster.currentValue(i);
+    // An edit saves the purchase it loaded, whatever was typed over its number.
+    if (editMode())
+        row[u"NoBeli"_s] = m_loadedNumber.isEmpty() ? QVariant() : QVariant(m_loadedNumber);
     return row;
 }
 
@@ -794,7 +800,7 @@ ScriptOptions TFTransBeli::scriptOptions()
     o.editMode = editMode();
     o.koneksiinternet = mainFields().koneksiinternet;
     o.sharedDatabase = app::Dmodul->sharedDatabase;
-    o.pickerDate = dbTglBeli->value();
+    o.pickerDate = dmdMaster.field(u"TglBeli"_s).asDate();
     o.NilaiText = report::formatValue(QVariant::fromValue(dmdMaster.field(u"Nilai"_s).asCurrency()), u"#,##0.00"_s);
     return o;
 }

@@ -118,6 +118,7 @@ private:
     bool m_defaultPpn = false;
     double m_persenPpn = 0;
     QStringList m_loadedOrders;
+    QString m_loadedNumber; // the stored purchase on the screen (none: a new one)
     app::TArrayOfTApprovalTask m_tasks;
     std::unique_ptr<app::TApproval> m_editRequest;
     void followEditRequest(const QString &number);

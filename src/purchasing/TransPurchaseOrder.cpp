@@ -161,7 +161,8 @@ void TFTransPurchaseOrder::build()
     lblF1 = ui::make<QLabel>(this, u"lblF1"_s);
     lblF1->setText(u"F1"_s);
     dbNoPo = rows.add<QLineEdit>(u"No. P. Order*"_s, u"dbNoPo"_s,
-                                 {.width = 12,
+                                 {.field = u"NoPO"_s,
+                                  .width = 12,
                                   .length = PurchaseOrderHeaderTable().size(u"NoPO"_s),
                                   .pick = {.open = [this] { btnNoPoClick(); }, .button = u"btnNoPo"_s},
                                   .enter =
@@ -299,7 +300,6 @@ bool TFTransPurchaseOrder::openOrder(const QString &noPO)
         return false;
     }
     m_noPO = noPO;
-    dbNoPo->setText(noPO);
     // A loaded order keeps its date.
     loadLines(noPO);
     showSupplier();
@@ -376,17 +376,23 @@ void TFTransPurchaseOrder::btnNoPoClick()
     list.showModal();
     if (!list.Dipilih || list.NoPOTerpilih.isEmpty())
         return;
-    dbNoPo->setText(list.NoPOTerpilih);
-    EditNoPo();
+    openNumber(list.NoPOTerpilih);
 }
 
 void TFTransPurchaseOrder::EditNoPo()
 {
-    const QString no = dbNoPo->text().trimmed();
+    openNumber(dbNoPo->text().trimmed());
+}
+
+void TFTransPurchaseOrder::openNumber(const QString &no)
+{
     if (no.isEmpty())
         return;
-    if (!openOrder(no))
+    if (!openOrder(no)) {
+        // The number stays in its box for another try.
+        dmdMaster.field(u"NoPO"_s).setValue(no);
         ui::Dialogs::warning(u"PO nomor %1 tidak ditemukan ..!"_s.arg(no));
+    }
 }
 
 void TFTransPurchaseOrder::cbRealisasiClick()

@@ -95,6 +95,8 @@ protected:
 private:
     db::Connection &connection();
     void build();
+    // Opens order `no`; one not found stays in the number box with a warning.
+    void openNumber(const QString &no);
     void newHeader();
     void loadLines(const QString &noPO);
     void showSupplier();

@@ -183,7 +183,7 @@ void ReturnForm::build()
     dbTransJual = ui::make<QLabel>(this, m_form.sourceCode);
     dbNoJual = rows.add<QLineEdit>(
         m_form.sourceCaption, m_form.sourceBox,
-        {.width = 12, .capitals = !m_form.supplier, .length = 11,
+        {.field = u"NoJual"_s, .width = 12, .capitals = !m_form.supplier, .length = 11,
          .pick = {.open = [this] { dbNoJualCustomDlg(); }, .button = m_form.sourceButton, .buttonOnly = true},
          .before = {dbTransJual},
          .beside = {new QLabel(u"F2"_s, this)}});
@@ -320,6 +320,7 @@ void ReturnForm::newReturn()
         QMaster.field(u"PPN"_s).setValue(0.0);
         m_source = trade::ReturnSource();
         m_loadedJual.clear();
+        m_shownSource.clear();
     }
     dbNoRetJ->clear();
 }
@@ -329,7 +330,7 @@ void ReturnForm::showHeader(const trade::ReturnHeader &h)
     trade::ReturnHeader shown = h;
     shown.ExRate = db::Currency::fromInteger(1);
     formHeader().write(shown, QMaster);
-    dbNoJual->setText(h.NoJual);
+    m_shownSource = h.NoJual;
 }
 
 void ReturnForm::showLines(const std::vector<trade::ReturnLine> &lines, bool share)
@@ -369,6 +370,7 @@ trade::ReturnHeader ReturnForm::header()
 {
     m_binder.commitAll();
     trade::ReturnHeader h = formHeader().read(QMaster);
+    h.NoJual = m_shownSource;
     h.TransRetJ = m_code;
     if (h.TRansJual.isEmpty())
         h.TRansJual = m_side.sourceCode;

@@ -114,6 +114,7 @@ private:
     QString m_code;         // the return's code ("Trans Retur Jual")
     app::DrawnNumber m_drawn; // the number of the new return on the screen, until it is stored
     QString m_loadedJual;   // the source document whose lines the grid holds
+    QString m_shownSource;  // its number as the header shows it: a number typed and not found is none
     trade::ReturnSource m_source;  // its discount, extra charge and line value
     bool m_lineRefused = false; // the grid refused what was typed into a cell
     ui::RecordBinder m_binder{QMaster, this};

@@ -129,6 +129,7 @@ const db::RecordTable<InvoiceHeader> &JualHeader()
         {u"Sisa"_s, &H::Sisa, 0, C::Display},
         {u"CreditLimit"_s, FieldType::Currency, &H::CreditLimit, 0, C::Display},
         {u"UrutDivisi"_s, &H::UrutDivisi, 0, C::Display},
+        {u"NoSO"_s, &H::NoSO, 0, C::Display},
     });
     return t;
 }

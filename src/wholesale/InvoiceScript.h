@@ -66,6 +66,7 @@ struct InvoiceHeader {
     db::Currency Sisa;
     QVariant CreditLimit;                // none: no remaining credit shown
     int UrutDivisi = 0;                  // the chosen division's order (-1: not found)
+    QString NoSO;                        // the sales order drawn into a new invoice
 };
 
 // The invoice tables as the invoice writes them; the form's header record

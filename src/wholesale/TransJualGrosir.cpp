@@ -77,6 +77,15 @@ using db::FieldType;
 
 QString f(const char *name) { return QString::fromLatin1(name); }
 
+// The wholesale invoice's kind (`TransJual`): its caption, its list and its numbers.
+const QString kKind = u"JT"_s;
+
+// How a new invoice is paid until the user chooses.
+QString defaultPayment()
+{
+    return mainFields().branchCaption() == u"Drevanholt" ? u"Tunai"_s : u"Tempo"_s;
+}
+
 } // namespace
 
 TFTransJualGrosir::TFTransJualGrosir(QWidget *parent)
@@ -121,6 +130,12 @@ bool TFTransJualGrosir::level99() const
     return app::Dmodul->HakAkses.trimmed() == u"99";
 }
 
+QString TFTransJualGrosir::chosenDivision() const
+{
+    // The box writes the header's division when one is chosen in it.
+    return dbDivisiJual->currentIndex() < 0 ? QString() : dmdMaster.row().DivisiJual;
+}
+
 int TFTransJualGrosir::divisionOrder() const
 {
     return dmdMaster.row().UrutDivisi;
@@ -152,7 +167,6 @@ void TFTransJualGrosir::build()
     rbTempo->setText(u"Tempo"_s);
     rbTunai = ui::make<QRadioButton>(gbCustomer, u"rbTunai"_s);
     rbTunai->setText(u"Tunai"_s);
-    rbTempo->setChecked(true);
     btnCheckReq = ui::button(gbCustomer, u"Check Req"_s, u"btnCheckReq"_s, [this] { btnCheckReqClick(); });
     dbCreditLimit = rows.add<QLineEdit>(u"Credit Limit"_s, u"dbCreditLimit"_s,
                                         {.field = u"CreditLimit"_s, .format = ui::Format::Money, .readOnly = true,
@@ -164,10 +178,10 @@ void TFTransJualGrosir::build()
     rows.into(trans);
     lblF1 = new QLabel(u"F1"_s, this);
     dbTransJual = ui::make<QLabel>(this, u"dbTransJual"_s);
-    dbTransJual->setText(u"JT"_s);
+    dbTransJual->setText(kKind);
     dbNoJual = rows.add<QLineEdit>(
         u"No. Jual"_s, u"dbNoJual"_s,
-        {.width = 12, .length = 11,
+        {.field = u"NoJual"_s, .width = 12, .length = 11,
          .pick = {.open = [this] { dbNoJualCustomDlg(); }, .button = u"btnNoJual"_s, .buttonOnly = true},
          .before = {dbTransJual},
          .beside = {lblF1}});
@@ -187,7 +201,7 @@ void TFTransJualGrosir::build()
     dbNopol = rows.add<QLineEdit>(u"No Pol ( XX9999)"_s, u"dbNopol"_s, {.field = u"NoPol"_s, .width = 12});
     dbKodeSO = rows.add<QLineEdit>(
         u"No SO"_s, u"dbKodeSO"_s,
-        {.length = 11,
+        {.field = u"NoSO"_s, .length = 11,
          .pick = {.open = [this] { dbKodeSOCustomDlg(); }, .button = u"btnKodeSO"_s, .buttonOnly = true},
          .enter = [this] { EditKodeSO(); },
          .beside = {new QLabel(u"F11"_s, this)}});
@@ -232,6 +246,9 @@ void TFTransJualGrosir::build()
     dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s,
                                        {.field = u"Keterangan"_s, .beside = {lSetDisc}, .at = {2, 0}});
     bindDocument(invoice, GridDetil);
+    invoice.binder.bind(rbTempo, u"JenisTransaksi"_s, u"Tempo"_s);
+    invoice.binder.bind(rbTunai, u"JenisTransaksi"_s, u"Tunai"_s);
+    dmdMaster.edit([](InvoiceHeader &h) { h.JenisTransaksi = u"Tempo"_s; });
 
     btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
@@ -295,7 +312,6 @@ void TFTransJualGrosir::applyColumns()
 void TFTransJualGrosir::FormShow()
 {
     m_counter = 0;
-    rbTempo->setChecked(true);
     btnDesign->setVisible(app::isSuperUser());
     readPrintMode();
     {
@@ -314,8 +330,7 @@ void TFTransJualGrosir::FormShow()
     dbKodeCust->setEnabled(!edit);
     btnKodeCust->setEnabled(!edit);
     setWindowTitle(edit ? u"Edit Transaksi Penjualan Grosir"_s : u"Transaksi Penjualan Grosir"_s);
-    if (mainFields().branchCaption() == u"Drevanholt")
-        rbTunai->setChecked(true);
+    dmdMaster.edit([](InvoiceHeader &h) { h.JenisTransaksi = defaultPayment(); });
     m_minGpm = app::SetupTable(connection()).text(u"Approval"_s, u"MinGPM"_s) == u"Y";
     m_diskonPersen = app::isOn(mainFields().DiskonPersen);
     newInvoice();
@@ -348,13 +363,14 @@ void TFTransJualGrosir::newInvoice()
 {
     InvoiceHeader h;
     h.TglJual = h.TglJT = workDate();
-    h.DivisiJual = dbDivisiJual->currentText();
+    // The division and the way of payment chosen stay for the next invoice.
+    h.DivisiJual = chosenDivision();
+    h.JenisTransaksi = dmdMaster.row().JenisTransaksi;
     h.Kasir = app::Dmodul->UserId;
     dmdMaster.set(h);
-    dbNoJual->clear();
-    dbKodeSO->clear();
     m_kodeList.clear();
     m_counter = 0;
+    m_loadedNumber.clear();
     m_locked = false;
     m_viewOnly = false;
     m_granted = {};
@@ -437,7 +453,7 @@ void TFTransJualGrosir::itemChanged()
     const QString code = dmdDetil.field(u"KodeBrg"_s).asString().trimmed();
     if (code.isEmpty())
         return;
-    if (!QPecahDivisi.isEmpty() && dbDivisiJual->currentText().isEmpty()) {
+    if (!QPecahDivisi.isEmpty() && chosenDivision().isEmpty()) {
         {
             const auto filling = fillingLines();
             dmdDetil.field(u"KodeBrg"_s).setValue(QString());
@@ -511,7 +527,7 @@ void TFTransJualGrosir::dbKodeCustCustomDlg()
 {
     if (editMode())
         return;
-    if (!QPecahDivisi.isEmpty() && dbDivisiJual->currentText().isEmpty()) {
+    if (!QPecahDivisi.isEmpty() && chosenDivision().isEmpty()) {
         ui::Dialogs::error(u"Mohon pilih divisi terlebih dahulu!"_s);
         return;
     }
@@ -630,17 +646,17 @@ void TFTransJualGrosir::dbKodeSOCustomDlg()
 {
     if (editMode())
         return;
-    if (!QPecahDivisi.isEmpty() && dbDivisiJual->currentText().isEmpty()) {
+    if (!QPecahDivisi.isEmpty() && chosenDivision().isEmpty()) {
         ui::Dialogs::error(u"Mohon pilih divisi terlebih dahulu!"_s);
         return;
     }
     TFlistSalesOrder list(this);
     list.HanyaSisa = true;
-    list.FilterDivisiJual = dbDivisiJual->currentText();
+    list.FilterDivisiJual = chosenDivision();
     list.showModal();
     if (list.NoSOTerpilih.isEmpty())
         return;
-    dbKodeSO->setText(list.NoSOTerpilih);
+    dmdMaster.edit([&list](InvoiceHeader &h) { h.NoSO = list.NoSOTerpilih; });
     drawOrder(list.NoSOTerpilih, list.DipilihDariDetil ? list.ItemSOTerpilih : 0);
 }
 
@@ -653,7 +669,7 @@ void TFTransJualGrosir::EditKodeSO()
         btnKodeCust->setEnabled(true);
         return;
     }
-    if (!QPecahDivisi.isEmpty() && dbDivisiJual->currentText().isEmpty()) {
+    if (!QPecahDivisi.isEmpty() && chosenDivision().isEmpty()) {
         ui::Dialogs::error(u"Mohon pilih divisi terlebih dahulu!"_s);
         return;
     }
@@ -663,7 +679,7 @@ void TFTransJualGrosir::EditKodeSO()
 void TFTransJualGrosir::drawOrder(const QString &noPO, int itemPO)
 {
     m_counter = 0;
-    const QString division = dbDivisiJual->currentText();
+    const QString division = chosenDivision();
     db::Query m(connection(), u"SELECT m.NoPO, m.KodeSales, c.*, s.NamaSales AS NamaSalesSO FROM tr_pojual_m m"
                               " JOIN tm_customer c ON c.KodeCust=m.KodeCust LEFT JOIN tm_sales s ON s.KodeSales=m.KodeSales"
                               " WHERE m.NoPO=:NoPO"_s
@@ -750,11 +766,10 @@ void TFTransJualGrosir::dbNoJualCustomDlg()
     if (!editMode())
         return;
     TFlistJualGrosir list(this);
-    list.TransJualTerpilih = dbTransJual->text();
+    list.TransJualTerpilih = kKind;
     list.showModal();
     if (list.NoJualTerpilih.isEmpty())
         return;
-    dbNoJual->setText(list.NoJualTerpilih);
     loadInvoice(list.NoJualTerpilih, false);
 }
 
@@ -796,7 +811,6 @@ bool TFTransJualGrosir::loadInvoice(const QString &number, bool ask, bool askEdi
     {
         const auto loading = loadingDocument();
         newInvoice();
-        dbNoJual->setText(number);
         // The stored row, the customer's address and the salesman's name as stored.
         static const db::Mapping<InvoiceHeader> storedNames({
             {u"AlamatCust"_s, &InvoiceHeader::Alamat},
@@ -807,7 +821,9 @@ bool TFTransJualGrosir::loadInvoice(const QString &number, bool ask, bool askEdi
         storedNames.read(h, stored);
         if (stored.KodeSales.isEmpty())
             stored.NamaSales = dmdMaster.row().NamaSales;
-        (h.field(u"JenisTransaksi"_s).asString() != u"Tempo" ? rbTunai : rbTempo)->setChecked(true);
+        // Anything but a credit invoice is shown, and saved again, as a cash one.
+        if (stored.JenisTransaksi != u"Tempo")
+            stored.JenisTransaksi = u"Tunai"_s;
         const QString division = h.field(u"DivisiJual"_s).asString();
         dbDivisiJual->setCurrentIndex(dbDivisiJual->findText(division));
         int order = 0;
@@ -829,11 +845,11 @@ bool TFTransJualGrosir::loadInvoice(const QString &number, bool ask, bool askEdi
         }
         invoice.lines.show(lines);
         m_counter = dmdDetil.recordCount();
+        m_loadedNumber = stored.NoJual;
     }
     readCustomer();
     dbKodeCust->setEnabled(false);
     btnKodeCust->setEnabled(false);
-    dbKodeSO->clear();
     editLock(askEdit);
     return true;
 }
@@ -859,7 +875,7 @@ void TFTransJualGrosir::editLock(bool askEdit)
     app::TTransaction data;
     data.KodeCust = h.KodeCust;
     data.NamaCust = h.NamaCust;
-    data.NoTransaksi = dbNoJual->text().trimmed();
+    data.NoTransaksi = h.NoJual.trimmed();
     data.NilaiJual = h.Nilai;
     ApprovalEdit->SetTransaction(data);
     ApprovalEdit->SetUserIDKasir(app::Dmodul->UserId);
@@ -1309,7 +1325,7 @@ void TFTransJualGrosir::btnSimpanClick()
         return;
     }
     using Focus = app::DocumentSaveResult::Focus;
-    if (!showOutcome(checkInvoiceEntries(lines, !QPecahDivisi.isEmpty() && dbDivisiJual->currentText().isEmpty(),
+    if (!showOutcome(checkInvoiceEntries(lines, !QPecahDivisi.isEmpty() && chosenDivision().isEmpty(),
                                          dmdMaster.row().TglJual, dmdMaster.row().TglJT),
                      {{Focus::Date, dbTglJual}, {Focus::DueDate, dbJatuhTempo}}))
         return;
@@ -1355,18 +1371,16 @@ void TFTransJualGrosir::btnSimpanClick()
     InvoiceSave save;
     save.header = dmdMaster.row();
     InvoiceHeader &h = save.header;
-    h.NoJual = h.NoJual.trimmed();
+    // An edit saves the invoice it loaded, whatever was typed over its number.
+    h.NoJual = (edit ? m_loadedNumber : h.NoJual).trimmed();
     if (h.NoJual.isEmpty()) {
         const app::TFUtama *utama = mainWindow();
-        h.NoJual = drawNumber(connection(), utama ? app::documentPrefix(utama->Color()) : QString(), h.TglJual,
-                              dbTransJual->text());
-        dmdMaster.edit([&h](InvoiceHeader &shown) { shown.NoJual = h.NoJual; });
+        h.NoJual = drawNumber(connection(), utama ? app::documentPrefix(utama->Color()) : QString(), h.TglJual, kKind);
     }
-    dbNoJual->setText(h.NoJual);
-    h.JenisTransaksi = rbTempo->isChecked() ? u"Tempo"_s : u"Tunai"_s;
+    dmdMaster.edit([&h](InvoiceHeader &shown) { shown.NoJual = h.NoJual; });
     save.lines = lines;
     save.edit = edit;
-    save.division = dbDivisiJual->isVisible() ? dbDivisiJual->currentText() : QString();
+    save.division = dbDivisiJual->isVisible() ? chosenDivision() : QString();
     if (edit) {
         db::Query stored(connection(), u"SELECT DATE(TglJual) Tgl FROM tr_jual_m WHERE NoJual=:n"_s);
         stored.bind(u"n"_s, h.NoJual);
@@ -1377,7 +1391,7 @@ void TFTransJualGrosir::btnSimpanClick()
         return;
     finishRequests();
     if (!edit) {
-        if (ui::Dialogs::confirm(u"Simpan Data Baru No : %1 %2, Berhasil .., Cetak..?"_s.arg(dbTransJual->text(), h.NoJual)))
+        if (ui::Dialogs::confirm(u"Simpan Data Baru No : %1 %2, Berhasil .., Cetak..?"_s.arg(kKind, h.NoJual)))
             btnCetakClick();
         btnCetakSJClick();
         newInvoice();
@@ -1397,7 +1411,7 @@ void TFTransJualGrosir::finishRequests()
     for (auto [component, passed] : {std::pair{ApprovalJT, m_jtPassed}, std::pair{ApprovalPlafonGalvalum, m_plPassed}})
         if (!passed && component->hasApproval()) {
             app::TTransaction data = component->transaction();
-            data.NoTransaksi = dbNoJual->text().trimmed();
+            data.NoTransaksi = dmdMaster.row().NoJual.trimmed();
             component->SetTransaction(data);
             component->Approval().SetTransaction(data);
             component->Approval().FinishRequest();
@@ -1413,7 +1427,7 @@ void TFTransJualGrosir::closingStep()
         dbKodeCust->setEnabled(true);
         btnKodeCust->setEnabled(true);
         btnSimpan->setEnabled(true);
-        (mainFields().branchCaption() == u"Drevanholt" ? rbTunai : rbTempo)->setChecked(true);
+        dmdMaster.edit([](InvoiceHeader &h) { h.JenisTransaksi = defaultPayment(); });
     }
     if (level99()) {
         app::Dmodul->UserId.clear();
@@ -1461,7 +1475,7 @@ void TFTransJualGrosir::deleteLine()
     const QString number = dbNoJual->text().trimmed();
     const InvoiceLine l = invoice.lines.current();
     const LineDelete del{number, dmdMaster.row().TglJual, l.SavedItemJual, l.KodeBrg, l.NOPO, l.ItemPO,
-                         dbDivisiJual->isVisible() ? dbDivisiJual->currentText() : QString()};
+                         dbDivisiJual->isVisible() ? chosenDivision() : QString()};
     if (!showOutcome(deleteInvoiceLine(connection(), app::ScriptEnvironment::current(), del, askOkCancel)))
         return;
     {
@@ -1602,7 +1616,7 @@ TFTransJualGrosir::BranchPrintReads TFTransJualGrosir::postBranchPrintReads()
     return r;
 }
 
-InvoiceRows TFTransJualGrosir::rowsToPrint(QString *company)
+InvoiceRows TFTransJualGrosir::rowsToPrint(const QString &number, QString *company)
 {
     // The company, account, division and logo of a division's or the branch's row.
     static const db::Mapping<InvoiceRows> branchNames({
@@ -1612,8 +1626,8 @@ InvoiceRows TFTransJualGrosir::rowsToPrint(QString *company)
         {u"Logo"_s, &InvoiceRows::Logo},
     });
     InvoiceRows rows;
-    rows.noJual = dbNoJual->text().trimmed();
-    const QString division = dbDivisiJual->currentText();
+    rows.noJual = number;
+    const QString division = chosenDivision();
     int order = 0;
     if (!QPecahDivisi.isActive())
         QPecahDivisi.open();
@@ -1661,7 +1675,7 @@ void TFTransJualGrosir::btnCetakClick()
     }
     const QString format = app::SetupTable(connection()).text(u"Penjualan Grosir"_s, u"FormatCetak"_s);
     const app::MainFields &m = mainFields();
-    InvoiceRows rows = rowsToPrint();
+    InvoiceRows rows = rowsToPrint(number);
     db::Query invoice(connection());
     openInvoiceRows(invoice, rows);
     const bool va = !invoice.isEmpty() && hasVirtualAccount(invoice.field(u"VA"_s).asString());
@@ -1674,11 +1688,11 @@ void TFTransJualGrosir::btnCetakClick()
         output::TDocumentPrinter printer;
         const QString group = u"Set Cetak "_s + format;
         if (choice.path == InvoicePrintPath::TextInvoice)
-            printer.CetakInvoice(1, 999, mode, group, dbTransJual->text(), number, u"Grosir"_s);
+            printer.CetakInvoice(1, 999, mode, group, kKind, number, u"Grosir"_s);
         else if (choice.path == InvoicePrintPath::TextReceiptRaw)
-            printer.CetakStrukRawPrint(1, 999, mode, group, dbTransJual->text(), number, u"Grosir"_s);
+            printer.CetakStrukRawPrint(1, 999, mode, group, kKind, number, u"Grosir"_s);
         else
-            printer.CetakStruk(1, 999, mode, group, dbTransJual->text(), number, u"Grosir"_s);
+            printer.CetakStruk(1, 999, mode, group, kKind, number, u"Grosir"_s);
         return;
     }
     const QString programFolder = app::programFolder();
@@ -1717,9 +1731,9 @@ void TFTransJualGrosir::btnCetakSJClick()
     if (number.isEmpty())
         return;
     const app::MainFields &m = mainFields();
-    const QString division = dbDivisiJual->currentText();
+    const QString division = chosenDivision();
     QString company;
-    InvoiceRows rows = rowsToPrint(&company);
+    InvoiceRows rows = rowsToPrint(number, &company);
     rows.groupSize = 13;
     if (!QPecahDivisi.isEmpty()) {
         if (division.isEmpty()) {
@@ -1796,7 +1810,7 @@ void TFTransJualGrosir::addDeliveryHeader(report::Data &data, db::Query &header,
 
 void TFTransJualGrosir::design(const QString &builtIn, const QString &folder, const QString &name, int groupSize)
 {
-    InvoiceRows rows = rowsToPrint();
+    InvoiceRows rows = rowsToPrint(dbNoJual->text().trimmed());
     rows.groupSize = groupSize;
     db::Query invoice(connection());
     openInvoiceRows(invoice, rows);

@@ -186,6 +186,8 @@ private:
     void deleteInvoice();
     bool level99() const;
     int divisionOrder() const;
+    // The division chosen in the division box (none: the box shows none).
+    QString chosenDivision() const;
     // The branch's divisions from the shared database into the division box;
     // false when they cannot be read (m_sharedUnread says why).
     bool readDivisions();
@@ -203,9 +205,9 @@ private:
     // read with their figures: from F9 to the next invoice the prints wait
     // for the server once.
     std::optional<BranchPrintReads> m_branchPrint;
-    // The rows' branch values; `company`, when given, takes the company
+    // The rows of invoice `number` with the branch values; `company`, when given, takes the company
     // name of the configuration.
-    InvoiceRows rowsToPrint(QString *company = nullptr);
+    InvoiceRows rowsToPrint(const QString &number, QString *company = nullptr);
     QString readPrintMode();
     void design(const QString &builtIn, const QString &folder, const QString &name, int groupSize);
     // What the screen gives the header row of the delivery note and loading order.
@@ -217,6 +219,7 @@ private:
     db::Query QPecahDivisi;
     db::Query QHarga; // the item price query over the codes entered
     QStringList m_kodeList;
+    QString m_loadedNumber; // the stored invoice on the screen (none: a new one)
     QString m_sharedUnread; // the server's message while the divisions cannot be read
     int m_counter = 0;
     bool m_minGpm = false;

@@ -85,12 +85,13 @@ QString weightText(double kg)
 }
 
 // The header's fields of the working record the order is saved with (its
-// number, division, customer and currency come from their boxes).
+// number, division and currency come from their boxes).
 const db::Mapping<SalesOrderHeader> &headerFields()
 {
     using H = SalesOrderHeader;
     static const db::Mapping<SalesOrderHeader> m({
         {u"KetLimitPlafon"_s, &H::KetLimitPlafon},
+        {u"KodeCust"_s, &H::KodeCust},
         {u"Tglpo"_s, &H::TglPo},
         {u"KodeSales"_s, &H::KodeSales},
         {u"Divisi"_s, &H::Divisi},
@@ -197,6 +198,12 @@ bool TFTransSalesOrder::editMode() const
     return app::isEditMode();
 }
 
+QString TFTransSalesOrder::chosenDivision()
+{
+    // The box writes the header's division when one is chosen in it.
+    return dbDivisiJual->currentIndex() < 0 ? QString() : dmdMaster.field(u"DivisiJual"_s).asString();
+}
+
 int TFTransSalesOrder::CetakSalesOrder(int firstPage, int lastPage, const QString &mode, const QString &layoutGroup,
                                        const QString &transCode, const QString &number, const QString &kind)
 {
@@ -216,7 +223,7 @@ void TFTransSalesOrder::build()
     ui::FieldGrid head;
     rows.into(head);
     // F1 opens the number list and F3 the customer list wherever the focus is.
-    dbNoPo = rows.add<QLineEdit>(u"No. SO"_s, u"dbNoPo"_s, {.width = 12, .length = 11, .before = {dbTransPo}, .beside = {lblNoPo}});
+    dbNoPo = rows.add<QLineEdit>(u"No. SO"_s, u"dbNoPo"_s, {.field = u"Nopo"_s, .width = 12, .length = 11, .before = {dbTransPo}, .beside = {lblNoPo}});
     dbTglPo = rows.add<ui::DateEdit>(u"Tanggal"_s, u"dbTglPo"_s, {.field = u"Tglpo"_s});
     dbKodeSales = rows.add<QLineEdit>(
         u"Sales"_s, u"dbKodeSales"_s,
@@ -224,7 +231,7 @@ void TFTransSalesOrder::build()
          .pick = {.open = [this] { dbKodeSalesCustomDlg(); }, .button = u"btnKodeSales"_s, .buttonOnly = true}});
     dbKodeCust = rows.add<QLineEdit>(
         u"Customer"_s, u"dbKodeCust"_s,
-        {.width = 11, .length = 10,
+        {.field = u"KodeCust"_s, .width = 11, .length = 10,
          .pick = {.open = [this] { dbKodeCustCustomDlg(); }, .button = u"btnKodeCust"_s, .buttonOnly = true},
          .beside = {new QLabel(u"F3"_s, this)}});
     connect(dbKodeCust, &QLineEdit::editingFinished, this, ui::guarded([this] { dbKodeCustExit(); }));
@@ -438,7 +445,7 @@ void TFTransSalesOrder::newHeader()
         if (m_divisions.moveTo(dbDivisiJual->currentIndex()))
             dmdMaster.field(u"UrutDivisi"_s).setValue(m_divisions.field(u"UrutDivisi"_s).value());
     }
-    dbKodeCust->clear();
+    m_storedCust.clear();
     m_warnedCust.clear();
     showCustomer({}, {}, {});
     m_areaCust.clear();
@@ -501,13 +508,16 @@ void TFTransSalesOrder::dbNoPoCustomDlg()
     // "Keluar" or Esc chooses nothing: the order on the screen stays as it is.
     if (list.NoSOTerpilih.isEmpty())
         return;
-    dbNoPo->setText(list.NoSOTerpilih);
-    EditNoPo();
+    openNumber(list.NoSOTerpilih);
 }
 
 void TFTransSalesOrder::EditNoPo()
 {
-    const QString number = dbNoPo->text().trimmed();
+    openNumber(dbNoPo->text().trimmed());
+}
+
+void TFTransSalesOrder::openNumber(const QString &number)
+{
     if (number.isEmpty())
         return;
     db::Query q(connection(), u"Select a.*, (select namacust from tm_customer where kodecust=a.kodecust) as namacustm,"
@@ -516,14 +526,11 @@ void TFTransSalesOrder::EditNoPo()
                               " from tr_pojual_m a where a.NoPo=:NoPo"_s);
     q.bind(u"NoPo"_s, number);
     q.open();
-    if (q.isEmpty()) {
+    // An order not found, or not to be edited, leaves its number in the box.
+    if (q.isEmpty() || !ui::Dialogs::confirm(u"Edit No Sales Order "_s + number + u"..?"_s)) {
         newHeader();
         clearLines();
-        return;
-    }
-    if (!ui::Dialogs::confirm(u"Edit No Sales Order "_s + number + u"..?"_s)) {
-        newHeader();
-        clearLines();
+        dmdMaster.field(u"Nopo"_s).setValue(number);
         return;
     }
     {
@@ -541,7 +548,7 @@ void TFTransSalesOrder::EditNoPo()
         dbValas->setCurrentIndex(dbValas->findText(q.field(u"Valas"_s).asString()));
         const int division = dbDivisiJual->findText(q.field(u"DivisiJual"_s).asString());
         dbDivisiJual->setCurrentIndex(division);
-        dbKodeCust->setText(q.field(u"KodeCust"_s).asString());
+        m_storedCust = q.field(u"KodeCust"_s).asString();
         showCustomer(q.field(u"namacustm"_s).asString(), q.field(u"alamat"_s).asString(), q.field(u"kota"_s).asString());
         openCustomerRow(q.field(u"KodeCust"_s).asString());
     }
@@ -604,7 +611,6 @@ void TFTransSalesOrder::dbKodeCustCustomDlg()
     list.showModal();
     if (!list.KodeCust.isEmpty()) {
         dmdMaster.field(u"KodeCust"_s).setValue(list.KodeCust);
-        dbKodeCust->setText(list.KodeCust);
         m_warnedCust.clear();
         showCustomer(list.NamaCust, list.Alamat, list.Kota);
         db::Query c(connection(), u"SELECT * FROM tm_customer WHERE KodeCust=:KodeCust"_s);
@@ -665,7 +671,6 @@ void TFTransSalesOrder::dbKodeSalesCustomDlg()
     list.showModal();
     if (list.KodeSales.isEmpty())
         return;
-    dbKodeSales->setText(list.KodeSales);
     dmdMaster.field(u"KodeSales"_s).setValue(list.KodeSales);
 }
 
@@ -698,7 +703,7 @@ void TFTransSalesOrder::dbDivisiJualChange()
     if (i >= 0 && m_divisions.moveTo(i))
         dmdMaster.field(u"UrutDivisi"_s).setValue(m_divisions.field(u"UrutDivisi"_s).value());
     dmdMaster.field(u"KodeCust"_s).setValue(QVariant());
-    dbKodeCust->clear();
+    m_storedCust.clear();
     m_warnedCust.clear();
     dmdMaster.field(u"CreditLimit"_s).setValue(QVariant());
     dmdMaster.field(u"KodeSales"_s).setValue(QVariant());
@@ -845,7 +850,7 @@ void TFTransSalesOrder::dbKodeBrgCustomDlg()
         return;
     }
     masterdata::TFlistBarangAmbil list(this);
-    list.Divisi = dbDivisiJual->currentIndex() >= 0 ? dbDivisiJual->currentText() : QString();
+    list.Divisi = chosenDivision();
     if (dmdDetil.state() != db::Dataset::State::Browse)
         dmdDetil.post();
     for (int r = 0; r < dmdDetil.recordCount(); ++r) {
@@ -900,11 +905,10 @@ SalesOrderHeader TFTransSalesOrder::header()
     m_binder.commitAll();
     SalesOrderHeader h = headerFields().read(dmdMaster);
     h.NoPo = editMode() ? dbNoPo->text().trimmed() : QString();
-    h.DivisiJual = dbDivisiJual->currentIndex() >= 0 ? dbDivisiJual->currentText() : QString();
+    h.DivisiJual = chosenDivision();
     // A new order takes the code in the box, typed or chosen; an edited one
     // keeps its stored customer.
-    const QString loaded = dmdMaster.field(u"KodeCust"_s).asString();
-    h.KodeCust = editMode() && !loaded.isEmpty() ? loaded : dbKodeCust->text().trimmed();
+    h.KodeCust = editMode() && !m_storedCust.isEmpty() ? m_storedCust : h.KodeCust.trimmed();
     // The stored currency stays, also when the settings no longer list it.
     const QString valas = dmdMaster.field(u"Valas"_s).asString();
     h.Valas = valas.isEmpty() ? dbValas->currentText() : valas;
@@ -957,12 +961,14 @@ void TFTransSalesOrder::btnSimpanClick()
     if (!showOutcome(result, dbNoPo, GridDetil, nullptr, dbKodeCust))
         return;
     const QString number = result.number;
-    dbNoPo->setText(number);
+    dmdMaster.field(u"Nopo"_s).setValue(number);
     if (!edit) {
         if (!result.storedBefore)
             ui::Dialogs::information(u"Simpan Data Baru No : "_s + number + u", Berhasil .."_s);
         clearLines();
         newHeader();
+        // The number box, hidden, keeps the order just saved for its print.
+        dmdMaster.field(u"Nopo"_s).setValue(number);
         dmdMaster.field(u"CreditLimit"_s).setValue(db::Currency());
         dmdMaster.field(u"Valas"_s).setValue(dbValas->currentText());
         dbTglPo->setFocus();

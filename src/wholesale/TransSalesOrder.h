@@ -46,6 +46,8 @@ public:
 
     void FormShow() override;
     bool editMode() const;
+    // The division chosen in the division box (none: the box shows none).
+    QString chosenDivision();
 
     void dbNoPoCustomDlg();   // F1, mode "Edit": the order list
     void EditNoPo();          // loads the order in dbNoPo
@@ -105,6 +107,9 @@ protected:
 private:
     db::Connection &connection();
     void build();
+    // Opens the stored order `number` after the question; one not found or
+    // not opened stays in the number box.
+    void openNumber(const QString &number);
     void fillPrintData(report::Data &data);
     void setGridColumns();
     void newHeader();
@@ -133,6 +138,7 @@ private:
     QString m_areaCust;
     QString m_customerMutasi;
     QString m_warnedCust;
+    QString m_storedCust; // the stored order's customer (mode Edit), kept whatever is typed over it
     QStringList m_enteredCodes;
     salesorder::RunningSubtotal m_subtotal;
     db::MemTable m_divisions; // Cabang, UrutDivisi

@@ -178,11 +178,7 @@ const QRegularExpression kWidgetCopy(
 // Document forms whose header still goes to and from its struct entry by
 // entry; each one leaves this list when its entries are bound to fields.
 const QStringList kCopiedByHand{
-    u"purchasing/TransBeli.cpp"_s,
-    u"purchasing/TransPurchaseOrder.cpp"_s,
-    u"trade/ReturnForm.cpp"_s,
-    u"wholesale/TransJualGrosir.cpp"_s,
-    u"wholesale/TransSalesOrder.cpp"_s,
+
 };
 
 TEST(DocumentRules, DocumentFormsCopyNoWidgetIntoTheirStructs)

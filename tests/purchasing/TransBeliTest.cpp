@@ -5,6 +5,7 @@
 
 #include "purchasing/TransBeli.h"
 #include "purchasing/ListMutasiCabang.h"
+#include "purchasing/ListPembelian.h"
 
 #include "app/Dmodul.h"
 #include "app/DocumentScript.h"
@@ -380,6 +381,49 @@ TEST_F(TransBeliTest, ALineTypedIntoTheEmptyGridIsSaved)
     EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(KodeBrg, ':', ROUND(Jml))) FROM tr_beli_d"_s), u"BRF1:4"_s)
         << messageTexts().join(u" / "_s).toStdString();
     EXPECT_EQ(stock(), before + 4);
+}
+
+// The number box shows the purchase's number; a number typed over it and
+// not loaded with Enter is no other purchase: the approved edit saves the
+// purchase it loaded, and the one typed stays as it was.
+TEST_F(TransBeliTest, AnEditSavesThePurchaseItLoadedWhateverIsTypedOverItsNumber)
+{
+    for (const char *sj : {"SJA", "SJB"}) {
+        auto &f = open<TFTransBeli>();
+        chooseSupplier(f);
+        addLine(f, u"BRF1"_s, 1, u"SAK"_s);
+        type(u"dbNoSJ"_s, QString::fromLatin1(sj));
+        f.dbTglBeli->setFocus();
+        click(u"btnSimpan"_s);
+        clearMessages();
+        f.closeForm();
+        settle();
+    }
+    const QString first = value(u"SELECT NoBeli FROM tr_beli_m WHERE NoSJ = 'SJA'"_s);
+    const QString second = value(u"SELECT NoBeli FROM tr_beli_m WHERE NoSJ = 'SJB'"_s);
+
+    fields().StatusForm = u"Edit"_s;
+    auto &f = open<TFTransBeli>();
+    answerDialog([first](QDialog &d) {
+        dynamic_cast<TFlistPembelian &>(d).NoBeliTerpilih = first;
+        return int(QDialog::Accepted);
+    });
+    answerYes(); // "Edit Data saat ini hanya dapat digunakan untuk melihat data saja ...?"
+    press(Qt::Key_F1);
+    // The chosen purchase is the header's, and its number shown from it.
+    EXPECT_EQ(f.dmdMaster.field(u"NoBeli"_s).asString(), first);
+    EXPECT_EQ(f.dbNoBeli->text(), first);
+    branch->exec(u"UPDATE tr_approval SET ApprovalStatus = 'Approved'"_s);
+    f.pollApproval();
+    ASSERT_TRUE(f.btnSimpan->isEnabled());
+
+    type(u"dbKeterangan"_s, u"Diubah"_s);
+    type(u"dbNoBeli"_s, second);
+    f.dbTglBeli->setFocus();
+    answerNo(); // the purchase shown again asks for a new approval
+    click(u"btnSimpan"_s);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(NoSJ, ' ', IFNULL(Keterangan, '')) ORDER BY NoSJ) FROM tr_beli_m"_s),
+              u"SJA Diubah,SJB "_s);
 }
 
 } // namespace

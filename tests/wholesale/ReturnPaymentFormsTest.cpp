@@ -647,4 +647,22 @@ TEST_F(WholesaleFormsTest, ThePaymentDialogSplitsAndCancelHandsNothingBack)
     EXPECT_FALSE(bayar.Hasil);
 }
 
+// The invoice box shows the return's invoice; a number typed over it that no
+// invoice has leaves the return on the invoice whose lines it holds.
+TEST_F(WholesaleFormsTest, ANumberTypedOverTheInvoiceAndNotFoundLeavesTheReturnOnItsInvoice)
+{
+    auto &f = open<TFTransReturJual>();
+    answerDialog([](QDialog &d) {
+        dynamic_cast<TFlistJualGrosir &>(d).GridlistDblClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F2);
+    EXPECT_EQ(f.QMaster.field(u"NoJual"_s).asString(), u"J0001"_s);
+    EXPECT_TRUE(setCell(f.GridDetil, 0, 5, 4.0));
+    type(u"dbNoJual"_s, u"J9999"_s);
+    focus(u"dbKeterangan"_s);
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT NoJual FROM tr_retjual_m"_s), u"J0001"_s);
+}
+
 } // namespace

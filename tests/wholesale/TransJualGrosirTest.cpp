@@ -20,6 +20,8 @@
 #include "support/Statements.h"
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
+#include "support/WholesaleDocuments.h"
+#include "wholesale/ListJualGrosir.h"
 #include "wholesale/InvoiceFixture.h"
 
 #include <QCheckBox>
@@ -977,10 +979,11 @@ TEST_F(TransJualGrosirTest, CostAndCashControls)
 // "Batal Apv." cancels the edit request of the invoice in the number box.
 TEST_F(TransJualGrosirTest, BatalApvCancelsTheEditRequest)
 {
-    branch->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, TglJT, KodeCust, NamaCust, Nilai, Sisa)"
-                 " VALUES ('JT','J8','2024-03-01','2024-03-01','C1','TOKO MAJU',1000,1000);"
-                 "INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, Jml, Harga, KodeGd)"
-                 " VALUES ('JT','J8',1,'B1',1,1000,'GD')"_s);
+    testsupport::savedInvoice(*branch, {.number = u"J8"_s,
+                                        .date = QDate(2024, 3, 1),
+                                        .customer = u"C1"_s,
+                                        .customerName = u"TOKO MAJU"_s,
+                                        .lines = {{.kodeBrg = u"B1"_s, .jml = 1, .harga = 1000}}});
     fields().StatusForm = u"Edit"_s;
     open<wholesale::TFTransJualGrosir>();
     type(u"dbNoJual"_s, u"J8"_s);
@@ -1191,8 +1194,10 @@ TEST_F(TransJualGrosirTest, WhileTheSharedDatabaseCannotBeReadNoInvoiceIsStored)
 
 TEST_F(TransJualGrosirTest, AnInvoiceOfAnotherWarehouseStaysClosed)
 {
-    branch->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust) VALUES ('JT','J7','2024-03-01','C1');"
-                 "INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, Jml, KodeGd) VALUES ('JT','J7',1,'B1',1,'GX')"_s);
+    testsupport::savedInvoice(*branch, {.number = u"J7"_s,
+                                        .date = QDate(2024, 3, 1),
+                                        .customer = u"C1"_s,
+                                        .lines = {{.kodeBrg = u"B1"_s, .jml = 1, .kodeGd = u"GX"_s}}});
     fields().StatusForm = u"Edit"_s;
     auto &form = open<wholesale::TFTransJualGrosir>();
     type(u"dbNoJual"_s, u"J7"_s);
@@ -1201,6 +1206,52 @@ TEST_F(TransJualGrosirTest, AnInvoiceOfAnotherWarehouseStaysClosed)
     EXPECT_TRUE(messageTexts().contains(u"Gudang tidak sama!"_s));
     EXPECT_TRUE(form.dbNoJual->text().isEmpty());
     EXPECT_EQ(form.dmdDetil.recordCount(), 0);
+}
+
+// The number box shows the invoice's number; a number typed over it and not
+// loaded with Enter is no other invoice: the approved edit saves the invoice
+// it loaded, and the one typed stays as it was.
+TEST_F(TransJualGrosirTest, AnEditSavesTheInvoiceItLoadedWhateverIsTypedOverItsNumber)
+{
+    for (const char *number : {"J8", "J9"})
+        testsupport::savedInvoice(*branch, {.number = QString::fromLatin1(number),
+                                            .date = QDate(2024, 3, 1),
+                                            .customer = u"C1"_s,
+                                            .customerName = u"TOKO MAJU"_s,
+                                            .lines = {{.kodeBrg = u"B1"_s, .jml = 1, .harga = 1000}}});
+    fields().StatusForm = u"Edit"_s;
+    auto &form = open<wholesale::TFTransJualGrosir>();
+    answerDialog([](QDialog &d) {
+        dynamic_cast<wholesale::TFlistJualGrosir &>(d).NoJualTerpilih = u"J8"_s;
+        return int(QDialog::Accepted);
+    });
+    answerYes(); // "Edit Data saat ini hanya dapat digunakan untuk melihat data saja ...?"
+    answerDialog([](QDialog &d) {
+        auto &ask = dynamic_cast<app::TfPengajuanApproval &>(d);
+        ask.cbUbahTglJT->setChecked(true);
+        ask.btnSimpanClick();
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F1);
+    // The chosen invoice is the header's: its number and way of payment shown from it.
+    EXPECT_EQ(form.dmdMaster.row().NoJual, u"J8"_s);
+    EXPECT_EQ(form.dbNoJual->text(), u"J8"_s);
+    EXPECT_TRUE(form.rbTempo->isChecked());
+    branch->exec(u"UPDATE tr_approval SET ApprovalStatus = 'Approved'"_s);
+    form.ApprovalEdit->Approval().pollTimer();
+    ASSERT_TRUE(form.btnSimpan->isEnabled());
+
+    click(u"rbTunai"_s);
+    EXPECT_EQ(form.dmdMaster.row().JenisTransaksi, u"Tunai"_s);
+    type(u"dbKendaraan"_s, u"Truk Besar"_s);
+    type(u"dbNoJual"_s, u"J9"_s);
+    focus(u"dbKendaraan"_s);
+    answerYes(); // "Simpan Edit Data No : J9 ..?"
+    press(Qt::Key_F9);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT(NoJual, ' ', JenisTransaksi, ' ', IFNULL(Kendaraan, '')) ORDER BY NoJual)"
+                    " FROM tr_jual_m"_s),
+              u"J8 Tunai Truk Besar,J9 Tempo "_s);
+    EXPECT_EQ(form.dbNoJual->text(), u"J8"_s);
 }
 
 } // namespace
