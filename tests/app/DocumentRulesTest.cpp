@@ -177,9 +177,7 @@ const QRegularExpression kWidgetCopy(
 
 // Document forms whose header still goes to and from its struct entry by
 // entry; each one leaves this list when its entries are bound to fields.
-const QStringList kCopiedByHand{
-
-};
+const QStringList kCopiedByHand{};
 
 TEST(DocumentRules, DocumentFormsCopyNoWidgetIntoTheirStructs)
 {
