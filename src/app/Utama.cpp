@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
@@ -312,7 +313,21 @@ void TFUtama::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        if (!afterFirstPaint)
+            startDataModule();
+    }
+}
+
+void TFUtama::startDataModule()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    FormShow();
+    if (isActiveWindow() && !m_activating) {
+        m_activating = true;
+        FormActivate();
+        m_activating = false;
     }
 }
 
@@ -376,6 +391,14 @@ void TFUtama::FormShow()
 
 bool TFUtama::event(QEvent *event)
 {
+    if (event->type() == QEvent::Paint && !m_paintedOnce && m_shown) {
+        m_paintedOnce = true;
+        if (afterFirstPaint && !m_started)
+            afterFirstPaint([this, alive = QPointer<TFUtama>(this)] {
+                if (alive)
+                    startDataModule();
+            });
+    }
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::WindowActivate && m_dmodul && !m_activating) {
         m_activating = true;
@@ -612,6 +635,7 @@ void TFUtama::Keluar1Click()
 
 void TFUtama::LogIn1Click()
 {
+    startDataModule();
     {
         TFLogin login(this);
         login.closeMainWindow = [this] { close(); };

@@ -88,6 +88,12 @@ public:
     // nothing starts.
     std::function<void()> startVersionCheck;
 
+    // The start-up's database work (the data module, its connection, the
+    // company) runs as the window first shows. Set, it is handed the work
+    // at the window's first paint instead, to run once those pixels are on
+    // the display; Ctrl+L, or an activation that comes first, runs it at once.
+    std::function<void(std::function<void()>)> afterFirstPaint;
+
     // --- timers, status bar and notifications ---------------------------
     // Keep-alive of both connections, every 10 s from creation.
     void Timer1Timer();
@@ -218,6 +224,8 @@ protected:
 private:
     void FormCreate();
     void FormShow();
+    // FormShow once, and FormActivate after it when the window is already active.
+    void startDataModule();
     void FormActivate();
     void showConnectionState();
     void buildWindow();
@@ -256,6 +264,8 @@ private:
     int m_logoRightGap = 0;
     bool m_panelAligned = false;
     bool m_shown = false;
+    bool m_started = false;
+    bool m_paintedOnce = false;
     bool m_activating = false;
     bool m_lossReported = false;
 };

@@ -4,6 +4,7 @@
 
 #include "main/ProgramForms.h"
 #include "main/StartupProbe.h"
+#include "main/WindowSystemRoundTrip.h"
 #include "app/AntrianStockInbox.h"
 #include "app/ApprovalInbox.h"
 #include "app/Secrets.h"
@@ -44,6 +45,9 @@ int main(int argc, char *argv[])
     app::attachAntrianStockInbox(main);
     // Start-up timing for bench/LaunchBench.cpp; nothing unless asked for.
     program::installStartupProbe(main);
+    // The window's first pixels before the database: the connection and the
+    // company are read once they are on the display.
+    main.afterFirstPaint = [&main](std::function<void()> work) { program::onDisplay(&main, std::move(work)); };
     main.showMaximized();
     return ui::Application::exec();
 }

@@ -177,6 +177,7 @@ protected:
         main = std::make_unique<TFUtama>(useDefaultSecrets ? secrets() : s, arguments);
         main->programFolder = programFolder.path();
         main->startVersionCheck = [this] { versionChecks++; };
+        main->afterFirstPaint = afterFirstPaint;
         main->resize(1200, 800);
         showWindow(main.get());
         return *main;
@@ -202,6 +203,8 @@ protected:
         return found;
     }
 
+    // Given to the window before it shows: where its start-up's database work goes.
+    std::function<void(std::function<void()>)> afterFirstPaint;
     static inline bool prepared = false;
     QString database;
     QString previousFolder;
@@ -823,6 +826,44 @@ TEST_F(UtamaTimersTest, ALoginWaitsForTheServerAFewTimes)
     ASSERT_TRUE(w.LoginSukses);
     EXPECT_LE(trips, 10u) << (branchSent + shared).join(u"\n"_s).toStdString();
     main.reset();
+}
+
+// The program paints its window before it connects: the database work is
+// handed over at the first paint and runs when the hook says so; a login
+// asked for before then runs it at once, and the work does not run twice.
+TEST_F(UtamaTimersTest, TheDatabaseWorkCanWaitForTheFirstPaintAndALoginRunsItAtOnce)
+{
+    for (const bool runFirst : {true, false}) {
+        SCOPED_TRACE(runFirst ? "work run, then login" : "login first");
+        std::vector<std::function<void()>> handed;
+        QList<bool> paintedBefore;
+        afterFirstPaint = [&](std::function<void()> work) {
+            paintedBefore << (main->dataModule() == nullptr);
+            handed.push_back(std::move(work));
+        };
+        TFUtama &w = startWithKey();
+        ASSERT_EQ(handed.size(), 1u);
+        EXPECT_EQ(paintedBefore, QList<bool>{true});
+        EXPECT_EQ(w.dataModule(), nullptr);
+        EXPECT_EQ(w.windowTitle(), u"Velmora");
+        if (runFirst) {
+            handed.front()();
+            ASSERT_NE(w.dataModule(), nullptr);
+            // The window was already active: the connection shows at once.
+            EXPECT_TRUE(panel(0).startsWith(u"~ Connected :: "_s)) << panel(0).toStdString();
+            EXPECT_EQ(w.windowTitle(), u"PT QDZ - DAWELU"_s);
+        }
+        logIn(u"adm01"_s);
+        EXPECT_TRUE(w.LoginSukses);
+        app::TDmodul *module = w.dataModule();
+        ASSERT_NE(module, nullptr);
+        EXPECT_EQ(app::Dmodul, module);
+        handed.front()();
+        EXPECT_EQ(w.dataModule(), module);
+        EXPECT_EQ(w.windowTitle(), u"PT QDZ - DAWELU"_s);
+        main.reset();
+    }
+    afterFirstPaint = nullptr;
 }
 
 TEST_F(UtamaTimersTest, PollsFollowTheLevelAndTheNotificationSwitch)
