@@ -145,11 +145,6 @@ db::MappedColumn<Header> rateEntry()
     return rate;
 }
 
-// A label that shows `field` of `record` as it changes, as a bound display
-// entry does (a name looked up beside its code).
-// candidate for the platform
-void showField(QLabel *label, db::Dataset &record, const QString &field);
-
 // The lines grid "GridDetil" of a kit document over `lines`: its cells hold
 // what `table`'s columns hold, and a cell that refuses what was typed says why.
 ui::DbGrid *linesGrid(QWidget *form, db::MemTable &lines, const db::Table &table);
