@@ -1,5 +1,6 @@
 #include "app/DocumentStore.h"
 
+#include "platform/db/AutocommitBracket.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -11,6 +12,21 @@ namespace {
 constexpr int kDuplicateKey = 1062;
 
 } // namespace
+
+DocumentDeleteResult finishDelete(db::AutocommitBracket &bracket, const QString &refusal, bool headerDeleted)
+{
+    DocumentDeleteResult r;
+    if (!refusal.isEmpty()) {
+        bracket.rollback();
+        r.outcome = DocumentDeleteResult::Refused;
+        r.message = refusal;
+        return r;
+    }
+    bracket.commit();
+    r.outcome = DocumentDeleteResult::Deleted;
+    r.headerDeleted = headerDeleted;
+    return r;
+}
 
 DocumentSaveResult saveDrawingNumber(bool drawsNumber, const std::function<DocumentSaveResult()> &run,
                                      const std::function<DocumentSaveResult()> &tooOften, DrawnNumber *drawn)

@@ -20,6 +20,7 @@
 #include <optional>
 
 namespace db {
+class AutocommitBracket;
 class Connection;
 }
 
@@ -95,6 +96,12 @@ struct DocumentDeleteResult {
     QString message;
     bool headerDeleted = false;
 };
+
+// The end of a document's delete inside its bracket: a refusal found on the
+// way (a journal the delete may not rewrite) rolls the delete back and comes
+// back with its message; otherwise the delete is committed, `headerDeleted`
+// saying whether the header went with its lines.
+DocumentDeleteResult finishDelete(db::AutocommitBracket &bracket, const QString &refusal, bool headerDeleted);
 
 // The identity of a new document across the runs of one save and across
 // the user's saves of one entry: its number, and with it the save token a

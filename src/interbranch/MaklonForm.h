@@ -20,7 +20,7 @@
 
 #include "interbranch/MaklonStore.h"
 
-#include "interbranch/GridRows.h"
+#include "platform/db/GridRows.h"
 
 #include "app/DocumentForm.h"
 #include "platform/db/MemTable.h"

@@ -1,6 +1,6 @@
 #include "interbranch/MutasiCabang.h"
 
-#include "interbranch/GridRows.h"
+#include "platform/db/GridRows.h"
 #include "interbranch/ListMutasi.h"
 
 #include "app/Context.h"

@@ -1,6 +1,6 @@
 #include "interbranch/TransBayarBeliMaklon.h"
 
-#include "interbranch/GridRows.h"
+#include "platform/db/GridRows.h"
 #include "interbranch/ListMaklon.h"
 
 #include "app/Context.h"

@@ -31,54 +31,6 @@ db::Connection &branchConnection()
     return app::Dmodul->dbMydac;
 }
 
-namespace {
-
-// Keeps a label showing one field of a record; it goes with the label, and
-// forgets a record that goes first.
-class FieldLabel : public QObject, private db::DatasetObserver {
-public:
-    FieldLabel(QLabel *label, db::Dataset &record, const QString &field)
-        : QObject(label), m_label(label), m_record(&record), m_field(field)
-    {
-        record.addObserver(this);
-        show();
-    }
-    ~FieldLabel() override
-    {
-        if (m_record)
-            m_record->removeObserver(this);
-    }
-
-private:
-    void show()
-    {
-        const int i = m_record ? m_record->fieldIndex(m_field) : -1;
-        m_label->setText(i < 0 || m_record->state() == db::Dataset::State::Inactive
-                             ? QString()
-                             : db::values::toString(m_record->currentValue(i)));
-    }
-    void datasetReset() override { show(); }
-    void rowInserted(int) override { show(); }
-    void rowRemoved(int) override { show(); }
-    void rowChanged(int) override { show(); }
-    void currentRowChanged(int) override { show(); }
-    void fieldChanged(int) override { show(); }
-    void insertStarted(int) override { show(); }
-    void insertCancelled(int) override { show(); }
-    void datasetDestroyed() override { m_record = nullptr; }
-
-    QLabel *m_label;
-    db::Dataset *m_record;
-    QString m_field;
-};
-
-} // namespace
-
-void showField(QLabel *label, db::Dataset &record, const QString &field)
-{
-    new FieldLabel(label, record, field);
-}
-
 void currencyList(ui::RecordBinder &binder, QComboBox *valas)
 {
     binder.withoutWriting([valas] {

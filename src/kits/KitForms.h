@@ -5,6 +5,7 @@
 
 #include "kits/KitSale.h"
 #include "platform/db/Currency.h"
+#include "platform/db/GridRows.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Table.h"
 #include "platform/db/Values.h"
@@ -42,16 +43,8 @@ template <class Line>
 void fillLines(db::MemTable &grid, const db::RecordTable<Line> &table, const std::vector<Line> &lines)
 {
     const auto quiet = grid.quietObservers();
-    grid.cancel();
-    grid.clear();
-    for (const Line &l : lines) {
-        grid.append();
-        table.write(l, grid);
-        grid.field(QStringLiteral("Total")).setValue(l.total());
-        grid.post();
-    }
-    if (!grid.isEmpty())
-        grid.first();
+    db::fillRows(table, lines, grid,
+                 [&grid](const Line &l) { grid.field(QStringLiteral("Total")).setValue(l.total()); });
 }
 
 // The entries of a kit document's header bound to its working record: the
@@ -144,11 +137,6 @@ db::MappedColumn<Header> rateEntry()
     };
     return rate;
 }
-
-// A label that shows `field` of `record` as it changes, as a bound display
-// entry does (a name looked up beside its code).
-// candidate for the platform
-void showField(QLabel *label, db::Dataset &record, const QString &field);
 
 // The lines grid "GridDetil" of a kit document over `lines`: its cells hold
 // what `table`'s columns hold, and a cell that refuses what was typed says why.

@@ -406,7 +406,7 @@ DeleteResult runDelete(db::Connection &c, const QString &number, const KitPaymen
             bracket.rollback();
             return r;
         }
-        return finishDelete(bracket, step.refusal, step.headerDeleted);
+        return app::finishDelete(bracket, step.refusal, step.headerDeleted);
     });
 }
 

@@ -698,7 +698,7 @@ app::DocumentDeleteResult deleteKitReturnStored(db::Connection &connection, cons
         }
         // The journal follows (or goes with) the return whatever this PC's switch.
         const QString refusal = writeJournal(connection, action, h, settings);
-        return finishDelete(bracket, refusal, !linesLeft);
+        return app::finishDelete(bracket, refusal, !linesLeft);
     });
 }
 

@@ -803,23 +803,8 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
         }
         // The journal follows (or goes with) the sale whatever this PC's switch.
         const QString refusal = writeJournal(connection, action, sale.header, settings);
-        return finishDelete(bracket, refusal, !linesLeft);
+        return app::finishDelete(bracket, refusal, !linesLeft);
     });
-}
-
-DeleteResult finishDelete(db::AutocommitBracket &bracket, const QString &refusal, bool headerDeleted)
-{
-    DeleteResult r;
-    if (!refusal.isEmpty()) {
-        bracket.rollback();
-        r.outcome = DeleteResult::Refused;
-        r.message = refusal;
-        return r;
-    }
-    bracket.commit();
-    r.outcome = DeleteResult::Deleted;
-    r.headerDeleted = headerDeleted;
-    return r;
 }
 
 } // namespace kits

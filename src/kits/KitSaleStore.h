@@ -30,7 +30,6 @@
 #include <vector>
 
 namespace db {
-class AutocommitBracket;
 class Connection;
 }
 
@@ -82,11 +81,6 @@ struct SaveSettings {
 using SaveResult = app::DocumentSaveResult;
 using DeleteResult = app::DocumentDeleteResult;
 
-// The end of a kit document's delete inside its bracket: a refusal (a
-// journal the delete may not rewrite) rolls the delete back and comes back
-// with its message; otherwise the delete is committed.
-// candidate for the platform (the damaged goods' and the cash desk's stores end so too)
-DeleteResult finishDelete(db::AutocommitBracket &bracket, const QString &refusal, bool headerDeleted);
 using app::Confirm;
 
 // The input checks of a save: outcome Saved when the sale may be saved.

@@ -226,7 +226,7 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     lblKota = ui::make<QLabel>(this, u"lblKota"_s);
     for (const auto &[label, field] : {std::pair{lblNamaRakitan, u"NamaRakitan"_s}, {lblNamaCust, u"NamaCust"_s},
                                        {lblAlamat, u"Alamat"_s}, {lblKota, u"Kota"_s}})
-        showField(label, dmdMaster, field);
+        m_binder.bind(label, field);
     dbNamaCust = rows.add<QLineEdit>(u"Nama"_s, u"dbNamaCust"_s,
                                     {.field = u"NamaCust"_s, .width = 30, .length = 50, .beside = {lblNamaCust}});
     dbAlamat = rows.add<QLineEdit>(u"Alamat"_s, u"dbAlamat"_s,

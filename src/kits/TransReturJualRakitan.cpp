@@ -111,7 +111,7 @@ TFTransReturJualRakitan::TFTransReturJualRakitan(QWidget *parent) : app::Documen
     for (const auto &[label, field] :
          {std::pair{dbTransJual, u"TransJual"_s}, {lblKodeRakitan, u"KodeRakitan"_s}, {lblNamaRakitan, u"NamaRakitan"_s},
           {lNamaCust, u"NamaCust"_s}, {lAlamat, u"Alamat"_s}, {lKota, u"Kota"_s}})
-        showField(label, dmdMaster, field);
+        m_binder.bind(label, field);
     ui::FieldRows rows(this, m_binder);
     ui::FieldGrid transaksi;
     rows.into(transaksi);

@@ -114,7 +114,7 @@ TFTransSalesOrderRakitan::TFTransSalesOrderRakitan(QWidget *parent) : app::Docum
     addShownFields(dmdMaster, lineFigures<KitSaleHeader>());
     for (const auto &[label, field] : {std::pair{lblNamaRakitan, u"NamaRakitan"_s}, {lNamaCust, u"NamaCust"_s},
                                        {lAlamat, u"Alamat"_s}, {lKota, u"Kota"_s}})
-        showField(label, dmdMaster, field);
+        m_binder.bind(label, field);
     ui::FieldRows rows(this, m_binder);
     ui::FieldGrid transaksi;
     rows.into(transaksi);

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -212,6 +213,13 @@ QSpinBox *RecordBinder::bind(QSpinBox *spin, const QString &field)
     return spin;
 }
 
+QLabel *RecordBinder::bind(QLabel *label, const QString &field, Format format)
+{
+    m_bindings.push_back({label, field, Binding::Label, format, {}, {}, {}});
+    show(m_bindings.back());
+    return label;
+}
+
 void RecordBinder::onLeave(QLineEdit *edit, std::function<void()> hook)
 {
     edit->installEventFilter(this);
@@ -338,6 +346,9 @@ void RecordBinder::show(const Binding &b)
         spin->setValue(value.isNull() ? spin->minimum() : int(db::values::toInteger(value)));
         break;
     }
+    case Binding::Label:
+        static_cast<QLabel *>(b.widget.data())->setText(displayText(value, b.format));
+        break;
     case Binding::Leave:
         break;
     }
@@ -348,6 +359,13 @@ void RecordBinder::showAll()
 {
     for (const Binding &b : m_bindings)
         show(b);
+}
+
+void RecordBinder::showLabels()
+{
+    for (const Binding &b : m_bindings)
+        if (b.kind == Binding::Label)
+            show(b);
 }
 
 void RecordBinder::showField(const QString &field)
@@ -391,7 +409,7 @@ void RecordBinder::commitAll()
 QWidget *RecordBinder::widgetFor(const QString &field) const
 {
     for (const Binding &b : m_bindings)
-        if (b.kind != Binding::Leave && b.field.compare(field, Qt::CaseInsensitive) == 0)
+        if (b.kind != Binding::Leave && b.kind != Binding::Label && b.field.compare(field, Qt::CaseInsensitive) == 0)
             return b.widget;
     return nullptr;
 }

@@ -7,6 +7,7 @@
 //   binder.bind(dbSatuan, "Satuan");            // a combo
 //   binder.bind(cbAktif, "Aktif");              // "Y" / "N"
 //   binder.bind(rbTempo, "JenisTransaksi", "Tempo");  // one of a group of radios
+//   binder.bind(lblNamaCust, "NamaCust");       // a label only shows its field
 //   binder.limitTo(Barang);                     // entries hold what the columns hold
 //
 // A line edit shows its field in its display format, and the plain value
@@ -28,6 +29,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
@@ -84,6 +86,10 @@ public:
     QRadioButton *bind(QRadioButton *radio, const QString &field, const QVariant &value);
     // A spin box writes its whole number; a null field shows its minimum.
     QSpinBox *bind(QSpinBox *spin, const QString &field);
+    // A label shows the field in its format as it changes (a name looked up
+    // beside its code, a figure of the lines); it never writes, and it is no
+    // entry of the field (widgetFor).
+    QLabel *bind(QLabel *label, const QString &field, Format format = Format::Text);
 
     // Runs `hook` when the focus leaves `edit` for another widget of the
     // form, for an entry that is not bound to a field (a code whose leaving
@@ -119,7 +125,7 @@ private:
     struct Binding {
         QPointer<QWidget> widget;
         QString field;
-        enum Kind { Line, Combo, Lookup, Check, Radio, Date, Spin, Leave } kind = Line;
+        enum Kind { Line, Combo, Lookup, Check, Radio, Date, Spin, Leave, Label } kind = Line;
         Format format = Format::Text;
         std::function<void()> onLeave;
         QVariant on, off;
@@ -129,6 +135,13 @@ private:
     void currentRowChanged(int) override { showAll(); }
     void rowChanged(int) override { showAll(); }
     void fieldChanged(int column) override;
+    // A record begun, posted, cancelled or removed: the labels show it (the
+    // entries are shown as they always were).
+    void rowInserted(int) override { showLabels(); }
+    void rowRemoved(int) override { showLabels(); }
+    void insertStarted(int) override { showLabels(); }
+    void insertCancelled(int) override { showLabels(); }
+    void showLabels();
     void datasetDestroyed() override { m_record = nullptr; }
 
     bool editable() const;

@@ -403,6 +403,35 @@ TEST(RecordBinder, RadiosWriteTheValueOfTheCheckedOneAndShowTheField)
     EXPECT_EQ(record.field(QStringLiteral("JenisTransaksi")).asString(), QStringLiteral("Tunai"));
 }
 
+TEST(RecordBinder, ALabelShowsItsFieldInItsFormatAsTheRecordChanges)
+{
+    db::MemTable record;
+    record.addField(QStringLiteral("NamaCust"), db::FieldType::String);
+    record.addField(QStringLiteral("Nilai"), db::FieldType::Currency);
+    QObject owner;
+    ui::RecordBinder binder(record, &owner);
+    QLabel name;
+    QLabel value;
+    QLineEdit entry;
+    binder.bind(&name, QStringLiteral("NamaCust"));
+    binder.bind(&entry, QStringLiteral("NamaCust"));
+    binder.bind(&value, QStringLiteral("Nilai"), ui::Format::Money);
+
+    record.append();
+    record.field(QStringLiteral("NamaCust")).setValue(QStringLiteral("Toko Maju"));
+    record.field(QStringLiteral("Nilai")).setValue(QVariant::fromValue(db::Currency::fromInteger(1250000)));
+    EXPECT_EQ(name.text(), QStringLiteral("Toko Maju"));
+    EXPECT_EQ(value.text(), QStringLiteral("1.250.000"));
+    record.post();
+    record.append(); // a new record begun: nothing to show yet
+    EXPECT_EQ(name.text(), QString());
+    EXPECT_EQ(value.text(), QString());
+    record.cancel(); // back on the posted one
+    EXPECT_EQ(name.text(), QStringLiteral("Toko Maju"));
+    // The entry, not the label, is the field's widget.
+    EXPECT_EQ(binder.widgetFor(QStringLiteral("NamaCust")), &entry);
+}
+
 TEST(Guard, ShowsTheMessageOfEveryErrorKind)
 {
     EXPECT_EQ(ui::errorText(db::Error(1062, QStringLiteral("Duplicate entry 'A' for key 'PRIMARY'"))),
