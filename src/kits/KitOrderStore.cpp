@@ -132,7 +132,8 @@ SaveResult saveOnce(db::Connection &connection, KitSalesOrder &order, bool editM
         shared.items << l.KodeBrg;
     if (!isNew)
         shared.stored = {u"tr_pojualrakitan_m"_s, u"tr_pojualrakitan_d"_s, u"NoPo"_s, h.NoPo};
-    app::lockShared(connection, shared);
+    // The locks go with the number drawn, or with the header when none is.
+    app::postLockShared(connection, shared);
 
     if (!editMode) {
         h.NoPo = drawn.take([&] {
@@ -163,8 +164,10 @@ SaveResult saveOnce(db::Connection &connection, KitSalesOrder &order, bool editM
         db::Query rest(connection, u"delete from tr_pojualrakitan_d where NoPo=:po and ItemPo>:n"_s);
         rest.bind(u"po"_s, h.NoPo);
         rest.bind(u"n"_s, n);
-        rest.exec();
+        rest.post();
     }
+    // The delivered quantities counted again, sent with the COMMIT: the
+    // whole order costs the server one wait after its number.
     recountKitOrder(connection, h.NoPo);
     bracket.commit();
     return SaveResult::saved(h.NoPo, isNew);

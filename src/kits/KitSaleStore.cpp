@@ -213,13 +213,17 @@ void recountOrderLine(db::Connection &c, const QString &noPO, int itemPO)
     q.exec();
 }
 
-// An order's delivered kits: the sum of the kits of its sales.
-void recountOrder(db::Connection &c, const QString &noPO)
+// An order's delivered kits: the sum of the kits of its sales; `posted`:
+// sent with the connection's next statement (db::Connection::post).
+void recountOrder(db::Connection &c, const QString &noPO, bool posted = false)
 {
     db::Query q(c, u"update tr_pojualrakitan_m set sdhterima=(select coalesce(sum(jmlrakitan),0)"
                    u" from tr_jualrakitan_m where NoPo=:po) where NoPo=:po"_s);
     q.bind(u"po"_s, noPO);
-    q.exec();
+    if (posted)
+        q.post();
+    else
+        q.exec();
 }
 
 // The journal of the sale as it stands; empty, or the refusal to show.
@@ -673,8 +677,8 @@ void recountKitOrder(db::Connection &connection, const QString &noPO)
     db::Query q(connection, u"update tr_pojualrakitan_d p set p.sdhterima=(select coalesce(sum(d.jml),0)"
                             u" from tr_jualrakitan_d d where d.NoPo=p.NoPo and d.ItemPO=p.ItemPo) where p.NoPo=:po"_s);
     q.bind(u"po"_s, noPO);
-    q.exec();
-    recountOrder(connection, noPO);
+    q.post();
+    recountOrder(connection, noPO, true);
 }
 
 db::Currency HitungBayar(db::Connection &connection, const QString &code, const QString &number)
