@@ -39,4 +39,38 @@ output::PickList warehousePick()
     return output::pickFrom(&TFlistGudang::KodeGd);
 }
 
+namespace {
+
+template <class List>
+NamedPick namedPick(QString List::*code, QString List::*name)
+{
+    return [code, name](QWidget *parent) {
+        List list(parent);
+        list.showModal();
+        return std::pair{list.*code, list.*name};
+    };
+}
+
+} // namespace
+
+NamedPick supplierNamedPick()
+{
+    return namedPick(&TFlistSupplier::KodeSupp, &TFlistSupplier::NamaSupp);
+}
+
+NamedPick customerNamedPick()
+{
+    return namedPick(&TFlistCustomer::KodeCust, &TFlistCustomer::NamaCust);
+}
+
+bool pickSupplierInto(QWidget *parent, QLineEdit *codeEntry, QLabel *nameLabel)
+{
+    return pickInto(parent, &TFlistSupplier::KodeSupp, &TFlistSupplier::NamaSupp, codeEntry, nameLabel);
+}
+
+bool pickCustomerInto(QWidget *parent, QLineEdit *codeEntry, QLabel *nameLabel)
+{
+    return pickInto(parent, &TFlistCustomer::KodeCust, &TFlistCustomer::NamaCust, codeEntry, nameLabel);
+}
+
 } // namespace masterdata

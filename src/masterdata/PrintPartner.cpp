@@ -4,9 +4,8 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
-#include "masterdata/ListCustomer.h"
+#include "masterdata/FilterPicks.h"
 #include "masterdata/ListSales.h"
-#include "masterdata/ListSupplier.h"
 #include "output/ReportFilter.h"
 #include "output/ZoralExcel.h"
 #include "platform/report/Engine.h"
@@ -152,20 +151,6 @@ bool checkCode(QLineEdit *code, QLabel *name, const QString &select, const QStri
     return true;
 }
 
-
-// The pick list's choice put into the code entry, its name beside it;
-// false when the list was left without one.
-template <class List>
-bool pickInto(QWidget *parent, QString List::*code, QString List::*name, QLineEdit *codeEntry, QLabel *nameLabel)
-{
-    List list(parent);
-    list.showModal();
-    if ((list.*code).isEmpty())
-        return false;
-    codeEntry->setText(list.*code);
-    nameLabel->setText(list.*name);
-    return true;
-}
 
 } // namespace
 
@@ -549,7 +534,7 @@ void TFPrintCustomer::orderBy(const QString &field)
 
 void TFPrintCustomer::pickCustomer()
 {
-    if (pickInto(this, &TFlistCustomer::KodeCust, &TFlistCustomer::NamaCust, dbKodeCust, lblNamaCust))
+    if (pickCustomerInto(this, dbKodeCust, lblNamaCust))
         checkKodeCust();
 }
 
@@ -732,7 +717,7 @@ void TFPrintSupplier::orderBy(const QString &field)
 
 void TFPrintSupplier::pickSupplier()
 {
-    if (pickInto(this, &TFlistSupplier::KodeSupp, &TFlistSupplier::NamaSupp, dbKodeSupp, lblNamaSupp))
+    if (pickSupplierInto(this, dbKodeSupp, lblNamaSupp))
         checkKodeSupp();
 }
 

@@ -1,7 +1,7 @@
 #include "purchasing/KartuHutang.h"
 
 #include "app/Dmodul.h"
-#include "masterdata/ListSupplier.h"
+#include "masterdata/FilterPicks.h"
 #include "output/ReportFilter.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
@@ -240,13 +240,8 @@ void TFPrintKartuHutang::EditKodeSupp()
 
 void TFPrintKartuHutang::pickSupplier()
 {
-    masterdata::TFlistSupplier list(this);
-    list.showModal();
-    if (list.KodeSupp.isEmpty())
-        return;
-    dbKodeSupp->setText(list.KodeSupp);
-    lNamaSupplier->setText(list.NamaSupp);
-    EditKodeSupp();
+    if (masterdata::pickSupplierInto(this, dbKodeSupp, lNamaSupplier))
+        EditKodeSupp();
 }
 
 PayablesCardFilter TFPrintKartuHutang::filter() const

@@ -2,7 +2,7 @@
 
 #include "app/Dmodul.h"
 #include "app/SetupTable.h"
-#include "masterdata/ListSupplier.h"
+#include "masterdata/FilterPicks.h"
 #include "output/ReportFilter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
@@ -55,11 +55,7 @@ const trade::StoredPositionSide &supplierStoredPosition()
             {u"Hutang"_s, u"Hutang"_s, 16, u"#,##0"_s},
             {u"Keterangan"_s, u"Keterangan"_s, 30},
         },
-        [](QWidget *parent) {
-            masterdata::TFlistSupplier list(parent);
-            list.showModal();
-            return std::pair{list.KodeSupp, list.NamaSupp};
-        },
+        masterdata::supplierNamedPick(),
         [](QWidget *parent, const QString &code, const QString &name) { TFPrintKartuHutang::showFor(parent, code, name); },
     };
     return side;
@@ -287,13 +283,8 @@ void TfPrintPosisiHutangPeriode::CekKodeSupp()
 
 void TfPrintPosisiHutangPeriode::pickSupplier()
 {
-    masterdata::TFlistSupplier list(this);
-    list.showModal();
-    if (list.KodeSupp.isEmpty())
-        return;
-    dbKodeSupp->setText(list.KodeSupp);
-    lNamaSupplier->setText(list.NamaSupp);
-    CekKodeSupp();
+    if (masterdata::pickSupplierInto(this, dbKodeSupp, lNamaSupplier))
+        CekKodeSupp();
 }
 
 void TfPrintPosisiHutangPeriode::fillReportData(int, report::Data &data) const

@@ -2,7 +2,7 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
-#include "masterdata/ListCustomer.h"
+#include "masterdata/FilterPicks.h"
 #include "output/ReportFilter.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
@@ -162,13 +162,8 @@ void TFPrintKartuPiutang::EditKodeCust()
 
 void TFPrintKartuPiutang::pickCustomer()
 {
-    masterdata::TFlistCustomer list(this);
-    list.showModal();
-    if (list.KodeCust.isEmpty())
-        return;
-    dbKodeCust->setText(list.KodeCust);
-    lNamaCustomer->setText(list.NamaCust);
-    EditKodeCust();
+    if (masterdata::pickCustomerInto(this, dbKodeCust, lNamaCustomer))
+        EditKodeCust();
 }
 
 void TFPrintKartuPiutang::fill(const QString &orderBy)

@@ -4,7 +4,7 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
-#include "masterdata/ListCustomer.h"
+#include "masterdata/FilterPicks.h"
 #include "output/ReportFilter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
@@ -101,11 +101,7 @@ const trade::StoredPositionSide &customerStoredPosition()
             {u"Piutang"_s, u"Piutang"_s, 16, u"#,##0.00"_s},
             {u"Keterangan"_s, u"Keterangan"_s, 30},
         },
-        [](QWidget *parent) {
-            masterdata::TFlistCustomer list(parent);
-            list.showModal();
-            return std::pair{list.KodeCust, list.NamaCust};
-        },
+        masterdata::customerNamedPick(),
         [](QWidget *parent, const QString &code, const QString &name) { openCard(parent, code, name); },
     };
     return side;
@@ -386,13 +382,8 @@ void TFPrintPosisiPiutangPeriode::CekKodeCust()
 
 void TFPrintPosisiPiutangPeriode::pickCustomer()
 {
-    masterdata::TFlistCustomer list(this);
-    list.showModal();
-    if (list.KodeCust.isEmpty())
-        return;
-    dbKodeCust->setText(list.KodeCust);
-    lNamaCustomer->setText(list.NamaCust);
-    CekKodeCust();
+    if (masterdata::pickCustomerInto(this, dbKodeCust, lNamaCustomer))
+        CekKodeCust();
 }
 
 void TFPrintPosisiPiutangPeriode::fillReportData(int, report::Data &data) const
