@@ -20,6 +20,14 @@ output::PickList customerPick();  // TFlistCustomer: KodeCust
 output::PickList salesPick();     // TFlistSales: KodeSales
 output::PickList warehousePick(); // TFlistGudang: KodeGd
 
+// The code typed, looked up in its master table (`select` reads code and name
+// by the value `key`): both shown; an unknown code is refused with the warning
+// "<what> <code> Tidak Ada ..!", the name cleared, the focus back on the entry.
+bool lookUpCode(QLineEdit *code, QLabel *name, const QString &select, const QString &key, const QString &what);
+// lookUpCode over tm_supplier and tm_customer.
+bool lookUpSupplier(QLineEdit *code, QLabel *name);
+bool lookUpCustomer(QLineEdit *code, QLabel *name);
+
 // The pick list's choice put into the code entry, its name beside it;
 // false when the list was left without one.
 template <class List>

@@ -127,28 +127,14 @@ bool orderByTitle(const db::Query &list, const QString &field, QString &orderFie
     return true;
 }
 
-// The code typed, looked up in its master table (`select` reads code and
-// name by the value `key`): the name shown beside it; an unknown code is refused with
-// a warning naming `what`, the focus back on the entry; an empty code passes.
+// lookUpCode where an empty code passes (no filter), its name cleared.
 bool checkCode(QLineEdit *code, QLabel *name, const QString &select, const QString &key, const QString &what)
 {
-    const QString typed = code->text().trimmed();
-    if (typed.isEmpty()) {
+    if (code->text().trimmed().isEmpty()) {
         name->clear();
         return true;
     }
-    db::Query q(app::Dmodul->dbMydac, select);
-    q.bind(key, typed);
-    q.open();
-    if (q.isEmpty()) {
-        ui::Dialogs::warning(what + u" "_s + typed + u" Tidak Ada ..!"_s);
-        name->clear();
-        code->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    code->setText(q.field(0).asString());
-    name->setText(q.field(1).asString());
-    return true;
+    return lookUpCode(code, name, select, key, what);
 }
 
 

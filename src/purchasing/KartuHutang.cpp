@@ -224,17 +224,7 @@ void TFPrintKartuHutang::showFor(QWidget *parent, const QString &kodeSupp, const
 
 void TFPrintKartuHutang::EditKodeSupp()
 {
-    const QString code = dbKodeSupp->text().trimmed();
-    db::Query q(app::Dmodul->dbMydac, u"SELECT KodeSupp, NamaSupp FROM tm_supplier WHERE KodeSupp = :Kode"_s);
-    q.bind(u"Kode"_s, code);
-    q.open();
-    if (q.isEmpty()) {
-        lNamaSupplier->clear();
-        ui::Dialogs::warning(u"Kode Supplier "_s + code + u" Tidak Ada ..!"_s);
-    } else {
-        dbKodeSupp->setText(q.field(u"KodeSupp"_s).asString());
-        lNamaSupplier->setText(q.field(u"NamaSupp"_s).asString());
-    }
+    masterdata::lookUpSupplier(dbKodeSupp, lNamaSupplier);
     dbKodeSupp->setFocus(Qt::OtherFocusReason);
 }
 

@@ -267,18 +267,8 @@ void TfPrintPosisiHutangPeriode::GridDblClick()
 
 void TfPrintPosisiHutangPeriode::CekKodeSupp()
 {
-    db::Query q(app::Dmodul->dbMydac, u"SELECT KodeSupp, NamaSupp FROM tm_supplier WHERE KodeSupp = :Kode"_s);
-    q.bind(u"Kode"_s, dbKodeSupp->text().trimmed());
-    q.open();
-    if (q.isEmpty()) {
-        lNamaSupplier->clear();
-        ui::Dialogs::warning(u"Kode Supplier "_s + dbKodeSupp->text().trimmed() + u" Tidak Ada ..!"_s);
-        dbKodeSupp->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    dbKodeSupp->setText(q.field(u"KodeSupp"_s).asString());
-    lNamaSupplier->setText(q.field(u"NamaSupp"_s).asString());
-    keys().focusNext();
+    if (masterdata::lookUpSupplier(dbKodeSupp, lNamaSupplier))
+        keys().focusNext();
 }
 
 void TfPrintPosisiHutangPeriode::pickSupplier()

@@ -41,23 +41,6 @@ namespace wholesale {
 namespace {
 
 
-// The customer's code and name; false (with the warning) when unknown.
-bool checkCustomer(QLineEdit *code, QLabel *name)
-{
-    db::Query q(app::Dmodul->dbMydac, u"SELECT KodeCust, NamaCust FROM tm_customer WHERE KodeCust = :Kode"_s);
-    q.bind(u"Kode"_s, code->text().trimmed());
-    q.open();
-    if (q.isEmpty()) {
-        name->clear();
-        ui::Dialogs::warning(u"Kode Customer "_s + code->text().trimmed() + u" Tidak Ada ..!"_s);
-        code->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    code->setText(q.field(u"KodeCust"_s).asString());
-    name->setText(q.field(u"NamaCust"_s).asString());
-    return true;
-}
-
 void openCard(QWidget *parent, const QString &code, const QString &name)
 {
     TFPrintKartuPiutang card(parent);
@@ -376,7 +359,7 @@ void TFPrintPosisiPiutangPeriode::GridDblClick()
 
 void TFPrintPosisiPiutangPeriode::CekKodeCust()
 {
-    if (checkCustomer(dbKodeCust, lNamaCustomer))
+    if (masterdata::lookUpCustomer(dbKodeCust, lNamaCustomer))
         keys().focusNext();
 }
 
