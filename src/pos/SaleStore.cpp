@@ -579,10 +579,7 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
                 written = writer.write(ledger::JournalWriter::Action::DeleteDetail, journalDocument(h, settings.userName),
                                        saleJournal(h, settings.accounts));
             } catch (const ledger::JournalWriter::Refusal &e) {
-                bracket.rollback();
-                result.outcome = DeleteResult::Refused;
-                result.message = e.message() + u" ..!"_s;
-                return result;
+                return app::finishDelete(bracket, e.message() + u" ..!"_s, false);
             }
         }
     } else {
@@ -594,24 +591,12 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
         // The journal goes with its sale, whatever the PC's journal switch.
         written = writer.write(ledger::JournalWriter::Action::DeleteMaster, journalDocument(h, settings.userName), {});
     }
-    if (written == ledger::JournalWriter::Posted) {
-        bracket.rollback();
-        result.outcome = DeleteResult::Refused;
-        result.message = ledger::JournalWriter::postedDeleteMessage(u"No Penjualan : "_s, code, number);
-        return result;
-    }
-    if (dayJournalSale) {
-        const QString refusal = followDayJournal(connection, code, settings, h.TglJual, cashier);
-        if (!refusal.isEmpty()) {
-            bracket.rollback();
-            result.outcome = DeleteResult::Refused;
-            result.message = refusal;
-            return result;
-        }
-    }
-    bracket.commit();
-    result.outcome = DeleteResult::Deleted;
-    return result;
+    QString refusal;
+    if (written == ledger::JournalWriter::Posted)
+        refusal = ledger::JournalWriter::postedDeleteMessage(u"No Penjualan : "_s, code, number);
+    else if (dayJournalSale)
+        refusal = followDayJournal(connection, code, settings, h.TglJual, cashier);
+    return app::finishDelete(bracket, refusal, !linesLeft);
 }
 
 } // namespace pos
