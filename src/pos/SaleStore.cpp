@@ -482,10 +482,8 @@ SaveResult saveSale(db::Connection &connection, SaleHeader &header, const std::v
     }
     // A deadlock runs the save again with the number drawn once; so does
     // the user after an outcome that was not known (see app::DrawnNumber).
-    SaveResult r = db::retryDeadlocks([&] { return saveSaleOnce(connection, header, lines, settings, stored, drawn); });
-    if (r.outcome == SaveResult::Saved)
-        drawn.forget();
-    return r;
+    return app::saveKeepingNumber(drawn,
+                                  [&] { return saveSaleOnce(connection, header, lines, settings, stored, drawn); });
 }
 
 DeleteResult deleteStored(db::Connection &connection, const QString &code, const QString &number, int itemJual,
@@ -493,11 +491,8 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
 {
     DeleteResult result;
     const ledger::JournalWriter writer(connection);
-    if (writer.isPosted(code, number)) {
-        result.outcome = DeleteResult::Refused;
-        result.message = ledger::JournalWriter::postedDeleteMessage(u"No Penjualan : "_s, code, number);
-        return result;
-    }
+    if (writer.isPosted(code, number))
+        return DeleteResult::refused(ledger::JournalWriter::postedDeleteMessage(u"No Penjualan : "_s, code, number));
     // The question comes before the transaction; whether stored lines are
     // left, which it names, is read again inside it.
     const app::AskedFigures<bool> stored([&] {
@@ -525,12 +520,8 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
     if (!confirm(question))
         return result;
     db::AutocommitBracket bracket(connection);
-    if (stored.changed()) {
-        bracket.rollback();
-        result.outcome = DeleteResult::Refused;
-        result.message = app::changedMeanwhile(u"No Penjualan : "_s + code + u"-"_s + number, u"Hapus"_s);
-        return result;
-    }
+    if (stored.changed())
+        return app::deleteChangedMeanwhile(bracket, u"No Penjualan : "_s + code + u"-"_s + number);
     if (returnedRefusal()) {
         bracket.rollback();
         return result;
