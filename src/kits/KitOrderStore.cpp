@@ -201,11 +201,9 @@ app::DocumentSaveResult saveKitOrder(db::Connection &connection, KitSalesOrder &
     // A deadlock runs the save again with the number drawn once; so does
     // the user after an outcome that was not known (see app::DrawnNumber).
     const SaveResult r =
-        db::retryDeadlocks([&] { return saveOnce(connection, order, editMode, isNew, transPo, drawn); });
+        app::saveKeepingNumber(drawn, [&] { return saveOnce(connection, order, editMode, isNew, transPo, drawn); });
     if (r.outcome != SaveResult::Saved && !editMode)
         h.NoPo.clear();
-    if (r.outcome == SaveResult::Saved)
-        drawn.forget();
     return r;
 }
 
@@ -274,11 +272,9 @@ QString deliveringSale(db::Connection &connection, const QString &noPo, int item
 
 DeleteResult deliveredRefusal(const QString &noPo, int itemPo, const QString &sale)
 {
-    DeleteResult r;
-    r.outcome = DeleteResult::Refused;
-    r.message = u"Detil salesorder No Sales Order : '"_s + noPo + u"', No Item : "_s + QString::number(itemPo)
-                + u" sudah dikirim oleh Penjualan Rakitan No : '"_s + sale + u"', tidak bisa dihapus ..!"_s;
-    return r;
+    return DeleteResult::refused(u"Detil salesorder No Sales Order : '"_s + noPo + u"', No Item : "_s
+                                 + QString::number(itemPo) + u" sudah dikirim oleh Penjualan Rakitan No : '"_s + sale
+                                 + u"', tidak bisa dihapus ..!"_s);
 }
 
 } // namespace

@@ -534,11 +534,9 @@ SaveResult saveKitSale(db::Connection &connection, KitSale &sale, const SaveSett
     // the user after an outcome that was not known (see app::DrawnNumber).
     const QString typed = h.NoJual;
     const SaveResult r =
-        db::retryDeadlocks([&] { return saveOnce(connection, sale, settings, stored, drawn); });
+        app::saveKeepingNumber(drawn, [&] { return saveOnce(connection, sale, settings, stored, drawn); });
     if (r.outcome != SaveResult::Saved && !settings.editMode)
         h.NoJual = typed; // not stored now: the number stays the entry's, kept in `drawn`
-    if (r.outcome == SaveResult::Saved)
-        drawn.forget();
     return r;
 }
 
@@ -720,11 +718,8 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
 {
     DeleteResult result;
     const ledger::JournalWriter writer(connection);
-    if (writer.isPosted(code, number)) {
-        result.outcome = DeleteResult::Refused;
-        result.message = ledger::JournalWriter::postedDeleteMessage(u"No Penjualan : "_s, code, number);
-        return result;
-    }
+    if (writer.isPosted(code, number))
+        return DeleteResult::refused(ledger::JournalWriter::postedDeleteMessage(u"No Penjualan : "_s, code, number));
     // The question names what goes: read without a lock, asked, and read
     // again once the sale's customer and items are held.
     struct Figures {
@@ -766,12 +761,8 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
         app::SharedRows shared;
         shared.stored = {u"tr_jualrakitan_m"_s, u"tr_jualrakitan_d"_s, u"NoJual"_s, number};
         app::lockShared(connection, shared);
-        if (asked.changed()) {
-            bracket.rollback();
-            r.outcome = DeleteResult::Refused;
-            r.message = app::changedMeanwhile(saleLabel(code, number), u"Hapus"_s);
-            return r;
-        }
+        if (asked.changed())
+            return app::deleteChangedMeanwhile(bracket, saleLabel(code, number));
         KitSale &sale = *loaded;
         const std::vector<KitSaleLine> &lines = sale.lines();
         const auto line =

@@ -324,10 +324,7 @@ Result ApplyData(db::Connection &connection, SaleHeader &header, const std::vect
     }
     // A deadlock runs the save again, with the number drawn the first time;
     // so does the user after an outcome that was not known (app::DrawnNumber).
-    Result r = db::retryDeadlocks([&] { return applyDataOnce(connection, header, lines, settings, drawn); });
-    if (r.outcome == Result::Saved)
-        drawn.forget();
-    return r;
+    return app::saveKeepingNumber(drawn, [&] { return applyDataOnce(connection, header, lines, settings, drawn); });
 }
 
 void ApplyDel(db::Connection &connection, const SaleHeader &header, const std::vector<SaleLine> &lines)
