@@ -27,7 +27,35 @@ namespace purchasing {
 
 namespace {
 
-const QString kLayout = u"LapKartuHutang"_s;
+
+// The suppliers' card: printed on its built-in layout.
+const trade::PartnerCardSide &supplierCard()
+{
+    static const trade::PartnerCardSide side{
+        u"FPrintKartuHutang"_s,
+        u"Laporan Kartu Hutang"_s,
+        u"tm_supplier"_s,
+        u"KodeSupp"_s,
+        u"NamaSupp"_s,
+        u"btnKodeSupp"_s,
+        u"lNamaSupplier"_s,
+        u"Kode Supplier harus diisi"_s,
+        u"Supplier"_s,
+        masterdata::pickSupplierInto,
+        {0, {}, u"LapKartuHutang"_s},
+        {
+            {u"Tanggal"_s, u"Tanggal"_s, 12, u"dd mmm yyyy"_s},
+            {u"Kode"_s, u"Kode"_s, 18},
+            {u"Ref"_s, u"No. Referensi"_s, 16},
+            {u"NoBukti"_s, u"No Nota"_s, 18},
+            {u"Debet"_s, u"Debet"_s, 14, u"#,##0"_s},
+            {u"Kredit"_s, u"Kredit"_s, 14, u"#,##0"_s},
+            {u"Saldo"_s, u"Saldo"_s, 14, u"#,##0"_s},
+        },
+        {u"Tanggal"_s, u"Kode"_s, u"Ref"_s, u"NoBukti"_s, u"Debet"_s, u"Kredit"_s, u"Saldo"_s, u"Urut"_s},
+    };
+    return side;
+}
 
 // The supplier, typed in capitals; "...", F1 and the name beside it are the
 // form's, which checks the code.
@@ -155,11 +183,8 @@ void openPayablesCard(db::Query &card, const QString &kodeSupp, const QString &o
     trade::runBalance(card, u"Debet"_s, u"Kredit"_s, u"Saldo"_s);
 }
 
-TFPrintKartuHutang::TFPrintKartuHutang(QWidget *parent)
-    : output::ReportDialog(parent, u"FPrintKartuHutang"_s, u"Laporan Kartu Hutang"_s, output::PeriodRule::Open)
+TFPrintKartuHutang::TFPrintKartuHutang(QWidget *parent) : trade::PartnerCardForm(supplierCard(), parent)
 {
-    withoutPeriod();
-
     dmdData.addField(u"Tanggal"_s, db::FieldType::DateTime);
     for (const QString &f : {u"Kode"_s, u"Ref"_s, u"NoBukti"_s})
         dmdData.addField(f, db::FieldType::String);
@@ -168,58 +193,14 @@ TFPrintKartuHutang::TFPrintKartuHutang(QWidget *parent)
     dmdData.addField(u"Urut"_s, db::FieldType::String);
 
     cardFilters().create(*this);
-    dbKodeSupp->setMaxLength(10);
-    btnKodeSupp = ui::button(this, u"..."_s, u"btnKodeSupp"_s, [this] { pickSupplier(); });
-    lNamaSupplier = ui::make<QLabel>(this, u"lNamaSupplier"_s);
-
-    btnKeluar = keluarButtons();
-    // F8 prints what the card holds (its callers fill it before showing
-    // it) on the built-in layout; a right click exports it.
-    KeepHeader = true;
-    Report print;
-    print.layout = kLayout;
-    print.withoutDisplay = true;
-    print.exporter = [this] { exportCard(); };
-    const int report = addReport(print);
-    btnCetak = addPrintButton(u"F8 - &Cetak"_s, u"btnCetak"_s, report);
-    addDesignButton(u"1"_s, u"btnDesign1"_s, report);
-
-    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
-    Grid->setDataset(&dmdData);
-    Grid->setColumns({
-        {u"Tanggal"_s, u"Tanggal"_s, 12, u"dd mmm yyyy"_s},
-        {u"Kode"_s, u"Kode"_s, 18},
-        {u"Ref"_s, u"No. Referensi"_s, 16},
-        {u"NoBukti"_s, u"No Nota"_s, 18},
-        {u"Debet"_s, u"Debet"_s, 14, u"#,##0"_s},
-        {u"Kredit"_s, u"Kredit"_s, 14, u"#,##0"_s},
-        {u"Saldo"_s, u"Saldo"_s, 14, u"#,##0"_s},
-    });
-    Grid->setSortHandler([this](const QString &field) { ui::runGuarded([this, field] { sortBy(field); }); });
-    Grid->setTitleSorting(true);
-
-    ui::FieldGrid filters;
-    cardFilters().place(*this, filters);
-    finishLayout(filters.layout(), {Grid});
-    keys().bind(Qt::Key_F1, [this] { pickSupplier(); }, dbKodeSupp);
-    keys().onEnter(dbKodeSupp, [this] { EditKodeSupp(); });
-    dbKodeSupp->setFocus(Qt::OtherFocusReason); // the hidden period boxes and the buttons come first
-}
-
-TFPrintKartuHutang::~TFPrintKartuHutang()
-{
-    Grid->setDataset(nullptr);
+    makePartnerWidgets(dbKodeSupp, btnKodeSupp, lNamaSupplier);
+    finishForm([this](ui::FieldGrid &filters) { cardFilters().place(*this, filters); });
 }
 
 void TFPrintKartuHutang::showFor(QWidget *parent, const QString &kodeSupp, const QString &namaSupp)
 {
     TFPrintKartuHutang card(parent);
-    card.dbKodeSupp->setText(kodeSupp);
-    if (!namaSupp.isEmpty())
-        card.lNamaSupplier->setText(namaSupp);
-    card.btnDisplayClick();
-    card.dbKodeSupp->setEnabled(false);
-    card.showModal();
+    card.showFilledFor(kodeSupp, namaSupp);
 }
 
 void TFPrintKartuHutang::EditKodeSupp()
@@ -228,15 +209,14 @@ void TFPrintKartuHutang::EditKodeSupp()
     dbKodeSupp->setFocus(Qt::OtherFocusReason);
 }
 
-void TFPrintKartuHutang::pickSupplier()
-{
-    if (masterdata::pickSupplierInto(this, dbKodeSupp, lNamaSupplier))
-        EditKodeSupp();
-}
-
 PayablesCardFilter TFPrintKartuHutang::filter() const
 {
     return cardFilters().read(*this);
+}
+
+QString TFPrintKartuHutang::cardCode() const
+{
+    return filter().kodeSupp;
 }
 
 void TFPrintKartuHutang::fill(const QString &orderBy)
@@ -244,59 +224,6 @@ void TFPrintKartuHutang::fill(const QString &orderBy)
     db::Query q(app::Dmodul->dbMydac);
     openPayablesCard(q, filter().kodeSupp, orderBy); // a failing statement keeps the rows shown
     dmdData.loadFrom(q);
-}
-
-void TFPrintKartuHutang::openResults()
-{
-    const QString code = filter().kodeSupp;
-    if (code.isEmpty()) {
-        ui::Dialogs::warning(u"Kode Supplier harus diisi"_s);
-        dbKodeSupp->setFocus(Qt::OtherFocusReason);
-        refuseResults();
-        return;
-    }
-    db::Query name(app::Dmodul->dbMydac, u"SELECT NamaSupp FROM tm_supplier WHERE KodeSupp = :Kode"_s);
-    name.bind(u"Kode"_s, code);
-    name.open();
-    m_header = code + u" - "_s + name.field(u"NamaSupp"_s).asString();
-    fill({});
-    m_sortField = u"NoBukti"_s;
-    m_sortDescending = false;
-}
-
-void TFPrintKartuHutang::sortBy(const QString &field)
-{
-    static const QStringList queried{u"Tanggal"_s, u"Kode"_s, u"Ref"_s, u"NoBukti"_s, u"Debet"_s, u"Kredit"_s,
-                                     u"Saldo"_s, u"Urut"_s};
-    if (filter().kodeSupp.isEmpty() || !queried.contains(field, Qt::CaseInsensitive))
-        return;
-    if (field.compare(m_sortField, Qt::CaseInsensitive) == 0)
-        m_sortDescending = !m_sortDescending;
-    m_sortField = field;
-    fill(db::quoteIdentifier(field) + (m_sortDescending ? u" DESC"_s : u" ASC"_s));
-    Grid->setSortState(field, m_sortDescending);
-}
-
-void TFPrintKartuHutang::btnCetakClick()
-{
-    printReport(0);
-}
-
-void TFPrintKartuHutang::fillReportData(int, report::Data &data) const
-{
-    data.setPipeline(u"main"_s, dmdData);
-    data.setParameter(u"Supplier"_s, m_header);
-}
-
-QString TFPrintKartuHutang::periodText(const QDate &, const QDate &) const
-{
-    return u"--"_s;
-}
-
-void TFPrintKartuHutang::exportCard()
-{
-    auto exporter = output::TZoralExport::CreateMemData(dmdData);
-    exporter->Execute();
 }
 
 } // namespace purchasing

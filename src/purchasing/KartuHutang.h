@@ -13,17 +13,11 @@
 #include "output/ReportForm.h"
 #include "platform/db/MemTable.h"
 #include "trade/KartuPiutangData.h"
+#include "trade/PartnerCardForm.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace report {
-class Layout;
-}
-namespace ui {
-class DbGrid;
-}
 
 namespace purchasing {
 
@@ -43,19 +37,13 @@ struct PayablesCardFilter {
 };
 
 // "Display" / F3 (the base's) fills the card.
-class TFPrintKartuHutang : public output::ReportDialog {
+class TFPrintKartuHutang : public trade::PartnerCardForm {
     Q_OBJECT
 public:
     explicit TFPrintKartuHutang(QWidget *parent = nullptr);
-    ~TFPrintKartuHutang() override;
 
     // Enter in the code box: the supplier's stored code and name.
     void EditKodeSupp();
-    // F8: the printed card in the preview; a right click exports the card.
-    void btnCetakClick();
-    void exportCard();
-    // A title click: the card re-sorted on that column.
-    void sortBy(const QString &field);
 
     // Fills a card for the code and shows it modally with the code box
     // disabled (the positions' double click).
@@ -64,25 +52,14 @@ public:
     QLineEdit *dbKodeSupp;
     QPushButton *btnKodeSupp;
     QLabel *lNamaSupplier;
-    QPushButton *btnCetak;
-    QPushButton *btnKeluar; // the base's "Close" (keluarButtons())
-    ui::DbGrid *Grid;
-    db::MemTable dmdData;
 
 protected:
-    void openResults() override;
-    void fillReportData(int report, report::Data &data) const override;
-    // The card has no period: "--".
-    QString periodText(const QDate &from, const QDate &to) const override;
+    QString cardCode() const override;
+    void codeEntered() override { EditKodeSupp(); }
+    void fill(const QString &orderBy) override;
 
 private:
-    void pickSupplier();
-    void fill(const QString &orderBy);
     PayablesCardFilter filter() const;
-
-    QString m_header;
-    QString m_sortField = QStringLiteral("NoBukti");
-    bool m_sortDescending = false;
 };
 
 } // namespace purchasing

@@ -400,12 +400,8 @@ void TfLapEvaluasiPiutang::GridDblClick()
 {
     if (QDisplay.isEmpty() || QDisplay.recNo() < 0)
         return;
-    TFPrintKartuPiutang card(this);
-    card.dbKodeCust->setText(QDisplay.field(u"KodeCust"_s).asString());
-    card.lNamaCustomer->setText(QDisplay.field(u"NamaCust"_s).asString());
-    card.btnDisplayClick();
-    card.dbKodeCust->setEnabled(false);
-    card.showModal();
+    TFPrintKartuPiutang::showFor(this, QDisplay.field(u"KodeCust"_s).asString(),
+                                 QDisplay.field(u"NamaCust"_s).asString());
 }
 
 void TfLapEvaluasiPiutang::btnImportClick()

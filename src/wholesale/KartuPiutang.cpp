@@ -29,7 +29,43 @@ namespace wholesale {
 
 namespace {
 
-const QString kLayout = u"LapKartuPiutang"_s;
+
+// The customers' card: printed on the layout of its "Template" row.
+const trade::PartnerCardSide &customerCard()
+{
+    static const trade::PartnerCardSide side{
+        u"FPrintKartuPiutang"_s,
+        u"Laporan Kartu Piutang"_s,
+        u"tm_customer"_s,
+        u"KodeCust"_s,
+        u"NamaCust"_s,
+        u"btnKodeCust"_s,
+        u"lNamaCustomer"_s,
+        u"Kode Customer harus diisi"_s,
+        u"Customer"_s,
+        masterdata::pickCustomerInto,
+        {806, u"LapKartuPiutang"_s, u"LapKartuPiutang"_s},
+        {
+            {u"Tanggal"_s, u"Tanggal"_s, 12, u"dd mmm yyyy"_s},
+            {u"Kode"_s, u"Kode"_s, 18},
+            {u"Ref"_s, u"Ref"_s, 16},
+            {u"NoBukti"_s, u"NoBukti"_s, 16},
+            {u"Termin"_s, u"Termin"_s, 6},
+            {u"Divisi"_s, u"Divisi"_s, 12},
+            {u"UmurLunas"_s, u"Umur Lunas"_s, 10},
+            {u"UmurNotaKhusus"_s, u"UmurNota"_s, 8},
+            {u"Debet"_s, u"Debet"_s, 14, u"#,##0"_s},
+            {u"Kredit"_s, u"Kredit"_s, 14, u"#,##0"_s},
+            {u"Saldo"_s, u"Saldo"_s, 14, u"#,##0"_s},
+            {u"PlafonLimit"_s, u"Plafon Transaksi"_s, 14, u"#,##0"_s},
+            {u"SaldoPlafon"_s, u"Saldo Plafon"_s, 14, u"#,##0"_s},
+            {u"PlafonLimitSekarang"_s, u"Plafon Sekarang"_s, 14, u"#,##0"_s},
+        },
+        {u"Tanggal"_s, u"Kode"_s, u"Ref"_s, u"NoBukti"_s, u"Termin"_s, u"Divisi"_s, u"UmurLunas"_s, u"Debet"_s,
+         u"Kredit"_s, u"Saldo"_s, u"Urut"_s},
+    };
+    return side;
+}
 
 // The customer (typed in capitals; "...", F1 and the name beside it are the
 // form's, which checks the code) and the division, counted while shown.
@@ -53,66 +89,23 @@ const output::ReportFilter<TFPrintKartuPiutang, ReceivablesCardFilter> &cardFilt
 
 } // namespace
 
-TFPrintKartuPiutang::TFPrintKartuPiutang(QWidget *parent)
-    : output::ReportDialog(parent, u"FPrintKartuPiutang"_s, u"Laporan Kartu Piutang"_s, output::PeriodRule::Open)
+TFPrintKartuPiutang::TFPrintKartuPiutang(QWidget *parent) : trade::PartnerCardForm(customerCard(), parent)
 {
-    withoutPeriod();
-
     trade::defineCardFields(dmdData);
 
     cardFilters().create(*this);
-    dbKodeCust->setMaxLength(10);
-    btnKodeCust = ui::button(this, u"..."_s, u"btnKodeCust"_s, [this] { pickCustomer(); });
-    lNamaCustomer = ui::make<QLabel>(this, u"lNamaCustomer"_s);
-
-    btnKeluar = keluarButtons();
-    // F8 prints what the card holds (its callers fill it before showing
-    // it), on the layout of its "Template" row; a right click exports it.
-    KeepHeader = true;
-    Report print;
-    print.templateId = 806;
-    print.subgroup = kLayout;
-    print.layout = kLayout;
-    print.withoutDisplay = true;
-    print.exporter = [this] { exportCard(); };
-    const int report = addReport(print);
-    btnCetak = addPrintButton(u"F8 - &Cetak"_s, u"btnCetak"_s, report);
-    addDesignButton(u"1"_s, u"btnDesign1"_s, report);
-
-    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
-    Grid->setDataset(&dmdData);
-    Grid->setColumns({
-        {u"Tanggal"_s, u"Tanggal"_s, 12, u"dd mmm yyyy"_s},
-        {u"Kode"_s, u"Kode"_s, 18},
-        {u"Ref"_s, u"Ref"_s, 16},
-        {u"NoBukti"_s, u"NoBukti"_s, 16},
-        {u"Termin"_s, u"Termin"_s, 6},
-        {u"Divisi"_s, u"Divisi"_s, 12},
-        {u"UmurLunas"_s, u"Umur Lunas"_s, 10},
-        {u"UmurNotaKhusus"_s, u"UmurNota"_s, 8},
-        {u"Debet"_s, u"Debet"_s, 14, u"#,##0"_s},
-        {u"Kredit"_s, u"Kredit"_s, 14, u"#,##0"_s},
-        {u"Saldo"_s, u"Saldo"_s, 14, u"#,##0"_s},
-        {u"PlafonLimit"_s, u"Plafon Transaksi"_s, 14, u"#,##0"_s},
-        {u"SaldoPlafon"_s, u"Saldo Plafon"_s, 14, u"#,##0"_s},
-        {u"PlafonLimitSekarang"_s, u"Plafon Sekarang"_s, 14, u"#,##0"_s},
+    makePartnerWidgets(dbKodeCust, btnKodeCust, lNamaCustomer);
+    finishForm([this](ui::FieldGrid &filters) {
+        cardFilters().place(*this, filters);
+        lblDivisiJual = filters.captionAt(1, 0); // shown and hidden with its box
     });
-    Grid->setSortHandler([this](const QString &field) { ui::runGuarded([this, field] { sortBy(field); }); });
-    Grid->setTitleSorting(true);
-
-    ui::FieldGrid filters;
-    cardFilters().place(*this, filters);
-    lblDivisiJual = filters.captionAt(1, 0); // shown and hidden with its box
-    finishLayout(filters.layout(), {Grid});
-    keys().bind(Qt::Key_F1, [this] { pickCustomer(); }, dbKodeCust);
-    keys().onEnter(dbKodeCust, [this] { EditKodeCust(); });
-    dbKodeCust->setFocus(Qt::OtherFocusReason); // the hidden period boxes and the buttons come first
     loadDivisions();
 }
 
-TFPrintKartuPiutang::~TFPrintKartuPiutang()
+void TFPrintKartuPiutang::showFor(QWidget *parent, const QString &kodeCust, const QString &namaCust)
 {
-    Grid->setDataset(nullptr);
+    TFPrintKartuPiutang card(parent);
+    card.showFilledFor(kodeCust, namaCust);
 }
 
 void TFPrintKartuPiutang::loadDivisions()
@@ -149,12 +142,6 @@ void TFPrintKartuPiutang::EditKodeCust()
         keys().focusNext();
 }
 
-void TFPrintKartuPiutang::pickCustomer()
-{
-    if (masterdata::pickCustomerInto(this, dbKodeCust, lNamaCustomer))
-        EditKodeCust();
-}
-
 void TFPrintKartuPiutang::fill(const QString &orderBy)
 {
     const ReceivablesCardFilter f = filter();
@@ -167,67 +154,22 @@ void TFPrintKartuPiutang::fill(const QString &orderBy)
 void TFPrintKartuPiutang::openResults()
 {
     loadDivisions();
-    const ReceivablesCardFilter f = filter();
-    const QString &code = f.kodeCust;
-    if (code.isEmpty()) {
-        ui::Dialogs::warning(u"Kode Customer harus diisi"_s);
-        dbKodeCust->setFocus(Qt::OtherFocusReason);
-        refuseResults();
-        return;
-    }
-    db::Connection &conn = app::Dmodul->dbMydac;
-    db::Query name(conn, u"SELECT NamaCust FROM tm_customer WHERE KodeCust = :Kode"_s);
-    name.bind(u"Kode"_s, code);
-    name.open();
-    m_header = code + u" - "_s + name.field(u"NamaCust"_s).asString();
-    fill({});
-    m_sortField = u"NoBukti"_s;
-    m_sortDescending = false;
-    // The caches are the database's own recount of the customer, never the
-    // figure of this (possibly one-division) card.
-    trade::recountReceivables(conn, {code});
+    trade::PartnerCardForm::openResults();
 }
 
-void TFPrintKartuPiutang::sortBy(const QString &field)
+void TFPrintKartuPiutang::filled(const QString &code)
 {
-    const ReceivablesCardFilter f = filter();
-    const QString &code = f.kodeCust;
-    static const QStringList queried{u"Tanggal"_s, u"Kode"_s, u"Ref"_s, u"NoBukti"_s, u"Termin"_s, u"Divisi"_s,
-                                     u"UmurLunas"_s, u"Debet"_s, u"Kredit"_s, u"Saldo"_s, u"Urut"_s};
-    if (code.isEmpty() || !queried.contains(field, Qt::CaseInsensitive))
-        return;
-    if (field.compare(m_sortField, Qt::CaseInsensitive) == 0)
-        m_sortDescending = !m_sortDescending;
-    m_sortField = field;
-    fill(db::quoteIdentifier(field) + (m_sortDescending ? u" DESC"_s : u" ASC"_s));
-    Grid->setSortState(field, m_sortDescending);
+    trade::recountReceivables(app::Dmodul->dbMydac, {code});
+}
+
+QString TFPrintKartuPiutang::cardCode() const
+{
+    return filter().kodeCust;
 }
 
 report::Layout TFPrintKartuPiutang::layout() const
 {
     return layoutOf(0);
-}
-
-void TFPrintKartuPiutang::btnCetakClick()
-{
-    printReport(0);
-}
-
-void TFPrintKartuPiutang::fillReportData(int, report::Data &data) const
-{
-    data.setPipeline(u"main"_s, dmdData);
-    data.setParameter(u"Customer"_s, m_header);
-}
-
-QString TFPrintKartuPiutang::periodText(const QDate &, const QDate &) const
-{
-    return u"--"_s;
-}
-
-void TFPrintKartuPiutang::exportCard()
-{
-    auto exporter = output::TZoralExport::CreateMemData(dmdData);
-    exporter->Execute();
 }
 
 } // namespace wholesale

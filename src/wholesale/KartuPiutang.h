@@ -11,15 +11,12 @@
 #include "output/ReportForm.h"
 #include "platform/db/MemTable.h"
 #include "trade/KartuPiutangData.h"
+#include "trade/PartnerCardForm.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace ui {
-class DbGrid;
-}
 
 namespace wholesale {
 
@@ -30,19 +27,17 @@ struct ReceivablesCardFilter {
 };
 
 // "Display" / F3 (the base's) fills the card and has the caches recounted.
-class TFPrintKartuPiutang : public output::ReportDialog {
+class TFPrintKartuPiutang : public trade::PartnerCardForm {
     Q_OBJECT
 public:
     explicit TFPrintKartuPiutang(QWidget *parent = nullptr);
-    ~TFPrintKartuPiutang() override;
 
     // Enter in the code box: the customer's stored code and name.
     void EditKodeCust();
-    // F8: the printed card in the preview; a right click exports the card.
-    void btnCetakClick();
-    void exportCard();
-    // A title click: the card re-sorted on that column (nothing written).
-    void sortBy(const QString &field);
+
+    // Fills a card for the code and shows it modally with the code box
+    // disabled (the double click of the lists of customers).
+    static void showFor(QWidget *parent, const QString &kodeCust, const QString &namaCust);
 
     report::Layout layout() const;
     const trade::BranchDivisions &divisions() const { return m_divisions; }
@@ -52,30 +47,24 @@ public:
     QLabel *lNamaCustomer;
     QLabel *lblDivisiJual;
     QComboBox *dbDivisiJual;
-    QPushButton *btnCetak;
-    QPushButton *btnKeluar; // the base's "Close" (keluarButtons())
-    ui::DbGrid *Grid;
-    db::MemTable dmdData;
 
 protected:
     void showEvent(QShowEvent *event) override;
     void openResults() override;
-    void fillReportData(int report, report::Data &data) const override;
-    // The card has no period: "--".
-    QString periodText(const QDate &from, const QDate &to) const override;
+    QString cardCode() const override;
+    void codeEntered() override { EditKodeCust(); }
+    // The card's rows as the server computes them; `orderBy` as
+    // trade::CardOptions takes it.
+    void fill(const QString &orderBy) override;
+    // The caches are the database's own recount of the customer, never the
+    // figure of this (possibly one-division) card.
+    void filled(const QString &code) override;
 
 private:
     void loadDivisions();
-    void pickCustomer();
     ReceivablesCardFilter filter() const;
-    // The card's rows as the server computes them; `orderBy` as
-    // trade::CardOptions takes it.
-    void fill(const QString &orderBy);
 
     trade::BranchDivisions m_divisions;
-    QString m_header;
-    QString m_sortField = QStringLiteral("NoBukti");
-    bool m_sortDescending = false;
     bool m_shownOnce = false;
 };
 

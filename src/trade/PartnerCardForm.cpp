@@ -1,0 +1,141 @@
+#include "trade/PartnerCardForm.h"
+
+#include "app/Dmodul.h"
+#include "output/ZoralExport.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
+#include "platform/report/Engine.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
+#include "platform/ui/Layout.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace trade {
+
+PartnerCardForm::PartnerCardForm(const PartnerCardSide &side, QWidget *parent)
+    : output::ReportDialog(parent, side.objectName, side.caption, output::PeriodRule::Open), m_side(side)
+{
+    withoutPeriod();
+}
+
+PartnerCardForm::~PartnerCardForm()
+{
+    if (Grid)
+        Grid->setDataset(nullptr);
+}
+
+void PartnerCardForm::makePartnerWidgets(QLineEdit *code, QPushButton *&pick, QLabel *&name)
+{
+    m_code = code;
+    m_code->setMaxLength(10);
+    pick = ui::button(this, u"..."_s, m_side.pickButton, [this] { pickPartner(); });
+    m_name = name = ui::make<QLabel>(this, m_side.nameLabel);
+}
+
+void PartnerCardForm::finishForm(const std::function<void(ui::FieldGrid &)> &placeFilters)
+{
+    btnKeluar = keluarButtons();
+    // F8 prints what the card holds (its callers fill it before showing
+    // it); a right click exports it.
+    KeepHeader = true;
+    Report print = m_side.print;
+    print.withoutDisplay = true;
+    print.exporter = [this] { exportCard(); };
+    const int report = addReport(print);
+    btnCetak = addPrintButton(u"F8 - &Cetak"_s, u"btnCetak"_s, report);
+    addDesignButton(u"1"_s, u"btnDesign1"_s, report);
+
+    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
+    Grid->setDataset(&dmdData);
+    Grid->setColumns(m_side.columns);
+    Grid->setSortHandler([this](const QString &field) { ui::runGuarded([this, field] { sortBy(field); }); });
+    Grid->setTitleSorting(true);
+
+    ui::FieldGrid filters;
+    placeFilters(filters);
+    finishLayout(filters.layout(), {Grid});
+    keys().bind(Qt::Key_F1, [this] { pickPartner(); }, m_code);
+    keys().onEnter(m_code, [this] { codeEntered(); });
+    m_code->setFocus(Qt::OtherFocusReason); // the hidden period boxes and the buttons come first
+}
+
+void PartnerCardForm::showFilledFor(const QString &code, const QString &name)
+{
+    m_code->setText(code);
+    if (!name.isEmpty())
+        m_name->setText(name);
+    btnDisplayClick();
+    m_code->setEnabled(false);
+    showModal();
+}
+
+void PartnerCardForm::pickPartner()
+{
+    if (m_side.pickInto(this, m_code, m_name))
+        codeEntered();
+}
+
+void PartnerCardForm::openResults()
+{
+    const QString code = cardCode();
+    if (code.isEmpty()) {
+        ui::Dialogs::warning(m_side.missingCode);
+        m_code->setFocus(Qt::OtherFocusReason);
+        refuseResults();
+        return;
+    }
+    db::Query name(app::Dmodul->dbMydac,
+                   u"SELECT %1 FROM %2 WHERE %3 = :Kode"_s.arg(m_side.nameField, m_side.table, m_side.codeField));
+    name.bind(u"Kode"_s, code);
+    name.open();
+    m_header = code + u" - "_s + name.field(m_side.nameField).asString();
+    fill({});
+    m_sortField = u"NoBukti"_s;
+    m_sortDescending = false;
+    filled(code);
+}
+
+void PartnerCardForm::sortBy(const QString &field)
+{
+    if (cardCode().isEmpty() || !m_side.sortable.contains(field, Qt::CaseInsensitive))
+        return;
+    if (field.compare(m_sortField, Qt::CaseInsensitive) == 0)
+        m_sortDescending = !m_sortDescending;
+    m_sortField = field;
+    fill(db::quoteIdentifier(field) + (m_sortDescending ? u" DESC"_s : u" ASC"_s));
+    Grid->setSortState(field, m_sortDescending);
+}
+
+void PartnerCardForm::btnCetakClick()
+{
+    printReport(0);
+}
+
+void PartnerCardForm::fillReportData(int, report::Data &data) const
+{
+    data.setPipeline(u"main"_s, dmdData);
+    data.setParameter(m_side.headerParameter, m_header);
+}
+
+QString PartnerCardForm::periodText(const QDate &, const QDate &) const
+{
+    return u"--"_s;
+}
+
+void PartnerCardForm::exportCard()
+{
+    auto exporter = output::TZoralExport::CreateMemData(dmdData);
+    exporter->Execute();
+}
+
+} // namespace trade
