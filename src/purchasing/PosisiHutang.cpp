@@ -56,7 +56,34 @@ const trade::StoredPositionSide &supplierStoredPosition()
             {u"Keterangan"_s, u"Keterangan"_s, 30},
         },
         masterdata::supplierNamedPick(),
-        [](QWidget *parent, const QString &code, const QString &name) { TFPrintKartuHutang::showFor(parent, code, name); },
+        TFPrintKartuHutang::showFor,
+    };
+    return side;
+}
+
+const trade::PeriodPositionSide &supplierPeriodPosition()
+{
+    static const trade::PeriodPositionSide side{
+        u"fPrintPosisiHutangPeriode"_s,
+        u"Laporan Posisi Hutang Periode"_s,
+        u"KodeSupp"_s,
+        u"NamaSupp"_s,
+        u"btnKodeSupp"_s,
+        u"lNamaSupplier"_s,
+        masterdata::lookUpSupplier,
+        masterdata::pickSupplierInto,
+        TFPrintKartuHutang::showFor,
+        {
+            ui::Column(u"KodeSupp"_s, u"Kode"_s, 10).grouped(u"Supplier"_s),
+            ui::Column(u"NamaSupp"_s, u"Nama"_s, 30).grouped(u"Supplier"_s),
+            ui::Column(u"Alamat"_s, u"Alamat"_s, 30).grouped(u"Supplier"_s),
+            ui::Column(u"Kota"_s, u"Kota"_s, 15).grouped(u"Supplier"_s),
+            {u"SaldoAwal"_s, u"SaldoAwal"_s, 15, u"#,##0"_s},
+            {u"Pembelian"_s, u"Pembelian"_s, 15, u"#,##0"_s},
+            {u"ReturBeli"_s, u"ReturBeli"_s, 15, u"#,##0"_s},
+            {u"BayarBeli"_s, u"BayarBeli"_s, 15, u"#,##0"_s},
+            {u"SaldoAkhir"_s, u"SaldoAkhir"_s, 15, u"#,##0"_s},
+        },
     };
     return side;
 }
@@ -155,13 +182,10 @@ const output::ReportFilter<TfPrintPosisiHutangPeriode, PayablesPeriodFilter> &pe
 } // namespace
 
 TfPrintPosisiHutangPeriode::TfPrintPosisiHutangPeriode(QWidget *parent)
-    : output::ReportForm(parent, u"fPrintPosisiHutangPeriode"_s, u"Laporan Posisi Hutang Periode"_s,
-                         output::PeriodRule::Open)
+    : trade::PeriodPositionForm(supplierPeriodPosition(), parent)
 {
-    setOpenMaximized(true);
     periodFilters().create(*this);
-    btnKodeSupp = ui::button(this, u"..."_s, u"btnKodeSupp"_s, [this] { pickSupplier(); });
-    lNamaSupplier = ui::make<QLabel>(this, u"lNamaSupplier"_s);
+    makePartnerWidgets(dbKodeSupp, btnKodeSupp, lNamaSupplier);
     cbAktif->setChecked(true);
 
     // The same "Template" row as the stored list; the list prints on its own
@@ -172,54 +196,7 @@ TfPrintPosisiHutangPeriode::TfPrintPosisiHutangPeriode(QWidget *parent)
     const int report = addReport(print);
     btnHutang = addPrintButton(u"F8 - &Hutang"_s, u"btnHutang"_s, report);
     addDesignButton(u"1"_s, u"btnDesign1"_s, report);
-
-    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
-    Grid->setDataset(&QList);
-    Grid->setSortHandler([this](const QString &field) { ui::runGuarded([this, field] { titleClick(field); }); });
-    Grid->setTitleSorting(true);
-    connect(Grid, &ui::DbGrid::chosen, this, ui::guarded([this] { GridDblClick(); }));
-    Grid->setColumns({
-        ui::Column(u"KodeSupp"_s, u"Kode"_s, 10).grouped(u"Supplier"_s),
-        ui::Column(u"NamaSupp"_s, u"Nama"_s, 30).grouped(u"Supplier"_s),
-        ui::Column(u"Alamat"_s, u"Alamat"_s, 30).grouped(u"Supplier"_s),
-        ui::Column(u"Kota"_s, u"Kota"_s, 15).grouped(u"Supplier"_s),
-        {u"SaldoAwal"_s, u"SaldoAwal"_s, 15, u"#,##0"_s},
-        {u"Pembelian"_s, u"Pembelian"_s, 15, u"#,##0"_s},
-        {u"ReturBeli"_s, u"ReturBeli"_s, 15, u"#,##0"_s},
-        {u"BayarBeli"_s, u"BayarBeli"_s, 15, u"#,##0"_s},
-        {u"SaldoAkhir"_s, u"SaldoAkhir"_s, 15, u"#,##0"_s},
-    });
-
-    ui::FieldGrid filters;
-    periodFilters().place(*this, filters);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(filters.layout());
-    finishLayout(filterBox, {Grid});
-    keys().bind(Qt::Key_F1, [this] { pickSupplier(); });
-    keys().bind(Qt::Key_F2, [this] { pickSupplier(); });
-    keys().onEnter(dbKodeSupp, [this] {
-        if (!dbKodeSupp->text().trimmed().isEmpty())
-            CekKodeSupp();
-        else
-            keys().focusNext();
-    });
-}
-
-TfPrintPosisiHutangPeriode::~TfPrintPosisiHutangPeriode()
-{
-    Grid->setDataset(nullptr);
-}
-
-void TfPrintPosisiHutangPeriode::showEvent(QShowEvent *event)
-{
-    output::ReportForm::showEvent(event);
-    if (m_prepared)
-        return;
-    m_prepared = true;
-    m_sort = trade::PositionSort{u"KodeSupp"_s};
-    dtAwal->setValue(workDate());
-    dtAkhir->setValue(workDate());
-    dbKodeSupp->setFocus(Qt::OtherFocusReason);
+    finishForm([this](ui::FieldGrid &filters) { periodFilters().place(*this, filters); });
 }
 
 PayablesPeriodFilter TfPrintPosisiHutangPeriode::filter() const
@@ -227,59 +204,9 @@ PayablesPeriodFilter TfPrintPosisiHutangPeriode::filter() const
     return periodFilters().read(*this);
 }
 
-void TfPrintPosisiHutangPeriode::openResults()
+output::ReportConditions TfPrintPosisiHutangPeriode::statement(const QString &orderBy) const
 {
-    if (!dtAwal->value().isValid() || !dtAkhir->value().isValid()) {
-        ui::Dialogs::information(u"Periode harus diisi!"_s);
-        return;
-    }
-    openList();
-}
-
-void TfPrintPosisiHutangPeriode::openList()
-{
-    // A year of documents: read under a progress dialog that can stop it.
-    const output::ReportConditions s = payablesPeriodStatement(filter(), m_sort.open());
-    db::Query statement(app::Dmodul->dbMydac, s.sql);
-    s.bindTo(statement);
-    readResults(statement, QList);
-}
-
-void TfPrintPosisiHutangPeriode::closeResults()
-{
-    QList.clearFields();
-}
-
-void TfPrintPosisiHutangPeriode::titleClick(const QString &field)
-{
-    if (!QList.isActive())
-        return;
-    m_sort.click(field);
-    openList();
-}
-
-void TfPrintPosisiHutangPeriode::GridDblClick()
-{
-    if (!QList.isActive() || QList.isEmpty() || QList.recNo() < 0)
-        return;
-    TFPrintKartuHutang::showFor(this, QList.field(u"KodeSupp"_s).asString(), QList.field(u"NamaSupp"_s).asString());
-}
-
-void TfPrintPosisiHutangPeriode::CekKodeSupp()
-{
-    if (masterdata::lookUpSupplier(dbKodeSupp, lNamaSupplier))
-        keys().focusNext();
-}
-
-void TfPrintPosisiHutangPeriode::pickSupplier()
-{
-    if (masterdata::pickSupplierInto(this, dbKodeSupp, lNamaSupplier))
-        CekKodeSupp();
-}
-
-void TfPrintPosisiHutangPeriode::fillReportData(int, report::Data &data) const
-{
-    data.setPipeline(u"main"_s, QList);
+    return payablesPeriodStatement(filter(), orderBy);
 }
 
 QString TfPrintPosisiHutangPeriode::periodText(const QDate &, const QDate &to) const

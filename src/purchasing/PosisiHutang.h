@@ -8,20 +8,15 @@
 // the payables card of the row's supplier.
 
 #include "output/ReportForm.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/Query.h"
-#include "trade/StoredPositionForm.h"
+#include "trade/PeriodPositionForm.h"
 #include "trade/PosisiPiutangData.h"
+#include "trade/StoredPositionForm.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-
-namespace ui {
-class DbGrid;
-}
 
 namespace purchasing {
 
@@ -51,17 +46,13 @@ public:
     QPushButton *btnHutang;
 };
 
-class TfPrintPosisiHutangPeriode : public output::ReportForm {
+class TfPrintPosisiHutangPeriode : public trade::PeriodPositionForm {
     Q_OBJECT
 public:
     explicit TfPrintPosisiHutangPeriode(QWidget *parent = nullptr);
-    ~TfPrintPosisiHutangPeriode() override;
 
     PayablesPeriodFilter filter() const;
-    void GridDblClick();
-    void titleClick(const QString &field);
-    void CekKodeSupp();
-    const trade::PositionSort &sortState() const { return m_sort; }
+    void CekKodeSupp() { checkCode(); }
 
     QLineEdit *dbKodeSupp;
     QPushButton *btnKodeSupp;
@@ -70,22 +61,10 @@ public:
     QCheckBox *cbAktif;
     QRadioButton *rbSemua, *rbPositif, *rbTidakNol;
     QPushButton *btnHutang;
-    ui::DbGrid *Grid;
-    db::MemTable QList;
 
 protected:
-    void openResults() override;
-    void closeResults() override;
-    void fillReportData(int report, report::Data &data) const override;
+    output::ReportConditions statement(const QString &orderBy) const override;
     QString periodText(const QDate &from, const QDate &to) const override;
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void openList();
-    void pickSupplier();
-
-    trade::PositionSort m_sort{QStringLiteral("KodeSupp")};
-    bool m_prepared = false;
 };
 
 } // namespace purchasing

@@ -37,19 +37,47 @@ using namespace Qt::StringLiterals;
 
 namespace wholesale {
 
-
 namespace {
 
-
-void openCard(QWidget *parent, const QString &code, const QString &name)
+const trade::PeriodPositionSide &customerPeriodPosition()
 {
-    TFPrintKartuPiutang card(parent);
-    card.dbKodeCust->setText(code);
-    if (!name.isEmpty())
-        card.lNamaCustomer->setText(name);
-    card.btnDisplayClick();
-    card.dbKodeCust->setEnabled(false);
-    card.showModal();
+    static const trade::PeriodPositionSide side{
+        u"FPrintPosisiPiutangPeriode"_s,
+        u"Laporan Posisi Piutang Periode"_s,
+        u"KodeCust"_s,
+        u"NamaCust"_s,
+        u"btnKodeCust"_s,
+        u"lNamaCustomer"_s,
+        masterdata::lookUpCustomer,
+        masterdata::pickCustomerInto,
+        TFPrintKartuPiutang::showFor,
+        {
+            ui::Column(u"KodeCust"_s, u"KodeCust"_s, 10).grouped(u"Customer"_s),
+            ui::Column(u"NamaCust"_s, u"Nama Customer"_s, 30).grouped(u"Customer"_s),
+            ui::Column(u"Alamat"_s, u"Alamat"_s, 30).grouped(u"Customer"_s),
+            {u"SaldoAwalTotal"_s, u"Saldo Awal"_s, 15, u"#,##0"_s},
+            {u"Penjualan"_s, u"Penjualan"_s, 15, u"#,##0"_s},
+            {u"ReturPenjualan"_s, u"Retur Jual"_s, 15, u"#,##0"_s},
+            {u"BayarPenjualan"_s, u"Bayar Jual"_s, 15, u"#,##0"_s},
+            {u"SaldoAkhirTotal"_s, u"Saldo Akhir"_s, 15, u"#,##0"_s},
+            {u"CreditLimit"_s, u"Credit Limit"_s, 15, u"#,##0"_s},
+            {u"SisaCredit"_s, u"Sisa Credit"_s, 15, u"#,##0"_s},
+            {u"JmlNota"_s, u"Jml Nota"_s, 6},
+            {u"SistemPembayaran"_s, u"SistemPembayaran"_s, 18},
+            {u"LevelToko"_s, u"LevelToko"_s, 10},
+            {u"TglJualAkhir"_s, u"TglJualAkhir"_s, 12, u"dd/mm/yyyy"_s},
+            {u"TargetHO"_s, u"TargetHO"_s, 12, u"dd/mm/yyyy"_s},
+            {u"Hari"_s, u"Hari"_s, 8},
+            ui::Column(u"Hari1"_s, u"Hari1"_s, 8).grouped(u"Hari RKS"_s),
+            ui::Column(u"Hari2"_s, u"Hari2"_s, 8).grouped(u"Hari RKS"_s),
+            {u"Area"_s, u"Area"_s, 10},
+            ui::Column(u"Area1"_s, u"Area1"_s, 10).grouped(u"AREA"_s),
+            ui::Column(u"Area2"_s, u"Area2"_s, 10).grouped(u"AREA"_s),
+            ui::Column(u"SalesDivisi1"_s, u"SalesDivisi1"_s, 10).grouped(u"Sales Divisi"_s),
+            ui::Column(u"SalesDivisi2"_s, u"SalesDivisi2"_s, 10).grouped(u"Sales Divisi"_s),
+        },
+    };
+    return side;
 }
 
 } // namespace
@@ -85,7 +113,7 @@ const trade::StoredPositionSide &customerStoredPosition()
             {u"Keterangan"_s, u"Keterangan"_s, 30},
         },
         masterdata::customerNamedPick(),
-        [](QWidget *parent, const QString &code, const QString &name) { openCard(parent, code, name); },
+        TFPrintKartuPiutang::showFor,
     };
     return side;
 }
@@ -140,82 +168,23 @@ const output::ReportFilter<TFPrintPosisiPiutangPeriode, trade::PeriodPositionFil
 } // namespace
 
 TFPrintPosisiPiutangPeriode::TFPrintPosisiPiutangPeriode(QWidget *parent)
-    : output::ReportForm(parent, u"FPrintPosisiPiutangPeriode"_s, u"Laporan Posisi Piutang Periode"_s,
-                         output::PeriodRule::Open)
+    : trade::PeriodPositionForm(customerPeriodPosition(), parent)
 {
-    setOpenMaximized(true);
     periodFilters().create(*this);
-    btnKodeCust = ui::button(this, u"..."_s, u"btnKodeCust"_s, [this] { pickCustomer(); });
-    lNamaCustomer = ui::make<QLabel>(this, u"lNamaCustomer"_s);
+    makePartnerWidgets(dbKodeCust, btnKodeCust, lNamaCustomer);
     cbAktif->setChecked(true);
 
     const int print = addReport({0, {}, u"LapPosisiPiutangPeriode"_s, &QList, false});
     btnPiutang = addPrintButton(u"F9 - &Piutang"_s, u"btnPiutang"_s, print);
     addDesignButton(u"1"_s, u"btnDesign1"_s, print);
     btnHitungPiutang = ui::button(this, u"Hitung Piutang"_s, u"btnHitungPiutang"_s, [this] { btnHitungPiutangClick(); });
-
-    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
-    Grid->setDataset(&QList);
-    Grid->setSortHandler([this](const QString &field) { ui::runGuarded([this, field] { titleClick(field); }); });
-    Grid->setTitleSorting(true);
-    connect(Grid, &ui::DbGrid::chosen, this, ui::guarded([this] { GridDblClick(); }));
-    Grid->setColumns({
-        ui::Column(u"KodeCust"_s, u"KodeCust"_s, 10).grouped(u"Customer"_s),
-        ui::Column(u"NamaCust"_s, u"Nama Customer"_s, 30).grouped(u"Customer"_s),
-        ui::Column(u"Alamat"_s, u"Alamat"_s, 30).grouped(u"Customer"_s),
-        {u"SaldoAwalTotal"_s, u"Saldo Awal"_s, 15, u"#,##0"_s},
-        {u"Penjualan"_s, u"Penjualan"_s, 15, u"#,##0"_s},
-        {u"ReturPenjualan"_s, u"Retur Jual"_s, 15, u"#,##0"_s},
-        {u"BayarPenjualan"_s, u"Bayar Jual"_s, 15, u"#,##0"_s},
-        {u"SaldoAkhirTotal"_s, u"Saldo Akhir"_s, 15, u"#,##0"_s},
-        {u"CreditLimit"_s, u"Credit Limit"_s, 15, u"#,##0"_s},
-        {u"SisaCredit"_s, u"Sisa Credit"_s, 15, u"#,##0"_s},
-        {u"JmlNota"_s, u"Jml Nota"_s, 6},
-        {u"SistemPembayaran"_s, u"SistemPembayaran"_s, 18},
-        {u"LevelToko"_s, u"LevelToko"_s, 10},
-        {u"TglJualAkhir"_s, u"TglJualAkhir"_s, 12, u"dd/mm/yyyy"_s},
-        {u"TargetHO"_s, u"TargetHO"_s, 12, u"dd/mm/yyyy"_s},
-        {u"Hari"_s, u"Hari"_s, 8},
-        ui::Column(u"Hari1"_s, u"Hari1"_s, 8).grouped(u"Hari RKS"_s),
-        ui::Column(u"Hari2"_s, u"Hari2"_s, 8).grouped(u"Hari RKS"_s),
-        {u"Area"_s, u"Area"_s, 10},
-        ui::Column(u"Area1"_s, u"Area1"_s, 10).grouped(u"AREA"_s),
-        ui::Column(u"Area2"_s, u"Area2"_s, 10).grouped(u"AREA"_s),
-        ui::Column(u"SalesDivisi1"_s, u"SalesDivisi1"_s, 10).grouped(u"Sales Divisi"_s),
-        ui::Column(u"SalesDivisi2"_s, u"SalesDivisi2"_s, 10).grouped(u"Sales Divisi"_s),
-    });
-
-    ui::FieldGrid filters;
-    periodFilters().place(*this, filters);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(filters.layout());
-    finishLayout(filterBox, {Grid});
-    keys().bind(Qt::Key_F1, [this] { pickCustomer(); });
-    keys().bind(Qt::Key_F2, [this] { pickCustomer(); });
-    keys().onEnter(dbKodeCust, [this] {
-        if (!dbKodeCust->text().trimmed().isEmpty())
-            CekKodeCust();
-        else
-            keys().focusNext();
-    });
+    finishForm([this](ui::FieldGrid &filters) { periodFilters().place(*this, filters); });
     // The sales list follows the area chosen.
     connect(dbArea, &QComboBox::currentTextChanged, this, ui::guarded([this] { fillSales(); }));
 }
 
-TFPrintPosisiPiutangPeriode::~TFPrintPosisiPiutangPeriode()
+void TFPrintPosisiPiutangPeriode::prepare()
 {
-    Grid->setDataset(nullptr);
-}
-
-void TFPrintPosisiPiutangPeriode::showEvent(QShowEvent *event)
-{
-    output::ReportForm::showEvent(event);
-    if (m_prepared)
-        return;
-    m_prepared = true;
-    m_sort = {};
-    dtAwal->setValue(workDate());
-    dtAkhir->setValue(workDate());
     db::Connection &conn = app::Dmodul->dbMydac;
     m_divisions = trade::branchDivisions(conn);
     dbDivisiJual->clear();
@@ -234,7 +203,6 @@ void TFPrintPosisiPiutangPeriode::showEvent(QShowEvent *event)
     for (areas.first(); !areas.eof(); areas.next())
         dbArea->addItem(areas.field(u"Area"_s).asString());
     fillSales();
-    dbKodeCust->setFocus(Qt::OtherFocusReason);
 }
 
 void TFPrintPosisiPiutangPeriode::fillSales()
@@ -267,8 +235,7 @@ trade::PeriodPositionFilter TFPrintPosisiPiutangPeriode::filter() const
 
 void TFPrintPosisiPiutangPeriode::openResults()
 {
-    if (!dtAwal->value().isValid() || !dtAkhir->value().isValid()) {
-        ui::Dialogs::information(u"Periode harus diisi!"_s);
+    if (!periodGiven()) {
         adaptGrid();
         return;
     }
@@ -292,26 +259,9 @@ void TFPrintPosisiPiutangPeriode::openResults()
     adaptGrid();
 }
 
-void TFPrintPosisiPiutangPeriode::openList()
+output::ReportConditions TFPrintPosisiPiutangPeriode::statement(const QString &orderBy) const
 {
-    // A year of documents: read under a progress dialog that can stop it.
-    const output::ReportConditions s = trade::periodPositionStatement(filter(), m_sort.open());
-    db::Query statement(app::Dmodul->dbMydac, s.sql);
-    s.bindTo(statement);
-    readResults(statement, QList);
-}
-
-void TFPrintPosisiPiutangPeriode::closeResults()
-{
-    QList.clearFields();
-}
-
-void TFPrintPosisiPiutangPeriode::titleClick(const QString &field)
-{
-    if (!QList.isActive())
-        return;
-    m_sort.click(field);
-    openList();
+    return trade::periodPositionStatement(filter(), orderBy);
 }
 
 void TFPrintPosisiPiutangPeriode::adaptGrid()
@@ -348,30 +298,6 @@ void TFPrintPosisiPiutangPeriode::btnHitungPiutangClick()
     // documents: never one period's or one division's figure.
     trade::recountReceivables(app::Dmodul->dbMydac, codes);
     ui::Dialogs::information(u"Proses Hitung Piutang Selesai"_s);
-}
-
-void TFPrintPosisiPiutangPeriode::GridDblClick()
-{
-    if (!QList.isActive() || QList.isEmpty() || QList.recNo() < 0)
-        return;
-    openCard(this, QList.field(u"KodeCust"_s).asString(), QList.field(u"NamaCust"_s).asString());
-}
-
-void TFPrintPosisiPiutangPeriode::CekKodeCust()
-{
-    if (masterdata::lookUpCustomer(dbKodeCust, lNamaCustomer))
-        keys().focusNext();
-}
-
-void TFPrintPosisiPiutangPeriode::pickCustomer()
-{
-    if (masterdata::pickCustomerInto(this, dbKodeCust, lNamaCustomer))
-        CekKodeCust();
-}
-
-void TFPrintPosisiPiutangPeriode::fillReportData(int, report::Data &data) const
-{
-    data.setPipeline(u"main"_s, QList);
 }
 
 } // namespace wholesale

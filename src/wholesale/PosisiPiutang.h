@@ -13,6 +13,7 @@
 #include "platform/ui/Form.h"
 #include "trade/KartuPiutangData.h"
 #include "trade/PosisiPiutangData.h"
+#include "trade/PeriodPositionForm.h"
 #include "trade/StoredPositionForm.h"
 #include "platform/ui/DatasetModel.h"
 
@@ -51,18 +52,14 @@ public:
     QPushButton *btnPiutang;
 };
 
-class TFPrintPosisiPiutangPeriode : public output::ReportForm {
+class TFPrintPosisiPiutangPeriode : public trade::PeriodPositionForm {
     Q_OBJECT
 public:
     explicit TFPrintPosisiPiutangPeriode(QWidget *parent = nullptr);
-    ~TFPrintPosisiPiutangPeriode() override;
 
     trade::PeriodPositionFilter filter() const;
     void btnHitungPiutangClick();
-    void GridDblClick();
-    void titleClick(const QString &field);
-    void CekKodeCust();
-    const trade::PositionSort &sortState() const { return m_sort; }
+    void CekKodeCust() { checkCode(); }
 
     QLineEdit *dbKodeCust;
     QPushButton *btnKodeCust;
@@ -72,25 +69,18 @@ public:
     QCheckBox *cbAktif;
     QRadioButton *rbSemua, *rbPositif, *rbTidakNol;
     QPushButton *btnPiutang, *btnHitungPiutang;
-    ui::DbGrid *Grid;
-    db::MemTable QList;
 
 protected:
+    output::ReportConditions statement(const QString &orderBy) const override;
+    void prepare() override;
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int report, report::Data &data) const override;
-    void showEvent(QShowEvent *event) override;
 
 private:
-    void openList();
     void adaptGrid();
     void fillSales();
-    void pickCustomer();
 
     trade::BranchDivisions m_divisions;
     bool m_split = false;
-    bool m_prepared = false;
-    trade::PositionSort m_sort;
     // The division, area and payment system of the last display.
     QString m_divisi, m_area, m_sistemBayar;
     int m_divisiUrut = 0;
