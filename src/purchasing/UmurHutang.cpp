@@ -81,20 +81,13 @@ void orderPayablesAgeing(db::Query &rows)
     rows.sortRows({u"Urut"_s, u"tgljt"_s, u"nobeli"_s});
 }
 
-TFUmurHutang::TFUmurHutang(QWidget *parent)
-    : output::ReportForm(parent, u"FUmurHutang"_s, u"Umur Hutang"_s, output::PeriodRule::Open),
-      QAging(app::Dmodul->dbMydac)
+TFUmurHutang::TFUmurHutang(QWidget *parent) : trade::AgeingForm(parent, u"FUmurHutang"_s, u"Umur Hutang"_s)
 {
-    dbTglCutOff = dtAwal;
-    dbTglCutOff->setObjectName(u"dbTglCutOff"_s);
-    dtAkhir->setVisible(false);
-    lblSd->setVisible(false);
     const int report = addReport({802, u"LapUmurHutang"_s, u"LapUmurHutang"_s, &QAging, true});
     BtPrint = addPrintButton(u"F8 - Print"_s, u"BtPrint"_s, report);
     addDesignButton(u"1"_s, u"btnDesign1"_s, report);
 
-    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
-    Grid->setDataset(&QAging);
+    makeGrid();
     m_headings = payablesAgeingHeadings(m_bounds);
     buildColumns();
 
@@ -103,11 +96,6 @@ TFUmurHutang::TFUmurHutang(QWidget *parent)
     auto *filterBox = new QHBoxLayout;
     filterBox->addLayout(filters.layout());
     finishLayout(filterBox, {Grid});
-}
-
-TFUmurHutang::~TFUmurHutang()
-{
-    Grid->setDataset(nullptr);
 }
 
 void TFUmurHutang::buildColumns()
@@ -140,36 +128,21 @@ void TFUmurHutang::showEvent(QShowEvent *event)
     dbTglCutOff->setValue(workDate());
 }
 
-void TFUmurHutang::openResults()
+output::ReportConditions TFUmurHutang::statement(const QDate &cutOff) const
 {
-    const QDate cutOff = dbTglCutOff->value();
-    if (!cutOff.isValid()) {
-        QAging.close();
-        return;
-    }
-    const output::ReportConditions s = payablesAgeingStatement(cutOff, m_bounds);
-    db::Query statement(app::Dmodul->dbMydac, s.sql);
-    s.bindTo(statement);
-    if (readResults(statement, QAging))
-        orderPayablesAgeing(QAging);
+    return payablesAgeingStatement(cutOff, m_bounds);
 }
 
-void TFUmurHutang::closeResults()
+void TFUmurHutang::rowsRead()
 {
-    QAging.close();
+    orderPayablesAgeing(QAging);
 }
 
-void TFUmurHutang::fillReportData(int, report::Data &data) const
+void TFUmurHutang::fillReportData(int report, report::Data &data) const
 {
-    data.setPipeline(u"main"_s, QAging);
+    trade::AgeingForm::fillReportData(report, data);
     for (int i = 0; i < 6; ++i)
         data.setParameter(u"Judul"_s + QString::number(i + 1), m_headings.value(i));
-}
-
-QString TFUmurHutang::periodText(const QDate &from, const QDate &) const
-{
-    // The print names the cut-off date.
-    return from.isValid() ? report::formatValue(from, u"dd mmm yyyy"_s) : QString();
 }
 
 } // namespace purchasing

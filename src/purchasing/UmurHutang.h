@@ -8,16 +8,13 @@
 
 #include "output/ReportForm.h"
 #include "platform/db/Query.h"
+#include "trade/AgeingForm.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
 #include <array>
-
-namespace ui {
-class DbGrid;
-}
 
 namespace purchasing {
 
@@ -35,27 +32,20 @@ QStringList payablesAgeingHeadings(const AgeingBounds &b);
 output::ReportConditions payablesAgeingStatement(const QDate &cutOff, const AgeingBounds &bounds);
 void orderPayablesAgeing(db::Query &rows);
 
-class TFUmurHutang : public output::ReportForm {
+class TFUmurHutang : public trade::AgeingForm {
     Q_OBJECT
 public:
     explicit TFUmurHutang(QWidget *parent = nullptr);
-    ~TFUmurHutang() override;
 
     const AgeingBounds &bounds() const { return m_bounds; }
     const QStringList &headings() const { return m_headings; }
 
-    ui::DateEdit *dbTglCutOff; // the base's first period box
     QPushButton *BtPrint;
-    ui::DbGrid *Grid;
-    // The rows shown, read on a session of their own ("Batal" stops it) and
-    // kept as the server sent them.
-    db::Query QAging;
 
 protected:
-    void openResults() override;
-    void closeResults() override;
+    output::ReportConditions statement(const QDate &cutOff) const override;
+    void rowsRead() override;
     void fillReportData(int report, report::Data &data) const override;
-    QString periodText(const QDate &from, const QDate &to) const override;
     void showEvent(QShowEvent *event) override;
 
 private:

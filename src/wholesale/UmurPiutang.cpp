@@ -37,7 +37,7 @@ const output::ReportFilter<TFUmurPiutang, AgeingFilter> &ageingFilters()
     static const output::ReportFilter<W, F> d =
         output::ReportFilter<W, F>()
             .place(u"Tgl Cut Off"_s)
-            .with(&W::dbTglCutOff)
+            .with<ui::DateEdit>(&W::dbTglCutOff)
             .choice(u"Divisi"_s, u"dbDivisi"_s, &W::dbDivisi, &F::divisi, {QString(), u"Galvalum"_s, u"Non Galvalum"_s})
             .wide(14)
             .where(u"p.Divisi"_s, u"Divisi"_s)
@@ -113,14 +113,8 @@ void orderAgeing(db::Query &rows)
 }
 
 TFUmurPiutang::TFUmurPiutang(QWidget *parent)
-    : output::ReportForm(parent, u"FUmurPiutang"_s, u"Laporan Umur Piutang"_s, output::PeriodRule::Open),
-      QAging(app::Dmodul->dbMydac)
+    : trade::AgeingForm(parent, u"FUmurPiutang"_s, u"Laporan Umur Piutang"_s)
 {
-    dbTglCutOff = dtAwal;
-    dbTglCutOff->setObjectName(u"dbTglCutOff"_s);
-    dtAkhir->setVisible(false);
-    lblSd->setVisible(false);
-
     ageingFilters().create(*this);
     dbDivisiJual->setVisible(false);
     btnCustomer1 = ui::button(this, u"..."_s, u"btnCustomer1"_s, [this] { pickCustomer(); });
@@ -135,8 +129,7 @@ TFUmurPiutang::TFUmurPiutang(QWidget *parent)
     addDesignButton(u"1"_s, u"btnDesign1"_s, m_ageing);
     addDesignButton(u"2"_s, u"btnDesign2"_s, m_od);
 
-    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
-    Grid->setDataset(&QAging);
+    makeGrid();
     Grid->setColumns({
         ui::Column(u"namacust"_s, u"Nama"_s, 30).grouped(u"CUSTOMER"_s),
         ui::Column(u"kodecust"_s, u"Kode"_s, 10).grouped(u"CUSTOMER"_s),
@@ -176,11 +169,6 @@ TFUmurPiutang::TFUmurPiutang(QWidget *parent)
     finishLayout(filterBox, {Grid});
 }
 
-TFUmurPiutang::~TFUmurPiutang()
-{
-    Grid->setDataset(nullptr);
-}
-
 void TFUmurPiutang::showEvent(QShowEvent *event)
 {
     output::ReportForm::showEvent(event);
@@ -213,25 +201,15 @@ AgeingFilter TFUmurPiutang::filter() const
     return f;
 }
 
-void TFUmurPiutang::openResults()
+output::ReportConditions TFUmurPiutang::statement(const QDate &) const
 {
-    const AgeingFilter f = filter();
-    if (!f.cutOff.isValid()) {
-        QAging.close();
-        return;
-    }
-    const output::ReportConditions s = ageingStatement(f);
-    db::Query statement(app::Dmodul->dbMydac, s.sql);
-    s.bindTo(statement);
-    if (readResults(statement, QAging)) {
-        orderAgeing(QAging);
-        adaptColumns();
-    }
+    return ageingStatement(filter());
 }
 
-void TFUmurPiutang::closeResults()
+void TFUmurPiutang::rowsRead()
 {
-    QAging.close();
+    orderAgeing(QAging);
+    adaptColumns();
 }
 
 void TFUmurPiutang::adaptColumns()
@@ -247,17 +225,6 @@ void TFUmurPiutang::adaptColumns()
             c.title = m_divisionNames.value(1, m_divisionNames.first());
     }
     Grid->setColumns(columns);
-}
-
-void TFUmurPiutang::fillReportData(int, report::Data &data) const
-{
-    data.setPipeline(u"main"_s, QAging);
-}
-
-QString TFUmurPiutang::periodText(const QDate &from, const QDate &) const
-{
-    // The prints name the cut-off date.
-    return from.isValid() ? report::formatValue(from, u"dd mmm yyyy"_s) : QString();
 }
 
 void TFUmurPiutang::GridDblClick()

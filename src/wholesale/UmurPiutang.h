@@ -7,6 +7,7 @@
 
 #include "output/ReportForm.h"
 #include "platform/db/Query.h"
+#include "trade/AgeingForm.h"
 
 #include <QDate>
 #include <QString>
@@ -15,10 +16,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace ui {
-class DbGrid;
-}
 
 namespace wholesale {
 
@@ -39,17 +36,15 @@ output::ReportConditions ageingStatement(const AgeingFilter &f);
 // rows on the server costs more than reading them.
 void orderAgeing(db::Query &rows);
 
-class TFUmurPiutang : public output::ReportForm {
+class TFUmurPiutang : public trade::AgeingForm {
     Q_OBJECT
 public:
     explicit TFUmurPiutang(QWidget *parent = nullptr);
-    ~TFUmurPiutang() override;
 
     AgeingFilter filter() const;
     // Double click: the card of the row's customer and division.
     void GridDblClick();
 
-    ui::DateEdit *dbTglCutOff; // the base's first period box
     QComboBox *dbDivisi;
     QComboBox *dbDivisiJual;
     QComboBox *dbSales;
@@ -59,17 +54,10 @@ public:
     QLineEdit *edSearch;
     QLabel *lblCari;
     QPushButton *BtPrint, *BitBtn1;
-    ui::DbGrid *Grid;
-
-    // The rows shown, read on a session of their own ("Batal" stops it) and
-    // kept as the server sent them.
-    db::Query QAging;
 
 protected:
-    void openResults() override;
-    void closeResults() override;
-    void fillReportData(int report, report::Data &data) const override;
-    QString periodText(const QDate &from, const QDate &to) const override;
+    output::ReportConditions statement(const QDate &cutOff) const override;
+    void rowsRead() override;
     void showEvent(QShowEvent *event) override;
 
 private:
