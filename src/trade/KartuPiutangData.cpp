@@ -41,26 +41,38 @@ namespace {
 QString documentKinds(const QString &dates)
 {
     const QString rate = u"IF(IFNULL(%1.ExRate, 0) = 0, 1, %1.ExRate)"_s;
+    // The rows of the customer (on alias `partner`) in the division (of the
+    // invoice j) dated as asked (on `date`).
+    const auto ofCustomer = [&dates](const QString &partner, const QString &date) {
+        return u" WHERE %1.KodeCust = :KodeCust AND (IFNULL(:Divisi, '') = '' OR j.DivisiJual = :Divisi)"_s.arg(partner)
+            + dates.arg(date);
+    };
+    // A return or settlement line (alias `line`, read from `from`) credits its
+    // amount and counts for the invoice it names, by number and, when the
+    // line carries one, code: its reference and division.
+    const auto credit = [&](const QString &urut, const QString &kode, const QString &date, const QString &line,
+                            const QString &noBukti, const QString &from, const QString &partner) {
+        return u" UNION ALL SELECT '%1', '%2', %3, 0, IFNULL(%4.Nilai, 0) * "_s.arg(urut, kode, date, line)
+            + rate.arg(line)
+            + u", %1, CONCAT(IFNULL(j.TransJual, %2.TransJual), '-', %2.NoJual), j.DivisiJual, 0, NULL FROM "_s.arg(
+                noBukti, line)
+            + from
+            + u" LEFT JOIN tr_jual_m j ON j.NoJual = %1.NoJual AND j.TransJual = IFNULL(NULLIF(%1.TransJual, ''), j.TransJual)"_s
+                  .arg(line)
+            + ofCustomer(partner, date);
+    };
     return u"SELECT 'AA1' AS Urut, 'JUAL GROSIR' AS Kode, j.TglJual AS Tanggal,"
            " (IFNULL(j.Nilai, 0) - IFNULL(j.BayarTunai, 0) - IFNULL(j.BayarCard, 0) - IFNULL(j.BayarVoucher, 0)) * "_s
         + rate.arg(u"j"_s)
         + u" AS Debet, 0 AS Kredit, CONCAT(j.TransJual, '-', j.NoJual) AS NoBukti,"
           " CONCAT(j.TransJual, '-', j.NoJual) AS Ref, j.DivisiJual AS Divisi, IFNULL(j.Termin, 0) AS Termin,"
           " IF(j.TglLunas IS NULL, NULL, CONCAT(DATEDIFF(j.TglLunas, j.TglJual), ' Hari')) AS UmurLunas"
-          " FROM tr_jual_m j WHERE j.KodeCust = :KodeCust AND (IFNULL(:Divisi, '') = '' OR j.DivisiJual = :Divisi)"_s
-        + dates.arg(u"j.TglJual"_s)
-        + u" UNION ALL SELECT 'BA1', 'RETJUAL GROSIR', r.TglRetJ, 0, IFNULL(r.Nilai, 0) * "_s + rate.arg(u"r"_s)
-        + u", CONCAT(r.TransRetJ, '-', r.NoRetJ), CONCAT(IFNULL(j.TransJual, r.TransJual), '-', r.NoJual),"
-          " j.DivisiJual, 0, NULL FROM tr_retjual_m r"
-          " LEFT JOIN tr_jual_m j ON j.NoJual = r.NoJual AND j.TransJual = IFNULL(NULLIF(r.TransJual, ''), j.TransJual)"
-          " WHERE r.KodeCust = :KodeCust AND (IFNULL(:Divisi, '') = '' OR j.DivisiJual = :Divisi)"_s
-        + dates.arg(u"r.TglRetJ"_s)
-        + u" UNION ALL SELECT 'CA1', 'BAYAR JUAL GROSIR', b.TglBayarJ, 0, IFNULL(s.Nilai, 0) * "_s + rate.arg(u"s"_s)
-        + u", b.NoBayarJ, CONCAT(IFNULL(j.TransJual, s.TransJual), '-', s.NoJual), j.DivisiJual, 0, NULL"
-          " FROM tr_bayarjual_m b JOIN tr_scrbayarjual s ON s.NoBayarJ = b.NoBayarJ"
-          " LEFT JOIN tr_jual_m j ON j.NoJual = s.NoJual AND j.TransJual = IFNULL(NULLIF(s.TransJual, ''), j.TransJual)"
-          " WHERE b.KodeCust = :KodeCust AND (IFNULL(:Divisi, '') = '' OR j.DivisiJual = :Divisi)"_s
-        + dates.arg(u"b.TglBayarJ"_s);
+          " FROM tr_jual_m j"_s
+        + ofCustomer(u"j"_s, u"j.TglJual"_s)
+        + credit(u"BA1"_s, u"RETJUAL GROSIR"_s, u"r.TglRetJ"_s, u"r"_s, u"CONCAT(r.TransRetJ, '-', r.NoRetJ)"_s,
+                 u"tr_retjual_m r"_s, u"r"_s)
+        + credit(u"CA1"_s, u"BAYAR JUAL GROSIR"_s, u"b.TglBayarJ"_s, u"s"_s, u"b.NoBayarJ"_s,
+                 u"tr_bayarjual_m b JOIN tr_scrbayarjual s ON s.NoBayarJ = b.NoBayarJ"_s, u"b"_s);
 }
 
 } // namespace
