@@ -4,14 +4,11 @@
 // owed to one supplier in date order (purchases, returns, payments, the
 // parts of payments made by credit note, debit note, return or deposit, and
 // the cancellation of each), headed by the opening row, with the running
-// balance, its print and its workbook. It writes nothing. Callers set
-// `dbKodeSupp` (and `lNamaSupplier`), call btnDisplayClick(), disable the
-// code box and show it modally. The supplier side of the receivables card
-// (the rows in their order from the server, the balance run on the client,
-// trade::runBalance).
+// balance, its print and its workbook, on trade::PartnerCardForm. It writes
+// nothing. Callers fill it for a supplier and show it (showFor). The
+// supplier side of the receivables card (the rows in their order from the
+// server, the balance run on the client, trade::runBalance).
 
-#include "output/ReportForm.h"
-#include "platform/db/MemTable.h"
 #include "trade/KartuPiutangData.h"
 #include "trade/PartnerCardForm.h"
 

@@ -4,7 +4,8 @@
 // `TFPrintPosisiHutang`, "Laporan Posisi Hutang" (the balances stored in
 // tm_supplier, on trade::StoredPositionForm), and
 // `TfPrintPosisiHutangPeriode`, "Laporan Posisi Hutang Periode" (the
-// balances counted from the documents for a period). A double click opens
+// balances counted from the documents for a period, on
+// trade::PeriodPositionForm). A double click opens
 // the payables card of the row's supplier.
 
 #include "output/ReportForm.h"

@@ -3,11 +3,9 @@
 // `TFUmurHutang`, "Umur Hutang": every purchase still open at a cut-off
 // date, its balance in one of six columns by the days from its due date to
 // the cut-off, with column bounds from the "UmurHut" settings, its print and
-// its workbook. The open amounts are those of the receivables ageing, on the
-// supplier side (trade::openAmountsSql).
+// its workbook, on trade::AgeingForm. The open amounts are those of the
+// receivables ageing, on the supplier side (trade::openAmountsSql).
 
-#include "output/ReportForm.h"
-#include "platform/db/Query.h"
 #include "trade/AgeingForm.h"
 
 #include <QDate>

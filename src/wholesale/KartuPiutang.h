@@ -2,14 +2,12 @@
 
 // `TFPrintKartuPiutang`, "Laporan Kartu Piutang": the receivable movements of
 // one customer (invoices, returns, payment lines) in date order with the
-// running balance and the credit still free, its print and its workbook.
-// Callers fill it before showing it: they set `dbKodeCust` (and
-// `dbDivisiJual`, `lNamaCustomer`), call btnDisplayClick() and show it
-// modally. Each filling has the database recount the customer's receivable
-// caches from its documents.
+// running balance and the credit still free, its print and its workbook, on
+// trade::PartnerCardForm. Callers fill it before showing it (showFor, or
+// `dbKodeCust`, `dbDivisiJual`, `lNamaCustomer` set and btnDisplayClick()).
+// Each filling has the database recount the customer's receivable caches
+// from its documents.
 
-#include "output/ReportForm.h"
-#include "platform/db/MemTable.h"
 #include "trade/KartuPiutangData.h"
 #include "trade/PartnerCardForm.h"
 

@@ -7,31 +7,17 @@
 // has the database recount the listed customers' caches). A double click
 // opens the receivables card of the row's customer.
 
-#include "output/ReportForm.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/Query.h"
-#include "platform/ui/Form.h"
 #include "trade/KartuPiutangData.h"
-#include "trade/PosisiPiutangData.h"
 #include "trade/PeriodPositionForm.h"
+#include "trade/PosisiPiutangData.h"
 #include "trade/StoredPositionForm.h"
-#include "platform/ui/DatasetModel.h"
-
-#include <functional>
-#include <utility>
-#include <vector>
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-
-namespace ui {
-class DbGrid;
-}
 
 namespace wholesale {
 

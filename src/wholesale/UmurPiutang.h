@@ -3,10 +3,9 @@
 // `TFUmurPiutang`, "Laporan Umur Piutang": every wholesale invoice still open
 // at a cut-off date, its balance in one of six age columns by the days from
 // the invoice date to the cut-off, the days beyond 45 ("OD"), two prints, the
-// workbook, and the receivables card of a row's customer on a double click.
+// workbook, and the receivables card of a row's customer on a double click,
+// on trade::AgeingForm.
 
-#include "output/ReportForm.h"
-#include "platform/db/Query.h"
 #include "trade/AgeingForm.h"
 
 #include <QDate>
