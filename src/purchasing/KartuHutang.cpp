@@ -37,11 +37,9 @@ const trade::PartnerCardSide &supplierCard()
         u"tm_supplier"_s,
         u"KodeSupp"_s,
         u"NamaSupp"_s,
-        u"btnKodeSupp"_s,
-        u"lNamaSupplier"_s,
+        {u"btnKodeSupp"_s, u"lNamaSupplier"_s, masterdata::pickSupplierInto},
         u"Kode Supplier harus diisi"_s,
         u"Supplier"_s,
-        masterdata::pickSupplierInto,
         {0, {}, u"LapKartuHutang"_s},
         {
             {u"Tanggal"_s, u"Tanggal"_s, 12, u"dd mmm yyyy"_s},

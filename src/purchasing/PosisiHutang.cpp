@@ -68,10 +68,8 @@ const trade::PeriodPositionSide &supplierPeriodPosition()
         u"Laporan Posisi Hutang Periode"_s,
         u"KodeSupp"_s,
         u"NamaSupp"_s,
-        u"btnKodeSupp"_s,
-        u"lNamaSupplier"_s,
+        {u"btnKodeSupp"_s, u"lNamaSupplier"_s, masterdata::pickSupplierInto},
         masterdata::lookUpSupplier,
-        masterdata::pickSupplierInto,
         TFPrintKartuHutang::showFor,
         {
             ui::Column(u"KodeSupp"_s, u"Kode"_s, 10).grouped(u"Supplier"_s),

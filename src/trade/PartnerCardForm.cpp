@@ -36,10 +36,8 @@ PartnerCardForm::~PartnerCardForm()
 
 void PartnerCardForm::makePartnerWidgets(QLineEdit *code, QPushButton *&pick, QLabel *&name)
 {
-    m_code = code;
-    m_code->setMaxLength(10);
-    pick = ui::button(this, u"..."_s, m_side.pickButton, [this] { pickPartner(); });
-    m_name = name = ui::make<QLabel>(this, m_side.nameLabel);
+    code->setMaxLength(10);
+    m_partner.make(this, m_side.pick, code, pick, name, [this] { codeEntered(); });
 }
 
 void PartnerCardForm::finishForm(const std::function<void(ui::FieldGrid &)> &placeFilters)
@@ -64,25 +62,19 @@ void PartnerCardForm::finishForm(const std::function<void(ui::FieldGrid &)> &pla
     ui::FieldGrid filters;
     placeFilters(filters);
     finishLayout(filters.layout(), {Grid});
-    keys().bind(Qt::Key_F1, [this] { pickPartner(); }, m_code);
-    keys().onEnter(m_code, [this] { codeEntered(); });
-    m_code->setFocus(Qt::OtherFocusReason); // the hidden period boxes and the buttons come first
+    keys().bind(Qt::Key_F1, [this] { m_partner.pick(); }, m_partner.code);
+    keys().onEnter(m_partner.code, [this] { codeEntered(); });
+    m_partner.code->setFocus(Qt::OtherFocusReason); // the hidden period boxes and the buttons come first
 }
 
 void PartnerCardForm::showFilledFor(const QString &code, const QString &name)
 {
-    m_code->setText(code);
+    m_partner.code->setText(code);
     if (!name.isEmpty())
-        m_name->setText(name);
+        m_partner.name->setText(name);
     btnDisplayClick();
-    m_code->setEnabled(false);
+    m_partner.code->setEnabled(false);
     showModal();
-}
-
-void PartnerCardForm::pickPartner()
-{
-    if (m_side.pickInto(this, m_code, m_name))
-        codeEntered();
 }
 
 void PartnerCardForm::openResults()
@@ -90,7 +82,7 @@ void PartnerCardForm::openResults()
     const QString code = cardCode();
     if (code.isEmpty()) {
         ui::Dialogs::warning(m_side.missingCode);
-        m_code->setFocus(Qt::OtherFocusReason);
+        m_partner.code->setFocus(Qt::OtherFocusReason);
         refuseResults();
         return;
     }

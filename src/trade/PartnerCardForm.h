@@ -12,13 +12,10 @@
 #include "output/ReportForm.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/DatasetModel.h"
+#include "trade/PartnerEntry.h"
 
 #include <functional>
 #include <vector>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace ui {
 class DbGrid;
@@ -33,12 +30,9 @@ struct PartnerCardSide {
     QString table;          // "tm_customer"
     QString codeField;      // "KodeCust"
     QString nameField;      // "NamaCust"
-    QString pickButton;     // "btnKodeCust"
-    QString nameLabel;      // "lNamaCustomer"
+    PartnerPick pick;       // "btnKodeCust", "lNamaCustomer" and the customers' list
     QString missingCode;    // "Kode Customer harus diisi"
     QString headerParameter; // "Customer": the print's "<code> - <name>"
-    // The pick list's choice put into the code entry and the name label.
-    std::function<bool(QWidget *parent, QLineEdit *code, QLabel *name)> pickInto;
     // The print: its "Template" row and layout (the export and the rows
     // held are the card's own).
     output::ReportFrame::Report print;
@@ -91,11 +85,8 @@ protected:
     QString periodText(const QDate &from, const QDate &to) const override;
 
 private:
-    void pickPartner();
-
     const PartnerCardSide &m_side;
-    QLineEdit *m_code = nullptr;
-    QLabel *m_name = nullptr;
+    PartnerEntry m_partner;
     QString m_header;
     QString m_sortField = QStringLiteral("NoBukti");
     bool m_sortDescending = false;

@@ -35,9 +35,7 @@ PeriodPositionForm::~PeriodPositionForm()
 
 void PeriodPositionForm::makePartnerWidgets(QLineEdit *code, QPushButton *&pick, QLabel *&name)
 {
-    m_code = code;
-    pick = ui::button(this, u"..."_s, m_side.pickButton, [this] { pickPartner(); });
-    m_name = name = ui::make<QLabel>(this, m_side.nameLabel);
+    m_partner.make(this, m_side.pick, code, pick, name, [this] { checkCode(); });
 }
 
 void PeriodPositionForm::finishForm(const std::function<void(ui::FieldGrid &)> &placeFilters)
@@ -54,10 +52,10 @@ void PeriodPositionForm::finishForm(const std::function<void(ui::FieldGrid &)> &
     auto *filterBox = new QHBoxLayout;
     filterBox->addLayout(filters.layout());
     finishLayout(filterBox, {Grid});
-    keys().bind(Qt::Key_F1, [this] { pickPartner(); });
-    keys().bind(Qt::Key_F2, [this] { pickPartner(); });
-    keys().onEnter(m_code, [this] {
-        if (!m_code->text().trimmed().isEmpty())
+    keys().bind(Qt::Key_F1, [this] { m_partner.pick(); });
+    keys().bind(Qt::Key_F2, [this] { m_partner.pick(); });
+    keys().onEnter(m_partner.code, [this] {
+        if (!m_partner.code->text().trimmed().isEmpty())
             checkCode();
         else
             keys().focusNext();
@@ -74,7 +72,7 @@ void PeriodPositionForm::showEvent(QShowEvent *event)
     dtAwal->setValue(workDate());
     dtAkhir->setValue(workDate());
     prepare();
-    m_code->setFocus(Qt::OtherFocusReason);
+    m_partner.code->setFocus(Qt::OtherFocusReason);
 }
 
 bool PeriodPositionForm::periodGiven() const
@@ -122,14 +120,8 @@ void PeriodPositionForm::GridDblClick()
 
 void PeriodPositionForm::checkCode()
 {
-    if (m_side.lookUp(m_code, m_name))
+    if (m_side.lookUp(m_partner.code, m_partner.name))
         keys().focusNext();
-}
-
-void PeriodPositionForm::pickPartner()
-{
-    if (m_side.pickInto(this, m_code, m_name))
-        checkCode();
 }
 
 void PeriodPositionForm::fillReportData(int, report::Data &data) const

@@ -13,14 +13,11 @@
 #include "output/ReportForm.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/DatasetModel.h"
+#include "trade/PartnerEntry.h"
 #include "trade/PosisiPiutangData.h"
 
 #include <functional>
 #include <vector>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace ui {
 class DbGrid;
@@ -35,12 +32,9 @@ struct PeriodPositionSide {
     QString caption;    // "Laporan Posisi Piutang Periode"
     QString codeField;  // "KodeCust": the first sort and the card's code
     QString nameField;  // "NamaCust": the card's name
-    QString pickButton; // "btnKodeCust"
-    QString nameLabel;  // "lNamaCustomer"
+    PartnerPick pick;   // "btnKodeCust", "lNamaCustomer" and the customers' list
     // The code typed, looked up with its name beside it (false: refused).
     std::function<bool(QLineEdit *code, QLabel *name)> lookUp;
-    // The pick list's choice put into the code entry and the name label.
-    std::function<bool(QWidget *parent, QLineEdit *code, QLabel *name)> pickInto;
     // The partner's card, filled for the code, shown modally.
     std::function<void(QWidget *parent, const QString &code, const QString &name)> openCard;
     std::vector<ui::Column> columns;
@@ -84,11 +78,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void pickPartner();
-
     const PeriodPositionSide &m_side;
-    QLineEdit *m_code = nullptr;
-    QLabel *m_name = nullptr;
+    PartnerEntry m_partner;
     PositionSort m_sort;
     bool m_prepared = false;
 };

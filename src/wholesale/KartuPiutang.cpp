@@ -39,11 +39,9 @@ const trade::PartnerCardSide &customerCard()
         u"tm_customer"_s,
         u"KodeCust"_s,
         u"NamaCust"_s,
-        u"btnKodeCust"_s,
-        u"lNamaCustomer"_s,
+        {u"btnKodeCust"_s, u"lNamaCustomer"_s, masterdata::pickCustomerInto},
         u"Kode Customer harus diisi"_s,
         u"Customer"_s,
-        masterdata::pickCustomerInto,
         {806, u"LapKartuPiutang"_s, u"LapKartuPiutang"_s},
         {
             {u"Tanggal"_s, u"Tanggal"_s, 12, u"dd mmm yyyy"_s},

@@ -46,10 +46,8 @@ const trade::PeriodPositionSide &customerPeriodPosition()
         u"Laporan Posisi Piutang Periode"_s,
         u"KodeCust"_s,
         u"NamaCust"_s,
-        u"btnKodeCust"_s,
-        u"lNamaCustomer"_s,
+        {u"btnKodeCust"_s, u"lNamaCustomer"_s, masterdata::pickCustomerInto},
         masterdata::lookUpCustomer,
-        masterdata::pickCustomerInto,
         TFPrintKartuPiutang::showFor,
         {
             ui::Column(u"KodeCust"_s, u"KodeCust"_s, 10).grouped(u"Customer"_s),
