@@ -24,6 +24,7 @@ class FieldGrid;
 
 namespace trade {
 
+// One side of the card: its form, its partner, its print and its grid.
 struct PartnerCardSide {
     QString objectName;     // "FPrintKartuPiutang"
     QString caption;        // "Laporan Kartu Piutang"
