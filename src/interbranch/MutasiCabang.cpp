@@ -56,11 +56,6 @@ const QString kParaf = u"Paraf"_s;
 const QString kHargaAwal = u"HargaAwal"_s;
 const QString kHargaApproved = u"HargaApproved"_s;
 
-db::Connection &connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
 using app::mainFields;
 
 } // namespace

@@ -29,11 +29,6 @@ namespace production {
 
 namespace {
 
-db::Connection &connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
 const QString kKodeBrg = u"KodeBrg"_s;
 const QString kSatuan = u"Satuan"_s;
 const QString kTotal = u"Total"_s;

@@ -127,7 +127,6 @@ public:
     InvoiceTotals totals();
 
 private:
-    db::Connection &connection();
     void build();
     void applyColumns();
     void newInvoice();

@@ -188,16 +188,6 @@ TFTransSalesOrder::~TFTransSalesOrder()
     GridDetil->setDataset(nullptr);
 }
 
-db::Connection &TFTransSalesOrder::connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
-bool TFTransSalesOrder::editMode() const
-{
-    return app::isEditMode();
-}
-
 QString TFTransSalesOrder::chosenDivision()
 {
     // The box writes the header's division when one is chosen in it.
@@ -319,17 +309,7 @@ void TFTransSalesOrder::build()
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
     keys().bind(Qt::Key_F6, [this] { setDiscountLock(); });
     keys().keepEnter(GridDetil);
-    keys().bind(Qt::Key_Insert, [this] { TambahBaris(); }, GridDetil);
-    keys().bind(Qt::Key_Down,
-                [this] {
-                    if (dmdDetil.isEmpty() || dmdDetil.recNo() == dmdDetil.recordCount() - 1) {
-                        if (dmdDetil.isEmpty() || !dmdDetil.field(kKodeBrg).asString().isEmpty())
-                            TambahBaris();
-                    } else {
-                        dmdDetil.moveTo(dmdDetil.recNo() + 1);
-                    }
-                },
-                GridDetil);
+    bindOwnLineKeys(GridDetil, dmdDetil, kKodeBrg, [this] { TambahBaris(); }, [this] { TambahBaris(); });
 }
 
 void TFTransSalesOrder::TambahBaris()

@@ -9,32 +9,18 @@
 // output/CetakSalesOrder.h.
 
 #include "app/DocumentForm.h"
-#include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
-#include "platform/ui/RecordBinder.h"
 #include "wholesale/SalesOrderLines.h"
 #include "wholesale/SalesOrderStore.h"
 
-#include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <vector>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
-
 namespace report {
 class Data;
 }
-namespace ui {
-class DateEdit;
-class DbGrid;
-} // namespace ui
 
 namespace wholesale {
 
@@ -45,7 +31,6 @@ public:
     ~TFTransSalesOrder() override;
 
     void FormShow() override;
-    bool editMode() const;
     // The division chosen in the division box (none: the box shows none).
     QString chosenDivision();
 
@@ -105,7 +90,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    db::Connection &connection();
     void build();
     // Opens the stored order `number` after the question; one not found or
     // not opened stays in the number box.
