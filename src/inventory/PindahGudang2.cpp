@@ -10,6 +10,7 @@
 #include "platform/db/Table.h"
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
+#include "platform/db/GridRows.h"
 #include "platform/db/Query.h"
 #include "platform/db/Values.h"
 #include "platform/report/Engine.h"
@@ -356,15 +357,11 @@ void TFPindahGudang2::loadDocument()
     }
     PindahGdM().write(header, dmdMaster);
     const auto filling = fillingLines();
-    for (const PindahGudangLine &l : storedPindahGudangLines(connection(), number)) {
-        dmdDetil.append();
-        PindahGdD().write(l, dmdDetil);
-        dmdDetil.field(kNamaGDAsal).setValue(warehouseName(l.KodeGdAsal));
-        dmdDetil.field(kNamaGDTujuan).setValue(warehouseName(l.KodeGdTujuan));
-        dmdDetil.post();
-    }
-    if (!dmdDetil.isEmpty())
-        dmdDetil.first();
+    db::fillRows(PindahGdD(), storedPindahGudangLines(connection(), number), dmdDetil,
+                 [this](const PindahGudangLine &l) {
+                     dmdDetil.field(kNamaGDAsal).setValue(warehouseName(l.KodeGdAsal));
+                     dmdDetil.field(kNamaGDTujuan).setValue(warehouseName(l.KodeGdTujuan));
+                 });
 }
 
 void TFPindahGudang2::showNumber(const QString &number)
