@@ -115,6 +115,11 @@ TFTransJualGrosir::~TFTransJualGrosir()
     GridDetil->setDataset(nullptr);
 }
 
+db::Connection &TFTransJualGrosir::connection()
+{
+    return app::Dmodul->dbMydac;
+}
+
 bool TFTransJualGrosir::editMode() const
 {
     return dbNoJual->isVisibleTo(this);

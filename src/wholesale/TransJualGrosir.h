@@ -127,6 +127,7 @@ public:
     InvoiceTotals totals();
 
 private:
+    db::Connection &connection();
     void build();
     void applyColumns();
     void newInvoice();

@@ -188,6 +188,16 @@ TFTransSalesOrder::~TFTransSalesOrder()
     GridDetil->setDataset(nullptr);
 }
 
+db::Connection &TFTransSalesOrder::connection()
+{
+    return app::Dmodul->dbMydac;
+}
+
+bool TFTransSalesOrder::editMode() const
+{
+    return app::isEditMode();
+}
+
 QString TFTransSalesOrder::chosenDivision()
 {
     // The box writes the header's division when one is chosen in it.

@@ -31,6 +31,7 @@ public:
     ~TFTransSalesOrder() override;
 
     void FormShow() override;
+    bool editMode() const;
     // The division chosen in the division box (none: the box shows none).
     QString chosenDivision();
 
@@ -90,6 +91,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    db::Connection &connection();
     void build();
     // Opens the stored order `number` after the question; one not found or
     // not opened stays in the number box.
