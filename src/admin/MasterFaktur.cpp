@@ -31,11 +31,6 @@ namespace {
 const QString kNoUrut = u"NoUrut"_s;
 const QString kAktif = u"Aktif"_s;
 
-db::Connection &connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
 } // namespace
 
 const db::Table &Faktur()

@@ -1,6 +1,9 @@
 #include "app/DocumentForm.h"
 
+#include "app/Context.h"
+#include "app/Dmodul.h"
 #include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
 #include "platform/db/Values.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -10,6 +13,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/RecordBinder.h"
 
+#include <QBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
@@ -22,6 +26,23 @@ DocumentForm::DocumentForm(QWidget *parent) : ui::MdiForm(parent)
 {
     for (const Qt::Key key : {Qt::Key_F9, Qt::Key_F7})
         keys().before(key, [this] { return takeTypedCells(); });
+}
+
+DocumentForm::DocumentForm(QWidget *parent, const QString &objectName, const QString &title) : DocumentForm(parent)
+{
+    setOpenMaximized(true);
+    setObjectName(objectName);
+    setWindowTitle(title);
+}
+
+db::Connection &DocumentForm::connection()
+{
+    return Dmodul->dbMydac;
+}
+
+bool DocumentForm::editMode()
+{
+    return isEditMode();
 }
 
 bool DocumentForm::takeTypedCells()
@@ -211,6 +232,56 @@ void DocumentForm::bindLineKeys(ui::DbGrid *grid, db::MemTable &lines, const QSt
                         add();
                 },
                 grid->view());
+}
+
+void DocumentForm::bindOwnLineKeys(ui::DbGrid *grid, db::MemTable &lines, const QString &keyField,
+                                   std::function<void()> insert, std::function<void()> append)
+{
+    keys().bind(Qt::Key_Insert, std::move(insert), grid);
+    keys().bind(Qt::Key_Down,
+                [&lines, keyField, append = std::move(append)] {
+                    if (lines.isEmpty() || lines.recNo() == lines.recordCount() - 1) {
+                        if (lines.isEmpty() || !lines.field(keyField).asString().isEmpty())
+                            append();
+                    } else {
+                        lines.moveTo(lines.recNo() + 1);
+                    }
+                },
+                grid);
+}
+
+QString DocumentForm::openTypedItem(db::Query &item, db::MemTable &lines, const QString &codeField,
+                                   const QString &unitField)
+{
+    const QString code = current(lines, codeField).toString().trimmed().toUpper();
+    if (code.isEmpty())
+        return {};
+    item.bind(u"kode"_s, code);
+    item.open();
+    if (!item.isEmpty())
+        return code;
+    {
+        const auto filling = fillingLines();
+        lines.field(unitField).setValue(QString());
+    }
+    ui::Dialogs::warning(u"Barang tidak ada atau tidak aktif"_s);
+    return {};
+}
+
+void DocumentForm::layOutDocument(std::initializer_list<QObject *> head, ui::DbGrid *grid, QLayout *foot)
+{
+    auto *top = new QHBoxLayout;
+    for (QObject *block : head) {
+        if (auto *layout = qobject_cast<QLayout *>(block))
+            top->addLayout(layout);
+        else if (auto *widget = qobject_cast<QWidget *>(block))
+            top->addWidget(widget);
+    }
+    top->addStretch(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(grid, 1);
+    layout->addLayout(foot);
 }
 
 QMenu *DocumentForm::addHapusMenu(ui::DbGrid *grid, std::function<void()> hapus)

@@ -1,7 +1,6 @@
 #pragma once
 
-// `app::DocumentForm`: what the header-plus-lines document forms share
-// (damaged goods, stock correction, warehouse transfer). The document's save
+// `app::DocumentForm`: what the header-plus-lines document forms share. The document's save
 // and deletes are GUI-free functions that answer an app::DocumentSaveResult
 // or app::DocumentDeleteResult (app/DocumentStore.h); the form gathers its
 // entries, calls them and shows the outcome here.
@@ -13,8 +12,14 @@
 // - the lines grid over a working table (`lines()`): a line numbered on post
 //   (numberLine), a pending line posted or dropped before a save
 //   (postPendingLine), the row a pick fills (lineForPick);
+// - the lines grid's keys: Insert, and Down on the last line, start a line
+//   (bindLineKeys), or run the form's own new line (bindOwnLineKeys); an
+//   item code typed into a line looked up, or refused (openTypedItem);
 // - the "Hapus" pop-up on the grid and the unsaved line's removal
 //   (removeLineAsked);
+// - the page: the header's blocks side by side over the grid and its foot
+//   (layOutDocument); the window's name and title, opened maximized;
+// - the branch connection (connection()) and mode "Edit" (editMode());
 // - fillingLines(): the scope guard under which the form fills cells itself,
 //   so that its own change hooks (an item typed) stay quiet;
 // - loadingDocument(): the scope guard under which a stored document is
@@ -40,15 +45,29 @@
 #include <initializer_list>
 #include <utility>
 
+// The widgets the document forms hold, declared once here so that a form's
+// header names only what is its own.
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLayout;
 class QLineEdit;
 class QMenu;
+class QObject;
+class QPushButton;
+class QRadioButton;
 class QWidget;
 
 namespace db {
+class Connection;
 class MemTable;
+class Query;
 }
 namespace ui {
+class DateEdit;
 class DbGrid;
+class LookupCombo;
+class MaskEdit;
 }
 
 namespace app {
@@ -109,6 +128,15 @@ class DocumentForm : public ui::MdiForm {
     Q_OBJECT
 public:
     explicit DocumentForm(QWidget *parent = nullptr);
+    // A document form that opens maximized, named `objectName`, its window
+    // titled `title`.
+    DocumentForm(QWidget *parent, const QString &objectName, const QString &title);
+
+    // The branch connection the document forms read and save on.
+    static db::Connection &connection();
+    // Mode "Edit" as the menu item that opened the form set it
+    // (app::isEditMode); a form whose mode is a setting of its own hides it.
+    static bool editMode();
 
     // True while the form fills cells itself (a FillingLines is alive).
     bool isFilling() const { return m_filling.isUp(); }
@@ -203,6 +231,21 @@ protected:
     // `mayAdd`, when given, may refuse a new line (it says why itself).
     void bindLineKeys(ui::DbGrid *grid, db::MemTable &lines, const QString &keyField,
                       std::function<bool()> mayAdd = {}, NewLine start = NewLine::Posted);
+    // An item code typed into the current line's `codeField`: `item` (its
+    // statement reads the active item of code :kode) is opened for the code,
+    // trimmed and in upper case, and the code answered. An empty code
+    // answers an empty one; so does an unknown or inactive item, after the
+    // line's `unitField` is emptied and the user told.
+    QString openTypedItem(db::Query &item, db::MemTable &lines, const QString &codeField, const QString &unitField);
+    // The same keys for a form that makes its new lines itself: Insert runs
+    // `insert`; Down moves to the next line, and on the last line (one with
+    // its `keyField` filled, or none yet) runs `append`.
+    void bindOwnLineKeys(ui::DbGrid *grid, db::MemTable &lines, const QString &keyField, std::function<void()> insert,
+                         std::function<void()> append);
+    // Lays the form out: the header's blocks side by side (each a layout,
+    // or a widget such as a titled group), left aligned; the lines grid
+    // taking the height left; `foot` (the button bar, the totals) below.
+    void layOutDocument(std::initializer_list<QObject *> head, ui::DbGrid *grid, QLayout *foot);
     // The "Hapus" pop-up on the grid, running `hapus` through the guard.
     QMenu *addHapusMenu(ui::DbGrid *grid, std::function<void()> hapus);
     // A display: an entry that shows a value (a name, a total) and takes

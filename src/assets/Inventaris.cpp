@@ -40,11 +40,6 @@ namespace assets {
 
 namespace {
 
-db::Connection &connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
 // The line's price was typed by the user (not a receipt's): what no open
 // receipt covers is issued at it.
 const QString kPriceTyped = u"PriceTyped"_s;

@@ -29,11 +29,6 @@ const QString kJml = u"Jml"_s;
 const QString kSatuan = u"Satuan"_s;
 const QString kTotal = u"Total"_s;
 
-db::Connection &connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
 MaklonFormDescription beliForm()
 {
     using C = ui::Column;

@@ -41,11 +41,6 @@ const QString kJml = u"Jml"_s;
 const QString kSatuan = u"Satuan"_s;
 const QString kTotal = u"Total"_s;
 
-db::Connection &connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
 MaklonFormDescription jualForm()
 {
     using C = ui::Column;

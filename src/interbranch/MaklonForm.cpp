@@ -25,11 +25,6 @@ const QString kSatuan = u"Satuan"_s;
 const QString kTotal = u"Total"_s;
 const QString kSaved = u"Saved"_s;
 
-db::Connection &connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
 } // namespace
 
 MaklonForm::MaklonForm(QWidget *parent, MaklonFormDescription description)
@@ -116,11 +111,6 @@ void MaklonForm::finish(const std::vector<QPushButton *> &buttons)
 QWidget *MaklonForm::firstEntry() const
 {
     return dbDate;
-}
-
-bool MaklonForm::editMode() const
-{
-    return app::isEditMode();
 }
 
 void MaklonForm::loadPicked(const QString &number)

@@ -112,7 +112,6 @@ protected:
     // The entry a new document starts in.
     virtual QWidget *firstEntry() const;
 
-    bool editMode() const;
     // A number chosen from the documents' list: shown in the number box and loaded.
     void loadPicked(const QString &number);
     // The number a document is saved under: the one shown in mode Edit;

@@ -56,11 +56,6 @@ const QString kParaf = u"Paraf"_s;
 const QString kHargaAwal = u"HargaAwal"_s;
 const QString kHargaApproved = u"HargaApproved"_s;
 
-db::Connection &connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
 using app::mainFields;
 
 } // namespace
@@ -129,17 +124,7 @@ MutasiCabangForm::MutasiCabangForm(QWidget *parent, Side side) : app::DocumentFo
         dmdDetil.last();
         GridDetil->view()->setCurrentIndex(GridDetil->model()->index(dmdDetil.recNo(), 1));
     };
-    keys().bind(Qt::Key_Insert, newLine, GridDetil);
-    keys().bind(Qt::Key_Down,
-                [this, newLine] {
-                    if (dmdDetil.isEmpty() || dmdDetil.recNo() == dmdDetil.recordCount() - 1) {
-                        if (dmdDetil.isEmpty() || !dmdDetil.field(kKodeBrg).asString().isEmpty())
-                            newLine();
-                    } else {
-                        dmdDetil.moveTo(dmdDetil.recNo() + 1);
-                    }
-                },
-                GridDetil);
+    bindOwnLineKeys(GridDetil, dmdDetil, kKodeBrg, newLine, newLine);
 
     if (side == Side::Sender) {
         btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });

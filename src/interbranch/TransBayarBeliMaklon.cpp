@@ -54,11 +54,6 @@ const QString kSaved = u"SavedNilai"_s;
 // for a row the user entered or that was stored.
 const QString kAutoFor = u"AutoFor"_s;
 
-db::Connection &connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
 db::Currency money(const QVariant &v)
 {
     return db::values::toCurrency(v);
@@ -103,11 +98,9 @@ const db::Mapping<BayarCara> &caraRow()
 
 } // namespace
 
-TFTransBayarBeliMaklon::TFTransBayarBeliMaklon(QWidget *parent) : app::DocumentForm(parent)
+TFTransBayarBeliMaklon::TFTransBayarBeliMaklon(QWidget *parent)
+    : app::DocumentForm(parent, u"FTransBayarBeliMaklon"_s, u"Pembayaran Pembelian Maklon"_s)
 {
-    setOpenMaximized(true);
-    setObjectName(u"FTransBayarBeliMaklon"_s);
-    setWindowTitle(u"Pembayaran Pembelian Maklon"_s);
     BayarBeliMaklonM().defineFields(dmdMaster);
     defineFields(notaRow(), dmdScr);
     defineFields(caraRow(), dmdDetil);
@@ -274,11 +267,6 @@ void TFTransBayarBeliMaklon::currencyDropDown()
         m_valas->addAction(r.text + u"  "_s + r.remark);
     const QRect cell = GridDetil->view()->visualRect(GridDetil->view()->currentIndex());
     m_valas->popup(GridDetil->view()->viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : QPoint()));
-}
-
-bool TFTransBayarBeliMaklon::editMode() const
-{
-    return app::isEditMode();
 }
 
 void TFTransBayarBeliMaklon::FormShow()

@@ -8,21 +8,6 @@
 #include "interbranch/MaklonStore.h"
 
 #include "app/DocumentForm.h"
-#include "platform/db/MemTable.h"
-#include "platform/ui/RecordBinder.h"
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
-
-namespace ui {
-class DateEdit;
-class DbGrid;
-}
 
 namespace interbranch {
 
@@ -65,7 +50,6 @@ protected:
     void FormShow() override;
 
 private:
-    bool editMode() const;
     void payerChanged();
     // The grids' rows into the payment (and its totals on screen).
     void collect();

@@ -29,7 +29,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -49,21 +48,11 @@ const QString kKonv = u"Konv"_s;
 
 using app::mainFields;
 
-db::Connection &connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
 } // namespace
 
-TFBarangRusak::TFBarangRusak(QWidget *parent) : app::DocumentForm(parent)
+TFBarangRusak::TFBarangRusak(QWidget *parent) : app::DocumentForm(parent, u"FBarangRusak"_s, u"Barang Rusak"_s)
 {
-    setOpenMaximized(true);
-    setObjectName(u"FBarangRusak"_s);
-    setWindowTitle(u"Barang Rusak"_s);
-    BuangGdM().defineFields(dmdMaster);
-    dmdMaster.append();
-    BuangGdD().defineFields(dmdDetil);
+    dmdDetil.addField(kTotHarga, db::FieldType::Currency);
     dmdDetil.beforePost = [this](db::MemTable &) { beforePost(); };
     dmdDetil.onFieldChange = [this](db::MemTable &t, int field) {
         if (!isFilling() && t.fieldName(field) == kKodeBrg)
@@ -74,9 +63,9 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : app::DocumentForm(parent)
     lblKode->setText(u"BR"_s);
     lblF1 = ui::make<QLabel>(this, u"lblF1"_s);
     lblF1->setText(u"F1"_s);
-    ui::FieldRows rows(this, m_binder);
+    ui::FieldRows rows(this, dokumen.binder);
     ui::FieldGrid head;
-    rows.limitTo(BuangGdM()).into(head);
+    rows.into(head);
     // The code "BR" stands before the number; its caption shows and hides
     // with it. F1 lists the documents in mode Edit.
     dbNoBuangGd = rows.add<QLineEdit>(
@@ -98,8 +87,7 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : app::DocumentForm(parent)
     cbGudang = rows.add<ui::LookupCombo>({}, u"cbGudang"_s);
 
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
-    GridDetil->limitTo(BuangGdD());
-    GridDetil->setDataset(&dmdDetil);
+    bindDocument(dokumen, GridDetil);
     GridDetil->setColumns({ui::Column(kItemDet, u"No."_s, 3), ui::Column(kKodeBrg, u"Kode Barang"_s, 15).editable(),
                            ui::Column(kNamaBrg, u"Nama Barang"_s, 30),
                            ui::Column(kKodeGdAsal, u"Gudang~Asal"_s, 6).editable().choices([this] { return m_warehouses; }),
@@ -115,14 +103,8 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : app::DocumentForm(parent)
     BtSave = ui::button(this, u"F9 - &Save"_s, u"BtSave"_s, [this] { BtSaveClick(); });
     btnClose = ui::button(this, u"F10 - &Close"_s, u"btnClose"_s, [this] { close(); });
 
-    auto *top = new QHBoxLayout;
-    top->addLayout(head.layout());
-    top->addWidget(ui::group(this, u"Gudang Asal"_s, gudang.layout()));
-    top->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(GridDetil, 1);
-    layout->addLayout(ui::buttonBar({btnHapus, BtSave, btnClose}));
+    layOutDocument({head.layout(), ui::group(this, u"Gudang Asal"_s, gudang.layout())}, GridDetil,
+                   ui::buttonBar({btnHapus, BtSave, btnClose}));
 
     keys().bindButtons();
     bindNumberBox(dbNoBuangGd, true, [this] { loadDocument(); });
@@ -137,11 +119,6 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : app::DocumentForm(parent)
 TFBarangRusak::~TFBarangRusak()
 {
     GridDetil->setDataset(nullptr);
-}
-
-bool TFBarangRusak::editMode() const
-{
-    return app::isEditMode();
 }
 
 void TFBarangRusak::FormShow()
@@ -205,20 +182,10 @@ void TFBarangRusak::beforePost()
 
 void TFBarangRusak::itemTyped()
 {
-    const QString code = current(dmdDetil, kKodeBrg).toString().trimmed().toUpper();
+    db::Query q(connection(), u"SELECT NamaBrg, Satuan, HargaAvg FROM tm_barang WHERE KodeBrg = :kode AND Aktif = 'Y'"_s);
+    const QString code = openTypedItem(q, dmdDetil, kKodeBrg, kSatuan);
     if (code.isEmpty())
         return;
-    db::Query q(connection(), u"SELECT NamaBrg, Satuan, HargaAvg FROM tm_barang WHERE KodeBrg = :kode AND Aktif = 'Y'"_s);
-    q.bind(u"kode"_s, code);
-    q.open();
-    if (q.isEmpty()) {
-        {
-            const auto filling = fillingLines();
-            dmdDetil.field(kSatuan).setValue(QString());
-        }
-        ui::Dialogs::warning(u"Barang tidak ada atau tidak aktif"_s);
-        return;
-    }
     const auto filling = fillingLines();
     dmdDetil.field(kKodeBrg).setValue(code);
     dmdDetil.field(kSatuan).setValue(q.field(u"Satuan"_s).asString());
@@ -259,20 +226,6 @@ std::vector<BarangRusakLine> TFBarangRusak::gridLines()
     return linesWithItem(BuangGdD(), dmdDetil, &BarangRusakLine::KodeBrg);
 }
 
-void TFBarangRusak::showLines(const std::vector<BarangRusakLine> &lines)
-{
-    dmdDetil.cancel();
-    dmdDetil.clear();
-    const auto filling = fillingLines();
-    for (const BarangRusakLine &l : lines) {
-        dmdDetil.append();
-        BuangGdD().write(l, dmdDetil);
-        dmdDetil.post();
-    }
-    if (!dmdDetil.isEmpty())
-        dmdDetil.first();
-}
-
 void TFBarangRusak::loadDocument()
 {
     dbNoBuangGd->setModified(false);
@@ -285,8 +238,8 @@ void TFBarangRusak::loadDocument()
         btnClose->setFocus();
         return;
     }
-    BuangGdM().write(header, dmdMaster);
-    showLines(storedBarangRusakLines(connection(), number));
+    const auto filling = fillingLines();
+    dokumen.show({header, storedBarangRusakLines(connection(), number)});
 }
 
 void TFBarangRusak::showNumber(const QString &number)
@@ -309,8 +262,8 @@ void TFBarangRusak::dbNoBuangGdCustomDlg()
 void TFBarangRusak::BtSaveClick()
 {
     postPendingLine(dmdDetil, kKodeBrg);
-    m_binder.commitAll();
-    BarangRusakHeader header = BuangGdM().read(dmdMaster);
+    dokumen.binder.commitAll();
+    BarangRusakHeader header = dmdMaster.row();
     const StockSaveResult result = saveBarangRusak(connection(), header, gridLines(), settings(),
                                                    [](const QString &q) { return ui::Dialogs::confirm(q); },
                                                    &m_drawn);

@@ -6,22 +6,7 @@
 
 #include "inventory/BarangRusakStore.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/ui/RecordBinder.h"
 #include "app/DocumentForm.h"
-
-#include <QString>
-
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-
-namespace ui {
-class DateEdit;
-class DbGrid;
-class LookupCombo;
-}
 
 namespace inventory {
 
@@ -47,17 +32,18 @@ public:
     ui::DbGrid *GridDetil;
     QPushButton *btnHapus, *BtSave, *btnClose;
     QMenu *PopupMenu1;  // "Hapus" on the grid
-    db::MemTable dmdMaster;  // the header the entries show and edit
-    db::MemTable dmdDetil;
+    // The document as it is edited: the entries write its header struct,
+    // the grid's rows are its lines.
+    app::EditedDocument<BarangRusakHeader, BarangRusakLine> dokumen{BuangGdM(), BuangGdD(), this};
+    db::StructRecord<BarangRusakHeader> &dmdMaster = dokumen.header;
+    db::MemTable &dmdDetil = dokumen.table;
 
 protected:
     void FormShow() override;
 
 private:
-    bool editMode() const;
     BarangRusakSettings settings() const;
     std::vector<BarangRusakLine> gridLines();
-    void showLines(const std::vector<BarangRusakLine> &lines);
     void clearDocument();
     // The number box (the header's number): a document picked, or none.
     void showNumber(const QString &number);
@@ -67,7 +53,6 @@ private:
     QString m_akunBeban, m_akunPersediaan;
     app::DrawnNumber m_drawn; // the number of the new document on the screen, until it is stored
     QStringList m_warehouses;
-    ui::RecordBinder m_binder{dmdMaster, this};
 };
 
 } // namespace inventory

@@ -55,11 +55,6 @@ const QString kSavedItemDet = u"SavedItemDet"_s;
 
 using app::mainFields;
 
-db::Connection &connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
 // The stop of a post that shows nothing (a line without an item code).
 class SilentAbandon : public platform::Error {
 public:
@@ -68,11 +63,8 @@ public:
 
 } // namespace
 
-TFKoreksiStock::TFKoreksiStock(QWidget *parent) : app::DocumentForm(parent)
+TFKoreksiStock::TFKoreksiStock(QWidget *parent) : app::DocumentForm(parent, u"FKoreksiStock"_s, u"Koreksi Stock"_s)
 {
-    setOpenMaximized(true);
-    setObjectName(u"FKoreksiStock"_s);
-    setWindowTitle(u"Koreksi Stock"_s);
     dmdDetil.addField(kTotal, db::FieldType::Currency);
     dmdDetil.beforePost = [this](db::MemTable &) { beforePost(); };
     dmdDetil.onFieldChange = [this](db::MemTable &t, int field) {
@@ -130,14 +122,7 @@ TFKoreksiStock::TFKoreksiStock(QWidget *parent) : app::DocumentForm(parent)
     accounts->addLayout(debet);
     accounts->addLayout(kredit);
     accounts->addStretch(1);
-    auto *top = new QHBoxLayout;
-    top->addLayout(head.layout());
-    top->addLayout(accounts);
-    top->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(GridDetil, 1);
-    layout->addLayout(ui::buttonBar({XPButton1, btnCetak, btnSimpan, btnClose}));
+    layOutDocument({head.layout(), accounts}, GridDetil, ui::buttonBar({XPButton1, btnCetak, btnSimpan, btnClose}));
 
     // F8, F9 and F10 click the buttons that name them.
     keys().bindButtons();

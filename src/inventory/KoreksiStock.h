@@ -7,27 +7,15 @@
 
 #include "inventory/KoreksiScript.h"
 
-#include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "app/DocumentForm.h"
 
-#include <QString>
-
 #include <memory>
 
-class QComboBox;
 class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace report {
 class Data;
-}
-namespace ui {
-class DateEdit;
-class DbGrid;
-class LookupCombo;
 }
 
 namespace inventory {

@@ -10,6 +10,7 @@
 #include "platform/db/Table.h"
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
+#include "platform/db/GridRows.h"
 #include "platform/db/Query.h"
 #include "platform/db/Values.h"
 #include "platform/report/Engine.h"
@@ -33,7 +34,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableView>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -58,18 +58,10 @@ const QString kTotalJual = u"TotalJual"_s;
 
 using app::mainFields;
 
-db::Connection &connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
 } // namespace
 
-TFPindahGudang2::TFPindahGudang2(QWidget *parent) : app::DocumentForm(parent)
+TFPindahGudang2::TFPindahGudang2(QWidget *parent) : app::DocumentForm(parent, u"FPindahGudang2"_s, u"Mutasi Gudang"_s)
 {
-    setOpenMaximized(true);
-    setObjectName(u"FPindahGudang2"_s);
-    setWindowTitle(u"Mutasi Gudang"_s);
     PindahGdM().defineFields(dmdMaster);
     dmdMaster.append();
     using db::FieldType;
@@ -130,15 +122,9 @@ TFPindahGudang2::TFPindahGudang2(QWidget *parent) : app::DocumentForm(parent)
     btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
     btnClose = ui::button(this, u"F10 - &Close"_s, u"btnClose"_s, [this] { close(); });
 
-    auto *top = new QHBoxLayout;
-    top->addLayout(head.layout());
-    top->addWidget(ui::group(this, u"Gudang Asal"_s, asal.layout()));
-    top->addWidget(ui::group(this, u"Gudang Tujuan"_s, tujuan.layout()));
-    top->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(GridDetil, 1);
-    layout->addLayout(ui::buttonBar({btnHapus, btnCetak, btnSimpan, btnClose}));
+    layOutDocument({head.layout(), ui::group(this, u"Gudang Asal"_s, asal.layout()),
+                    ui::group(this, u"Gudang Tujuan"_s, tujuan.layout())},
+                   GridDetil, ui::buttonBar({btnHapus, btnCetak, btnSimpan, btnClose}));
 
     keys().bindButtons();
     bindNumberBox(dbNoPindah, true, [this] { loadDocument(); });
@@ -280,20 +266,10 @@ void TFPindahGudang2::setItem(const QString &code, const QString &name, const QS
 
 void TFPindahGudang2::itemTyped()
 {
-    const QString code = current(dmdDetil, kKodeBrg).toString().trimmed().toUpper();
+    db::Query q(connection(), u"SELECT * FROM tm_barang WHERE KodeBrg = :kode AND Aktif = 'Y'"_s);
+    const QString code = openTypedItem(q, dmdDetil, kKodeBrg, kSatuan);
     if (code.isEmpty())
         return;
-    db::Query q(connection(), u"SELECT * FROM tm_barang WHERE KodeBrg = :kode AND Aktif = 'Y'"_s);
-    q.bind(u"kode"_s, code);
-    q.open();
-    if (q.isEmpty()) {
-        {
-            const auto filling = fillingLines();
-            dmdDetil.field(kSatuan).setValue(QString());
-        }
-        ui::Dialogs::warning(u"Barang tidak ada atau tidak aktif"_s);
-        return;
-    }
     setItem(code, q.field(u"NamaBrg"_s).asString(), q.field(u"Satuan"_s).asString(),
             q.field(u"HargaAvg"_s).asCurrency(), q.field(u"HargaAVGProd"_s).asCurrency());
 }
@@ -381,15 +357,11 @@ void TFPindahGudang2::loadDocument()
     }
     PindahGdM().write(header, dmdMaster);
     const auto filling = fillingLines();
-    for (const PindahGudangLine &l : storedPindahGudangLines(connection(), number)) {
-        dmdDetil.append();
-        PindahGdD().write(l, dmdDetil);
-        dmdDetil.field(kNamaGDAsal).setValue(warehouseName(l.KodeGdAsal));
-        dmdDetil.field(kNamaGDTujuan).setValue(warehouseName(l.KodeGdTujuan));
-        dmdDetil.post();
-    }
-    if (!dmdDetil.isEmpty())
-        dmdDetil.first();
+    db::fillRows(PindahGdD(), storedPindahGudangLines(connection(), number), dmdDetil,
+                 [this](const PindahGudangLine &l) {
+                     dmdDetil.field(kNamaGDAsal).setValue(warehouseName(l.KodeGdAsal));
+                     dmdDetil.field(kNamaGDTujuan).setValue(warehouseName(l.KodeGdTujuan));
+                 });
 }
 
 void TFPindahGudang2::showNumber(const QString &number)

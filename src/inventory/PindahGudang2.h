@@ -7,24 +7,10 @@
 
 #include "inventory/PindahGudangStore.h"
 
-#include "platform/db/MemTable.h"
-#include "platform/ui/RecordBinder.h"
 #include "app/DocumentForm.h"
-
-#include <QString>
-
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
 
 namespace report {
 class Data;
-}
-namespace ui {
-class DateEdit;
-class DbGrid;
-class LookupCombo;
 }
 
 namespace inventory {

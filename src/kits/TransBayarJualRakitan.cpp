@@ -57,11 +57,6 @@ const QString kStored = u"Stored"_s;
 // for a means row the user entered or one loaded.
 const QString kAutoFor = u"AutoFor"_s;
 
-db::Connection &connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
 db::Currency money(const QVariant &v)
 {
     return db::values::toCurrency(v);
@@ -246,11 +241,6 @@ TFTransBayarJualRakitan::~TFTransBayarJualRakitan()
 {
     GridScrBayarJual->setDataset(nullptr);
     GridDetil->setDataset(nullptr);
-}
-
-bool TFTransBayarJualRakitan::editMode() const
-{
-    return app::isEditMode();
 }
 
 KitPaymentSettings TFTransBayarJualRakitan::settings() const

@@ -61,7 +61,6 @@ protected:
     void FormShow() override;
 
 private:
-    bool editMode() const;
     void collect();
     void showCustomer();
     void showPayment(const KitPayment &payment);

@@ -53,11 +53,6 @@ namespace kits {
 
 namespace {
 
-db::Connection &connection()
-{
-    return branchConnection();
-}
-
 // The header's entries bound to their fields of the working record.
 const db::Mapping<KitSaleHeader> &saleEntries()
 {
@@ -143,11 +138,9 @@ const db::Mapping<KitSaleHeader> &paymentFields()
 
 } // namespace
 
-TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(parent)
+TFTransJualRakitan::TFTransJualRakitan(QWidget *parent)
+    : app::DocumentForm(parent, u"FTransJualRakitan"_s, u"Transaksi Penjualan Rakitan"_s)
 {
-    setOpenMaximized(true);
-    setObjectName(u"FTransJualRakitan"_s);
-    setWindowTitle(u"Transaksi Penjualan Rakitan"_s);
     JualRakitanD().defineFields(dmdDetil);
     JualRakitanM().defineFields(dmdMaster);
     addShownFields(dmdMaster, lineFigures<KitSaleHeader>());
@@ -329,11 +322,6 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
 TFTransJualRakitan::~TFTransJualRakitan()
 {
     GridDetil->setDataset(nullptr);
-}
-
-bool TFTransJualRakitan::editMode() const
-{
-    return app::isEditMode();
 }
 
 void TFTransJualRakitan::FormShow()

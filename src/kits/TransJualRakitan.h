@@ -8,24 +8,6 @@
 #include "app/DocumentForm.h"
 #include "kits/KitSale.h"
 #include "kits/KitSaleStore.h"
-#include "platform/db/MemTable.h"
-#include "platform/ui/RecordBinder.h"
-
-#include <QString>
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
-
-namespace ui {
-class DateEdit;
-class DbGrid;
-class MaskEdit;
-}
 
 namespace kits {
 
@@ -111,7 +93,6 @@ protected:
     void FormShow() override;
 
 private:
-    bool editMode() const;
     SaveSettings settings() const;
     void clearSale();
     // The grid shows the sale's lines; the sale takes the grid's.

@@ -77,11 +77,9 @@ const db::Mapping<KitReturnHeader> &returnFigures()
 
 } // namespace
 
-TFTransReturJualRakitan::TFTransReturJualRakitan(QWidget *parent) : app::DocumentForm(parent)
+TFTransReturJualRakitan::TFTransReturJualRakitan(QWidget *parent)
+    : app::DocumentForm(parent, u"FTransReturJualRakitan"_s, u"Transaksi Retur Penjualan Rakitan"_s)
 {
-    setOpenMaximized(true);
-    setObjectName(u"FTransReturJualRakitan"_s);
-    setWindowTitle(u"Transaksi Retur Penjualan Rakitan"_s);
     RetJualRakitanD().defineFields(dmdDetil);
     dmdDetil.beforePost = [this](db::MemTable &) {
         if (isFilling())
@@ -200,11 +198,6 @@ TFTransReturJualRakitan::TFTransReturJualRakitan(QWidget *parent) : app::Documen
 TFTransReturJualRakitan::~TFTransReturJualRakitan()
 {
     GridDetil->setDataset(nullptr);
-}
-
-bool TFTransReturJualRakitan::editMode() const
-{
-    return app::isEditMode();
 }
 
 void TFTransReturJualRakitan::FormShow()

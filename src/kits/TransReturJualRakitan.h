@@ -7,23 +7,9 @@
 
 #include "app/DocumentForm.h"
 #include "kits/KitReturnStore.h"
-#include "platform/db/MemTable.h"
-#include "platform/ui/RecordBinder.h"
-
-#include <QString>
 
 #include <utility>
 #include <vector>
-
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-
-namespace ui {
-class DateEdit;
-class DbGrid;
-}
 
 namespace kits {
 
@@ -65,7 +51,6 @@ protected:
     void FormShow() override;
 
 private:
-    bool editMode() const;
     ReturnSettings settings() const;
     void clearReturn();
     void headerFromEntries();

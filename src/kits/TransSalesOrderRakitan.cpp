@@ -81,11 +81,9 @@ const db::Mapping<KitSaleHeader> &orderKit()
 
 } // namespace
 
-TFTransSalesOrderRakitan::TFTransSalesOrderRakitan(QWidget *parent) : app::DocumentForm(parent)
+TFTransSalesOrderRakitan::TFTransSalesOrderRakitan(QWidget *parent)
+    : app::DocumentForm(parent, u"FTransSalesOrderRakitan"_s, u"Transaksi Sales Order Rakitan"_s)
 {
-    setOpenMaximized(true);
-    setObjectName(u"FTransSalesOrderRakitan"_s);
-    setWindowTitle(u"Transaksi Sales Order Rakitan"_s);
     PoJualRakitanD().defineFields(dmdDetil);
     dmdDetil.beforePost = [this](db::MemTable &) {
         if (!isFilling())
@@ -200,11 +198,6 @@ TFTransSalesOrderRakitan::TFTransSalesOrderRakitan(QWidget *parent) : app::Docum
 TFTransSalesOrderRakitan::~TFTransSalesOrderRakitan()
 {
     GridDetil->setDataset(nullptr);
-}
-
-bool TFTransSalesOrderRakitan::editMode() const
-{
-    return app::isEditMode();
 }
 
 void TFTransSalesOrderRakitan::FormShow()

@@ -9,22 +9,6 @@
 #include "app/DocumentForm.h"
 #include "kits/KitForms.h"
 #include "kits/KitOrderStore.h"
-#include "platform/db/MemTable.h"
-#include "platform/ui/RecordBinder.h"
-
-#include <QString>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
-
-namespace ui {
-class DateEdit;
-class DbGrid;
-}
 
 namespace kits {
 
@@ -75,7 +59,6 @@ protected:
     void FormShow() override;
 
 private:
-    bool editMode() const;
     void clearOrder();
     void readPrintMode();
     void headerFromEntries();

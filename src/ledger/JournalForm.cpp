@@ -97,11 +97,6 @@ const db::Mapping<JournalForm::Account> &accountLine()
     return m;
 }
 
-db::Connection &connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
 QString reportFolder()
 {
     return app::programFolder() + u"/Report"_s;

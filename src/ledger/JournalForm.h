@@ -16,23 +16,10 @@
 #include "ledger/JournalEntry.h"
 
 #include "app/DocumentForm.h"
-#include "platform/db/MemTable.h"
 
 #include <QDate>
-#include <QString>
 
 #include <vector>
-
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-
-namespace ui {
-class DateEdit;
-class DbGrid;
-class LookupCombo;
-}
 
 namespace ledger {
 

@@ -31,11 +31,6 @@ const QString kAktif = u"Aktif"_s;
 const QString kYa = u"Ya"_s;
 const QString kTidak = u"Tidak"_s;
 
-db::Connection &connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
 } // namespace
 
 const db::Table &Posting()

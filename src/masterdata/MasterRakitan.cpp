@@ -284,11 +284,6 @@ TFMasterRakitan::~TFMasterRakitan()
     dbgDetil->setDataset(nullptr);
 }
 
-db::Connection &TFMasterRakitan::connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
 void TFMasterRakitan::build()
 {
     setObjectName(u"FMasterRakitan"_s);

@@ -5,32 +5,11 @@
 // value is the sum of the line totals.
 
 #include "app/DocumentForm.h"
-#include "app/DocumentStore.h"
 #include "platform/db/Currency.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/Table.h"
-#include "platform/ui/RecordBinder.h"
 
 #include <QDate>
-#include <QString>
 
 #include <vector>
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
-
-namespace db {
-class Connection;
-}
-namespace ui {
-class DateEdit;
-class DbGrid;
-class MaskEdit;
-}
 
 namespace masterdata {
 
@@ -138,7 +117,6 @@ public:
 protected:
 
 private:
-    db::Connection &connection();
     void build();
     void setColumns();
     void setStatus(Status status);

@@ -131,11 +131,6 @@ TFTransJualRetail::~TFTransJualRetail()
     GridDetil->setDataset(nullptr);
 }
 
-db::Connection &TFTransJualRetail::connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
 QString TFTransJualRetail::statusForm() const
 {
     return mainFields().StatusForm;
@@ -241,17 +236,7 @@ void TFTransJualRetail::build()
     keys().bind(Qt::Key_F5, [this] { SetQuantity(); });
     keys().bind(Qt::Key_F6, [this] { SetDiskon(); });
     keys().keepEnter(GridDetil);
-    keys().bind(Qt::Key_Insert, [this] { TambahBaris(); }, GridDetil);
-    keys().bind(Qt::Key_Down,
-                [this] {
-                    if (dmdDetil.isEmpty() || dmdDetil.recNo() == dmdDetil.recordCount() - 1) {
-                        if (dmdDetil.isEmpty() || !dmdDetil.field(kKodeBrg).asString().isEmpty())
-                            TambahBaris();
-                    } else {
-                        dmdDetil.moveTo(dmdDetil.recNo() + 1);
-                    }
-                },
-                GridDetil);
+    bindOwnLineKeys(GridDetil, dmdDetil, kKodeBrg, [this] { TambahBaris(); }, [this] { TambahBaris(); });
 
     connect(GridDetil, &ui::DbGrid::chosen, this, ui::guarded([this] { gridChosen(); }));
     connect(GridDetil, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::message(message); });

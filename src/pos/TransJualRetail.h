@@ -17,26 +17,13 @@
 #include "app/DocumentForm.h"
 #include "platform/db/Currency.h"
 #include "pos/SaleLines.h"
-#include "platform/db/MemTable.h"
-#include "platform/ui/RecordBinder.h"
 
-#include <QString>
 #include <QStringList>
 
 class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
 
 namespace db {
-class Connection;
 class Dataset;
-}
-namespace ui {
-class DateEdit;
-class DbGrid;
 }
 
 namespace pos {
@@ -129,7 +116,6 @@ public:
     void showChange(db::Currency change);
 
 private:
-    db::Connection &connection();
     void build();
     void setColumns();
     void readSettings();

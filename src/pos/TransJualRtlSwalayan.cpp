@@ -151,21 +151,11 @@ TFTransJualRtlSwalayan::~TFTransJualRtlSwalayan()
     dmdDetil.removeObserver(this);
 }
 
-db::Connection &TFTransJualRtlSwalayan::connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
 db::MemTable &TFTransJualRtlSwalayan::entries()
 {
     if (dmdMaster.state() == db::Dataset::State::Browse)
         dmdMaster.edit();
     return dmdMaster;
-}
-
-bool TFTransJualRtlSwalayan::editMode() const
-{
-    return app::isEditMode();
 }
 
 QString TFTransJualRtlSwalayan::number() const

@@ -15,32 +15,13 @@
 #include "app/DocumentForm.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Dataset.h"
-#include "platform/db/MemTable.h"
-#include "platform/ui/RecordBinder.h"
 #include "pos/SaleLines.h"
 #include "pos/SaleStore.h"
-
-#include <QString>
 
 #include <optional>
 #include <vector>
 
-class QComboBox;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
-class QWidget;
-
-namespace db {
-class Connection;
-}
-namespace ui {
-class DateEdit;
-class DbGrid;
-}
 
 namespace pos {
 
@@ -52,7 +33,6 @@ public:
 
     // (Re)initialisation: the settings, the mode's colours and focus.
     void FormShow() override;
-    bool editMode() const;
 
     // Enter in the code box: codes of 1 to 13 characters.
     void dbKodeBrgKeyDown();
@@ -131,7 +111,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    db::Connection &connection();
     // The header record, ready to be written.
     db::MemTable &entries();
     void build();

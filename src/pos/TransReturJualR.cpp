@@ -124,16 +124,6 @@ TFTransReturJualR::~TFTransReturJualR()
     GridDetil->setDataset(nullptr);
 }
 
-db::Connection &TFTransReturJualR::connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
-bool TFTransReturJualR::editMode() const
-{
-    return app::isEditMode();
-}
-
 void TFTransReturJualR::build()
 {
     setObjectName(u"FTransReturJualR"_s);

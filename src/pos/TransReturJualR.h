@@ -8,26 +8,9 @@
 
 #include "app/DocumentForm.h"
 #include "platform/db/Currency.h"
-#include "platform/db/MemTable.h"
-#include "platform/ui/RecordBinder.h"
 #include "pos/ReturnStore.h"
 
-#include <QString>
-
-class QComboBox;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-
-namespace db {
-class Connection;
-}
-namespace ui {
-class DateEdit;
-class DbGrid;
-}
 
 namespace pos {
 
@@ -38,7 +21,6 @@ public:
     ~TFTransReturJualR() override;
 
     void FormShow() override;
-    bool editMode() const;
 
     // F2 / the sale box's button (mode "Buat"): the sale list in return mode.
     void dbNoJualRCustomDlg();
@@ -88,7 +70,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    db::Connection &connection();
     void build();
     void readSettings();
     void newHeader();

@@ -40,18 +40,13 @@ namespace production {
 
 namespace {
 
-db::Connection &connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
 const QString kKodeBrg = u"KodeBrg"_s;
 
 // The item of `code` by its code ("select * from tm_barang where kodebrg=");
 // none when the item master has no such code.
 std::optional<trade::ItemUnits> readItem(const QString &code)
 {
-    db::Query q(connection(), u"select * from tm_barang where kodebrg=:kode"_s);
+    db::Query q(app::DocumentForm::connection(), u"select * from tm_barang where kodebrg=:kode"_s);
     q.bind(u"kode"_s, code);
     q.open();
     if (q.isEmpty())
@@ -105,11 +100,9 @@ const db::Mapping<ExpenseAccount> &accountRow()
 
 } // namespace
 
-TFBahanBakuKeluar::TFBahanBakuKeluar(QWidget *parent) : app::DocumentForm(parent)
+TFBahanBakuKeluar::TFBahanBakuKeluar(QWidget *parent)
+    : app::DocumentForm(parent, u"FBahanBakuKeluar"_s, u"Transaksi Pengeluaran Bakan Baku"_s)
 {
-    setOpenMaximized(true);
-    setObjectName(u"FBahanBakuKeluar"_s);
-    setWindowTitle(u"Transaksi Pengeluaran Bakan Baku"_s);
     BahanKeluarD().defineFields(dmdDetil);
     dmdDetil.beforePost = [this](db::MemTable &) {
         if (!isFilling())

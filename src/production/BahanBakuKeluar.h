@@ -11,20 +11,11 @@
 // and VAT enter the value saved.
 
 #include "app/DocumentForm.h"
-#include "platform/db/MemTable.h"
-#include "platform/ui/RecordBinder.h"
 #include "production/Issue.h"
 #include "production/IssueStore.h"
 
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-
 namespace ui {
 class CodeCombo;
-class DateEdit;
-class DbGrid;
 }
 
 namespace production {

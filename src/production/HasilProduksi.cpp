@@ -41,11 +41,6 @@ namespace production {
 
 namespace {
 
-db::Connection &connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
 const QString kKodeBrg = u"KodeBrg"_s;
 
 QString quantityText(double v)

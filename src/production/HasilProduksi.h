@@ -9,20 +9,8 @@
 // prints it (ResultPrint.h).
 
 #include "app/DocumentForm.h"
-#include "platform/db/MemTable.h"
 #include "production/Result.h"
 #include "production/ResultStore.h"
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-
-namespace ui {
-class DateEdit;
-class DbGrid;
-}
 
 namespace production {
 

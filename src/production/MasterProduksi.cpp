@@ -6,6 +6,7 @@
 #include "app/SetupTable.h"
 #include "masterdata/ListBarang.h"
 #include "platform/db/Connection.h"
+#include "platform/db/GridRows.h"
 #include "platform/db/Values.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -28,11 +29,6 @@ using namespace Qt::StringLiterals;
 namespace production {
 
 namespace {
-
-db::Connection &connection()
-{
-    return app::Dmodul->dbMydac;
-}
 
 const QString kKodeBrg = u"KodeBrg"_s;
 const QString kSatuan = u"Satuan"_s;
@@ -203,17 +199,9 @@ void TFMasterProduksi::showLines(const std::vector<RecipeLine> &lines)
 {
     {
         const auto filling = fillingLines();
-        dmdDetil.cancel();
-        dmdDetil.clear();
-        for (const RecipeLine &l : lines) {
-            dmdDetil.append();
-            ProdukD().write(l, dmdDetil);
-            dmdDetil.field(kTotal).setValue(l.total());
-            dmdDetil.post();
-        }
+        db::fillRows(ProdukD(), lines, dmdDetil,
+                     [this](const RecipeLine &l) { dmdDetil.field(kTotal).setValue(l.total()); });
     }
-    if (!dmdDetil.isEmpty())
-        dmdDetil.first();
     showNilai();
 }
 

@@ -9,21 +9,7 @@
 // "&Hapus Semua" the whole recipe.
 
 #include "app/DocumentForm.h"
-#include "platform/db/MemTable.h"
-#include "platform/ui/RecordBinder.h"
 #include "production/Recipe.h"
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-
-namespace ui {
-class DateEdit;
-class DbGrid;
-class MaskEdit;
-}
 
 namespace production {
 

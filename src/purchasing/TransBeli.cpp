@@ -113,11 +113,6 @@ TFTransBeli::~TFTransBeli()
     GridDetil->setDataset(nullptr);
 }
 
-db::Connection &TFTransBeli::connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
 bool TFTransBeli::editMode() const
 {
     return mainFields().StatusForm != u"Buat";

@@ -10,29 +10,13 @@
 #include "app/Approval.h"
 #include "app/DocumentForm.h"
 #include "platform/db/Currency.h"
-#include "platform/db/MemTable.h"
-#include "platform/ui/RecordBinder.h"
 #include "purchasing/PurchaseScript.h"
 
-#include <QString>
 #include <QStringList>
 
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace db {
-class Connection;
-}
-namespace ui {
-class DateEdit;
-class DbGrid;
-}
 
 namespace purchasing {
 
@@ -92,7 +76,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    db::Connection &connection();
     void build();
     void readSettings();
     void newHeader();

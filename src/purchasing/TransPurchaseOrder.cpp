@@ -124,11 +124,6 @@ TFTransPurchaseOrder::~TFTransPurchaseOrder()
     GridDetil->setDataset(nullptr);
 }
 
-db::Connection &TFTransPurchaseOrder::connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
 bool TFTransPurchaseOrder::editMode() const
 {
     return mainFields().StatusPO == u"Edit";
@@ -238,17 +233,7 @@ void TFTransPurchaseOrder::build()
     // The function keys click the buttons that name them (F8, F9, F10).
     keys().bindButtons();
     keys().keepEnter(GridDetil);
-    keys().bind(Qt::Key_Insert, [this] { TambahBaris(true); }, GridDetil);
-    keys().bind(Qt::Key_Down,
-                [this] {
-                    if (dmdDetil.isEmpty() || dmdDetil.recNo() == dmdDetil.recordCount() - 1) {
-                        if (dmdDetil.isEmpty() || !dmdDetil.field(kKodeBrg).asString().isEmpty())
-                            TambahBaris(false);
-                    } else {
-                        dmdDetil.moveTo(dmdDetil.recNo() + 1);
-                    }
-                },
-                GridDetil);
+    bindOwnLineKeys(GridDetil, dmdDetil, kKodeBrg, [this] { TambahBaris(true); }, [this] { TambahBaris(false); });
     connect(GridDetil, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::message(message); });
 }
 

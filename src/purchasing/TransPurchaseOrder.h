@@ -10,23 +10,9 @@
 // purchasing/PurchaseOrderScript.h.
 
 #include "app/DocumentForm.h"
-#include "platform/db/MemTable.h"
-#include "platform/ui/RecordBinder.h"
 #include "purchasing/PurchaseOrderScript.h"
 
-#include <QString>
-
-class QCheckBox;
 class QCloseEvent;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace ui {
-class DateEdit;
-class DbGrid;
-} // namespace ui
 
 namespace purchasing {
 
@@ -93,7 +79,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    db::Connection &connection();
     void build();
     // Opens order `no`; one not found stays in the number box with a warning.
     void openNumber(const QString &no);

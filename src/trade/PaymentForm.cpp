@@ -142,16 +142,6 @@ PaymentForm::~PaymentForm()
     GridDetil->setDataset(nullptr);
 }
 
-db::Connection &PaymentForm::connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
-bool PaymentForm::editMode() const
-{
-    return app::isEditMode();
-}
-
 void PaymentForm::build()
 {
     setObjectName(m_form.objectName);

@@ -62,7 +62,6 @@ public:
     ~PaymentForm() override;
 
     void FormShow() override;
-    bool editMode() const;
 
     void dbNoBayarJCustomDlg();  // F1 (mode "Edit")
     void openPayment(const QString &number, bool ask = true);
@@ -119,8 +118,6 @@ protected:
     // A partner typed into the box, as the list would give it (empty code:
     // unknown, or not one the list offers).
     virtual PaymentPartner partnerByCode(const QString &code) = 0;
-
-    db::Connection &connection();
 
 private:
     // After a new payment is stored: the same partner's next one.

@@ -143,16 +143,6 @@ ReturnForm::~ReturnForm()
     GridDetil->setDataset(nullptr);
 }
 
-db::Connection &ReturnForm::connection()
-{
-    return app::Dmodul->dbMydac;
-}
-
-bool ReturnForm::editMode() const
-{
-    return app::isEditMode();
-}
-
 void ReturnForm::build()
 {
     setObjectName(m_form.objectName);

@@ -60,7 +60,6 @@ public:
     ~ReturnForm() override;
 
     void FormShow() override;
-    bool editMode() const;
 
     void dbNoJualCustomDlg();   // F2 and the source box's button (mode "Buat")
     void LoadInvoiceLines();    // the document in the source box, when it is left
@@ -97,7 +96,6 @@ protected:
     bool takeTypedCells() override { return true; }
 
 private:
-    db::Connection &connection();
     void build();
     void newReturn();
     void showHeader(const trade::ReturnHeader &h);

@@ -319,17 +319,7 @@ void TFTransSalesOrder::build()
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
     keys().bind(Qt::Key_F6, [this] { setDiscountLock(); });
     keys().keepEnter(GridDetil);
-    keys().bind(Qt::Key_Insert, [this] { TambahBaris(); }, GridDetil);
-    keys().bind(Qt::Key_Down,
-                [this] {
-                    if (dmdDetil.isEmpty() || dmdDetil.recNo() == dmdDetil.recordCount() - 1) {
-                        if (dmdDetil.isEmpty() || !dmdDetil.field(kKodeBrg).asString().isEmpty())
-                            TambahBaris();
-                    } else {
-                        dmdDetil.moveTo(dmdDetil.recNo() + 1);
-                    }
-                },
-                GridDetil);
+    bindOwnLineKeys(GridDetil, dmdDetil, kKodeBrg, [this] { TambahBaris(); }, [this] { TambahBaris(); });
 }
 
 void TFTransSalesOrder::TambahBaris()

@@ -9,32 +9,18 @@
 // output/CetakSalesOrder.h.
 
 #include "app/DocumentForm.h"
-#include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
-#include "platform/ui/RecordBinder.h"
 #include "wholesale/SalesOrderLines.h"
 #include "wholesale/SalesOrderStore.h"
 
-#include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <vector>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
-
 namespace report {
 class Data;
 }
-namespace ui {
-class DateEdit;
-class DbGrid;
-} // namespace ui
 
 namespace wholesale {
 

@@ -346,6 +346,39 @@ TEST_F(StockDocumentFormsTest, DamagedGoodsTakeACodeTypedIntoTheEmptyGrid)
         << messageTexts().join(u" / "_s).toStdString();
 }
 
+// A code of no active item typed into a line of damaged goods or of a
+// warehouse transfer is refused with its warning: the line shows no item and
+// no unit, and nothing is stored.
+TEST_F(StockDocumentFormsTest, ACodeOfNoActiveItemTypedIntoALineIsRefused)
+{
+    const struct {
+        const char *name;
+        std::function<ui::DbGrid *()> open;
+    } cases[] = {
+        {"damaged goods", [&] {
+             fields().StatusForm = u"Buat"_s;
+             return open<TFBarangRusak>().GridDetil;
+         }},
+        {"warehouse transfer", [&] {
+             fields().StatusMutasiGudang = u"Buat"_s;
+             fields().KodeGD = u"GD02"_s;
+             return open<TFPindahGudang2>().GridDetil;
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::DbGrid *grid = c.open();
+        clickCell(grid, 0, u"KodeBrg"_s);
+        typeKeys(u"nobrg9"_s);
+        press(Qt::Key_Return);
+        ASSERT_FALSE(messageTexts().isEmpty());
+        EXPECT_EQ(messageTexts().last(), u"Barang tidak ada atau tidak aktif"_s);
+        EXPECT_EQ(shown(grid, 0, u"NamaBrg"_s), QString());
+        EXPECT_EQ(shown(grid, 0, u"Satuan"_s), QString());
+    }
+    EXPECT_EQ(value(u"SELECT (SELECT COUNT(*) FROM tr_buanggd_d) + (SELECT COUNT(*) FROM tr_pindahgd_d)"_s), u"0"_s);
+}
+
 // A correction typed as a clerk types it: Insert starts a line, which shows
 // while it is entered; the code typed into it takes the item, the difference
 // is typed into its cell, and Down leaves the line (posted and worked out) and

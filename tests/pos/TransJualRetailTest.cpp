@@ -188,6 +188,26 @@ TEST_F(TransJualRetailTest, ItemsByCodeAndBarcodeFillTheLinesAndTheTotal)
     EXPECT_EQ(f.dbTotal->text(), u"14.200"_s);
 }
 
+// The keys of the lines grid: Insert starts a line; Down on the last line
+// starts the next once that line has its item, and elsewhere moves down.
+TEST_F(TransJualRetailTest, InsertAndDownStartTheLinesInTheGrid)
+{
+    TFTransJualRetail &f = open();
+    focus(u"GridDetil"_s);
+    press(Qt::Key_Insert);
+    ASSERT_EQ(f.dmdDetil.recordCount(), 1);
+    press(Qt::Key_Down); // the line has no item yet
+    EXPECT_EQ(f.dmdDetil.recordCount(), 1);
+    setCell(f, 0, 1, u"brg0001"_s);
+    press(Qt::Key_Down);
+    EXPECT_EQ(f.dmdDetil.recordCount(), 2);
+    EXPECT_EQ(f.dmdDetil.recNo(), 1);
+    clickCell(f.GridDetil, 0, u"KodeBrg"_s);
+    press(Qt::Key_Down);
+    EXPECT_EQ(f.dmdDetil.recordCount(), 2);
+    EXPECT_EQ(f.dmdDetil.recNo(), 1);
+}
+
 TEST_F(TransJualRetailTest, F9SavesANewSaleShowsTheMinimumWarningAfterTheCommitAndStartsTheNextSale)
 {
     TFTransJualRetail &f = open();
