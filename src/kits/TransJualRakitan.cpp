@@ -196,10 +196,12 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
         {.field = u"KodeRakitan"_s, .width = 15, .length = 20,
          .pick = {.open = [this] { dbKodeRakitanCustomDlg(); }, .button = u"btnKodeRakitan"_s},
          .enter = [this] { expandKit(); }, .beside = {lblNamaRakitan}, .at = {4, 0}});
-    // Shown as typed: the count's own check refuses what is no count, naming the kit.
-    dbJmlRakitan = rows.add<QLineEdit>(u"Jumlah"_s, u"dbJmlRakitan"_s,
-                                       {.field = u"JmlRakitan"_s, .width = 6, .length = 6,
-                                        .enter = [this] { kitCountEntered(); }, .at = {0, 1}});
+    // What is no count is refused naming the kit.
+    dbJmlRakitan = rows.add<QLineEdit>(
+        u"Jumlah"_s, u"dbJmlRakitan"_s,
+        {.field = u"JmlRakitan"_s, .format = ui::Format::Whole, .width = 6, .length = 6,
+         .refused = [this](const QString &) { refuseKitCount(dbJmlRakitan, keys(), dbKodeRakitan->text().trimmed()); },
+         .enter = [this] { kitCountEntered(); }, .at = {0, 1}});
     dbSales = rows.add<QLineEdit>(u"Sales"_s, u"dbSales"_s,
                                   {.field = u"Sales"_s, .width = 20, .length = 20,
                                    .pick = {.open = [this] { dbSalesCustomDlg(); }, .button = u"btnSales"_s},
@@ -792,7 +794,7 @@ void TFTransJualRakitan::expandKit()
 
 void TFTransJualRakitan::kitCountEntered()
 {
-    const std::optional<int> typed = typedKitCount(dbJmlRakitan, dbKodeRakitan->text().trimmed());
+    const std::optional<int> typed = enteredKitCount(m_binder, dbJmlRakitan, keys(), dbKodeRakitan->text().trimmed());
     if (!typed)
         return;
     const int count = *typed;

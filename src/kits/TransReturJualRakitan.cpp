@@ -126,10 +126,12 @@ TFTransReturJualRakitan::TFTransReturJualRakitan(QWidget *parent) : app::Documen
                                              .buttonOnly = true},
                                     .enter = [this] { loadSale(); }, .before = {dbTransJual}});
     transaksi.row(u"Rakitan"_s, {lblKodeRakitan, lblNamaRakitan});
-    // Shown as typed: the count's own check refuses what is no count, naming the kit.
-    dbJmlRakitan = rows.add<QLineEdit>(u"Jml"_s, u"dbJmlRakitan"_s,
-                                       {.field = u"JmlRakitan"_s, .width = 6,
-                                        .length = 6, .enter = [this] { kitCountEntered(); }});
+    // What is no count is refused naming the kit.
+    dbJmlRakitan = rows.add<QLineEdit>(
+        u"Jml"_s, u"dbJmlRakitan"_s,
+        {.field = u"JmlRakitan"_s, .format = ui::Format::Whole, .width = 6, .length = 6,
+         .refused = [this](const QString &) { refuseKitCount(dbJmlRakitan, keys(), m_return.header.KodeRakitan); },
+         .enter = [this] { kitCountEntered(); }});
 
     ui::FieldGrid customer;
     rows.into(customer);
@@ -380,7 +382,7 @@ void TFTransReturJualRakitan::loadSale()
 
 void TFTransReturJualRakitan::kitCountEntered()
 {
-    const std::optional<int> count = typedKitCount(dbJmlRakitan, m_return.header.KodeRakitan);
+    const std::optional<int> count = enteredKitCount(m_binder, dbJmlRakitan, keys(), m_return.header.KodeRakitan);
     if (!count)
         return;
     if (!m_return.setKitCount(*count, !editMode())) {

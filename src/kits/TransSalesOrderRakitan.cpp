@@ -128,11 +128,12 @@ TFTransSalesOrderRakitan::TFTransSalesOrderRakitan(QWidget *parent) : app::Docum
         {.field = u"KodeRakitan"_s, .width = 15, .capitals = true, .length = 20,
          .pick = {.open = [this] { dbKodeRakitanCustomDlg(); }, .button = u"btnKodeRakitan"_s, .buttonOnly = true},
          .enter = [this] { expandKit(); }, .beside = {lblNamaRakitan}});
-    // Shown as typed: the count's own check refuses what is no count, naming the kit.
-    dbJmlRakitan = rows.add<QLineEdit>(u"Jumlah"_s, u"dbJmlRakitan"_s,
-                                       {.field = u"JmlRakitan"_s, .width = 6,
-                                        .length = 6, .enter = [this] { kitCountEntered(); },
-                                        .beside = {rbHargaGrosir, rbHargaRetail}});
+    // What is no count is refused naming the kit.
+    dbJmlRakitan = rows.add<QLineEdit>(
+        u"Jumlah"_s, u"dbJmlRakitan"_s,
+        {.field = u"JmlRakitan"_s, .format = ui::Format::Whole, .width = 6, .length = 6,
+         .refused = [this](const QString &) { refuseKitCount(dbJmlRakitan, keys(), m_order.kit.header.KodeRakitan); },
+         .enter = [this] { kitCountEntered(); }, .beside = {rbHargaGrosir, rbHargaRetail}});
 
     ui::FieldGrid customer;
     rows.into(customer);
@@ -391,7 +392,8 @@ void TFTransSalesOrderRakitan::expandKit()
 
 void TFTransSalesOrderRakitan::kitCountEntered()
 {
-    const std::optional<int> count = typedKitCount(dbJmlRakitan, m_order.kit.header.KodeRakitan);
+    const std::optional<int> count =
+        enteredKitCount(m_binder, dbJmlRakitan, keys(), m_order.kit.header.KodeRakitan);
     if (!count)
         return;
     m_order.kit.setKitCount(*count);

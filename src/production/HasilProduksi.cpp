@@ -98,9 +98,11 @@ TFHasilProduksi::TFHasilProduksi(QWidget *parent) : app::DocumentForm(parent)
     dbJmlProduksi = rows.add<QLineEdit>(u"Hasil Produksi"_s, u"dbJmlProduksi"_s, {.width = 12, .readOnly = true});
     cbProsesKomposisi = ui::make<QCheckBox>(this, u"cbProsesKomposisi"_s);
     cbProsesKomposisi->setText(u"Proses x Komposisi"_s);
+    // Enter applies the count to the lines (batchesEntered); what is no count is refused.
     dbJmlProses = rows.add<QLineEdit>(u"Jumlah Proses"_s, u"dbJmlProses"_s,
-                                      {.width = 8, .length = 10, .enter = [this] { batchesEntered(); },
-                                       .beside = {cbProsesKomposisi}});
+                                      {.field = u"JmlProsesProduksi"_s, .format = ui::Format::Quantity, .width = 8,
+                                       .length = 10, .refused = [this](const QString &) { refuseBatches(); },
+                                       .enter = [this] { batchesEntered(); }, .beside = {cbProsesKomposisi}});
 
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
     bindDocument(hasil, GridDetil);
@@ -232,10 +234,6 @@ void TFHasilProduksi::clearResult()
 void TFHasilProduksi::showHeader()
 {
     dmdMaster.set(m_result.header);
-    // The batch count is typed and applied by Enter (batchesEntered), which
-    // refuses what is no count; it shows the count applied.
-    const double batches = m_result.header.JmlProsesProduksi;
-    dbJmlProses->setText(batches > 0 ? quantityText(batches) : QString());
     showTotals();
 }
 
@@ -438,15 +436,25 @@ void TFHasilProduksi::gridChosen()
         view->setCurrentIndex(at.sibling(at.row(), at.column() + 1));
 }
 
+void TFHasilProduksi::refuseBatches()
+{
+    ui::Dialogs::warning(u"Jml Masakan Kosong, Silahkan Isi Terlebih Dahulu!"_s);
+    dbJmlProses->setFocus();
+    keys().stayOnField();
+}
+
 void TFHasilProduksi::batchesEntered()
 {
-    bool ok = false;
-    const double count = dbJmlProses->text().trimmed().replace(u',', u'.').toDouble(&ok);
+    // A text that is no count is refused by the entry (refuseBatches).
+    if (!hasil.binder.commitAll())
+        return;
+    if (dbJmlProses->text().trimmed().isEmpty()) {
+        refuseBatches();
+        return;
+    }
     takeHeader();
-    const std::optional<QString> refusal =
-        ok ? m_result.setBatches(count, cbProsesKomposisi->isChecked())
-           : std::optional<QString>(u"Jml Masakan Kosong, Silahkan Isi Terlebih Dahulu!"_s);
-    if (refusal) {
+    if (const std::optional<QString> refusal =
+            m_result.setBatches(m_result.header.JmlProsesProduksi, cbProsesKomposisi->isChecked())) {
         ui::Dialogs::warning(*refusal);
         dbJmlProses->setFocus();
         return;

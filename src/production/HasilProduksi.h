@@ -43,6 +43,7 @@ public:
     void pickMaterial();          // F4
     void pickWarehouse();         // the GUDANG cell
     void batchesEntered();        // Enter in "Jumlah Proses"
+    void refuseBatches();         // a count that is no number
     void loadStored();            // Enter in the number box
     void pickNumber();            // F1
     void toggleTotal();           // F6

@@ -414,6 +414,14 @@ TEST_F(KitSaleStoreTest, TheFormSellsKitsOfARecipe)
     press(Qt::Key_Return);
     settle();
     EXPECT_EQ(widget<QLineEdit>(u"dbGrandTotal"_s)->text(), u"250.000"_s);
+    // Left holding what is no count: the same refusal, the count kept, and
+    // the entry keeps the focus.
+    type(u"dbJmlRakitan"_s, u"x"_s);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(messageTexts(), QStringList{u"Jumlah Rakitan SEPEDA Tidak Valid ..!"_s});
+    EXPECT_EQ(focusedName(), u"dbJmlRakitan"_s);
+    EXPECT_EQ(widget<QLineEdit>(u"dbJmlRakitan"_s)->text(), u"2"_s);
+    clearMessages();
     click(u"cbMCustomer"_s);
     type(u"dbKodeCust"_s, u"C999"_s);
     press(Qt::Key_Return);

@@ -160,6 +160,16 @@ TEST_F(ProductionFormsTest, AResultFromARecipeFollowsItsBatchCountAndIsSaved)
         EXPECT_EQ(widget<QLineEdit>(u"dbJmlProduksi"_s)->text(), s.produced);
         EXPECT_EQ(widget<QLineEdit>(u"dbKodeMaster"_s)->text(), u"R1"_s);
     }
+    // Left holding what is no count: the same refusal, the count applied
+    // kept, and the entry keeps the focus.
+    clearMessages();
+    type(u"dbJmlProses"_s, u"x"_s);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(messageTexts(), QStringList{u"Jml Masakan Kosong, Silahkan Isi Terlebih Dahulu!"_s});
+    EXPECT_EQ(focusedName(), u"dbJmlProses"_s);
+    EXPECT_EQ(widget<QLineEdit>(u"dbJmlProses"_s)->text(), u"3"_s);
+    EXPECT_EQ(form.result().header.JmlProsesProduksi, 3);
+    clearMessages();
     // Enter in the read-only quantity produced changes nothing.
     focus(u"dbJmlProduksi"_s);
     press(Qt::Key_Return);

@@ -107,6 +107,9 @@ struct Entry {
     QStringList items{};               // a combo box's fixed items
     Pick pick{};
     std::function<void()> leave{};     // leaving the entry (after its field is written)
+    // A line edit's text that does not read in its format, refused by the
+    // form's own message (the field keeps its value); anything may be typed.
+    std::function<void(const QString &)> refused{};
     std::function<void()> enter{};     // Enter in it, then on to the next field
     std::function<void()> changed{};   // its text, choice, check, number or date changed
     std::function<void()> edited{};    // the user typed in it (a line edit)
