@@ -1,9 +1,12 @@
 #include "app/DocumentStore.h"
 
+#include "app/AskedFigures.h"
 #include "platform/db/AutocommitBracket.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+
+using namespace Qt::StringLiterals;
 
 namespace app {
 
@@ -26,6 +29,11 @@ DocumentDeleteResult finishDelete(db::AutocommitBracket &bracket, const QString 
     r.outcome = DocumentDeleteResult::Deleted;
     r.headerDeleted = headerDeleted;
     return r;
+}
+
+DocumentDeleteResult deleteChangedMeanwhile(db::AutocommitBracket &bracket, const QString &document)
+{
+    return finishDelete(bracket, changedMeanwhile(document, u"Hapus"_s), false);
 }
 
 DocumentSaveResult saveDrawingNumber(bool drawsNumber, const std::function<DocumentSaveResult()> &run,

@@ -11,6 +11,8 @@
 // statements one by one, app::DocumentScript for those that call the
 // database's bookkeeping routines in one script.
 
+#include "platform/db/Transaction.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -95,6 +97,15 @@ struct DocumentDeleteResult {
     Outcome outcome = Declined;
     QString message;
     bool headerDeleted = false;
+
+    // A refusal found before anything is deleted.
+    static DocumentDeleteResult refused(const QString &message)
+    {
+        DocumentDeleteResult r;
+        r.outcome = Refused;
+        r.message = message;
+        return r;
+    }
 };
 
 // The end of a document's delete inside its bracket: a refusal found on the
@@ -102,6 +113,10 @@ struct DocumentDeleteResult {
 // back with its message; otherwise the delete is committed, `headerDeleted`
 // saying whether the header went with its lines.
 DocumentDeleteResult finishDelete(db::AutocommitBracket &bracket, const QString &refusal, bool headerDeleted);
+// The refusal of a delete inside its bracket whose question rested on
+// figures another PC changed meanwhile: rolled back, with the message that
+// names `document` as the document's own messages name it.
+DocumentDeleteResult deleteChangedMeanwhile(db::AutocommitBracket &bracket, const QString &document);
 
 // The identity of a new document across the runs of one save and across
 // the user's saves of one entry: its number, and with it the save token a
@@ -188,6 +203,18 @@ inline constexpr int kNumberRuns = 3;
 std::optional<QString> nextDayNumber(db::Connection &connection, const QString &table, const QString &column,
                                      const QDate &date, int digits, const QString &condition = {},
                                      const QVariantMap &values = {});
+// The runs of a save that draws its number inside: `run` (one whole run,
+// its own transaction) again after a deadlock (db::retryDeadlocks) with the
+// number `drawn` keeps, which is forgotten once the document is stored.
+template <typename Run>
+auto saveKeepingNumber(DrawnNumber &drawn, Run &&run)
+{
+    auto r = db::retryDeadlocks(std::forward<Run>(run));
+    if (r.outcome == decltype(r)::Saved)
+        drawn.forget();
+    return r;
+}
+
 DocumentSaveResult saveDrawingNumber(bool drawsNumber, const std::function<DocumentSaveResult()> &run,
                                      const std::function<DocumentSaveResult()> &tooOften,
                                      DrawnNumber *drawn = nullptr);

@@ -274,16 +274,7 @@ StockDeleteResult deleteBarangRusak(db::Connection &connection, const QString &n
                                          whole ? ledger::JournalWriter::Action::DeleteMaster
                                                : ledger::JournalWriter::Action::DeleteDetail,
                                          number, date, rest, settings);
-    if (!journal.isEmpty()) {
-        bracket.rollback();
-        result.outcome = StockDeleteResult::Refused;
-        result.message = journal;
-        return result;
-    }
-    bracket.commit();
-    result.outcome = StockDeleteResult::Deleted;
-    result.headerDeleted = whole;
-    return result;
+    return app::finishDelete(bracket, journal, whole);
 }
 
 } // namespace inventory

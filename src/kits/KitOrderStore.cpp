@@ -132,7 +132,8 @@ SaveResult saveOnce(db::Connection &connection, KitSalesOrder &order, bool editM
         shared.items << l.KodeBrg;
     if (!isNew)
         shared.stored = {u"tr_pojualrakitan_m"_s, u"tr_pojualrakitan_d"_s, u"NoPo"_s, h.NoPo};
-    app::lockShared(connection, shared);
+    // The locks go with the number drawn, or with the header when none is.
+    app::postLockShared(connection, shared);
 
     if (!editMode) {
         h.NoPo = drawn.take([&] {
@@ -163,8 +164,10 @@ SaveResult saveOnce(db::Connection &connection, KitSalesOrder &order, bool editM
         db::Query rest(connection, u"delete from tr_pojualrakitan_d where NoPo=:po and ItemPo>:n"_s);
         rest.bind(u"po"_s, h.NoPo);
         rest.bind(u"n"_s, n);
-        rest.exec();
+        rest.post();
     }
+    // The delivered quantities counted again, sent with the COMMIT: the
+    // whole order costs the server one wait after its number.
     recountKitOrder(connection, h.NoPo);
     bracket.commit();
     return SaveResult::saved(h.NoPo, isNew);
@@ -198,11 +201,9 @@ app::DocumentSaveResult saveKitOrder(db::Connection &connection, KitSalesOrder &
     // A deadlock runs the save again with the number drawn once; so does
     // the user after an outcome that was not known (see app::DrawnNumber).
     const SaveResult r =
-        db::retryDeadlocks([&] { return saveOnce(connection, order, editMode, isNew, transPo, drawn); });
+        app::saveKeepingNumber(drawn, [&] { return saveOnce(connection, order, editMode, isNew, transPo, drawn); });
     if (r.outcome != SaveResult::Saved && !editMode)
         h.NoPo.clear();
-    if (r.outcome == SaveResult::Saved)
-        drawn.forget();
     return r;
 }
 
@@ -271,11 +272,9 @@ QString deliveringSale(db::Connection &connection, const QString &noPo, int item
 
 DeleteResult deliveredRefusal(const QString &noPo, int itemPo, const QString &sale)
 {
-    DeleteResult r;
-    r.outcome = DeleteResult::Refused;
-    r.message = u"Detil salesorder No Sales Order : '"_s + noPo + u"', No Item : "_s + QString::number(itemPo)
-                + u" sudah dikirim oleh Penjualan Rakitan No : '"_s + sale + u"', tidak bisa dihapus ..!"_s;
-    return r;
+    return DeleteResult::refused(u"Detil salesorder No Sales Order : '"_s + noPo + u"', No Item : "_s
+                                 + QString::number(itemPo) + u" sudah dikirim oleh Penjualan Rakitan No : '"_s + sale
+                                 + u"', tidak bisa dihapus ..!"_s);
 }
 
 } // namespace

@@ -11,13 +11,16 @@
 // recomputes SubTotal, PPNRps and Nilai from the lines. The order adds the
 // fields of its own header.
 //
-// A save sends its statements one by one inside db::AutocommitBracket: the
-// customer and the items locked in the one order every save takes them, the
-// number (BuatNo) of a new order, the header, the lines numbered 1..n in
-// screen order (a stored line numbered above n goes), and the delivered
-// quantities counted again from the kit sales, so that an order saved while
-// a kit sale delivers it keeps the right count. A database error rolls the
-// whole order back and propagates with the server's message.
+// A save runs inside db::AutocommitBracket: the customer and the items
+// locked in the one order every save takes them, the number (BuatNo) of a
+// new order, the header, the lines numbered 1..n in screen order (a stored
+// line numbered above n goes), and the delivered quantities counted again
+// from the kit sales, so that an order saved while a kit sale delivers it
+// keeps the right count. All but the number's read are posted
+// (db::Connection::post): a new order waits for the server twice (the
+// locks with its number, the rest with the COMMIT), whatever its lines. A
+// database error rolls the whole order back and propagates with the
+// server's message.
 
 #include "app/DocumentStore.h"
 #include "kits/KitSale.h"

@@ -366,12 +366,8 @@ struct DeleteStep {
 std::optional<DeleteResult> refuseDelete(db::Connection &c, const QString &number, const KitPaymentSettings &s,
                                          const std::optional<StoredHeader> &h)
 {
-    if (Writer(c).isPosted(s.transCode, number)) {
-        DeleteResult r;
-        r.outcome = DeleteResult::Refused;
-        r.message = Writer::postedDeleteMessage(postedLabel(), s.transCode, number);
-        return r;
-    }
+    if (Writer(c).isPosted(s.transCode, number))
+        return DeleteResult::refused(Writer::postedDeleteMessage(postedLabel(), s.transCode, number));
     if (h)
         app::cekTglPosting(c, h->date);
     return std::nullopt;
@@ -395,12 +391,8 @@ DeleteResult runDelete(db::Connection &c, const QString &number, const KitPaymen
             bracket.rollback();
             return *refusal;
         }
-        if (changed && changed()) {
-            bracket.rollback();
-            r.outcome = DeleteResult::Refused;
-            r.message = app::changedMeanwhile(postedLabel() + s.transCode + u"-"_s + number, u"Hapus"_s);
-            return r;
-        }
+        if (changed && changed())
+            return app::deleteChangedMeanwhile(bracket, postedLabel() + s.transCode + u"-"_s + number);
         const DeleteStep step = body(h);
         if (!step.done) {
             bracket.rollback();
@@ -515,10 +507,7 @@ SaveResult saveKitPayment(db::Connection &connection, KitPayment &payment, const
         return SaveResult::declined();
     // A deadlock runs the save again with the number drawn once; so does
     // the user after an outcome that was not known (see app::DrawnNumber).
-    const SaveResult r = db::retryDeadlocks([&] { return saveOnce(connection, payment, settings, stored, drawn); });
-    if (r.outcome == SaveResult::Saved)
-        drawn.forget();
-    return r;
+    return app::saveKeepingNumber(drawn, [&] { return saveOnce(connection, payment, settings, stored, drawn); });
 }
 
 std::optional<KitPayment> loadKitPayment(db::Connection &c, const QString &number)

@@ -623,11 +623,10 @@ app::DocumentSaveResult saveKitReturn(db::Connection &connection, KitReturn &ret
         return SaveResult::declined();
     // A deadlock runs the save again with the number drawn once; so does
     // the user after an outcome that was not known (see app::DrawnNumber).
-    const SaveResult r = db::retryDeadlocks([&] { return saveOnce(connection, ret, settings, isNew, drawn); });
+    const SaveResult r =
+        app::saveKeepingNumber(drawn, [&] { return saveOnce(connection, ret, settings, isNew, drawn); });
     if (r.outcome != SaveResult::Saved && !settings.editMode)
         h.NoRetJ.clear();
-    if (r.outcome == SaveResult::Saved)
-        drawn.forget();
     return r;
 }
 
@@ -636,12 +635,9 @@ app::DocumentDeleteResult deleteKitReturnStored(db::Connection &connection, cons
                                                 const app::Confirm &confirm)
 {
     DeleteResult result;
-    if (ledger::JournalWriter(connection).isPosted(transRetJ, noRetJ)) {
-        result.outcome = DeleteResult::Refused;
-        result.message = ledger::JournalWriter::postedDeleteMessage(u"No Retur Penjualan Rakitan: "_s, transRetJ,
-                                                                    noRetJ);
-        return result;
-    }
+    if (ledger::JournalWriter(connection).isPosted(transRetJ, noRetJ))
+        return DeleteResult::refused(
+            ledger::JournalWriter::postedDeleteMessage(u"No Retur Penjualan Rakitan: "_s, transRetJ, noRetJ));
     KitReturn ret;
     if (!loadKitReturn(connection, transRetJ, noRetJ, ret))
         return result;

@@ -213,13 +213,17 @@ void recountOrderLine(db::Connection &c, const QString &noPO, int itemPO)
     q.exec();
 }
 
-// An order's delivered kits: the sum of the kits of its sales.
-void recountOrder(db::Connection &c, const QString &noPO)
+// An order's delivered kits: the sum of the kits of its sales; `posted`:
+// sent with the connection's next statement (db::Connection::post).
+void recountOrder(db::Connection &c, const QString &noPO, bool posted = false)
 {
     db::Query q(c, u"update tr_pojualrakitan_m set sdhterima=(select coalesce(sum(jmlrakitan),0)"
                    u" from tr_jualrakitan_m where NoPo=:po) where NoPo=:po"_s);
     q.bind(u"po"_s, noPO);
-    q.exec();
+    if (posted)
+        q.post();
+    else
+        q.exec();
 }
 
 // The journal of the sale as it stands; empty, or the refusal to show.
@@ -530,11 +534,9 @@ SaveResult saveKitSale(db::Connection &connection, KitSale &sale, const SaveSett
     // the user after an outcome that was not known (see app::DrawnNumber).
     const QString typed = h.NoJual;
     const SaveResult r =
-        db::retryDeadlocks([&] { return saveOnce(connection, sale, settings, stored, drawn); });
+        app::saveKeepingNumber(drawn, [&] { return saveOnce(connection, sale, settings, stored, drawn); });
     if (r.outcome != SaveResult::Saved && !settings.editMode)
         h.NoJual = typed; // not stored now: the number stays the entry's, kept in `drawn`
-    if (r.outcome == SaveResult::Saved)
-        drawn.forget();
     return r;
 }
 
@@ -673,8 +675,8 @@ void recountKitOrder(db::Connection &connection, const QString &noPO)
     db::Query q(connection, u"update tr_pojualrakitan_d p set p.sdhterima=(select coalesce(sum(d.jml),0)"
                             u" from tr_jualrakitan_d d where d.NoPo=p.NoPo and d.ItemPO=p.ItemPo) where p.NoPo=:po"_s);
     q.bind(u"po"_s, noPO);
-    q.exec();
-    recountOrder(connection, noPO);
+    q.post();
+    recountOrder(connection, noPO, true);
 }
 
 db::Currency HitungBayar(db::Connection &connection, const QString &code, const QString &number)
@@ -716,11 +718,8 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
 {
     DeleteResult result;
     const ledger::JournalWriter writer(connection);
-    if (writer.isPosted(code, number)) {
-        result.outcome = DeleteResult::Refused;
-        result.message = ledger::JournalWriter::postedDeleteMessage(u"No Penjualan : "_s, code, number);
-        return result;
-    }
+    if (writer.isPosted(code, number))
+        return DeleteResult::refused(ledger::JournalWriter::postedDeleteMessage(u"No Penjualan : "_s, code, number));
     // The question names what goes: read without a lock, asked, and read
     // again once the sale's customer and items are held.
     struct Figures {
@@ -762,12 +761,8 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
         app::SharedRows shared;
         shared.stored = {u"tr_jualrakitan_m"_s, u"tr_jualrakitan_d"_s, u"NoJual"_s, number};
         app::lockShared(connection, shared);
-        if (asked.changed()) {
-            bracket.rollback();
-            r.outcome = DeleteResult::Refused;
-            r.message = app::changedMeanwhile(saleLabel(code, number), u"Hapus"_s);
-            return r;
-        }
+        if (asked.changed())
+            return app::deleteChangedMeanwhile(bracket, saleLabel(code, number));
         KitSale &sale = *loaded;
         const std::vector<KitSaleLine> &lines = sale.lines();
         const auto line =

@@ -109,7 +109,8 @@ bool readKitOrder(db::Connection &connection, const QString &noPO, int itemPO, K
 
 // Counts again what the kit sales delivered of kit sales order `noPO`:
 // every line's `sdhterima` (the quantity of the sale lines naming it) and
-// the header's (the kits of its sales).
+// the header's (the kits of its sales). Both are posted
+// (db::Connection::post): they run with the connection's next statement.
 void recountKitOrder(db::Connection &connection, const QString &noPO);
 
 // What kit payments and kit returns already settle of a sale, at their rates.

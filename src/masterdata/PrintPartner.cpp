@@ -4,9 +4,8 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
-#include "masterdata/ListCustomer.h"
+#include "masterdata/FilterPicks.h"
 #include "masterdata/ListSales.h"
-#include "masterdata/ListSupplier.h"
 #include "output/ReportFilter.h"
 #include "output/ZoralExcel.h"
 #include "platform/report/Engine.h"
@@ -128,44 +127,16 @@ bool orderByTitle(const db::Query &list, const QString &field, QString &orderFie
     return true;
 }
 
-// The code typed, looked up in its master table (`select` reads code and
-// name by the value `key`): the name shown beside it; an unknown code is refused with
-// a warning naming `what`, the focus back on the entry; an empty code passes.
+// lookUpCode where an empty code passes (no filter), its name cleared.
 bool checkCode(QLineEdit *code, QLabel *name, const QString &select, const QString &key, const QString &what)
 {
-    const QString typed = code->text().trimmed();
-    if (typed.isEmpty()) {
+    if (code->text().trimmed().isEmpty()) {
         name->clear();
         return true;
     }
-    db::Query q(app::Dmodul->dbMydac, select);
-    q.bind(key, typed);
-    q.open();
-    if (q.isEmpty()) {
-        ui::Dialogs::warning(what + u" "_s + typed + u" Tidak Ada ..!"_s);
-        name->clear();
-        code->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    code->setText(q.field(0).asString());
-    name->setText(q.field(1).asString());
-    return true;
+    return lookUpCode(code, name, select, key, what);
 }
 
-
-// The pick list's choice put into the code entry, its name beside it;
-// false when the list was left without one.
-template <class List>
-bool pickInto(QWidget *parent, QString List::*code, QString List::*name, QLineEdit *codeEntry, QLabel *nameLabel)
-{
-    List list(parent);
-    list.showModal();
-    if ((list.*code).isEmpty())
-        return false;
-    codeEntry->setText(list.*code);
-    nameLabel->setText(list.*name);
-    return true;
-}
 
 } // namespace
 
@@ -549,7 +520,7 @@ void TFPrintCustomer::orderBy(const QString &field)
 
 void TFPrintCustomer::pickCustomer()
 {
-    if (pickInto(this, &TFlistCustomer::KodeCust, &TFlistCustomer::NamaCust, dbKodeCust, lblNamaCust))
+    if (pickCustomerInto(this, dbKodeCust, lblNamaCust))
         checkKodeCust();
 }
 
@@ -732,7 +703,7 @@ void TFPrintSupplier::orderBy(const QString &field)
 
 void TFPrintSupplier::pickSupplier()
 {
-    if (pickInto(this, &TFlistSupplier::KodeSupp, &TFlistSupplier::NamaSupp, dbKodeSupp, lblNamaSupp))
+    if (pickSupplierInto(this, dbKodeSupp, lblNamaSupp))
         checkKodeSupp();
 }
 

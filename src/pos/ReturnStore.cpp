@@ -457,11 +457,8 @@ ReturnSaveResult saveReturn(db::Connection &connection, ReturnHeader &header, st
     }
     // A deadlock runs the save again with the number drawn once; so does
     // the user after an outcome that was not known (see app::DrawnNumber).
-    ReturnSaveResult r =
-        db::retryDeadlocks([&] { return saveReturnOnce(connection, header, lines, settings, stored, drawn); });
-    if (r.outcome == ReturnSaveResult::Saved)
-        drawn.forget();
-    return r;
+    return app::saveKeepingNumber(drawn,
+                                  [&] { return saveReturnOnce(connection, header, lines, settings, stored, drawn); });
 }
 
 DeleteResult deleteReturn(db::Connection &connection, const QString &code, const QString &number, int itemRetJ,
@@ -469,13 +466,9 @@ DeleteResult deleteReturn(db::Connection &connection, const QString &code, const
 {
     DeleteResult result;
     const ledger::JournalWriter writer(connection);
-    auto posted = [&] {
-        result.outcome = DeleteResult::Refused;
-        result.message = ledger::JournalWriter::postedDeleteMessage(u"No Retur Penjualan : "_s, code, number);
-        return result;
-    };
+    const QString posted = ledger::JournalWriter::postedDeleteMessage(u"No Retur Penjualan : "_s, code, number);
     if (writer.isPosted(code, number))
-        return posted();
+        return DeleteResult::refused(posted);
     // The question comes before the transaction; what it names (the return
     // is stored, lines of it are left) is read again inside it.
     ReturnHeader h;
@@ -503,12 +496,8 @@ DeleteResult deleteReturn(db::Connection &connection, const QString &code, const
     if (!confirm(question))
         return result;
     db::AutocommitBracket bracket(connection);
-    if (asked.changed()) {
-        bracket.rollback();
-        result.outcome = DeleteResult::Refused;
-        result.message = app::changedMeanwhile(u"No Retur Penjualan : "_s + code + u"-"_s + number, u"Hapus"_s);
-        return result;
-    }
+    if (asked.changed())
+        return app::deleteChangedMeanwhile(bracket, u"No Retur Penjualan : "_s + code + u"-"_s + number);
     app::cekTglPosting(connection, h.TglRetJ);
 
     ledger::JournalWriter::Result written = ledger::JournalWriter::Written;
@@ -538,10 +527,7 @@ DeleteResult deleteReturn(db::Connection &connection, const QString &code, const
                 written = writer.write(ledger::JournalWriter::Action::DeleteDetail,
                                        returnJournalDocument(h, settings.userName), rows);
             } catch (const ledger::JournalWriter::Refusal &e) {
-                bracket.rollback();
-                result.outcome = DeleteResult::Refused;
-                result.message = e.message() + u" ..!"_s;
-                return result;
+                return app::finishDelete(bracket, e.message() + u" ..!"_s, false);
             }
         }
     } else {
@@ -550,13 +536,7 @@ DeleteResult deleteReturn(db::Connection &connection, const QString &code, const
         // The journal goes with its return, whatever the PC's journal switch.
         written = writer.write(ledger::JournalWriter::Action::DeleteMaster, returnJournalDocument(h, settings.userName), {});
     }
-    if (written == ledger::JournalWriter::Posted) {
-        bracket.rollback();
-        return posted();
-    }
-    bracket.commit();
-    result.outcome = DeleteResult::Deleted;
-    return result;
+    return app::finishDelete(bracket, written == ledger::JournalWriter::Posted ? posted : QString(), !detil);
 }
 
 } // namespace pos

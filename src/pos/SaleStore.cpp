@@ -482,10 +482,8 @@ SaveResult saveSale(db::Connection &connection, SaleHeader &header, const std::v
     }
     // A deadlock runs the save again with the number drawn once; so does
     // the user after an outcome that was not known (see app::DrawnNumber).
-    SaveResult r = db::retryDeadlocks([&] { return saveSaleOnce(connection, header, lines, settings, stored, drawn); });
-    if (r.outcome == SaveResult::Saved)
-        drawn.forget();
-    return r;
+    return app::saveKeepingNumber(drawn,
+                                  [&] { return saveSaleOnce(connection, header, lines, settings, stored, drawn); });
 }
 
 DeleteResult deleteStored(db::Connection &connection, const QString &code, const QString &number, int itemJual,
@@ -493,11 +491,8 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
 {
     DeleteResult result;
     const ledger::JournalWriter writer(connection);
-    if (writer.isPosted(code, number)) {
-        result.outcome = DeleteResult::Refused;
-        result.message = ledger::JournalWriter::postedDeleteMessage(u"No Penjualan : "_s, code, number);
-        return result;
-    }
+    if (writer.isPosted(code, number))
+        return DeleteResult::refused(ledger::JournalWriter::postedDeleteMessage(u"No Penjualan : "_s, code, number));
     // The question comes before the transaction; whether stored lines are
     // left, which it names, is read again inside it.
     const app::AskedFigures<bool> stored([&] {
@@ -525,12 +520,8 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
     if (!confirm(question))
         return result;
     db::AutocommitBracket bracket(connection);
-    if (stored.changed()) {
-        bracket.rollback();
-        result.outcome = DeleteResult::Refused;
-        result.message = app::changedMeanwhile(u"No Penjualan : "_s + code + u"-"_s + number, u"Hapus"_s);
-        return result;
-    }
+    if (stored.changed())
+        return app::deleteChangedMeanwhile(bracket, u"No Penjualan : "_s + code + u"-"_s + number);
     if (returnedRefusal()) {
         bracket.rollback();
         return result;
@@ -579,10 +570,7 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
                 written = writer.write(ledger::JournalWriter::Action::DeleteDetail, journalDocument(h, settings.userName),
                                        saleJournal(h, settings.accounts));
             } catch (const ledger::JournalWriter::Refusal &e) {
-                bracket.rollback();
-                result.outcome = DeleteResult::Refused;
-                result.message = e.message() + u" ..!"_s;
-                return result;
+                return app::finishDelete(bracket, e.message() + u" ..!"_s, false);
             }
         }
     } else {
@@ -594,24 +582,12 @@ DeleteResult deleteStored(db::Connection &connection, const QString &code, const
         // The journal goes with its sale, whatever the PC's journal switch.
         written = writer.write(ledger::JournalWriter::Action::DeleteMaster, journalDocument(h, settings.userName), {});
     }
-    if (written == ledger::JournalWriter::Posted) {
-        bracket.rollback();
-        result.outcome = DeleteResult::Refused;
-        result.message = ledger::JournalWriter::postedDeleteMessage(u"No Penjualan : "_s, code, number);
-        return result;
-    }
-    if (dayJournalSale) {
-        const QString refusal = followDayJournal(connection, code, settings, h.TglJual, cashier);
-        if (!refusal.isEmpty()) {
-            bracket.rollback();
-            result.outcome = DeleteResult::Refused;
-            result.message = refusal;
-            return result;
-        }
-    }
-    bracket.commit();
-    result.outcome = DeleteResult::Deleted;
-    return result;
+    QString refusal;
+    if (written == ledger::JournalWriter::Posted)
+        refusal = ledger::JournalWriter::postedDeleteMessage(u"No Penjualan : "_s, code, number);
+    else if (dayJournalSale)
+        refusal = followDayJournal(connection, code, settings, h.TglJual, cashier);
+    return app::finishDelete(bracket, refusal, !linesLeft);
 }
 
 } // namespace pos

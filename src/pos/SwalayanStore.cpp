@@ -10,10 +10,14 @@
 #include "platform/report/Format.h"
 #include "platform/ui/Clock.h"
 #include "pos/DayJournal.h"
+#include "trade/LineStock.h"
 #include "trade/RetailSwalayanTmp.h"
 #include "pos/SaleReturns.h"
 
 #include <QSet>
+
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -147,20 +151,27 @@ QString syncLines(db::Connection &c, const SaleHeader &h, const std::vector<Sale
         for (q.first(); !q.eof(); q.next())
             stored.insert(int(q.field(0).asInteger()));
     }
+    // The lines, each with its stock read behind it, are posted and go to
+    // the server as one batch; the reads are judged in line order once it
+    // answered (the first shortage rolls the whole sale back).
     int n = 0;
+    std::vector<std::unique_ptr<db::Query>> stockReads;
     for (const SaleLine &line : lines) {
         ++n;
         const db::Table::ValueOf value = saleLineValues(h, line, n);
-        // Posted: the line is written while the next statement is built.
         if (stored.contains(n))
             c.post(JualRD().updateSql(c, value, {h.TransRetail, h.NoJualR, n}));
         else
             c.post(JualRD().insertSql(c, value));
-        if (!stockTest)
-            continue;
-        const double stock = closingStock(c, line.KodeBrg, line.KodeGd).value_or(0);
-        if (stock < 0)
-            return shortageMessage(line.KodeBrg, line.KodeGd, stock);
+        if (stockTest)
+            stockReads.push_back(trade::postLineStock(c, line.KodeBrg, line.KodeGd));
+    }
+    if (stockReads.empty())
+        return {};
+    c.finishPosted();
+    for (size_t i = 0; i < stockReads.size(); ++i) {
+        if (const trade::LineStock s = trade::lineStock(*stockReads[i]); s.shortage())
+            return shortageMessage(lines[i].KodeBrg, lines[i].KodeGd, s.stock);
     }
     return {};
 }
@@ -313,10 +324,7 @@ Result ApplyData(db::Connection &connection, SaleHeader &header, const std::vect
     }
     // A deadlock runs the save again, with the number drawn the first time;
     // so does the user after an outcome that was not known (app::DrawnNumber).
-    Result r = db::retryDeadlocks([&] { return applyDataOnce(connection, header, lines, settings, drawn); });
-    if (r.outcome == Result::Saved)
-        drawn.forget();
-    return r;
+    return app::saveKeepingNumber(drawn, [&] { return applyDataOnce(connection, header, lines, settings, drawn); });
 }
 
 void ApplyDel(db::Connection &connection, const SaleHeader &header, const std::vector<SaleLine> &lines)

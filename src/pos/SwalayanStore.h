@@ -8,7 +8,9 @@
 //   save:        CekTglPosting, the number (BuatNo), the header, the stored
 //                lines the sale no longer has deleted, every line written and
 //                its stock read back (a negative stock refuses the whole sale
-//                unless `JualStockMinus` is "Y"), the held sale it took over,
+//                unless `JualStockMinus` is "Y"; the lines and their reads go
+//                as one batch, one round trip whatever the lines), the held
+//                sale it took over,
 //                the day journal of the sale's date and cashier; commit.
 //   removals:    CekTglPosting, the posted-journal check, the delete, the
 //                rewrite of the sale that is left (ApplyDel), the day

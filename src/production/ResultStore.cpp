@@ -366,10 +366,7 @@ QString postedRefusal(db::Connection &connection, const QString &number)
 
 DeleteResult deleteRefused(const QString &message)
 {
-    DeleteResult r;
-    r.outcome = DeleteResult::Refused;
-    r.message = message;
-    return r;
+    return DeleteResult::refused(message);
 }
 
 QString shownNumber(const QString &number)

@@ -1,7 +1,7 @@
 #include "purchasing/KartuHutang.h"
 
 #include "app/Dmodul.h"
-#include "masterdata/ListSupplier.h"
+#include "masterdata/FilterPicks.h"
 #include "output/ReportFilter.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
@@ -224,29 +224,14 @@ void TFPrintKartuHutang::showFor(QWidget *parent, const QString &kodeSupp, const
 
 void TFPrintKartuHutang::EditKodeSupp()
 {
-    const QString code = dbKodeSupp->text().trimmed();
-    db::Query q(app::Dmodul->dbMydac, u"SELECT KodeSupp, NamaSupp FROM tm_supplier WHERE KodeSupp = :Kode"_s);
-    q.bind(u"Kode"_s, code);
-    q.open();
-    if (q.isEmpty()) {
-        lNamaSupplier->clear();
-        ui::Dialogs::warning(u"Kode Supplier "_s + code + u" Tidak Ada ..!"_s);
-    } else {
-        dbKodeSupp->setText(q.field(u"KodeSupp"_s).asString());
-        lNamaSupplier->setText(q.field(u"NamaSupp"_s).asString());
-    }
+    masterdata::lookUpSupplier(dbKodeSupp, lNamaSupplier);
     dbKodeSupp->setFocus(Qt::OtherFocusReason);
 }
 
 void TFPrintKartuHutang::pickSupplier()
 {
-    masterdata::TFlistSupplier list(this);
-    list.showModal();
-    if (list.KodeSupp.isEmpty())
-        return;
-    dbKodeSupp->setText(list.KodeSupp);
-    lNamaSupplier->setText(list.NamaSupp);
-    EditKodeSupp();
+    if (masterdata::pickSupplierInto(this, dbKodeSupp, lNamaSupplier))
+        EditKodeSupp();
 }
 
 PayablesCardFilter TFPrintKartuHutang::filter() const

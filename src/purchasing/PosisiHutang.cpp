@@ -2,7 +2,7 @@
 
 #include "app/Dmodul.h"
 #include "app/SetupTable.h"
-#include "masterdata/ListSupplier.h"
+#include "masterdata/FilterPicks.h"
 #include "output/ReportFilter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
@@ -55,11 +55,7 @@ const trade::StoredPositionSide &supplierStoredPosition()
             {u"Hutang"_s, u"Hutang"_s, 16, u"#,##0"_s},
             {u"Keterangan"_s, u"Keterangan"_s, 30},
         },
-        [](QWidget *parent) {
-            masterdata::TFlistSupplier list(parent);
-            list.showModal();
-            return std::pair{list.KodeSupp, list.NamaSupp};
-        },
+        masterdata::supplierNamedPick(),
         [](QWidget *parent, const QString &code, const QString &name) { TFPrintKartuHutang::showFor(parent, code, name); },
     };
     return side;
@@ -271,29 +267,14 @@ void TfPrintPosisiHutangPeriode::GridDblClick()
 
 void TfPrintPosisiHutangPeriode::CekKodeSupp()
 {
-    db::Query q(app::Dmodul->dbMydac, u"SELECT KodeSupp, NamaSupp FROM tm_supplier WHERE KodeSupp = :Kode"_s);
-    q.bind(u"Kode"_s, dbKodeSupp->text().trimmed());
-    q.open();
-    if (q.isEmpty()) {
-        lNamaSupplier->clear();
-        ui::Dialogs::warning(u"Kode Supplier "_s + dbKodeSupp->text().trimmed() + u" Tidak Ada ..!"_s);
-        dbKodeSupp->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    dbKodeSupp->setText(q.field(u"KodeSupp"_s).asString());
-    lNamaSupplier->setText(q.field(u"NamaSupp"_s).asString());
-    keys().focusNext();
+    if (masterdata::lookUpSupplier(dbKodeSupp, lNamaSupplier))
+        keys().focusNext();
 }
 
 void TfPrintPosisiHutangPeriode::pickSupplier()
 {
-    masterdata::TFlistSupplier list(this);
-    list.showModal();
-    if (list.KodeSupp.isEmpty())
-        return;
-    dbKodeSupp->setText(list.KodeSupp);
-    lNamaSupplier->setText(list.NamaSupp);
-    CekKodeSupp();
+    if (masterdata::pickSupplierInto(this, dbKodeSupp, lNamaSupplier))
+        CekKodeSupp();
 }
 
 void TfPrintPosisiHutangPeriode::fillReportData(int, report::Data &data) const

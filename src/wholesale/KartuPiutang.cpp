@@ -2,7 +2,7 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
-#include "masterdata/ListCustomer.h"
+#include "masterdata/FilterPicks.h"
 #include "output/ReportFilter.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
@@ -145,30 +145,14 @@ ReceivablesCardFilter TFPrintKartuPiutang::filter() const
 
 void TFPrintKartuPiutang::EditKodeCust()
 {
-    const QString code = dbKodeCust->text().trimmed();
-    db::Query q(app::Dmodul->dbMydac, u"SELECT KodeCust, NamaCust FROM tm_customer WHERE KodeCust = :Kode"_s);
-    q.bind(u"Kode"_s, code);
-    q.open();
-    if (q.isEmpty()) {
-        lNamaCustomer->clear();
-        ui::Dialogs::warning(u"Kode Customer "_s + code + u" Tidak Ada ..!"_s);
-        dbKodeCust->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    dbKodeCust->setText(q.field(u"KodeCust"_s).asString());
-    lNamaCustomer->setText(q.field(u"NamaCust"_s).asString());
-    keys().focusNext();
+    if (masterdata::lookUpCustomer(dbKodeCust, lNamaCustomer))
+        keys().focusNext();
 }
 
 void TFPrintKartuPiutang::pickCustomer()
 {
-    masterdata::TFlistCustomer list(this);
-    list.showModal();
-    if (list.KodeCust.isEmpty())
-        return;
-    dbKodeCust->setText(list.KodeCust);
-    lNamaCustomer->setText(list.NamaCust);
-    EditKodeCust();
+    if (masterdata::pickCustomerInto(this, dbKodeCust, lNamaCustomer))
+        EditKodeCust();
 }
 
 void TFPrintKartuPiutang::fill(const QString &orderBy)

@@ -4,7 +4,7 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
-#include "masterdata/ListCustomer.h"
+#include "masterdata/FilterPicks.h"
 #include "output/ReportFilter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
@@ -40,23 +40,6 @@ namespace wholesale {
 
 namespace {
 
-
-// The customer's code and name; false (with the warning) when unknown.
-bool checkCustomer(QLineEdit *code, QLabel *name)
-{
-    db::Query q(app::Dmodul->dbMydac, u"SELECT KodeCust, NamaCust FROM tm_customer WHERE KodeCust = :Kode"_s);
-    q.bind(u"Kode"_s, code->text().trimmed());
-    q.open();
-    if (q.isEmpty()) {
-        name->clear();
-        ui::Dialogs::warning(u"Kode Customer "_s + code->text().trimmed() + u" Tidak Ada ..!"_s);
-        code->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    code->setText(q.field(u"KodeCust"_s).asString());
-    name->setText(q.field(u"NamaCust"_s).asString());
-    return true;
-}
 
 void openCard(QWidget *parent, const QString &code, const QString &name)
 {
@@ -101,11 +84,7 @@ const trade::StoredPositionSide &customerStoredPosition()
             {u"Piutang"_s, u"Piutang"_s, 16, u"#,##0.00"_s},
             {u"Keterangan"_s, u"Keterangan"_s, 30},
         },
-        [](QWidget *parent) {
-            masterdata::TFlistCustomer list(parent);
-            list.showModal();
-            return std::pair{list.KodeCust, list.NamaCust};
-        },
+        masterdata::customerNamedPick(),
         [](QWidget *parent, const QString &code, const QString &name) { openCard(parent, code, name); },
     };
     return side;
@@ -380,19 +359,14 @@ void TFPrintPosisiPiutangPeriode::GridDblClick()
 
 void TFPrintPosisiPiutangPeriode::CekKodeCust()
 {
-    if (checkCustomer(dbKodeCust, lNamaCustomer))
+    if (masterdata::lookUpCustomer(dbKodeCust, lNamaCustomer))
         keys().focusNext();
 }
 
 void TFPrintPosisiPiutangPeriode::pickCustomer()
 {
-    masterdata::TFlistCustomer list(this);
-    list.showModal();
-    if (list.KodeCust.isEmpty())
-        return;
-    dbKodeCust->setText(list.KodeCust);
-    lNamaCustomer->setText(list.NamaCust);
-    CekKodeCust();
+    if (masterdata::pickCustomerInto(this, dbKodeCust, lNamaCustomer))
+        CekKodeCust();
 }
 
 void TFPrintPosisiPiutangPeriode::fillReportData(int, report::Data &data) const

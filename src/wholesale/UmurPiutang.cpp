@@ -1,7 +1,7 @@
 #include "wholesale/UmurPiutang.h"
 
 #include "app/Dmodul.h"
-#include "masterdata/ListCustomer.h"
+#include "masterdata/FilterPicks.h"
 #include "output/ReportFilter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -274,10 +274,9 @@ void TFUmurPiutang::GridDblClick()
 
 void TFUmurPiutang::pickCustomer()
 {
-    masterdata::TFlistCustomer list(this);
-    list.showModal();
-    if (!list.KodeCust.isEmpty())
-        dbCustomer1->setText(list.KodeCust);
+    const QString code = masterdata::customerPick()(this);
+    if (!code.isEmpty())
+        dbCustomer1->setText(code);
 }
 
 } // namespace wholesale

@@ -317,6 +317,36 @@ TEST_F(KitOrderReturnTest, TheOrderKeepsWhatTheSalesDeliveredAndExactlyItsLines)
     EXPECT_EQ(autocommit(), u"1"_s);
 }
 
+// On a slow link a save costs its round trips: an order waits for the
+// server as often with 12 lines as with 2, new or saved again, and no more
+// often than its number, its stored rows and its commit need.
+TEST_F(KitOrderReturnTest, AnOrderWaitsForTheServerAsOftenWhateverItsLines)
+{
+    const struct {
+        const char *name;
+        bool again;
+        std::uint64_t trips;
+    } cases[] = {{"new", false, 2}, {"saved again", true, 4}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int count : {2, 12}) {
+            KitSalesOrder o = order(1);
+            const KitSaleLine first = o.kit.lines().front();
+            o.kit.setLines(std::vector<KitSaleLine>(size_t(count), first));
+            if (c.again) {
+                ASSERT_EQ(saveKitOrder(conn(), o, false, u"SR"_s, yes).outcome, SaveResult::Saved);
+                ASSERT_TRUE(loadKitSalesOrder(conn(), o.header.NoPo, o));
+            }
+            const std::uint64_t before = conn().roundTrips();
+            ASSERT_EQ(saveKitOrder(conn(), o, c.again, u"SR"_s, yes).outcome, SaveResult::Saved);
+            EXPECT_EQ(conn().roundTrips() - before, c.trips) << count;
+            EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_pojualrakitan_d WHERE NoPo='%1'"_s.arg(o.header.NoPo)),
+                      QString::number(count));
+        }
+    }
+    EXPECT_EQ(autocommit(), u"1"_s);
+}
+
 // An order goes line by line, its header last, each delete in a transaction
 // of its own; what is left keeps its value from its lines.
 TEST_F(KitOrderReturnTest, AnOrderIsDeletedLineByLineAndItsHeaderLast)

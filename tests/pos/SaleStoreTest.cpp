@@ -405,6 +405,26 @@ TEST_F(SaleStoreTest, APostedJournalRefusesSaveAndDelete)
     EXPECT_EQ(autocommit(), u"1"_s);
 }
 
+TEST_F(SaleStoreTest, LinesGoneWhileTheQuestionWasOpenStopTheDelete)
+{
+    const std::vector<SaleLine> lines{line(u"BRG0001"_s, 1, 1200, 0, 700, 1)};
+    SaleHeader h = header(lines);
+    const SaveResult r = save(h, lines, settings());
+    ASSERT_EQ(r.outcome, SaveResult::Saved);
+    const QString no = r.noJualR;
+
+    // Another PC takes the lines while the question is on the screen.
+    const DeleteResult d = deleteStored(conn(), u"JR"_s, no, 1, u"BRG0001"_s, settings(true), [&](const QString &) {
+        branch->exec(u"DELETE FROM tr_jualr_d"_s);
+        return true;
+    });
+    EXPECT_EQ(d.outcome, DeleteResult::Refused);
+    EXPECT_EQ(d.message,
+              u"No Penjualan : JR-"_s + no + u" Telah Diubah Di PC Lain, Proses Hapus Tidak Dapat Dilanjutkan ..!"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jualr_m"_s), u"1"_s);
+    EXPECT_EQ(autocommit(), u"1"_s);
+}
+
 TEST_F(SaleStoreTest, AMissingOrUnknownJournalAccountStopsTheSaveNamingTheSetting)
 {
     struct Case {

@@ -162,6 +162,31 @@ TEST_F(SwalayanStoreTest, ANegativeStockAfterAnyLineRollsTheWholeSaleBackUnlessS
     EXPECT_EQ(testsupport::scalar(conn(), u"SELECT @@in_transaction"_s), u"0"_s);
 }
 
+// On a slow link a save costs its round trips: a sale waits for the server
+// as often with 12 lines as with 2, new or edited, each line's stock read
+// coming back with the lines.
+TEST_F(SwalayanStoreTest, ASaleWaitsForTheServerAsOftenWhateverItsLines)
+{
+    for (const bool edit : {false, true}) {
+        SCOPED_TRACE(edit ? "edited" : "new");
+        std::vector<std::uint64_t> trips;
+        for (const int count : {2, 12}) {
+            const std::vector<SaleLine> sale(size_t(count), line(u"BRG0003"_s, 0.25, 8000));
+            SaleHeader h = header();
+            if (edit) {
+                ASSERT_EQ(Swalayan::ApplyData(conn(), h, sale, settings()).outcome, Swalayan::Result::Saved);
+            }
+            const std::uint64_t before = conn().roundTrips();
+            ASSERT_EQ(Swalayan::ApplyData(conn(), h, sale, settings(edit)).outcome, Swalayan::Result::Saved);
+            trips.push_back(conn().roundTrips() - before);
+            EXPECT_EQ(lines(h.NoJualR).count(u':'), 2 * count);
+        }
+        EXPECT_EQ(trips[1], trips[0]);
+    }
+    // Every line took its stock out: 2 + 12 + (2 + 12) edited in place.
+    EXPECT_EQ(value(u"SELECT 0e0 + StockAkhir FROM tm_stockbrg WHERE KodeBrg='BRG0003'"_s), u"3"_s);
+}
+
 TEST_F(SwalayanStoreTest, ASaleWithoutLinesWritesNothingAndCountsAsDone)
 {
     SaleHeader h = header();
