@@ -126,6 +126,14 @@ std::optional<int> enteredKitCount(ui::RecordBinder &binder, QLineEdit *entry, u
     return count;
 }
 
+bool kitCountTaken(const QLineEdit *entry, int applied, const std::function<bool()> &enter)
+{
+    const std::optional<QVariant> typed = ui::parseEntry(entry->text(), ui::Format::Whole);
+    if (typed && (typed->isNull() ? 0 : db::values::toInteger(*typed)) == applied)
+        return true;
+    return enter();
+}
+
 std::optional<std::vector<RecipeLine>> recipeOf(QLineEdit *entry, QString &nama)
 {
     const QString kode = entry->text().trimmed();

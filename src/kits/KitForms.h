@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -169,6 +170,12 @@ void refuseKitCount(QLineEdit *entry, ui::KeyBindings &keys, const QString &kode
 // refusal), a negative count here.
 std::optional<int> enteredKitCount(ui::RecordBinder &binder, QLineEdit *entry, ui::KeyBindings &keys,
                                    const QString &kodeRakitan);
+
+// Leaving the kit count's entry, or saving with it: a count it holds other
+// than `applied` (typed and not entered, or what is no count) goes through
+// `enter` as on Enter. True when the count applied is the one it holds,
+// false when `enter` refused it.
+bool kitCountTaken(const QLineEdit *entry, int applied, const std::function<bool()> &enter);
 
 // The recipe of the kit code typed in `entry` with its name; a code with no
 // recipe is refused with a warning, the focus back in the entry.

@@ -200,6 +200,7 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent) : app::DocumentForm(pare
     dbJmlRakitan = rows.add<QLineEdit>(
         u"Jumlah"_s, u"dbJmlRakitan"_s,
         {.field = u"JmlRakitan"_s, .format = ui::Format::Whole, .width = 6, .length = 6,
+         .leave = [this] { kitCountTaken(); },
          .refused = [this](const QString &) { refuseKitCount(dbJmlRakitan, keys(), dbKodeRakitan->text().trimmed()); },
          .enter = [this] { kitCountEntered(); }, .at = {0, 1}});
     dbSales = rows.add<QLineEdit>(u"Sales"_s, u"dbSales"_s,
@@ -792,21 +793,28 @@ void TFTransJualRakitan::expandKit()
     showLines();
 }
 
-void TFTransJualRakitan::kitCountEntered()
+bool TFTransJualRakitan::kitCountEntered()
 {
     const std::optional<int> typed = enteredKitCount(m_binder, dbJmlRakitan, keys(), dbKodeRakitan->text().trimmed());
     if (!typed)
-        return;
+        return false;
     const int count = *typed;
     if (!m_sale.header.NoPO.isEmpty() && count > m_orderOpen) {
         ui::Dialogs::warning(u"Jumlah Rakitan Tidak Boleh Lebih Dari "_s + QString::number(m_orderOpen) + u"..!"_s);
         dbJmlRakitan->setFocus();
-        return;
+        keys().stayOnField();
+        return false;
     }
     m_sale.setKitCount(count);
     showHeaderEntries(dmdMaster, kitCount<KitSaleHeader>(), m_sale.header);
     m_binder.showField(u"JmlRakitan"_s);
     showLines();
+    return true;
+}
+
+bool TFTransJualRakitan::kitCountTaken()
+{
+    return kits::kitCountTaken(dbJmlRakitan, m_sale.header.JmlRakitan, [this] { return kitCountEntered(); });
 }
 
 void TFTransJualRakitan::customerEntered()
@@ -860,6 +868,8 @@ void TFTransJualRakitan::loadSale()
 
 void TFTransJualRakitan::btnSimpanClick()
 {
+    if (!kitCountTaken())
+        return;
     postPendingLine(dmdDetil, u"KodeBrg"_s);
     headerFromEntries();
     const SaveResult result = saveKitSale(connection(), m_sale, settings(),

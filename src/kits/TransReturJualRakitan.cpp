@@ -130,6 +130,7 @@ TFTransReturJualRakitan::TFTransReturJualRakitan(QWidget *parent) : app::Documen
     dbJmlRakitan = rows.add<QLineEdit>(
         u"Jml"_s, u"dbJmlRakitan"_s,
         {.field = u"JmlRakitan"_s, .format = ui::Format::Whole, .width = 6, .length = 6,
+         .leave = [this] { kitCountTaken(); },
          .refused = [this](const QString &) { refuseKitCount(dbJmlRakitan, keys(), m_return.header.KodeRakitan); },
          .enter = [this] { kitCountEntered(); }});
 
@@ -380,20 +381,27 @@ void TFTransReturJualRakitan::loadSale()
     dbJmlRakitan->setFocus();
 }
 
-void TFTransReturJualRakitan::kitCountEntered()
+bool TFTransReturJualRakitan::kitCountEntered()
 {
     const std::optional<int> count = enteredKitCount(m_binder, dbJmlRakitan, keys(), m_return.header.KodeRakitan);
     if (!count)
-        return;
+        return false;
     if (!m_return.setKitCount(*count, !editMode())) {
         ui::Dialogs::warning(u"Jumlah Rakitan Tidak Boleh Lebih Dari "_s
                              + QString::number(m_return.header.JmlRakitanX) + u"..!"_s);
         dbJmlRakitan->setFocus();
-        return;
+        keys().stayOnField();
+        return false;
     }
     showHeaderEntries(dmdMaster, kitCount<KitReturnHeader>(), m_return.header);
     m_binder.showField(u"JmlRakitan"_s);
     showLines();
+    return true;
+}
+
+bool TFTransReturJualRakitan::kitCountTaken()
+{
+    return kits::kitCountTaken(dbJmlRakitan, m_return.header.JmlRakitan, [this] { return kitCountEntered(); });
 }
 
 void TFTransReturJualRakitan::dbKodeCustCustomDlg()
@@ -441,6 +449,8 @@ void TFTransReturJualRakitan::pickReturn()
 
 void TFTransReturJualRakitan::btnSimpanClick()
 {
+    if (!kitCountTaken())
+        return;
     if (dmdDetil.state() != db::Dataset::State::Browse)
         dmdDetil.post();
     // The grid is filled again only when the return changed its lines.

@@ -132,8 +132,10 @@ TFTransSalesOrderRakitan::TFTransSalesOrderRakitan(QWidget *parent) : app::Docum
     dbJmlRakitan = rows.add<QLineEdit>(
         u"Jumlah"_s, u"dbJmlRakitan"_s,
         {.field = u"JmlRakitan"_s, .format = ui::Format::Whole, .width = 6, .length = 6,
+         .leave = [this] { kitCountTaken(); },
          .refused = [this](const QString &) { refuseKitCount(dbJmlRakitan, keys(), m_order.kit.header.KodeRakitan); },
-         .enter = [this] { kitCountEntered(); }, .beside = {rbHargaGrosir, rbHargaRetail}});
+         .enter = [this] { kitCountEntered(); },
+         .beside = {rbHargaGrosir, rbHargaRetail}});
 
     ui::FieldGrid customer;
     rows.into(customer);
@@ -390,16 +392,22 @@ void TFTransSalesOrderRakitan::expandKit()
     dbJmlRakitan->setFocus();
 }
 
-void TFTransSalesOrderRakitan::kitCountEntered()
+bool TFTransSalesOrderRakitan::kitCountEntered()
 {
     const std::optional<int> count =
         enteredKitCount(m_binder, dbJmlRakitan, keys(), m_order.kit.header.KodeRakitan);
     if (!count)
-        return;
+        return false;
     m_order.kit.setKitCount(*count);
     showHeaderEntries(dmdMaster, kitCount<KitSaleHeader>(), m_order.kit.header);
     m_binder.showField(u"JmlRakitan"_s);
     showLines();
+    return true;
+}
+
+bool TFTransSalesOrderRakitan::kitCountTaken()
+{
+    return kits::kitCountTaken(dbJmlRakitan, m_order.kit.header.JmlRakitan, [this] { return kitCountEntered(); });
 }
 
 void TFTransSalesOrderRakitan::dbKodeCustCustomDlg()
@@ -473,6 +481,8 @@ void TFTransSalesOrderRakitan::pickOrder()
 
 void TFTransSalesOrderRakitan::btnSimpanClick()
 {
+    if (!kitCountTaken())
+        return;
     postPendingLine(dmdDetil, u"KodeBrg"_s);
     headerFromEntries();
     const app::DocumentSaveResult result = saveKitOrder(branchConnection(), m_order, editMode(), m_transPo,

@@ -98,10 +98,12 @@ TFHasilProduksi::TFHasilProduksi(QWidget *parent) : app::DocumentForm(parent)
     dbJmlProduksi = rows.add<QLineEdit>(u"Hasil Produksi"_s, u"dbJmlProduksi"_s, {.width = 12, .readOnly = true});
     cbProsesKomposisi = ui::make<QCheckBox>(this, u"cbProsesKomposisi"_s);
     cbProsesKomposisi->setText(u"Proses x Komposisi"_s);
-    // Enter applies the count to the lines (batchesEntered); what is no count is refused.
+    // Enter applies the count to the lines (batchesEntered), and so does
+    // leaving it with a count not applied yet; what is no count is refused.
     dbJmlProses = rows.add<QLineEdit>(u"Jumlah Proses"_s, u"dbJmlProses"_s,
                                       {.field = u"JmlProsesProduksi"_s, .format = ui::Format::Quantity, .width = 8,
-                                       .length = 10, .refused = [this](const QString &) { refuseBatches(); },
+                                       .length = 10, .leave = [this] { batchesTaken(); },
+                                       .refused = [this](const QString &) { refuseBatches(); },
                                        .enter = [this] { batchesEntered(); }, .beside = {cbProsesKomposisi}});
 
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
@@ -262,10 +264,13 @@ void TFHasilProduksi::showLines()
 // The header as the entries hold it, what is being typed included, into
 // the result its figures are computed on (before every change of the
 // result, so that what the result shows back changes only its figures).
+// The batch count stays the one applied to the lines (batchesEntered).
 void TFHasilProduksi::takeHeader()
 {
     hasil.binder.commitAll();
+    const double applied = m_result.header.JmlProsesProduksi;
     m_result.header = dmdMaster.row();
+    m_result.header.JmlProsesProduksi = applied;
     for (QString *code : {&m_result.header.NoProduksi, &m_result.header.KodeMaster, &m_result.header.KodeProduk})
         *code = code->trimmed();
 }
@@ -443,24 +448,34 @@ void TFHasilProduksi::refuseBatches()
     keys().stayOnField();
 }
 
-void TFHasilProduksi::batchesEntered()
+bool TFHasilProduksi::batchesEntered()
 {
     // A text that is no count is refused by the entry (refuseBatches).
     if (!hasil.binder.commitAll())
-        return;
+        return false;
     if (dbJmlProses->text().trimmed().isEmpty()) {
         refuseBatches();
-        return;
+        return false;
     }
+    const double count = dmdMaster.row().JmlProsesProduksi;
     takeHeader();
-    if (const std::optional<QString> refusal =
-            m_result.setBatches(m_result.header.JmlProsesProduksi, cbProsesKomposisi->isChecked())) {
+    if (const std::optional<QString> refusal = m_result.setBatches(count, cbProsesKomposisi->isChecked())) {
         ui::Dialogs::warning(*refusal);
         dbJmlProses->setFocus();
-        return;
+        keys().stayOnField();
+        return false;
     }
     showLines();
     showTotals();
+    return true;
+}
+
+bool TFHasilProduksi::batchesTaken()
+{
+    const std::optional<QVariant> typed = ui::parseEntry(dbJmlProses->text(), ui::Format::Quantity);
+    if (typed && db::values::toCurrency(*typed) == db::Currency::fromDouble(m_result.header.JmlProsesProduksi))
+        return true;
+    return batchesEntered();
 }
 
 void TFHasilProduksi::loadStored()
@@ -502,6 +517,8 @@ void TFHasilProduksi::toggleTotal()
 
 void TFHasilProduksi::btnSimpanClick()
 {
+    if (!batchesTaken())
+        return;
     postPendingLine(dmdDetil, kKodeBrg);
     takeHeader();
     const app::DocumentSaveResult result =
