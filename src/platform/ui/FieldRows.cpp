@@ -173,6 +173,8 @@ void FieldRows::bind(QWidget *widget, const Entry &entry)
     if (entry.field.isEmpty()) {
         if (entry.refused)
             throw platform::Error(u"A refusal needs an entry bound to a field"_s);
+        if (entry.listed)
+            throw platform::Error(u"A combo of its items only needs a field"_s);
         if (entry.leave) {
             if (!m_binder || !edit)
                 throw platform::Error(u"A leave hook needs a line edit and a binder"_s);
@@ -187,7 +189,7 @@ void FieldRows::bind(QWidget *widget, const Entry &entry)
     else if (auto *lookup = qobject_cast<LookupCombo *>(widget))
         m_binder->bind(lookup, entry.field);
     else if (auto *combo = qobject_cast<QComboBox *>(widget))
-        m_binder->bind(combo, entry.field);
+        m_binder->bind(combo, entry.field, entry.listed ? ComboValue::Listed : ComboValue::Text);
     else if (auto *check = qobject_cast<QCheckBox *>(widget))
         m_binder->bind(check, entry.field, entry.on, entry.off);
     else if (auto *date = qobject_cast<DateEdit *>(widget))

@@ -150,9 +150,9 @@ QLineEdit *RecordBinder::bind(QLineEdit *edit, const QString &field, Format form
     return edit;
 }
 
-QComboBox *RecordBinder::bind(QComboBox *combo, const QString &field)
+QComboBox *RecordBinder::bind(QComboBox *combo, const QString &field, ComboValue value)
 {
-    m_bindings.push_back({combo, field, Binding::Combo, Format::Text, {}, {}, {}});
+    m_bindings.push_back({combo, field, Binding::Combo, Format::Text, {}, {}, {}, {}, value == ComboValue::Listed});
     connect(combo, &QComboBox::currentTextChanged, this, [this, field](const QString &text) {
         if (!m_showing)
             write(field, text);
@@ -312,7 +312,7 @@ void RecordBinder::show(const Binding &b)
             else
                 combo->setEditText(text);
         } else {
-            if (index < 0 && !text.isEmpty()) {
+            if (index < 0 && !text.isEmpty() && !b.listed) {
                 combo->addItem(text);
                 index = combo->count() - 1;
             }

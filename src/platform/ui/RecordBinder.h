@@ -5,6 +5,7 @@
 //   binder.bind(dbNamaBrg, "NamaBrg");
 //   binder.bind(dbHargaRetail, "HargaRetail", ui::Format::Money, [this] { hargaRetailExit(); });
 //   binder.bind(dbSatuan, "Satuan");            // a combo
+//   binder.bind(dbDivisi, "Divisi", ui::ComboValue::Listed);  // one of its items only
 //   binder.bind(cbAktif, "Aktif");              // "Y" / "N"
 //   binder.bind(rbTempo, "JenisTransaksi", "Tempo");  // one of a group of radios
 //   binder.bind(lblNamaCust, "NamaCust");       // a label only shows its field
@@ -63,6 +64,12 @@ QString displayText(const QVariant &value, Format format, bool editing = false);
 // not a number (or not a date).
 std::optional<QVariant> parseEntry(const QString &text, Format format);
 
+// What a combo shows of a field that holds its text.
+enum class ComboValue {
+    Text,    // a non-editable combo that lacks the value shows it as an extra item
+    Listed,  // only its items: a value none of them shows leaves it without a choice
+};
+
 class RecordBinder : public QObject, private db::DatasetObserver {
     Q_OBJECT
 public:
@@ -74,8 +81,9 @@ public:
     QLineEdit *bind(QLineEdit *edit, const QString &field, Format format = Format::Text,
                     std::function<void()> onLeave = {}, std::function<void(const QString &)> onRefused = {});
     // A combo writes its text; a non-editable combo that lacks the value
-    // shows it as an extra item.
-    QComboBox *bind(QComboBox *combo, const QString &field);
+    // shows it as an extra item, or no choice when its items are `Listed`
+    // (a list read from the database: what it holds stays as it is).
+    QComboBox *bind(QComboBox *combo, const QString &field, ComboValue value = ComboValue::Text);
     // A lookup writes the key of its chosen item (null for the empty item).
     LookupCombo *bind(LookupCombo *combo, const QString &field);
     // A check writes `on` or `off`.
@@ -133,6 +141,7 @@ private:
         std::function<void()> onLeave;
         QVariant on, off;
         std::function<void(const QString &)> onRefused = {};
+        bool listed = false; // a combo of its items only (ComboValue::Listed)
     };
 
     void datasetReset() override { showAll(); }

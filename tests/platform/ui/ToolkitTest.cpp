@@ -341,6 +341,40 @@ TEST_F(ToolkitFormTest, AnEntrysOwnRefusalGetsTheTextThatDoesNotRead)
     EXPECT_EQ(form->record.field(u"Harga"_s).asCurrency(), money("12.5"));
 }
 
+// A combo of its items only (a list read from the database) shows a value
+// none of them shows as no choice, where a plain one adds it; either writes
+// the item chosen.
+TEST_F(ToolkitFormTest, AComboOfItsItemsOnlyShowsAnUnlistedValueAsNoChoice)
+{
+    TFToolkitContoh *form = open();
+    ui::FieldRows rows(form, form->binder);
+    auto *tetap = rows.add<QComboBox>(u"Satuan"_s, u"cbSatuanTetap"_s,
+                                      {.field = u"Satuan"_s, .items = {u"PCS"_s, u"BOX"_s}, .listed = true});
+    tetap->show();
+    const struct {
+        QVariant value;
+        int listed;
+        QString plain;
+    } cases[] = {
+        {u"BOX"_s, 1, u"BOX"_s},
+        {u"KG"_s, -1, u"KG"_s},
+        {QVariant(), -1, QString()},
+        {u"PCS"_s, 0, u"PCS"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        form->record.field(u"Satuan"_s).setValue(c.value);
+        EXPECT_EQ(tetap->currentIndex(), c.listed);
+        EXPECT_EQ(tetap->count(), 2);
+        EXPECT_EQ(form->dbSatuan->currentText(), c.plain);
+        EXPECT_EQ(form->record.field(u"Satuan"_s).asString(), c.value.toString());
+    }
+    form->record.field(u"Satuan"_s).setValue(u"KG"_s);
+    tetap->setCurrentIndex(1);
+    EXPECT_EQ(form->record.field(u"Satuan"_s).asString(), u"BOX"_s);
+    EXPECT_EQ(form->dbSatuan->currentText(), u"BOX"_s);
+}
+
 // A pick list may be a "..." alone, leaving F1 to the form's own list.
 TEST_F(ToolkitFormTest, APickOfTheButtonAloneLeavesF1ToTheForm)
 {
