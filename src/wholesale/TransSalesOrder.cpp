@@ -738,7 +738,7 @@ void TFTransSalesOrder::itemCodeChanged()
         db::Query item(connection());
         if (dbDivisiJual->currentIndex() >= 0) {
             item.setSql(u"select * from tm_barang where DivisiBrg=:divisi AND kodebrg=:kode"_s);
-            item.bind(u"divisi"_s, dbDivisiJual->currentText());
+            item.bind(u"divisi"_s, chosenDivision());
         } else {
             item.setSql(u"select * from tm_barang where kodebrg=:kode"_s);
         }
