@@ -12,6 +12,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 
 #include <QComboBox>
@@ -104,17 +105,33 @@ void showDiscountSwitch(QLabel *label, bool editable)
     label->setStyleSheet(editable ? u"color: red"_s : u"color: blue"_s);
 }
 
-std::optional<int> typedKitCount(QLineEdit *entry, const QString &kodeRakitan)
+void refuseKitCount(QLineEdit *entry, ui::KeyBindings &keys, const QString &kodeRakitan)
 {
-    const QString typed = entry->text().trimmed();
-    bool ok = typed.isEmpty();
-    const int count = typed.isEmpty() ? 0 : typed.toInt(&ok);
-    if (!ok || count < 0) {
-        ui::Dialogs::warning(u"Jumlah Rakitan "_s + kodeRakitan + u" Tidak Valid ..!"_s);
-        entry->setFocus();
+    ui::Dialogs::warning(u"Jumlah Rakitan "_s + kodeRakitan + u" Tidak Valid ..!"_s);
+    entry->setFocus();
+    keys.stayOnField();
+}
+
+std::optional<int> enteredKitCount(ui::RecordBinder &binder, QLineEdit *entry, ui::KeyBindings &keys,
+                                   const QString &kodeRakitan)
+{
+    if (!binder.commitAll())
+        return std::nullopt;
+    const QVariant held = binder.record().currentValue(binder.record().fieldIndex(u"JmlRakitan"_s));
+    const int count = held.isNull() ? 0 : int(db::values::toInteger(held));
+    if (count < 0) {
+        refuseKitCount(entry, keys, kodeRakitan);
         return std::nullopt;
     }
     return count;
+}
+
+bool kitCountTaken(const QLineEdit *entry, int applied, const std::function<bool()> &enter)
+{
+    const std::optional<QVariant> typed = ui::parseEntry(entry->text(), ui::Format::Whole);
+    if (typed && (typed->isNull() ? 0 : db::values::toInteger(*typed)) == applied)
+        return true;
+    return enter();
 }
 
 std::optional<std::vector<RecipeLine>> recipeOf(QLineEdit *entry, QString &nama)

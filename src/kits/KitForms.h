@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,7 @@ class Connection;
 namespace ui {
 class DbGrid;
 class FieldGrid;
+class KeyBindings;
 }
 
 namespace kits {
@@ -159,10 +161,21 @@ QString readPrintMode(const QString &group, QPushButton *button);
 // is editable, "- Set Diskon On" in blue while it is not.
 void showDiscountSwitch(QLabel *label, bool editable);
 
-// The kit count typed in `entry` (empty: 0); a text that is no count, or a
-// negative one, is refused with the warning naming the kit, and the focus
-// stays in the entry.
-std::optional<int> typedKitCount(QLineEdit *entry, const QString &kodeRakitan);
+// Refuses what `entry` holds as the kit count (no count, or a negative one)
+// with the warning naming the kit; the focus stays in the entry.
+void refuseKitCount(QLineEdit *entry, ui::KeyBindings &keys, const QString &kodeRakitan);
+
+// The kit count its entry, bound to `JmlRakitan`, holds (empty: 0): a text
+// that is no count is refused by the entry itself (refuseKitCount as its
+// refusal), a negative count here.
+std::optional<int> enteredKitCount(ui::RecordBinder &binder, QLineEdit *entry, ui::KeyBindings &keys,
+                                   const QString &kodeRakitan);
+
+// Leaving the kit count's entry, or saving with it: a count it holds other
+// than `applied` (typed and not entered, or what is no count) goes through
+// `enter` as on Enter. True when the count applied is the one it holds,
+// false when `enter` refused it.
+bool kitCountTaken(const QLineEdit *entry, int applied, const std::function<bool()> &enter);
 
 // The recipe of the kit code typed in `entry` with its name; a code with no
 // recipe is refused with a warning, the focus back in the entry.

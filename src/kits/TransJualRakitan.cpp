@@ -189,10 +189,13 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent)
         {.field = u"KodeRakitan"_s, .width = 15, .length = 20,
          .pick = {.open = [this] { dbKodeRakitanCustomDlg(); }, .button = u"btnKodeRakitan"_s},
          .enter = [this] { expandKit(); }, .beside = {lblNamaRakitan}, .at = {4, 0}});
-    // Shown as typed: the count's own check refuses what is no count, naming the kit.
-    dbJmlRakitan = rows.add<QLineEdit>(u"Jumlah"_s, u"dbJmlRakitan"_s,
-                                       {.field = u"JmlRakitan"_s, .width = 6, .length = 6,
-                                        .enter = [this] { kitCountEntered(); }, .at = {0, 1}});
+    // What is no count is refused naming the kit.
+    dbJmlRakitan = rows.add<QLineEdit>(
+        u"Jumlah"_s, u"dbJmlRakitan"_s,
+        {.field = u"JmlRakitan"_s, .format = ui::Format::Whole, .width = 6, .length = 6,
+         .leave = [this] { kitCountTaken(); },
+         .refused = [this](const QString &) { refuseKitCount(dbJmlRakitan, keys(), dbKodeRakitan->text().trimmed()); },
+         .enter = [this] { kitCountEntered(); }, .at = {0, 1}});
     dbSales = rows.add<QLineEdit>(u"Sales"_s, u"dbSales"_s,
                                   {.field = u"Sales"_s, .width = 20, .length = 20,
                                    .pick = {.open = [this] { dbSalesCustomDlg(); }, .button = u"btnSales"_s},
@@ -778,21 +781,28 @@ void TFTransJualRakitan::expandKit()
     showLines();
 }
 
-void TFTransJualRakitan::kitCountEntered()
+bool TFTransJualRakitan::kitCountEntered()
 {
-    const std::optional<int> typed = typedKitCount(dbJmlRakitan, dbKodeRakitan->text().trimmed());
+    const std::optional<int> typed = enteredKitCount(m_binder, dbJmlRakitan, keys(), dbKodeRakitan->text().trimmed());
     if (!typed)
-        return;
+        return false;
     const int count = *typed;
     if (!m_sale.header.NoPO.isEmpty() && count > m_orderOpen) {
         ui::Dialogs::warning(u"Jumlah Rakitan Tidak Boleh Lebih Dari "_s + QString::number(m_orderOpen) + u"..!"_s);
         dbJmlRakitan->setFocus();
-        return;
+        keys().stayOnField();
+        return false;
     }
     m_sale.setKitCount(count);
     showHeaderEntries(dmdMaster, kitCount<KitSaleHeader>(), m_sale.header);
     m_binder.showField(u"JmlRakitan"_s);
     showLines();
+    return true;
+}
+
+bool TFTransJualRakitan::kitCountTaken()
+{
+    return kits::kitCountTaken(dbJmlRakitan, m_sale.header.JmlRakitan, [this] { return kitCountEntered(); });
 }
 
 void TFTransJualRakitan::customerEntered()
@@ -846,6 +856,8 @@ void TFTransJualRakitan::loadSale()
 
 void TFTransJualRakitan::btnSimpanClick()
 {
+    if (!kitCountTaken())
+        return;
     postPendingLine(dmdDetil, u"KodeBrg"_s);
     headerFromEntries();
     const SaveResult result = saveKitSale(connection(), m_sale, settings(),

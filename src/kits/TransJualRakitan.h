@@ -23,8 +23,11 @@ public:
     void dbKodeRakitanCustomDlg();
     // Enter in the kit code: the recipe's lines.
     void expandKit();
-    // Enter in the kit count.
-    void kitCountEntered();
+    // Enter in the kit count: false when refused.
+    bool kitCountEntered();
+    // Leaving the count or F9: a count typed and not entered is entered
+    // first (false: refused).
+    bool kitCountTaken();
     // Enter in the customer code: the customer's name, address and city.
     void customerEntered();
     // Enter in the discount, the charge or the VAT percent.

@@ -124,10 +124,13 @@ TFTransReturJualRakitan::TFTransReturJualRakitan(QWidget *parent)
                                              .buttonOnly = true},
                                     .enter = [this] { loadSale(); }, .before = {dbTransJual}});
     transaksi.row(u"Rakitan"_s, {lblKodeRakitan, lblNamaRakitan});
-    // Shown as typed: the count's own check refuses what is no count, naming the kit.
-    dbJmlRakitan = rows.add<QLineEdit>(u"Jml"_s, u"dbJmlRakitan"_s,
-                                       {.field = u"JmlRakitan"_s, .width = 6,
-                                        .length = 6, .enter = [this] { kitCountEntered(); }});
+    // What is no count is refused naming the kit.
+    dbJmlRakitan = rows.add<QLineEdit>(
+        u"Jml"_s, u"dbJmlRakitan"_s,
+        {.field = u"JmlRakitan"_s, .format = ui::Format::Whole, .width = 6, .length = 6,
+         .leave = [this] { kitCountTaken(); },
+         .refused = [this](const QString &) { refuseKitCount(dbJmlRakitan, keys(), m_return.header.KodeRakitan); },
+         .enter = [this] { kitCountEntered(); }});
 
     ui::FieldGrid customer;
     rows.into(customer);
@@ -371,20 +374,27 @@ void TFTransReturJualRakitan::loadSale()
     dbJmlRakitan->setFocus();
 }
 
-void TFTransReturJualRakitan::kitCountEntered()
+bool TFTransReturJualRakitan::kitCountEntered()
 {
-    const std::optional<int> count = typedKitCount(dbJmlRakitan, m_return.header.KodeRakitan);
+    const std::optional<int> count = enteredKitCount(m_binder, dbJmlRakitan, keys(), m_return.header.KodeRakitan);
     if (!count)
-        return;
+        return false;
     if (!m_return.setKitCount(*count, !editMode())) {
         ui::Dialogs::warning(u"Jumlah Rakitan Tidak Boleh Lebih Dari "_s
                              + QString::number(m_return.header.JmlRakitanX) + u"..!"_s);
         dbJmlRakitan->setFocus();
-        return;
+        keys().stayOnField();
+        return false;
     }
     showHeaderEntries(dmdMaster, kitCount<KitReturnHeader>(), m_return.header);
     m_binder.showField(u"JmlRakitan"_s);
     showLines();
+    return true;
+}
+
+bool TFTransReturJualRakitan::kitCountTaken()
+{
+    return kits::kitCountTaken(dbJmlRakitan, m_return.header.JmlRakitan, [this] { return kitCountEntered(); });
 }
 
 void TFTransReturJualRakitan::dbKodeCustCustomDlg()
@@ -432,6 +442,8 @@ void TFTransReturJualRakitan::pickReturn()
 
 void TFTransReturJualRakitan::btnSimpanClick()
 {
+    if (!kitCountTaken())
+        return;
     if (dmdDetil.state() != db::Dataset::State::Browse)
         dmdDetil.post();
     // The grid is filled again only when the return changed its lines.

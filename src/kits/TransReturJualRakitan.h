@@ -25,8 +25,11 @@ public:
     // Enter in the sale number: its lines.
     void dbNoJualCustomDlg();
     void loadSale();
-    // Enter in the kit count.
-    void kitCountEntered();
+    // Enter in the kit count: false when refused.
+    bool kitCountEntered();
+    // Leaving the count or F9: a count typed and not entered is entered
+    // first (false: refused).
+    bool kitCountTaken();
     // Edit mode: the return of the number box; F1: one from the return list.
     void loadReturn();
     void pickReturn();

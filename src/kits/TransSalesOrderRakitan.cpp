@@ -126,11 +126,14 @@ TFTransSalesOrderRakitan::TFTransSalesOrderRakitan(QWidget *parent)
         {.field = u"KodeRakitan"_s, .width = 15, .capitals = true, .length = 20,
          .pick = {.open = [this] { dbKodeRakitanCustomDlg(); }, .button = u"btnKodeRakitan"_s, .buttonOnly = true},
          .enter = [this] { expandKit(); }, .beside = {lblNamaRakitan}});
-    // Shown as typed: the count's own check refuses what is no count, naming the kit.
-    dbJmlRakitan = rows.add<QLineEdit>(u"Jumlah"_s, u"dbJmlRakitan"_s,
-                                       {.field = u"JmlRakitan"_s, .width = 6,
-                                        .length = 6, .enter = [this] { kitCountEntered(); },
-                                        .beside = {rbHargaGrosir, rbHargaRetail}});
+    // What is no count is refused naming the kit.
+    dbJmlRakitan = rows.add<QLineEdit>(
+        u"Jumlah"_s, u"dbJmlRakitan"_s,
+        {.field = u"JmlRakitan"_s, .format = ui::Format::Whole, .width = 6, .length = 6,
+         .leave = [this] { kitCountTaken(); },
+         .refused = [this](const QString &) { refuseKitCount(dbJmlRakitan, keys(), m_order.kit.header.KodeRakitan); },
+         .enter = [this] { kitCountEntered(); },
+         .beside = {rbHargaGrosir, rbHargaRetail}});
 
     ui::FieldGrid customer;
     rows.into(customer);
@@ -382,15 +385,22 @@ void TFTransSalesOrderRakitan::expandKit()
     dbJmlRakitan->setFocus();
 }
 
-void TFTransSalesOrderRakitan::kitCountEntered()
+bool TFTransSalesOrderRakitan::kitCountEntered()
 {
-    const std::optional<int> count = typedKitCount(dbJmlRakitan, m_order.kit.header.KodeRakitan);
+    const std::optional<int> count =
+        enteredKitCount(m_binder, dbJmlRakitan, keys(), m_order.kit.header.KodeRakitan);
     if (!count)
-        return;
+        return false;
     m_order.kit.setKitCount(*count);
     showHeaderEntries(dmdMaster, kitCount<KitSaleHeader>(), m_order.kit.header);
     m_binder.showField(u"JmlRakitan"_s);
     showLines();
+    return true;
+}
+
+bool TFTransSalesOrderRakitan::kitCountTaken()
+{
+    return kits::kitCountTaken(dbJmlRakitan, m_order.kit.header.JmlRakitan, [this] { return kitCountEntered(); });
 }
 
 void TFTransSalesOrderRakitan::dbKodeCustCustomDlg()
@@ -464,6 +474,8 @@ void TFTransSalesOrderRakitan::pickOrder()
 
 void TFTransSalesOrderRakitan::btnSimpanClick()
 {
+    if (!kitCountTaken())
+        return;
     postPendingLine(dmdDetil, u"KodeBrg"_s);
     headerFromEntries();
     const app::DocumentSaveResult result = saveKitOrder(branchConnection(), m_order, editMode(), m_transPo,

@@ -25,8 +25,11 @@ public:
     void dbKodeRakitanCustomDlg();
     // Enter in the kit code: the recipe's lines.
     void expandKit();
-    // Enter in the kit count.
-    void kitCountEntered();
+    // Enter in the kit count: false when refused.
+    bool kitCountEntered();
+    // Leaving the count or F9: a count typed and not entered is entered
+    // first (false: refused).
+    bool kitCountTaken();
     // F3: a customer from the list; Enter in the code: its name, address, city.
     void dbKodeCustCustomDlg();
     void customerEntered();

@@ -93,9 +93,13 @@ TFHasilProduksi::TFHasilProduksi(QWidget *parent) : app::DocumentForm(parent)
     dbJmlProduksi = rows.add<QLineEdit>(u"Hasil Produksi"_s, u"dbJmlProduksi"_s, {.width = 12, .readOnly = true});
     cbProsesKomposisi = ui::make<QCheckBox>(this, u"cbProsesKomposisi"_s);
     cbProsesKomposisi->setText(u"Proses x Komposisi"_s);
+    // Enter applies the count to the lines (batchesEntered), and so does
+    // leaving it with a count not applied yet; what is no count is refused.
     dbJmlProses = rows.add<QLineEdit>(u"Jumlah Proses"_s, u"dbJmlProses"_s,
-                                      {.width = 8, .length = 10, .enter = [this] { batchesEntered(); },
-                                       .beside = {cbProsesKomposisi}});
+                                      {.field = u"JmlProsesProduksi"_s, .format = ui::Format::Quantity, .width = 8,
+                                       .length = 10, .leave = [this] { batchesTaken(); },
+                                       .refused = [this](const QString &) { refuseBatches(); },
+                                       .enter = [this] { batchesEntered(); }, .beside = {cbProsesKomposisi}});
 
     GridDetil = ui::make<ui::DbGrid>(this, u"GridDetil"_s);
     bindDocument(hasil, GridDetil);
@@ -227,10 +231,6 @@ void TFHasilProduksi::clearResult()
 void TFHasilProduksi::showHeader()
 {
     dmdMaster.set(m_result.header);
-    // The batch count is typed and applied by Enter (batchesEntered), which
-    // refuses what is no count; it shows the count applied.
-    const double batches = m_result.header.JmlProsesProduksi;
-    dbJmlProses->setText(batches > 0 ? quantityText(batches) : QString());
     showTotals();
 }
 
@@ -259,10 +259,13 @@ void TFHasilProduksi::showLines()
 // The header as the entries hold it, what is being typed included, into
 // the result its figures are computed on (before every change of the
 // result, so that what the result shows back changes only its figures).
+// The batch count stays the one applied to the lines (batchesEntered).
 void TFHasilProduksi::takeHeader()
 {
     hasil.binder.commitAll();
+    const double applied = m_result.header.JmlProsesProduksi;
     m_result.header = dmdMaster.row();
+    m_result.header.JmlProsesProduksi = applied;
     for (QString *code : {&m_result.header.NoProduksi, &m_result.header.KodeMaster, &m_result.header.KodeProduk})
         *code = code->trimmed();
 }
@@ -433,21 +436,41 @@ void TFHasilProduksi::gridChosen()
         view->setCurrentIndex(at.sibling(at.row(), at.column() + 1));
 }
 
-void TFHasilProduksi::batchesEntered()
+void TFHasilProduksi::refuseBatches()
 {
-    bool ok = false;
-    const double count = dbJmlProses->text().trimmed().replace(u',', u'.').toDouble(&ok);
+    ui::Dialogs::warning(u"Jml Masakan Kosong, Silahkan Isi Terlebih Dahulu!"_s);
+    dbJmlProses->setFocus();
+    keys().stayOnField();
+}
+
+bool TFHasilProduksi::batchesEntered()
+{
+    // A text that is no count is refused by the entry (refuseBatches).
+    if (!hasil.binder.commitAll())
+        return false;
+    if (dbJmlProses->text().trimmed().isEmpty()) {
+        refuseBatches();
+        return false;
+    }
+    const double count = dmdMaster.row().JmlProsesProduksi;
     takeHeader();
-    const std::optional<QString> refusal =
-        ok ? m_result.setBatches(count, cbProsesKomposisi->isChecked())
-           : std::optional<QString>(u"Jml Masakan Kosong, Silahkan Isi Terlebih Dahulu!"_s);
-    if (refusal) {
+    if (const std::optional<QString> refusal = m_result.setBatches(count, cbProsesKomposisi->isChecked())) {
         ui::Dialogs::warning(*refusal);
         dbJmlProses->setFocus();
-        return;
+        keys().stayOnField();
+        return false;
     }
     showLines();
     showTotals();
+    return true;
+}
+
+bool TFHasilProduksi::batchesTaken()
+{
+    const std::optional<QVariant> typed = ui::parseEntry(dbJmlProses->text(), ui::Format::Quantity);
+    if (typed && db::values::toCurrency(*typed) == db::Currency::fromDouble(m_result.header.JmlProsesProduksi))
+        return true;
+    return batchesEntered();
 }
 
 void TFHasilProduksi::loadStored()
@@ -489,6 +512,8 @@ void TFHasilProduksi::toggleTotal()
 
 void TFHasilProduksi::btnSimpanClick()
 {
+    if (!batchesTaken())
+        return;
     postPendingLine(dmdDetil, kKodeBrg);
     takeHeader();
     const app::DocumentSaveResult result =

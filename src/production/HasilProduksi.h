@@ -30,7 +30,11 @@ public:
     void pickFinishedItem();      // F2
     void pickMaterial();          // F4
     void pickWarehouse();         // the GUDANG cell
-    void batchesEntered();        // Enter in "Jumlah Proses"
+    bool batchesEntered();        // Enter in "Jumlah Proses": false when refused
+    // A count typed and not applied yet (left, or saved with F9) applied as
+    // Enter applies it; true when the lines follow the count it holds.
+    bool batchesTaken();
+    void refuseBatches();         // a count that is no number
     void loadStored();            // Enter in the number box
     void pickNumber();            // F1
     void toggleTotal();           // F6

@@ -209,7 +209,10 @@ void TFTransJualGrosir::build()
     wwCheckBox1 = rows.check(u"PPN"_s, u"wwCheckBox1"_s,
                              {.field = u"IsTransPPN"_s, .on = u"Ya"_s, .off = u"Tidak"_s, .sameRow = true});
     lblCompany = ui::make<QLabel>(this, u"lblCompany"_s);
-    dbDivisiJual = rows.add<QComboBox>(u"Divisi"_s, u"dbDivisiJual"_s, {.beside = {lblCompany}});
+    // The branch's divisions, read from the shared database: a division not
+    // among them shows as no choice.
+    dbDivisiJual = rows.add<QComboBox>(u"Divisi"_s, u"dbDivisiJual"_s,
+                                       {.field = u"DivisiJual"_s, .listed = true, .beside = {lblCompany}});
     lblDivisiJual = rows.caption(dbDivisiJual);
     auto *top = new QHBoxLayout;
     top->addWidget(gbCustomer, 1);
@@ -277,10 +280,10 @@ void TFTransJualGrosir::build()
     keys().bind(Qt::Key_F11, [this] { if (!editMode()) dbKodeSOCustomDlg(); });
     keys().bind(Qt::Key_F6, [this] { SetDiskon(); });
     keys().keepEnter(GridDetil);
+    // A division chosen (the box wrote it into the header) starts the lines afresh.
     connect(dbDivisiJual, &QComboBox::activated, this, ui::guarded([this] {
         const int i = dbDivisiJual->currentIndex();
         clearLines();
-        dmdMaster.field(u"DivisiJual"_s).setValue(dbDivisiJual->currentText());
         if (i >= 0 && QPecahDivisi.moveTo(i)) {
             dmdMaster.field(u"UrutDivisi"_s).setValue(QPecahDivisi.field(u"UrutDivisi"_s).asInteger());
             lblCompany->setText(QPecahDivisi.field(u"NamaPerusahaan"_s).asString());
@@ -352,8 +355,11 @@ bool TFTransJualGrosir::readDivisions()
     }
     // A box filled again (the shared database read after all) shows the
     // invoice's division, and the invoice takes that division's order number.
-    const int current = showDivisions(*dbDivisiJual, *lblDivisiJual, names,
-                                      dmdMaster.recordCount() > 0 ? dmdMaster.row().DivisiJual : QString());
+    int current = -1;
+    invoice.binder.withoutWriting([&] {
+        current = showDivisions(*dbDivisiJual, *lblDivisiJual, names,
+                                dmdMaster.recordCount() > 0 ? dmdMaster.row().DivisiJual : QString());
+    });
     if (current >= 0 && QPecahDivisi.moveTo(current))
         dmdMaster.field(u"UrutDivisi"_s).setValue(QPecahDivisi.field(u"UrutDivisi"_s).asInteger());
     return m_sharedUnread.isEmpty();
@@ -825,7 +831,6 @@ bool TFTransJualGrosir::loadInvoice(const QString &number, bool ask, bool askEdi
         if (stored.JenisTransaksi != u"Tempo")
             stored.JenisTransaksi = u"Tunai"_s;
         const QString division = h.field(u"DivisiJual"_s).asString();
-        dbDivisiJual->setCurrentIndex(dbDivisiJual->findText(division));
         int order = 0;
         for (QPecahDivisi.first(); !QPecahDivisi.eof(); QPecahDivisi.next())
             if (!division.isEmpty() && QPecahDivisi.field(u"Cabang"_s).asString() == division)

@@ -244,7 +244,9 @@ void TFTransSalesOrder::build()
     ui::FieldGrid customer;
     customer.row(u"Nama"_s, lNamaCust).row(u"Alamat"_s, lAlamat).row(u"Kota"_s, lKota);
     rows.into(customer);
-    dbDivisiJual = rows.add<QComboBox>(u"Divisi Jual"_s, u"dbDivisiJual"_s);
+    // The branch's divisions, read from the shared database: a division not
+    // among them shows as no choice.
+    dbDivisiJual = rows.add<QComboBox>(u"Divisi Jual"_s, u"dbDivisiJual"_s, {.field = u"DivisiJual"_s, .listed = true});
     lblDivisiJual = rows.caption(dbDivisiJual);
     lblDivisiJual->setObjectName(u"lblDivisiJual"_s);
     connect(dbDivisiJual, &QComboBox::activated, this, ui::guarded([this] { dbDivisiJualChange(); }));
@@ -408,8 +410,11 @@ bool TFTransSalesOrder::readDivisions()
     }
     // A box filled again (the shared database read after all) shows the
     // order's division, and the order takes that division's order number.
-    const int current = showDivisions(*dbDivisiJual, *lblDivisiJual, names,
-                                      dmdMaster.recordCount() > 0 ? dmdMaster.field(u"DivisiJual"_s).asString() : QString());
+    int current = -1;
+    m_binder.withoutWriting([&] {
+        current = showDivisions(*dbDivisiJual, *lblDivisiJual, names,
+                                dmdMaster.recordCount() > 0 ? dmdMaster.field(u"DivisiJual"_s).asString() : QString());
+    });
     if (current >= 0 && m_divisions.moveTo(current))
         dmdMaster.field(u"UrutDivisi"_s).setValue(m_divisions.field(u"UrutDivisi"_s).value());
     m_hasDivisions = !m_divisions.isEmpty();
@@ -419,6 +424,9 @@ bool TFTransSalesOrder::readDivisions()
 void TFTransSalesOrder::newHeader()
 {
     m_drawn.forget();
+    // The division chosen stays for the next order.
+    const int chosen = dbDivisiJual->currentIndex();
+    const QString division = chosenDivision();
     const auto loading = loadingDocument();
     dmdMaster.cancel();
     dmdMaster.clear();
@@ -430,9 +438,9 @@ void TFTransSalesOrder::newHeader()
         dmdMaster.field(QString::fromLatin1(f)).setValue(db::Currency());
     dmdMaster.field(u"PPN"_s).setValue(0.0);
     dmdMaster.field(u"SyaratByr"_s).setValue(0);
-    if (dbDivisiJual->currentIndex() >= 0) {
-        dmdMaster.field(u"DivisiJual"_s).setValue(dbDivisiJual->currentText());
-        if (m_divisions.moveTo(dbDivisiJual->currentIndex()))
+    if (chosen >= 0) {
+        dmdMaster.field(u"DivisiJual"_s).setValue(division);
+        if (m_divisions.moveTo(chosen))
             dmdMaster.field(u"UrutDivisi"_s).setValue(m_divisions.field(u"UrutDivisi"_s).value());
     }
     m_storedCust.clear();
@@ -536,8 +544,6 @@ void TFTransSalesOrder::openNumber(const QString &number)
         dmdMaster.field(u"KetLimitPlafon"_s).setValue(q.field(u"KetLimitPlafon"_s).asString());
         dmdMaster.field(u"Divisi"_s).setValue(u"Galvalum"_s);
         dbValas->setCurrentIndex(dbValas->findText(q.field(u"Valas"_s).asString()));
-        const int division = dbDivisiJual->findText(q.field(u"DivisiJual"_s).asString());
-        dbDivisiJual->setCurrentIndex(division);
         m_storedCust = q.field(u"KodeCust"_s).asString();
         showCustomer(q.field(u"namacustm"_s).asString(), q.field(u"alamat"_s).asString(), q.field(u"kota"_s).asString());
         openCustomerRow(q.field(u"KodeCust"_s).asString());
@@ -689,7 +695,6 @@ void TFTransSalesOrder::dbDivisiJualChange()
     dmdDetil.cancel();
     dmdDetil.clear();
     m_subtotal.reset();
-    dmdMaster.field(u"DivisiJual"_s).setValue(dbDivisiJual->currentText());
     if (i >= 0 && m_divisions.moveTo(i))
         dmdMaster.field(u"UrutDivisi"_s).setValue(m_divisions.field(u"UrutDivisi"_s).value());
     dmdMaster.field(u"KodeCust"_s).setValue(QVariant());
@@ -723,7 +728,7 @@ void TFTransSalesOrder::itemCodeChanged()
         db::Query item(connection());
         if (dbDivisiJual->currentIndex() >= 0) {
             item.setSql(u"select * from tm_barang where DivisiBrg=:divisi AND kodebrg=:kode"_s);
-            item.bind(u"divisi"_s, dbDivisiJual->currentText());
+            item.bind(u"divisi"_s, chosenDivision());
         } else {
             item.setSql(u"select * from tm_barang where kodebrg=:kode"_s);
         }

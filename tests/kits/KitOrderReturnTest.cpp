@@ -257,6 +257,23 @@ TEST_F(KitOrderReturnTest, TheOrderFormExpandsTheKitAndSavesOrderAfterOrder)
     }
     // 6 x 50.000 + 3 x 300.000 + 3 x 25.000
     EXPECT_EQ(widget<QLineEdit>(u"dbGrandTotal"_s)->text(), u"1.275.000"_s);
+    // Left with a count typed, it is applied as Enter applies it; F9 with
+    // what is no count refuses it and saves nothing.
+    const auto leftWith = [&](const QString &count, const QString &jml) {
+        type(u"dbJmlRakitan"_s, count);
+        press(Qt::Key_Tab);
+        settle();
+        EXPECT_EQ(messageTexts(), QStringList());
+        EXPECT_EQ(quantities(form.order().kit), jml) << count.toStdString();
+    };
+    leftWith(u"4"_s, u"8,4,4"_s);
+    type(u"dbJmlRakitan"_s, u"x"_s);
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts(), QStringList{u"Jumlah Rakitan SEPEDA Tidak Valid ..!"_s});
+    EXPECT_EQ(focusedName(), u"dbJmlRakitan"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_pojualrakitan_m"_s), u"0"_s);
+    clearMessages();
+    leftWith(u"3"_s, u"6,3,3"_s);
     type(u"dbKodeCust"_s, u"C001"_s);
     press(Qt::Key_Return);
     EXPECT_EQ(widget<QLabel>(u"lNamaCust"_s)->text(), u"TOKO MAJU"_s);
@@ -755,6 +772,22 @@ TEST_F(KitOrderReturnTest, TheReturnFormTakesBackKitsOfASale)
     type(u"dbJmlRakitan"_s, u"1"_s);
     press(Qt::Key_Return);
     settle();
+    EXPECT_EQ(widget<QLineEdit>(u"dbGrandTotal"_s)->text(), u"425.000"_s);
+    // Left with a count over what the sale holds, or F9 with what is no
+    // count: refused as on Enter, the focus kept, nothing saved.
+    type(u"dbJmlRakitan"_s, u"3"_s);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(messageTexts(), QStringList{u"Jumlah Rakitan Tidak Boleh Lebih Dari 2..!"_s});
+    EXPECT_EQ(focusedName(), u"dbJmlRakitan"_s);
+    clearMessages();
+    type(u"dbJmlRakitan"_s, u"x"_s);
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts(), QStringList{u"Jumlah Rakitan SEPEDA Tidak Valid ..!"_s});
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_retjualrakitan_m"_s), u"1"_s);
+    clearMessages();
+    type(u"dbJmlRakitan"_s, u"1"_s);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(form.ret().header.JmlRakitan, 1);
     EXPECT_EQ(widget<QLineEdit>(u"dbGrandTotal"_s)->text(), u"425.000"_s);
 
     // F4 the item list and F5 the warehouse list for the current line: the

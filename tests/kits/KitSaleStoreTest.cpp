@@ -414,6 +414,31 @@ TEST_F(KitSaleStoreTest, TheFormSellsKitsOfARecipe)
     press(Qt::Key_Return);
     settle();
     EXPECT_EQ(widget<QLineEdit>(u"dbGrandTotal"_s)->text(), u"250.000"_s);
+    // Left holding what is no count: the same refusal, the count kept, and
+    // the entry keeps the focus.
+    type(u"dbJmlRakitan"_s, u"x"_s);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(messageTexts(), QStringList{u"Jumlah Rakitan SEPEDA Tidak Valid ..!"_s});
+    EXPECT_EQ(focusedName(), u"dbJmlRakitan"_s);
+    EXPECT_EQ(widget<QLineEdit>(u"dbJmlRakitan"_s)->text(), u"2"_s);
+    clearMessages();
+    // Left with a count typed, it is applied as Enter applies it; F9 with
+    // what is no count refuses it and saves nothing.
+    const auto leftWith = [&](const QString &count, const QString &total) {
+        type(u"dbJmlRakitan"_s, count);
+        press(Qt::Key_Tab);
+        settle();
+        EXPECT_EQ(messageTexts(), QStringList());
+        EXPECT_EQ(widget<QLineEdit>(u"dbGrandTotal"_s)->text(), total);
+    };
+    leftWith(u"3"_s, u"375.000"_s);
+    type(u"dbJmlRakitan"_s, u"x"_s);
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts(), QStringList{u"Jumlah Rakitan SEPEDA Tidak Valid ..!"_s});
+    EXPECT_EQ(focusedName(), u"dbJmlRakitan"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_jualrakitan_m"_s), u"0"_s);
+    clearMessages();
+    leftWith(u"2"_s, u"250.000"_s);
     click(u"cbMCustomer"_s);
     type(u"dbKodeCust"_s, u"C999"_s);
     press(Qt::Key_Return);

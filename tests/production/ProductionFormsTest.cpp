@@ -160,6 +160,34 @@ TEST_F(ProductionFormsTest, AResultFromARecipeFollowsItsBatchCountAndIsSaved)
         EXPECT_EQ(widget<QLineEdit>(u"dbJmlProduksi"_s)->text(), s.produced);
         EXPECT_EQ(widget<QLineEdit>(u"dbKodeMaster"_s)->text(), u"R1"_s);
     }
+    // Left holding what is no count: the same refusal, the count applied
+    // kept, and the entry keeps the focus.
+    clearMessages();
+    type(u"dbJmlProses"_s, u"x"_s);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(messageTexts(), QStringList{u"Jml Masakan Kosong, Silahkan Isi Terlebih Dahulu!"_s});
+    EXPECT_EQ(focusedName(), u"dbJmlProses"_s);
+    EXPECT_EQ(widget<QLineEdit>(u"dbJmlProses"_s)->text(), u"3"_s);
+    EXPECT_EQ(form.result().header.JmlProsesProduksi, 3);
+    clearMessages();
+    // Left with a count typed, it is applied as Enter applies it; F9 with
+    // what is no count refuses it and saves nothing.
+    const auto leftWith = [&](const QString &count, const QString &line, const QString &produced) {
+        type(u"dbJmlProses"_s, count);
+        press(Qt::Key_Tab);
+        settle();
+        EXPECT_EQ(messageTexts(), QStringList());
+        EXPECT_EQ(cell(grid, 0, u"Jml"_s), line);
+        EXPECT_EQ(widget<QLineEdit>(u"dbJmlProduksi"_s)->text(), produced);
+    };
+    leftWith(u"4"_s, u"10,0000"_s, u"200.00"_s);
+    type(u"dbJmlProses"_s, u"x"_s);
+    press(Qt::Key_F9);
+    EXPECT_EQ(messageTexts(), QStringList{u"Jml Masakan Kosong, Silahkan Isi Terlebih Dahulu!"_s});
+    EXPECT_EQ(focusedName(), u"dbJmlProses"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tr_hasilproduksi_m"_s), u"0"_s);
+    clearMessages();
+    leftWith(u"3"_s, u"7,5000"_s, u"150.00"_s);
     // Enter in the read-only quantity produced changes nothing.
     focus(u"dbJmlProduksi"_s);
     press(Qt::Key_Return);

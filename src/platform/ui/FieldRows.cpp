@@ -171,6 +171,10 @@ void FieldRows::bind(QWidget *widget, const Entry &entry)
 {
     auto *edit = qobject_cast<QLineEdit *>(widget);
     if (entry.field.isEmpty()) {
+        if (entry.refused)
+            throw platform::Error(u"A refusal needs an entry bound to a field"_s);
+        if (entry.listed)
+            throw platform::Error(u"A combo of its items only needs a field"_s);
         if (entry.leave) {
             if (!m_binder || !edit)
                 throw platform::Error(u"A leave hook needs a line edit and a binder"_s);
@@ -181,11 +185,11 @@ void FieldRows::bind(QWidget *widget, const Entry &entry)
     if (!m_binder)
         throw platform::Error(u"Entry bound to %1 without a binder"_s.arg(entry.field));
     if (edit)
-        m_binder->bind(edit, entry.field, entry.format, entry.leave);
+        m_binder->bind(edit, entry.field, entry.format, entry.leave, entry.refused);
     else if (auto *lookup = qobject_cast<LookupCombo *>(widget))
         m_binder->bind(lookup, entry.field);
     else if (auto *combo = qobject_cast<QComboBox *>(widget))
-        m_binder->bind(combo, entry.field);
+        m_binder->bind(combo, entry.field, entry.listed ? ComboValue::Listed : ComboValue::Text);
     else if (auto *check = qobject_cast<QCheckBox *>(widget))
         m_binder->bind(check, entry.field, entry.on, entry.off);
     else if (auto *date = qobject_cast<DateEdit *>(widget))

@@ -105,8 +105,14 @@ struct Entry {
     int length = 0;                    // the most characters an entry takes (one not bound to a column);
                                        // more, typed or pasted, is refused with a word (ui::limitLength)
     QStringList items{};               // a combo box's fixed items
+    // A combo bound to its field shows only its items: a value none of them
+    // shows leaves it without a choice (ComboValue::Listed).
+    bool listed = false;
     Pick pick{};
     std::function<void()> leave{};     // leaving the entry (after its field is written)
+    // A line edit's text that does not read in its format, refused by the
+    // form's own message (the field keeps its value); anything may be typed.
+    std::function<void(const QString &)> refused{};
     std::function<void()> enter{};     // Enter in it, then on to the next field
     std::function<void()> changed{};   // its text, choice, check, number or date changed
     std::function<void()> edited{};    // the user typed in it (a line edit)

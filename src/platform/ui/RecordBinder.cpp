@@ -132,24 +132,27 @@ RecordBinder::~RecordBinder()
             b.widget->removeEventFilter(this);
 }
 
-QLineEdit *RecordBinder::bind(QLineEdit *edit, const QString &field, Format format, std::function<void()> onLeave)
+QLineEdit *RecordBinder::bind(QLineEdit *edit, const QString &field, Format format, std::function<void()> onLeave,
+                               std::function<void(const QString &)> onRefused)
 {
-    if (isAmount(format)) {
+    if (isAmount(format))
         edit->setAlignment(Qt::AlignRight);
+    if (isAmount(format) && !onRefused) {
         // Digits, the separators, a sign and the percent sign; nothing else
-        // can be typed into an amount.
+        // can be typed into an amount (one with a refusal of its own takes
+        // anything and refuses it with its message).
         static const QRegularExpression amount(QStringLiteral("[-+]?[0-9.,]*%?"));
         edit->setValidator(new QRegularExpressionValidator(amount, edit));
     }
     edit->installEventFilter(this);
-    m_bindings.push_back({edit, field, Binding::Line, format, std::move(onLeave), {}, {}});
+    m_bindings.push_back({edit, field, Binding::Line, format, std::move(onLeave), {}, {}, std::move(onRefused)});
     show(m_bindings.back());
     return edit;
 }
 
-QComboBox *RecordBinder::bind(QComboBox *combo, const QString &field)
+QComboBox *RecordBinder::bind(QComboBox *combo, const QString &field, ComboValue value)
 {
-    m_bindings.push_back({combo, field, Binding::Combo, Format::Text, {}, {}, {}});
+    m_bindings.push_back({combo, field, Binding::Combo, Format::Text, {}, {}, {}, {}, value == ComboValue::Listed});
     connect(combo, &QComboBox::currentTextChanged, this, [this, field](const QString &text) {
         if (!m_showing)
             write(field, text);
@@ -309,7 +312,7 @@ void RecordBinder::show(const Binding &b)
             else
                 combo->setEditText(text);
         } else {
-            if (index < 0 && !text.isEmpty()) {
+            if (index < 0 && !text.isEmpty() && !b.listed) {
                 combo->addItem(text);
                 index = combo->count() - 1;
             }
@@ -381,29 +384,39 @@ void RecordBinder::fieldChanged(int column)
         showField(m_record->fieldName(column));
 }
 
-void RecordBinder::commit(const Binding &b)
+bool RecordBinder::commit(const Binding &b)
 {
     if (b.kind != Binding::Line || !b.widget || m_showing)
-        return;
+        return true;
     auto *edit = static_cast<QLineEdit *>(b.widget.data());
     // An entry not being edited that shows its field in the display format
     // holds nothing new; read back, a rounded display (an amount shown
     // without its decimals) would change the field.
     if (!edit->hasFocus() && edit->text() == displayText(fieldValue(m_record, b.field), b.format))
-        return;
+        return true;
     const std::optional<QVariant> value = parseEntry(edit->text(), b.format);
     if (!value) {
-        // Not a number: the field keeps what it held.
-        show(b);
-        return;
+        // Not a number: the field keeps what it held; the entry's own
+        // refusal tells the user, or the entry shows the field again.
+        if (b.onRefused) {
+            const std::function<void(const QString &)> refuse = b.onRefused;
+            const QString text = edit->text();
+            runGuarded([&refuse, &text] { refuse(text); });
+        } else {
+            show(b);
+        }
+        return false;
     }
     write(b.field, *value);
+    return true;
 }
 
-void RecordBinder::commitAll()
+bool RecordBinder::commitAll()
 {
+    bool taken = true;
     for (const Binding &b : m_bindings)
-        commit(b);
+        taken = commit(b) && taken;
+    return taken;
 }
 
 QWidget *RecordBinder::widgetFor(const QString &field) const

@@ -5,6 +5,7 @@
 //   binder.bind(dbNamaBrg, "NamaBrg");
 //   binder.bind(dbHargaRetail, "HargaRetail", ui::Format::Money, [this] { hargaRetailExit(); });
 //   binder.bind(dbSatuan, "Satuan");            // a combo
+//   binder.bind(dbDivisi, "Divisi", ui::ComboValue::Listed);  // one of its items only
 //   binder.bind(cbAktif, "Aktif");              // "Y" / "N"
 //   binder.bind(rbTempo, "JenisTransaksi", "Tempo");  // one of a group of radios
 //   binder.bind(lblNamaCust, "NamaCust");       // a label only shows its field
@@ -13,7 +14,9 @@
 // A line edit shows its field in its display format, and the plain value
 // while it has the focus; leaving it writes the text back (an amount that
 // does not read as a number is refused and the field keeps its value) and
-// then runs its leave hook. Combos, checks and date edits write on change.
+// then runs its leave hook. An entry given a refusal hook lets anything be
+// typed and hands what does not read to the hook (the form's own message)
+// instead of showing the field again in silence. Combos, checks and date edits write on change.
 // Every change of a field, by a binding or by code, is shown at once.
 
 #include "platform/db/Dataset.h"
@@ -61,6 +64,12 @@ QString displayText(const QVariant &value, Format format, bool editing = false);
 // not a number (or not a date).
 std::optional<QVariant> parseEntry(const QString &text, Format format);
 
+// What a combo shows of a field that holds its text.
+enum class ComboValue {
+    Text,    // a non-editable combo that lacks the value shows it as an extra item
+    Listed,  // only its items: a value none of them shows leaves it without a choice
+};
+
 class RecordBinder : public QObject, private db::DatasetObserver {
     Q_OBJECT
 public:
@@ -70,10 +79,11 @@ public:
     db::Dataset &record() const { return *m_record; }
 
     QLineEdit *bind(QLineEdit *edit, const QString &field, Format format = Format::Text,
-                    std::function<void()> onLeave = {});
+                    std::function<void()> onLeave = {}, std::function<void(const QString &)> onRefused = {});
     // A combo writes its text; a non-editable combo that lacks the value
-    // shows it as an extra item.
-    QComboBox *bind(QComboBox *combo, const QString &field);
+    // shows it as an extra item, or no choice when its items are `Listed`
+    // (a list read from the database: what it holds stays as it is).
+    QComboBox *bind(QComboBox *combo, const QString &field, ComboValue value = ComboValue::Text);
     // A lookup writes the key of its chosen item (null for the empty item).
     LookupCombo *bind(LookupCombo *combo, const QString &field);
     // A check writes `on` or `off`.
@@ -106,8 +116,9 @@ public:
     void showAll();
     void showField(const QString &field);
     // Writes what the line edits hold into the record (before a save, when
-    // a function key saved without leaving the field).
-    void commitAll();
+    // a function key saved without leaving the field); false when an entry
+    // held what does not read in its format (refused, its field unchanged).
+    bool commitAll();
     // True while the binder writes widgets, so that change signals that this
     // causes are not taken for a user's change.
     bool isShowing() const { return m_showing; }
@@ -129,6 +140,8 @@ private:
         Format format = Format::Text;
         std::function<void()> onLeave;
         QVariant on, off;
+        std::function<void(const QString &)> onRefused = {};
+        bool listed = false; // a combo of its items only (ComboValue::Listed)
     };
 
     void datasetReset() override { showAll(); }
@@ -147,7 +160,7 @@ private:
     bool editable() const;
     void limit(const Binding &b, const db::Table &table);
     void show(const Binding &b);
-    void commit(const Binding &b);
+    bool commit(const Binding &b);
     void write(const QString &field, const QVariant &value);
     const Binding *bindingOf(const QObject *widget) const;
 

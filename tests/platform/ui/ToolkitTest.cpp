@@ -5,6 +5,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/FieldRows.h"
 #include "platform/ui/Form.h"
@@ -294,6 +295,84 @@ TEST_F(ToolkitFormTest, FieldRowsPlaceAWidgetBeforeTheEntryHideItsCaptionWithItA
     type(u"edNomer"_s, u"AB123"_s);
     EXPECT_EQ(nomer->text(), u"AB12"_s);
     EXPECT_EQ(messageTexts(), QStringList{u"Nomer Terlalu Panjang, Maksimal 4 Karakter ..!"_s});
+}
+
+// An entry with a refusal of its own takes any text and hands what does not
+// read in its format to it, on Enter and on leaving alike; the field keeps
+// its value.
+TEST_F(ToolkitFormTest, AnEntrysOwnRefusalGetsTheTextThatDoesNotRead)
+{
+    TFToolkitContoh *form = open();
+    ui::FieldRows rows(form, form->binder);
+    ui::FieldGrid grid;
+    rows.into(grid);
+    QStringList refused;
+    bool taken = false;
+    auto *jumlah = rows.add<QLineEdit>(
+        u"Jumlah"_s, u"edJumlah"_s,
+        {.field = u"Harga"_s, .format = Format::Quantity,
+         .refused = [form, &refused](const QString &text) {
+             refused << text;
+             ui::Dialogs::warning(u"Jumlah "_s + text + u" Tidak Valid ..!"_s);
+             form->keys().stayOnField();
+         },
+         .enter = [form, &taken] { taken = form->binder.commitAll(); }});
+    static_cast<QVBoxLayout *>(form->layout())->addLayout(grid.layout());
+    jumlah->show();
+
+    type(u"edJumlah"_s, u"12,5"_s);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(form->record.field(u"Harga"_s).asCurrency(), money("12.5"));
+
+    type(u"edJumlah"_s, u"x"_s);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(refused, QStringList{u"x"_s});
+    EXPECT_EQ(messageTexts(), QStringList{u"Jumlah x Tidak Valid ..!"_s});
+    EXPECT_EQ(form->record.field(u"Harga"_s).asCurrency(), money("12.5"));
+    EXPECT_EQ(focusedName(), u"edJumlah"_s);
+    EXPECT_EQ(jumlah->text(), u"x"_s);
+
+    // Left with it: refused again, and the entry shows its field.
+    focus(u"dbNama"_s);
+    EXPECT_EQ(refused, (QStringList{u"x"_s, u"x"_s}));
+    EXPECT_EQ(jumlah->text(), u"12,5"_s);
+    EXPECT_EQ(form->record.field(u"Harga"_s).asCurrency(), money("12.5"));
+}
+
+// A combo of its items only (a list read from the database) shows a value
+// none of them shows as no choice, where a plain one adds it; either writes
+// the item chosen.
+TEST_F(ToolkitFormTest, AComboOfItsItemsOnlyShowsAnUnlistedValueAsNoChoice)
+{
+    TFToolkitContoh *form = open();
+    ui::FieldRows rows(form, form->binder);
+    auto *tetap = rows.add<QComboBox>(u"Satuan"_s, u"cbSatuanTetap"_s,
+                                      {.field = u"Satuan"_s, .items = {u"PCS"_s, u"BOX"_s}, .listed = true});
+    tetap->show();
+    const struct {
+        QVariant value;
+        int listed;
+        QString plain;
+    } cases[] = {
+        {u"BOX"_s, 1, u"BOX"_s},
+        {u"KG"_s, -1, u"KG"_s},
+        {QVariant(), -1, QString()},
+        {u"PCS"_s, 0, u"PCS"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        form->record.field(u"Satuan"_s).setValue(c.value);
+        EXPECT_EQ(tetap->currentIndex(), c.listed);
+        EXPECT_EQ(tetap->count(), 2);
+        EXPECT_EQ(form->dbSatuan->currentText(), c.plain);
+        EXPECT_EQ(form->record.field(u"Satuan"_s).asString(), c.value.toString());
+    }
+    form->record.field(u"Satuan"_s).setValue(u"KG"_s);
+    tetap->setCurrentIndex(1);
+    EXPECT_EQ(form->record.field(u"Satuan"_s).asString(), u"BOX"_s);
+    EXPECT_EQ(form->dbSatuan->currentText(), u"BOX"_s);
 }
 
 // A pick list may be a "..." alone, leaving F1 to the form's own list.
