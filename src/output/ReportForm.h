@@ -25,6 +25,7 @@
 #include "platform/ui/Form.h"
 
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -57,8 +58,10 @@ class Layout;
 }
 namespace ui {
 class DateEdit;
+struct Column;
 class DbGrid;
 class KeyBindings;
+class LookupCombo;
 }
 
 namespace output {
@@ -89,6 +92,8 @@ struct ReportConditions {
     ReportConditions &equalIfGiven(const QString &column, const QString &name, const QString &value);
     // `column like :<name>` when the value is not empty (as typed, no wildcards added).
     ReportConditions &likeIfGiven(const QString &column, const QString &name, const QString &value);
+    // `column IN (:<name>0, :<name>1, ...)` over the values; no value, no row.
+    ReportConditions &oneOf(const QString &column, const QString &name, const QStringList &choices);
     // Appends another set (its value names must differ from ours).
     ReportConditions &append(const ReportConditions &other);
 
@@ -150,6 +155,25 @@ QString periodRangeCaption(const QDate &from, const QDate &to);
 // Adds the divisions of this branch (the rows of the shared tm_cabang of
 // this database that split by division), in their order, to a report's box.
 void addBranchDivisions(QComboBox *box);
+
+// The sales kinds of the settings (group "JnsPenjualan"): a kind's items are
+// those whose code starts with the kind's code, as many characters of it as
+// the kind says.
+class SalesKinds {
+public:
+    // Fills `box` with the kinds (an empty choice first); it and `label`
+    // show where the main settings ask for sales kinds.
+    void fill(QLabel *label, ui::LookupCombo *box);
+    // How many characters of an item code the kind compares (0: none).
+    int length(const QString &kind) const { return m_lengths.value(kind); }
+    // `LEFT(<itemColumn>, :JenisLen) = :JenisKode` for a kind that compares
+    // some characters; nothing else.
+    static void addCondition(ReportConditions &conditions, const QString &itemColumn, const QString &kind,
+                             int length);
+
+private:
+    QHash<QString, int> m_lengths;
+};
 
 // --- tri-state boxes ------------------------------------------------------------
 
@@ -336,6 +360,9 @@ protected:
     // A button of the bar after the print buttons that is no print (a
     // report's "Excel" of the grid); its click runs under the guard.
     QPushButton *addButton(const QString &caption, const QString &objectName, std::function<void()> click);
+    // A result grid of the form, named `objectName`, over `rows` with its
+    // columns.
+    ui::DbGrid *addGrid(const QString &objectName, db::Dataset *rows, std::vector<ui::Column> columns);
     // A button of the "Design Report" box.
     QPushButton *addDesignButton(const QString &caption, const QString &objectName, int report);
     // Switches the `Pajak` lock on, with the refusal the form shows; with
