@@ -79,7 +79,7 @@ private:
     void exportResultsWithLines();
 
     ProductionReportFilter m_shown;  // the filters of the last display
-    QHash<QString, int> m_jenisLength;
+    output::SalesKinds m_salesKinds;
 };
 
 } // namespace production

@@ -122,9 +122,7 @@ output::ReportConditions invoiceConditions(const WholesaleSalesFilter &f)
     output::ReportConditions lines = lineConditions(f, true);
     if (!f.gudang.trimmed().isEmpty())
         lines.add(u"d.KodeGd = :Gudang"_s, {{u"Gudang"_s, f.gudang == u"Dawelu" ? u"GD"_s : u"GDT"_s}});
-    if (!f.jenisKode.isEmpty() && f.jenisLength > 0)
-        lines.add(u"LEFT(d.KodeBrg, :JenisLen) = :JenisKode"_s,
-                  {{u"JenisLen"_s, f.jenisLength}, {u"JenisKode"_s, f.jenisKode}});
+    output::SalesKinds::addCondition(lines, u"d.KodeBrg"_s, f.jenisKode, f.jenisLength);
     // Only a line filter asks for a matching line: an invoice without lines
     // is listed too (with no line figures).
     if (!lines.sql.isEmpty())
@@ -290,17 +288,7 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
     dbKelompok->completer()->setFilterMode(Qt::MatchContains);
     dbKelompok->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     // The sales kinds, shown where the settings file asks for them.
-    {
-        std::vector<std::pair<QVariant, QString>> kinds;
-        for (const app::SetupTable::Row &kind : app::SetupTable(app::Dmodul->dbMydac).groupRows(u"JnsPenjualan"_s)) {
-            kinds.emplace_back(kind.text, kind.subgroup);
-            m_jenisLength.insert(kind.text, int(kind.number.toDouble()));
-        }
-        dbJnsPenjualan->fill(kinds, true);
-    }
-    const bool jenisShown = app::isOn(app::mainFields().ShowJenisPenjualan);
-    lblJnsPenjualan->setVisible(jenisShown);
-    dbJnsPenjualan->setVisible(jenisShown);
+    m_salesKinds.fill(lblJnsPenjualan, dbJnsPenjualan);
 
     m_summary = addReport({884, u"LapPenjGrosirSummary"_s, u"LapPenjualanGrosirSummary"_s, &QMaster, true});
     m_detail = addReport({885, u"LapPenjGrosirDetail"_s, u"LapPenjualanGrosirDetail"_s, nullptr, true});
@@ -379,7 +367,7 @@ WholesaleSalesFilter TFBrowsePenjualan::filter() const
         f.kelompok = dbKelompok->itemData(chosen).toString();
     else
         f.kelompokNama = cluster;
-    f.jenisLength = m_jenisLength.value(f.jenisKode);
+    f.jenisLength = m_salesKinds.length(f.jenisKode);
     return f;
 }
 

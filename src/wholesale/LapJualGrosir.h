@@ -104,7 +104,7 @@ protected:
 private:
     void openMaster();
 
-    QHash<QString, int> m_jenisLength;
+    output::SalesKinds m_salesKinds;
     WholesaleSalesFilter m_shown;
     QString m_sortField = QStringLiteral("NoJual");
     bool m_sortDescending = false;

@@ -209,9 +209,7 @@ SalesReturnFilter TFLapReturJual::filter() const
 void TFLapReturJual::openResults()
 {
     m_shown = filter();
-    const QString field = dbgMaster->sortField().isEmpty() ? u"NoRetJ"_s : dbgMaster->sortField();
-    const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : u" ASC"_s);
-    const output::ReportConditions s = salesReturnStatement(m_shown, order);
+    const output::ReportConditions s = salesReturnStatement(m_shown, dbgMaster->orderBy(u"NoRetJ"_s));
     // The grid follows the reopened documents to their first row, which
     // reads that row's lines (openDetail) once.
     s.reopen(QMaster);
