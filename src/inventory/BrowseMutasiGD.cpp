@@ -118,12 +118,6 @@ output::ReportConditions headerConditions(const MutasiGDFilter &f)
     return c;
 }
 
-// The line conditions of the lines shown (with "Filter (Detail)").
-output::ReportConditions shownLineConditions(const MutasiGDFilter &f, const QString &line, const QString &item)
-{
-    return f.filterDetail ? itemConditions(f, line, item) : output::ReportConditions();
-}
-
 } // namespace
 
 output::ReportConditions mutasiListStatement(const MutasiGDFilter &f, const QString &orderBy)
@@ -133,12 +127,12 @@ output::ReportConditions mutasiListStatement(const MutasiGDFilter &f, const QStr
 
 output::ReportConditions mutasiLineStatement(const MutasiGDFilter &f)
 {
-    return transferLines().one(shownLineConditions(f, u"d"_s, u"b"_s));
+    return transferLines().one(itemConditions(f, u"d"_s, u"b"_s), f.filterDetail);
 }
 
 output::ReportConditions mutasiAllLinesStatement(const MutasiGDFilter &f)
 {
-    return transferLines().all(headerConditions(f), shownLineConditions(f, u"x"_s, u"y"_s));
+    return transferLines().all(headerConditions(f), itemConditions(f, u"x"_s, u"y"_s), f.filterDetail);
 }
 
 output::ReportConditions mutasiExportStatement(const MutasiGDFilter &f)

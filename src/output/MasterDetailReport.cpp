@@ -34,19 +34,22 @@ void DocumentLines::withLine(ReportConditions &conditions, const ReportCondition
                    lineConditions.values);
 }
 
-ReportConditions DocumentLines::one(ReportConditions lineConditions) const
+ReportConditions DocumentLines::one(const ReportConditions &lineConditions, bool filtered) const
 {
     QStringList named;
     for (const MasterDetail::Key &key : keys)
         named << u"d."_s + key.field + u" = :"_s + key.name;
-    lineConditions.sql = u"SELECT "_s + lineColumns.arg(u"d"_s, u"b"_s) + u" FROM "_s + lines.arg(u"d"_s, u"b"_s)
-                         + u" WHERE "_s + named.join(u" AND "_s) + lineConditions.sql + u" ORDER BY d."_s + item;
-    return lineConditions;
+    ReportConditions c = filtered ? lineConditions : ReportConditions();
+    c.sql = u"SELECT "_s + lineColumns.arg(u"d"_s, u"b"_s) + u" FROM "_s + lines.arg(u"d"_s, u"b"_s) + u" WHERE "_s
+            + named.join(u" AND "_s) + c.sql + u" ORDER BY d."_s + item;
+    return c;
 }
 
-ReportConditions DocumentLines::all(ReportConditions conditions, const ReportConditions &lineConditions) const
+ReportConditions DocumentLines::all(ReportConditions conditions, const ReportConditions &lineConditions,
+                                    bool filtered) const
 {
-    conditions.append(lineConditions);
+    if (filtered)
+        conditions.append(lineConditions);
     conditions.sql = u"SELECT "_s + lineColumns.arg(u"x"_s, u"y"_s) + u" FROM "_s + lines.arg(u"x"_s, u"y"_s)
                      + u" JOIN "_s + documents + u" ON "_s + keysMatch(keys, alias, u"x"_s) + joins + u" WHERE TRUE"_s
                      + conditions.sql + u" ORDER BY x."_s + number + u", x."_s + item;

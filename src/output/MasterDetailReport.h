@@ -48,12 +48,13 @@ struct DocumentLines {
     // Adds to the documents' conditions that one of their lines (`d`, `b`)
     // meets `lineConditions` (without any: that they have a line).
     void withLine(ReportConditions &conditions, const ReportConditions &lineConditions) const;
-    // The lines of one document meeting `lineConditions` (`d`, `b`); the
-    // keys' values are left to the caller.
-    ReportConditions one(ReportConditions lineConditions) const;
-    // The lines of every document meeting `conditions` (the documents' own)
-    // that meet `lineConditions` (`x`, `y`).
-    ReportConditions all(ReportConditions conditions, const ReportConditions &lineConditions) const;
+    // The lines of one document, those meeting `lineConditions` (`d`, `b`)
+    // when `filtered` ("Filter (Detail)"); the keys' values are left to the
+    // caller.
+    ReportConditions one(const ReportConditions &lineConditions, bool filtered) const;
+    // The lines of every document meeting `conditions` (the documents' own),
+    // those meeting `lineConditions` (`x`, `y`) when `filtered`.
+    ReportConditions all(ReportConditions conditions, const ReportConditions &lineConditions, bool filtered) const;
 };
 
 class MasterDetailReport : public ReportForm {
@@ -65,6 +66,10 @@ public:
     db::Query QDetail;
     mutable db::Query QAllLines; // the detail print's lines, read when it prints
     MasterDetail m_lines{QMaster, QDetail};
+
+    // The workbook of the master rows, each followed by its lines (after a
+    // display).
+    void exportWithLines() const { exportMasterDetail(m_lines); }
 
 protected:
     MasterDetailReport(QWidget *parent, const QString &objectName, const QString &caption, PeriodRule rule);

@@ -588,7 +588,7 @@ void ReportFrame::btnCloseClick()
 
 QString ReportFrame::periodText(const QDate &from, const QDate &to) const
 {
-    return periodCaption(from, to);
+    return m_rangeCaption ? periodRangeCaption(from, to) : periodCaption(from, to);
 }
 
 void ReportFrame::exportMasterDetail(db::Dataset &master, const ReportConditions &lines, const QStringList &keys) const

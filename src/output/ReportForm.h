@@ -426,8 +426,12 @@ protected:
     // the master rows of showMasterDetail() as "main", and every row's lines
     // as "lines" to the reports that print them; nothing without one.
     virtual void fillReportData(int report, report::Data &data) const;
-    // The caption of the period in the prints; periodCaption() by default.
+    // The caption of the period in the prints; periodCaption() by default,
+    // periodRangeCaption() after captionRanges().
     virtual QString periodText(const QDate &from, const QDate &to) const;
+    // The prints caption the period as the sales reports do
+    // ("Periode    01-Jan-2026 S/D 31-Jan-2026").
+    void captionRanges() { m_rangeCaption = true; }
     // The report a print button's report stands for now (a member that
     // swaps layouts by the grid's order).
     virtual int reportToPrint(int report) const { return report; }
@@ -470,6 +474,7 @@ private:
     PeriodRule m_rule;
     QString m_pajakMessage;
     bool m_pajakEmptyIsEarly = false;
+    bool m_rangeCaption = false;
     std::vector<Report> m_reports;
     std::vector<QPushButton *> m_printButtons;
     QHBoxLayout *m_buttonBar = nullptr;

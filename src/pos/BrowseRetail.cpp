@@ -115,12 +115,6 @@ output::ReportConditions saleConditions(const RetailReportFilter &f)
     return c;
 }
 
-// The line conditions of the lines shown (with "Filter (Detail)").
-output::ReportConditions shownLineConditions(const RetailReportFilter &f, const QString &line, const QString &item)
-{
-    return f.filterDetail ? retailLineConditions(f, line, item) : output::ReportConditions();
-}
-
 } // namespace
 
 output::ReportConditions retailSaleStatement(const RetailReportFilter &f, const QString &orderBy)
@@ -130,19 +124,14 @@ output::ReportConditions retailSaleStatement(const RetailReportFilter &f, const 
 
 output::ReportConditions retailLineStatement(const RetailReportFilter &f)
 {
-    return saleLines().one(shownLineConditions(f, u"d"_s, u"b"_s));
+    return saleLines().one(retailLineConditions(f), f.filterDetail);
 }
 
 output::ReportConditions retailAllLinesStatement(const RetailReportFilter &f)
 {
     // The sale conditions name their own lines (d, b) inside EXISTS; the
     // lines printed are x and y.
-    return saleLines().all(saleConditions(f), shownLineConditions(f, u"x"_s, u"y"_s));
-}
-
-QString retailPeriodText(const QDate &from, const QDate &to)
-{
-    return output::periodRangeCaption(from, to);
+    return saleLines().all(saleConditions(f), retailLineConditions(f, u"x"_s, u"y"_s), f.filterDetail);
 }
 
 // --- the form -------------------------------------------------------------------------
@@ -150,6 +139,7 @@ QString retailPeriodText(const QDate &from, const QDate &to)
 TFBrowseRetail::TFBrowseRetail(QWidget *parent)
     : output::MasterDetailReport(parent, u"FBrowseRetail"_s, u"Laporan Penjualan Retail"_s, output::PeriodRule::Open)
 {
+    captionRanges();
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     const QDate today = workDate();
     dtAwal->setValue(today);
@@ -249,11 +239,6 @@ void TFBrowseRetail::openResults()
     retailSaleStatement(m_shown, dbgMaster->orderBy(u"NoJualR"_s)).reopen(QMaster);
     m_lines.openDetail();
     fillNoClose(output::periodConditions(output::PeriodRule::Open, u"Mst.TglJual"_s, m_shown.tgl1, m_shown.tgl2));
-}
-
-QString TFBrowseRetail::periodText(const QDate &from, const QDate &to) const
-{
-    return retailPeriodText(from, to);
 }
 
 int TFBrowseRetail::reportToPrint(int report) const

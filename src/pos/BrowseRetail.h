@@ -50,8 +50,6 @@ output::ReportConditions retailSaleStatement(const RetailReportFilter &filter, c
 output::ReportConditions retailLineStatement(const RetailReportFilter &filter);
 // The lines of every sale of the sale statement, for the detail print.
 output::ReportConditions retailAllLinesStatement(const RetailReportFilter &filter);
-// "Periode    01-Jan-2026 S/D 31-Jan-2026", the first date alone, or empty.
-QString retailPeriodText(const QDate &from, const QDate &to);
 
 class TFBrowseRetail : public output::MasterDetailReport {
     Q_OBJECT
@@ -80,7 +78,6 @@ public:
 
 protected:
     void openResults() override;
-    QString periodText(const QDate &from, const QDate &to) const override;
     int reportToPrint(int report) const override;
 
 private:

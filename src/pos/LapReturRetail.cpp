@@ -85,12 +85,6 @@ output::ReportConditions returnConditions(const ReturnReportFilter &f)
     return c;
 }
 
-// The line conditions of the lines shown (with "Filter (Detail)").
-output::ReportConditions shownLineConditions(const ReturnReportFilter &f, const QString &line, const QString &item)
-{
-    return f.filterDetail ? returnFilters().lineConditions(f, {line, item}) : output::ReportConditions();
-}
-
 } // namespace
 
 output::ReportConditions returnReportStatement(const ReturnReportFilter &f, const QString &orderBy)
@@ -100,18 +94,20 @@ output::ReportConditions returnReportStatement(const ReturnReportFilter &f, cons
 
 output::ReportConditions returnReportLineStatement(const ReturnReportFilter &f)
 {
-    return returnLines().one(shownLineConditions(f, u"d"_s, u"b"_s));
+    return returnLines().one(returnFilters().lineConditions(f, {u"d"_s, u"b"_s}), f.filterDetail);
 }
 
 output::ReportConditions returnReportAllLinesStatement(const ReturnReportFilter &f)
 {
-    return returnLines().all(returnConditions(f), shownLineConditions(f, u"x"_s, u"y"_s));
+    return returnLines().all(returnConditions(f), returnFilters().lineConditions(f, {u"x"_s, u"y"_s}),
+                             f.filterDetail);
 }
 
 TFLapReturRetail::TFLapReturRetail(QWidget *parent)
     : output::MasterDetailReport(parent, u"FLapReturRetail"_s, u"Laporan Retur Penjualan Retail"_s,
                                  output::PeriodRule::Open)
 {
+    captionRanges();
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     const QDate today = workDate();
     dtAwal->setValue(today);
@@ -170,11 +166,6 @@ void TFLapReturRetail::openResults()
     m_shown = filter();
     returnReportStatement(m_shown, dbgMaster->orderBy(u"NoJual"_s)).reopen(QMaster);
     m_lines.openDetail();
-}
-
-QString TFLapReturRetail::periodText(const QDate &from, const QDate &to) const
-{
-    return retailPeriodText(from, to);
 }
 
 } // namespace pos

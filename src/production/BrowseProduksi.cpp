@@ -171,6 +171,7 @@ output::ReportConditions resultAllLinesStatement(const ProductionReportFilter &f
 TFbrowseProduksi::TFbrowseProduksi(QWidget *parent)
     : output::MasterDetailReport(parent, u"FBrowseProduksi"_s, u"Laporan Proses Produksi"_s, output::PeriodRule::Open)
 {
+    captionRanges();
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     const QDate today = workDate();
     dtAwal->setValue(today);
@@ -249,11 +250,6 @@ void TFbrowseProduksi::openResults()
 void TFbrowseProduksi::exportResultsWithLines()
 {
     exportMasterDetail(QMaster, resultAllLinesStatement(m_shown), {u"TransProd"_s, u"NoProduksi"_s});
-}
-
-QString TFbrowseProduksi::periodText(const QDate &from, const QDate &to) const
-{
-    return output::periodRangeCaption(from, to);
 }
 
 } // namespace production

@@ -72,7 +72,6 @@ public:
 
 protected:
     void openResults() override;
-    QString periodText(const QDate &from, const QDate &to) const override;
 
 private:
     // The workbook of the results shown, each followed by its lines.

@@ -50,6 +50,7 @@ TFTotJumlah::TFTotJumlah(QWidget *parent)
     : output::ReportForm(parent, u"FTotJumlah"_s, u"Laporan Total Jumlah Bahan Produksi"_s, output::PeriodRule::Open),
       QTotal(app::Dmodul->dbMydac)
 {
+    captionRanges();
     const QDate today = workDate();
     dtAwal->setValue(today);
     dtAkhir->setValue(today);
@@ -95,11 +96,6 @@ void TFTotJumlah::closeResults()
 void TFTotJumlah::fillReportData(int, report::Data &data) const
 {
     data.setPipeline(u"main"_s, QTotal);
-}
-
-QString TFTotJumlah::periodText(const QDate &from, const QDate &to) const
-{
-    return output::periodRangeCaption(from, to);
 }
 
 } // namespace production

@@ -117,6 +117,7 @@ TFLapReturBeli::TFLapReturBeli(QWidget *parent)
     : output::ReportForm(parent, u"FLapReturBeli"_s, u"Laporan Retur Beli"_s, output::PeriodRule::Open),
       QMaster(app::Dmodul->dbMydac)
 {
+    captionRanges();
     const QDate today = ui::Clock::today();
     dtAwal->setValue(QDate(today.year(), today.month(), 1));
     dtAkhir->setValue(QDate(today.year(), today.month(), today.daysInMonth()));
@@ -215,11 +216,6 @@ void TFLapReturBeli::fillReportData(int report, report::Data &data) const
         loadPurchaseLines(lines, QAllLines);
         data.setPipeline(u"lines"_s, QAllLines);
     }
-}
-
-QString TFLapReturBeli::periodText(const QDate &from, const QDate &to) const
-{
-    return output::periodRangeCaption(from, to);
 }
 
 void TFLapReturBeli::exportReturnsWithLines()

@@ -256,6 +256,7 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
                                  output::PeriodRule::Open),
       QOmzet(app::Dmodul->dbMydac), QLineExport(app::Dmodul->dbMydac)
 {
+    captionRanges();
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     dtAwal->setValue(workDate());
     dtAkhir->setValue(workDate());
@@ -413,11 +414,6 @@ void TFBrowsePenjualan::fillReportData(int report, report::Data &data) const
         return;
     }
     m_lines.setPipelines(data, report == m_detail);
-}
-
-QString TFBrowsePenjualan::periodText(const QDate &from, const QDate &to) const
-{
-    return output::periodRangeCaption(from, to);
 }
 
 void TFBrowsePenjualan::exportMasterDetail()

@@ -99,7 +99,6 @@ protected:
     void openResults() override;
     void closeResults() override;
     void fillReportData(int report, report::Data &data) const override;
-    QString periodText(const QDate &from, const QDate &to) const override;
 
 private:
     void openMaster();

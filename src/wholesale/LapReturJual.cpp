@@ -136,6 +136,7 @@ TFLapReturJual::TFLapReturJual(QWidget *parent)
     : output::MasterDetailReport(parent, u"FLapReturJual"_s, u"Laporan Retur Penjualan Grosir"_s,
                                  output::PeriodRule::Open)
 {
+    captionRanges();
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     const QDate today = workDate();
     dtAwal->setValue(QDate(today.year(), today.month(), 1));
@@ -161,7 +162,7 @@ TFLapReturJual::TFLapReturJual(QWidget *parent)
     btnDetail = addPrintButton(u"F7 - &Detail"_s, u"btnDetail"_s, m_detail);
     keys().bind(Qt::Key_F7, btnSummary);
     keys().bind(Qt::Key_F8, btnDetail);
-    connect(btnDetail, &QWidget::customContextMenuRequested, this, ui::guarded([this] { exportMasterDetail(); }));
+    connect(btnDetail, &QWidget::customContextMenuRequested, this, ui::guarded([this] { exportWithLines(); }));
     // "1" the summary, "2" the detail.
     addDesignButton(u"1"_s, u"btnDesign1"_s, m_summary);
     addDesignButton(u"2"_s, u"btnDesign2"_s, m_detail);
@@ -213,16 +214,6 @@ void TFLapReturJual::openResults()
     // The grid follows the reopened documents to their first row, which
     // reads that row's lines (openDetail) once.
     s.reopen(QMaster);
-}
-
-QString TFLapReturJual::periodText(const QDate &from, const QDate &to) const
-{
-    return output::periodRangeCaption(from, to);
-}
-
-void TFLapReturJual::exportMasterDetail()
-{
-    ReportForm::exportMasterDetail(m_lines);
 }
 
 } // namespace wholesale

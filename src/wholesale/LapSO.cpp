@@ -100,12 +100,6 @@ output::ReportConditions orderConditions(const SalesOrderReportFilter &f)
     return c;
 }
 
-// The line conditions of the lines shown (with "Filter (Detail)").
-output::ReportConditions shownLineConditions(const SalesOrderReportFilter &f, const QString &line)
-{
-    return f.filterDetail ? itemCondition(f, line) : output::ReportConditions();
-}
-
 } // namespace
 
 output::ReportConditions salesOrderStatement(const SalesOrderReportFilter &f, const QString &orderBy)
@@ -115,17 +109,18 @@ output::ReportConditions salesOrderStatement(const SalesOrderReportFilter &f, co
 
 output::ReportConditions salesOrderLineStatement(const SalesOrderReportFilter &f)
 {
-    return orderLines().one(shownLineConditions(f, u"d"_s));
+    return orderLines().one(itemCondition(f, u"d"_s), f.filterDetail);
 }
 
 output::ReportConditions salesOrderAllLinesStatement(const SalesOrderReportFilter &f)
 {
-    return orderLines().all(orderConditions(f), shownLineConditions(f, u"x"_s));
+    return orderLines().all(orderConditions(f), itemCondition(f, u"x"_s), f.filterDetail);
 }
 
 TFLapSO::TFLapSO(QWidget *parent)
     : output::MasterDetailReport(parent, u"FLapSO"_s, u"Laporan Sales Order"_s, output::PeriodRule::Open)
 {
+    captionRanges();
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     dtAwal->setValue(workDate());
     dtAkhir->setValue(workDate());
@@ -141,7 +136,7 @@ TFLapSO::TFLapSO(QWidget *parent)
     btnSummary->setVisible(false);
     btnDetail = addPrintButton(u"F8 - De&tail"_s, u"btnDetail"_s, m_detail);
     // A right click on the detail exports the orders with their lines.
-    connect(btnDetail, &QWidget::customContextMenuRequested, this, ui::guarded([this] { exportMasterDetail(); }));
+    connect(btnDetail, &QWidget::customContextMenuRequested, this, ui::guarded([this] { exportWithLines(); }));
     addDesignButton(u"1"_s, u"btnDesign1"_s, m_summary);
     addDesignButton(u"2"_s, u"btnDesign2"_s, m_detail);
     btnHapus = ui::button(this, u"&Hapus Per Item"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
@@ -201,16 +196,6 @@ void TFLapSO::openResults()
     // reads that row's lines (openDetail) once.
     s.reopen(QMaster);
     lblJmlSO->setText(u"Jumlah SO = "_s + QString::number(QMaster.recordCount()));
-}
-
-QString TFLapSO::periodText(const QDate &from, const QDate &to) const
-{
-    return output::periodRangeCaption(from, to);
-}
-
-void TFLapSO::exportMasterDetail()
-{
-    ReportForm::exportMasterDetail(m_lines);
 }
 
 void TFLapSO::dbSalesExit()
