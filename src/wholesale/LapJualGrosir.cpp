@@ -297,7 +297,7 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
     m_omzet = addReport({0, QString(), u"LapOmzetSales"_s, &QOmzet, true, true});
     btnSummary = addPrintButton(u"F7 - &Summary"_s, u"btnSummary"_s, m_summary);
     btnDetail = addPrintButton(u"F8 - De&tail"_s, u"btnDetail"_s, m_detail);
-    connect(btnDetail, &QWidget::customContextMenuRequested, this, ui::guarded([this] { exportMasterDetail(); }));
+    connect(btnDetail, &QWidget::customContextMenuRequested, this, ui::guarded([this] { exportWithLines(); }));
     btnOmzet = addPrintButton(u"Omzet Sales"_s, u"btnOmzet"_s, m_omzet);
     btnEFaktur = ui::button(this, u"e-Faktur"_s, u"btnEFaktur"_s, [this] { btnEFakturClick(); });
     addDesignButton(u"1"_s, u"btnDesign1"_s, m_summary);
@@ -414,11 +414,6 @@ void TFBrowsePenjualan::fillReportData(int report, report::Data &data) const
         return;
     }
     m_lines.setPipelines(data, report == m_detail);
-}
-
-void TFBrowsePenjualan::exportMasterDetail()
-{
-    ReportForm::exportMasterDetail(m_lines);
 }
 
 void TFBrowsePenjualan::exportLines()

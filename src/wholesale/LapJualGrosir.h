@@ -75,7 +75,6 @@ public:
     WholesaleSalesFilter filter() const;
     void titleClicked(const QString &field);
     void btnEFakturClick();
-    void exportMasterDetail();
     // The master grid's context item "Transfer To Excel (Detail)".
     void exportLines();
 
