@@ -93,13 +93,26 @@ output::ReportConditions itemConditions(const MutasiGDFilter &f, const QString &
     return transferFilters().lineConditions(f, {line, item});
 }
 
+// The transfers and their lines.
+const output::DocumentLines &transferLines()
+{
+    static const output::DocumentLines d{
+        .documents = u"tr_pindahgd_m m"_s,
+        .alias = u"m"_s,
+        .documentColumns = u"m.*"_s,
+        .lines = u"tr_pindahgd_d %1 LEFT JOIN tm_barang %2 ON %2.KodeBrg = %1.KodeBrg"_s,
+        .lineColumns = u"%1.*, %2.NamaBrg"_s,
+        .keys = {u"NoPindahGd"_s},
+        .number = u"NoPindahGd"_s,
+        .item = u"ItemDet"_s,
+    };
+    return d;
+}
+
 output::ReportConditions headerConditions(const MutasiGDFilter &f)
 {
     output::ReportConditions c = transferFilters().conditions(f);
-    const output::ReportConditions items = itemConditions(f, u"d"_s, u"b"_s);
-    c.add(u"EXISTS (SELECT 1 FROM tr_pindahgd_d d LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
-          u" WHERE d.NoPindahGd = m.NoPindahGd"_s + items.sql + u')',
-          items.values);
+    transferLines().withLine(c, itemConditions(f, u"d"_s, u"b"_s));
     c.equalIfGiven(u"m.KodeGDAsal"_s, u"GdAsal"_s, trimmed(f.gudangAsal));
     c.equalIfGiven(u"m.KodeGDTujuan"_s, u"GdTujuan"_s, trimmed(f.gudangTujuan));
     return c;
@@ -109,34 +122,17 @@ output::ReportConditions headerConditions(const MutasiGDFilter &f)
 
 output::ReportConditions mutasiListStatement(const MutasiGDFilter &f, const QString &orderBy)
 {
-    output::ReportConditions c = headerConditions(f);
-    c.sql = u"SELECT * FROM (SELECT m.* FROM tr_pindahgd_m m WHERE TRUE"_s + c.sql + u") m ORDER BY "_s + orderBy;
-    return c;
+    return transferLines().list(headerConditions(f), orderBy);
 }
 
 output::ReportConditions mutasiLineStatement(const MutasiGDFilter &f)
 {
-    output::ReportConditions c;
-    if (f.filterDetail)
-        c = itemConditions(f, u"d"_s, u"b"_s);
-    c.sql = u"SELECT d.*, b.NamaBrg FROM tr_pindahgd_d d LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
-            u" WHERE d.NoPindahGd = :NoPindahGd"_s
-            + c.sql + u" ORDER BY d.ItemDet"_s;
-    return c;
+    return transferLines().one(itemConditions(f, u"d"_s, u"b"_s), f.filterDetail);
 }
 
 output::ReportConditions mutasiAllLinesStatement(const MutasiGDFilter &f)
 {
-    output::ReportConditions c = headerConditions(f);
-    output::ReportConditions lines;
-    if (f.filterDetail)
-        lines = itemConditions(f, u"x"_s, u"y"_s);
-    c.sql = u"SELECT x.*, y.NamaBrg FROM tr_pindahgd_d x LEFT JOIN tm_barang y ON y.KodeBrg = x.KodeBrg"
-            u" JOIN tr_pindahgd_m m ON m.NoPindahGd = x.NoPindahGd WHERE TRUE"_s
-            + c.sql + lines.sql + u" ORDER BY x.NoPindahGd, x.ItemDet"_s;
-    for (auto it = lines.values.cbegin(); it != lines.values.cend(); ++it)
-        c.values.insert(it.key(), it.value());
-    return c;
+    return transferLines().all(headerConditions(f), itemConditions(f, u"x"_s, u"y"_s), f.filterDetail);
 }
 
 output::ReportConditions mutasiExportStatement(const MutasiGDFilter &f)
@@ -210,7 +206,7 @@ TFBrowseMutasiGD::TFBrowseMutasiGD(QWidget *parent)
                            {u"Satuan"_s, u"Satuan"_s, 6},
                            {u"TotalAVG"_s, u"Total AVG"_s, 14, u"#,##0.00"_s},
                            {u"TotalJual"_s, u"Total Jual"_s, 14, u"#,##0.00"_s}});
-    followLines([this] { return mutasiLineStatement(m_shown); }, {u"NoPindahGd"_s},
+    followLines([this] { return mutasiLineStatement(m_shown); }, transferLines().keys,
                 [this] { return mutasiAllLinesStatement(m_shown); }, {reportDetail});
 
     finishLayout(transferFilters().placed(*this), {dbgMaster, dbgDetail});
@@ -237,10 +233,7 @@ MutasiGDFilter TFBrowseMutasiGD::filter() const
 void TFBrowseMutasiGD::openResults()
 {
     m_shown = filter();
-    const QString field = dbgMaster->sortField().isEmpty() ? u"NoPindahGd"_s : dbgMaster->sortField();
-    // The sort field is a column of this grid, never typed text.
-    const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
-    const output::ReportConditions s = mutasiListStatement(m_shown, order);
+    const output::ReportConditions s = mutasiListStatement(m_shown, dbgMaster->orderBy(u"NoPindahGd"_s));
     // The grid follows the reopened documents to their first row, which
     // reads that row's lines (openDetail) once.
     s.reopen(QMaster);

@@ -86,9 +86,7 @@ TfLapKoreksi::TfLapKoreksi(QWidget *parent)
     reportKoreksi = addReport({0, u"LapKoreksi"_s, u"LapKoreksi"_s, &QLap});
     btnCetak = addPrintButton(u"F8 - &Cetak"_s, u"btnCetak"_s, reportKoreksi);
 
-    dbgLap = ui::make<ui::DbGrid>(this, u"dbgLap"_s);
-    dbgLap->setDataset(&QLap);
-    dbgLap->setColumns({{u"TglKoreksi"_s, u"TglKoreksi"_s, 10, u"dd/mm/yyyy"_s},
+    dbgLap = addGrid(u"dbgLap"_s, &QLap, {{u"TglKoreksi"_s, u"TglKoreksi"_s, 10, u"dd/mm/yyyy"_s},
                         {u"NoKoreksi"_s, u"NoKoreksi"_s, 12},
                         {u"JenisKoreksi"_s, u"J. Koreksi"_s, 7},
                         {u"KodeBrg"_s, u"Kode Barang"_s, 15},
@@ -100,10 +98,7 @@ TfLapKoreksi::TfLapKoreksi(QWidget *parent)
                         {u"NilaiKoreksi"_s, u"Nilai Koreksi"_s, 14, u"#,##0"_s},
                         {u"Keterangan"_s, u"Keterangan"_s, 30}});
 
-    ui::FieldGrid filters;
-    koreksiFilters().place(*this, filters);
-    auto *box = new QHBoxLayout;
-    box->addLayout(filters.layout());
+    QLayout *box = koreksiFilters().placed(*this);
     btnDisplay->setText(u"F3 - &Display"_s);
     btnClose->setText(u"F10 - &Keluar"_s);
     finishLayout(box, {dbgLap});

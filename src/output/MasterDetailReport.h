@@ -17,6 +17,46 @@
 
 namespace output {
 
+// The statements of a list of documents and their lines, from where the
+// documents and the lines are stored. The lines' texts name the lines and
+// their item by `%1` and `%2`: the lines of one document are read as `d`
+// and `b`, the lines of every listed document as `x` and `y`, and a line
+// condition inside the documents' own conditions as `d` and `b` again.
+struct DocumentLines {
+    // "tr_jualr_m Mst", the documents' alias, and whatever they join
+    // (" JOIN tm_customer c ON ...").
+    QString documents{};
+    QString alias{};
+    QString joins{};
+    // The columns of a listed document ("Mst.*" and any computed ones).
+    QString documentColumns{};
+    // "tr_jualr_d %1 JOIN tm_barang %2 ON %2.KodeBrg = %1.KodeBrg".
+    QString lines{};
+    // "%1.*, %2.NamaBrg".
+    QString lineColumns{};
+    // The columns a line names its document by, each also the column of the
+    // document; bound by `name` in the statement of one document's lines.
+    std::vector<MasterDetail::Key> keys{};
+    // The lines of every document are ordered by `number`, then `item`; the
+    // lines of one document by `item`.
+    QString number{};
+    QString item{};
+
+    // "SELECT * FROM (SELECT <documentColumns> FROM <documents><joins> WHERE TRUE
+    // <conditions>) <alias> ORDER BY <orderBy>".
+    ReportConditions list(ReportConditions conditions, const QString &orderBy) const;
+    // Adds to the documents' conditions that one of their lines (`d`, `b`)
+    // meets `lineConditions` (without any: that they have a line).
+    void withLine(ReportConditions &conditions, const ReportConditions &lineConditions) const;
+    // The lines of one document, those meeting `lineConditions` (`d`, `b`)
+    // when `filtered` ("Filter (Detail)"); the keys' values are left to the
+    // caller.
+    ReportConditions one(const ReportConditions &lineConditions, bool filtered) const;
+    // The lines of every document meeting `conditions` (the documents' own),
+    // those meeting `lineConditions` (`x`, `y`) when `filtered`.
+    ReportConditions all(ReportConditions conditions, const ReportConditions &lineConditions, bool filtered) const;
+};
+
 class MasterDetailReport : public ReportForm {
 public:
     ui::DbGrid *dbgMaster = nullptr;
@@ -26,6 +66,10 @@ public:
     db::Query QDetail;
     mutable db::Query QAllLines; // the detail print's lines, read when it prints
     MasterDetail m_lines{QMaster, QDetail};
+
+    // The workbook of the master rows, each followed by its lines (after a
+    // display).
+    void exportWithLines() const { exportMasterDetail(m_lines); }
 
 protected:
     MasterDetailReport(QWidget *parent, const QString &objectName, const QString &caption, PeriodRule rule);

@@ -677,7 +677,7 @@ public:
     }
     // The rows placed in a layout of their own: the filters that
     // ReportFrame::finishLayout() sets beside the design box.
-    QLayout *placed(W &form) const
+    QHBoxLayout *placed(W &form) const
     {
         ui::FieldGrid grid;
         place(form, grid);

@@ -103,6 +103,19 @@ ReportConditions &ReportConditions::likeIfGiven(const QString &column, const QSt
     return add(column + u" like :"_s + name, {{name, value}});
 }
 
+ReportConditions &ReportConditions::oneOf(const QString &column, const QString &name, const QStringList &choices)
+{
+    if (choices.isEmpty())
+        return add(u"FALSE"_s);
+    QStringList names;
+    QVariantMap choiceValues;
+    for (int i = 0; i < choices.size(); ++i) {
+        names << u':' + name + QString::number(i);
+        choiceValues.insert(name + QString::number(i), choices[i]);
+    }
+    return add(column + u" IN ("_s + names.join(u", "_s) + u')', choiceValues);
+}
+
 ReportConditions &ReportConditions::append(const ReportConditions &other)
 {
     sql += other.sql;
@@ -204,6 +217,26 @@ void addBranchDivisions(QComboBox *box)
     q.open();
     for (q.first(); !q.eof(); q.next())
         box->addItem(q.field(0).asString());
+}
+
+void SalesKinds::fill(QLabel *label, ui::LookupCombo *box)
+{
+    std::vector<std::pair<QVariant, QString>> kinds;
+    for (const app::SetupTable::Row &kind : app::SetupTable(app::Dmodul->dbMydac).groupRows(u"JnsPenjualan"_s)) {
+        kinds.emplace_back(kind.text, kind.subgroup);
+        m_lengths.insert(kind.text, int(kind.number.toDouble()));
+    }
+    box->fill(kinds, true);
+    const bool shown = app::isOn(app::mainFields().ShowJenisPenjualan);
+    label->setVisible(shown);
+    box->setVisible(shown);
+}
+
+void SalesKinds::addCondition(ReportConditions &conditions, const QString &itemColumn, const QString &kind, int length)
+{
+    if (!kind.isEmpty() && length > 0)
+        conditions.add(u"LEFT("_s + itemColumn + u", :JenisLen) = :JenisKode"_s,
+                       {{u"JenisLen"_s, length}, {u"JenisKode"_s, kind}});
 }
 
 QString periodRangeCaption(const QDate &from, const QDate &to)
@@ -358,6 +391,14 @@ QPushButton *ReportFrame::addPrintButton(const QString &caption, const QString &
     if (m_buttonBar)
         m_buttonBar->insertWidget(m_buttonBar->indexOf(btnClose), b);
     return b;
+}
+
+ui::DbGrid *ReportFrame::addGrid(const QString &objectName, db::Dataset *rows, std::vector<ui::Column> columns)
+{
+    auto *grid = ui::make<ui::DbGrid>(&m_window, objectName);
+    grid->setDataset(rows);
+    grid->setColumns(std::move(columns));
+    return grid;
 }
 
 QPushButton *ReportFrame::addDesignButton(const QString &caption, const QString &objectName, int report)
@@ -547,7 +588,7 @@ void ReportFrame::btnCloseClick()
 
 QString ReportFrame::periodText(const QDate &from, const QDate &to) const
 {
-    return periodCaption(from, to);
+    return m_rangeCaption ? periodRangeCaption(from, to) : periodCaption(from, to);
 }
 
 void ReportFrame::exportMasterDetail(db::Dataset &master, const ReportConditions &lines, const QStringList &keys) const

@@ -25,6 +25,7 @@
 #include "platform/ui/Form.h"
 
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -57,8 +58,10 @@ class Layout;
 }
 namespace ui {
 class DateEdit;
+struct Column;
 class DbGrid;
 class KeyBindings;
+class LookupCombo;
 }
 
 namespace output {
@@ -89,6 +92,8 @@ struct ReportConditions {
     ReportConditions &equalIfGiven(const QString &column, const QString &name, const QString &value);
     // `column like :<name>` when the value is not empty (as typed, no wildcards added).
     ReportConditions &likeIfGiven(const QString &column, const QString &name, const QString &value);
+    // `column IN (:<name>0, :<name>1, ...)` over the values; no value, no row.
+    ReportConditions &oneOf(const QString &column, const QString &name, const QStringList &choices);
     // Appends another set (its value names must differ from ours).
     ReportConditions &append(const ReportConditions &other);
 
@@ -150,6 +155,25 @@ QString periodRangeCaption(const QDate &from, const QDate &to);
 // Adds the divisions of this branch (the rows of the shared tm_cabang of
 // this database that split by division), in their order, to a report's box.
 void addBranchDivisions(QComboBox *box);
+
+// The sales kinds of the settings (group "JnsPenjualan"): a kind's items are
+// those whose code starts with the kind's code, as many characters of it as
+// the kind says.
+class SalesKinds {
+public:
+    // Fills `box` with the kinds (an empty choice first); it and `label`
+    // show where the main settings ask for sales kinds.
+    void fill(QLabel *label, ui::LookupCombo *box);
+    // How many characters of an item code the kind compares (0: none).
+    int length(const QString &kind) const { return m_lengths.value(kind); }
+    // `LEFT(<itemColumn>, :JenisLen) = :JenisKode` for a kind that compares
+    // some characters; nothing else.
+    static void addCondition(ReportConditions &conditions, const QString &itemColumn, const QString &kind,
+                             int length);
+
+private:
+    QHash<QString, int> m_lengths;
+};
 
 // --- tri-state boxes ------------------------------------------------------------
 
@@ -336,6 +360,9 @@ protected:
     // A button of the bar after the print buttons that is no print (a
     // report's "Excel" of the grid); its click runs under the guard.
     QPushButton *addButton(const QString &caption, const QString &objectName, std::function<void()> click);
+    // A result grid of the form, named `objectName`, over `rows` with its
+    // columns.
+    ui::DbGrid *addGrid(const QString &objectName, db::Dataset *rows, std::vector<ui::Column> columns);
     // A button of the "Design Report" box.
     QPushButton *addDesignButton(const QString &caption, const QString &objectName, int report);
     // Switches the `Pajak` lock on, with the refusal the form shows; with
@@ -399,8 +426,12 @@ protected:
     // the master rows of showMasterDetail() as "main", and every row's lines
     // as "lines" to the reports that print them; nothing without one.
     virtual void fillReportData(int report, report::Data &data) const;
-    // The caption of the period in the prints; periodCaption() by default.
+    // The caption of the period in the prints; periodCaption() by default,
+    // periodRangeCaption() after captionRanges().
     virtual QString periodText(const QDate &from, const QDate &to) const;
+    // The prints caption the period as the sales reports do
+    // ("Periode    01-Jan-2026 S/D 31-Jan-2026").
+    void captionRanges() { m_rangeCaption = true; }
     // The report a print button's report stands for now (a member that
     // swaps layouts by the grid's order).
     virtual int reportToPrint(int report) const { return report; }
@@ -443,6 +474,7 @@ private:
     PeriodRule m_rule;
     QString m_pajakMessage;
     bool m_pajakEmptyIsEarly = false;
+    bool m_rangeCaption = false;
     std::vector<Report> m_reports;
     std::vector<QPushButton *> m_printButtons;
     QHBoxLayout *m_buttonBar = nullptr;

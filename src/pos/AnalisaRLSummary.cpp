@@ -86,9 +86,7 @@ TFAnalisaRLSummary::TFAnalisaRLSummary(QWidget *parent)
     btnSummary = addPrintButton(u"F8 - Summary"_s, u"btnSummary"_s, reportSummary);
     btnDesign1 = addDesignButton(u"1"_s, u"btnDesign1"_s, reportSummary);
 
-    dbgSummary = ui::make<ui::DbGrid>(this, u"dbgSummary"_s);
-    dbgSummary->setDataset(&QSummary);
-    dbgSummary->setColumns({
+    dbgSummary = addGrid(u"dbgSummary"_s, &QSummary, {
         {u"KodeBrg"_s, u"Kode Brg"_s, 12},
         {u"NamaBrg"_s, u"Nama Brg"_s, 30},
         {u"TotDisc"_s, u"Diskon"_s, 12, u"#,##0"_s},
@@ -102,11 +100,7 @@ TFAnalisaRLSummary::TFAnalisaRLSummary(QWidget *parent)
         dbgSummary->setFooterSum(f);
     makeSortable(dbgSummary, edSearch, u"TotQty"_s);
 
-    ui::FieldGrid filters;
-    summaryFilters().place(*this, filters);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(filters.layout());
-    finishLayout(filterBox, {dbgSummary});
+    finishLayout(summaryFilters().placed(*this), {dbgSummary});
 
     keys().bind(Qt::Key_F2, [this] { pickBarang(); });
     keys().bind(Qt::Key_Return, [this] { showNamaBrg(); keys().focusNext(); }, dbKodeBrg);
@@ -127,21 +121,13 @@ void TFAnalisaRLSummary::fillLists()
     cbTeknisi->addItem(QString());
     cbTeknisi->addItems(app::SetupTable(c).list(u"Teknisi"_s));
 
-    const bool jenis = app::isOn(app::mainFields().ShowJenisPenjualan);
-    lblJnsPenjualan->setVisible(jenis);
-    dbJnsPenjualan->setVisible(jenis);
-    std::vector<std::pair<QVariant, QString>> kinds;
-    for (const app::SetupTable::Row &kind : app::SetupTable(c).groupRows(u"JnsPenjualan"_s)) {
-        kinds.emplace_back(kind.text, kind.subgroup);
-        m_jenisLength.insert(kind.text, int(kind.number.toDouble()));
-    }
-    dbJnsPenjualan->fill(kinds, true);
+    m_salesKinds.fill(lblJnsPenjualan, dbJnsPenjualan);
 }
 
 ProfitSummaryFilter TFAnalisaRLSummary::filter() const
 {
     ProfitSummaryFilter f = summaryFilters().read(*this);
-    f.jenisLength = m_jenisLength.value(f.jenisKode);
+    f.jenisLength = m_salesKinds.length(f.jenisKode);
     return f;
 }
 

@@ -55,7 +55,7 @@ protected:
 private:
     void fillLists();
     // The sales kinds: code -> prefix length.
-    QHash<QString, int> m_jenisLength;
+    output::SalesKinds m_salesKinds;
 };
 
 } // namespace pos

@@ -132,9 +132,7 @@ TFAnalisaRugiLabaRetail::TFAnalisaRugiLabaRetail(QWidget *parent)
     btnDesign1 = addDesignButton(u"1"_s, u"btnDesign1"_s, reportSummary);
     btnDesign2 = addDesignButton(u"2"_s, u"btnDesign2"_s, reportDetail);
 
-    dbgSummary = ui::make<ui::DbGrid>(this, u"dbgSummary"_s);
-    dbgSummary->setDataset(&QSummary);
-    dbgSummary->setColumns({
+    dbgSummary = addGrid(u"dbgSummary"_s, &QSummary, {
         {u"KodeBrg"_s, u"Kode Brg"_s, 12},
         {u"NamaBrg"_s, u"Nama Brg"_s, 30},
         {u"TotDisc"_s, u"Diskon"_s, 12, u"#,##0"_s},
@@ -150,10 +148,8 @@ TFAnalisaRugiLabaRetail::TFAnalisaRugiLabaRetail(QWidget *parent)
     for (const QString &f : {u"TotDisc"_s, u"TotQty"_s, u"TotNilai"_s, u"TotNilaiHpp"_s, u"TotRL"_s})
         dbgSummary->setFooterSum(f);
 
-    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
-    dbgDetail->setDataset(&QDetail);
     const QString pj = u"PENJUALAN"_s;
-    dbgDetail->setColumns({
+    dbgDetail = addGrid(u"dbgDetail"_s, &QDetail, {
         ui::Column(u"Keterangan"_s, u"Keterangan"_s, 9).grouped(pj),
         ui::Column(u"tgljual"_s, u"TANGGAL"_s, 10, u"dd/mm/yyyy"_s).grouped(pj),
         ui::Column(u"nobukti"_s, u"No Jual"_s, 14).grouped(pj),
@@ -188,10 +184,7 @@ TFAnalisaRugiLabaRetail::TFAnalisaRugiLabaRetail(QWidget *parent)
             stockCardOpener()(this, QDetail.field(u"kodebrg"_s).asString());
     }));
 
-    ui::FieldGrid filters;
-    profitFilters().place(*this, filters);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(filters.layout());
+    QHBoxLayout *filterBox = profitFilters().placed(*this);
     filterBox->addWidget(gbPenjualan, 0, Qt::AlignTop);
     finishLayout(filterBox, {dbgSummary, dbgDetail});
 

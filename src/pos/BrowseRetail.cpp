@@ -7,7 +7,6 @@
 #include "app/SetupTable.h"
 #include "masterdata/FilterPicks.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SqlText.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Format.h"
 #include "platform/ui/Clock.h"
@@ -79,96 +78,68 @@ const output::ReportFilter<TFBrowseRetail, RetailReportFilter> &retailFilters()
 output::ReportConditions retailLineConditions(const RetailReportFilter &f, const QString &line, const QString &item)
 {
     output::ReportConditions c = retailFilters().lineConditions(f, {line, item});
-    if (!f.jenisKode.isEmpty() && f.jenisLength > 0)
-        c.add(u"LEFT("_s + line + u".KodeBrg, :JenisLen) = :JenisKode"_s,
-              {{u"JenisLen"_s, f.jenisLength}, {u"JenisKode"_s, f.jenisKode}});
+    output::SalesKinds::addCondition(c, line + u".KodeBrg"_s, f.jenisKode, f.jenisLength);
     return c;
 }
 
 namespace {
+
+// The sales and their lines.
+const output::DocumentLines &saleLines()
+{
+    static const output::DocumentLines d{
+        .documents = u"tr_jualr_m Mst"_s,
+        .alias = u"Mst"_s,
+        .documentColumns = u"Mst.*, CONCAT(IFNULL(Mst.Alamat, ''), ' ', IFNULL(Mst.Kota, '')) AS Alamat1"_s,
+        .lines = u"tr_jualr_d %1 JOIN tm_barang %2 ON %2.KodeBrg = %1.KodeBrg"_s,
+        .lineColumns = u"%1.*, %1.Jml * (%1.Harga - %1.Disc) AS Total, %2.KodeGol"_s,
+        .keys = {u"TransRetail"_s, u"NoJualR"_s},
+        .number = u"NoJualR"_s,
+        .item = u"ItemJual"_s,
+    };
+    return d;
+}
 
 output::ReportConditions saleConditions(const RetailReportFilter &f)
 {
     output::ReportConditions c = retailFilters().conditions(f);
     const output::ReportConditions lines = retailLineConditions(f);
     if (!lines.sql.isEmpty())
-        c.add(u"EXISTS (SELECT 1 FROM tr_jualr_d d JOIN tm_barang b ON b.KodeBrg = d.KodeBrg "
-              u"WHERE d.TransRetail = Mst.TransRetail AND d.NoJualR = Mst.NoJualR"_s
-                  + lines.sql + u')',
-              lines.values);
+        saleLines().withLine(c, lines);
     if (f.noClose == kNotClosed)
         c.add(u"IFNULL(Mst.NoClose, '') = ''"_s);
     else
         c.equalIfGiven(u"Mst.NoClose"_s, u"NoClose"_s, f.noClose);
-    if (!f.transCodes.isEmpty()) {
-        QStringList names;
-        QVariantMap values;
-        for (int i = 0; i < f.transCodes.size(); ++i) {
-            names << u":Trans"_s + QString::number(i);
-            values.insert(u"Trans"_s + QString::number(i), f.transCodes[i]);
-        }
-        c.add(u"Mst.TransRetail IN ("_s + names.join(u", "_s) + u')', values);
-    }
+    if (!f.transCodes.isEmpty())
+        c.oneOf(u"Mst.TransRetail"_s, u"Trans"_s, f.transCodes);
     return c;
-}
-
-QString lineColumns(const QString &line, const QString &item)
-{
-    return u"%1.*, %1.Jml * (%1.Harga - %1.Disc) AS Total, %2.KodeGol"_s.arg(line, item);
 }
 
 } // namespace
 
 output::ReportConditions retailSaleStatement(const RetailReportFilter &f, const QString &orderBy)
 {
-    output::ReportConditions c = saleConditions(f);
-    c.sql = u"SELECT * FROM (SELECT Mst.*, CONCAT(IFNULL(Mst.Alamat, ''), ' ', IFNULL(Mst.Kota, '')) AS Alamat1 "
-            u"FROM tr_jualr_m Mst WHERE TRUE"_s
-            + c.sql + u") Mst ORDER BY "_s + orderBy;
-    return c;
+    return saleLines().list(saleConditions(f), orderBy);
 }
 
 output::ReportConditions retailLineStatement(const RetailReportFilter &f)
 {
-    output::ReportConditions c;
-    if (f.filterDetail)
-        c = retailLineConditions(f);
-    c.sql = u"SELECT "_s + lineColumns(u"d"_s, u"b"_s)
-            + u" FROM tr_jualr_d d JOIN tm_barang b ON b.KodeBrg = d.KodeBrg "
-              u"WHERE d.TransRetail = :TransRetail AND d.NoJualR = :NoJualR"_s
-            + c.sql + u" ORDER BY d.ItemJual"_s;
-    return c;
+    return saleLines().one(retailLineConditions(f), f.filterDetail);
 }
 
 output::ReportConditions retailAllLinesStatement(const RetailReportFilter &f)
 {
-    output::ReportConditions c = saleConditions(f);
     // The sale conditions name their own lines (d, b) inside EXISTS; the
     // lines printed are x and y.
-    output::ReportConditions lines;
-    if (f.filterDetail)
-        lines = retailLineConditions(f, u"x"_s, u"y"_s);
-    const QString lineSql = lines.sql;
-    c.sql = u"SELECT "_s + lineColumns(u"x"_s, u"y"_s)
-            + u" FROM tr_jualr_d x JOIN tm_barang y ON y.KodeBrg = x.KodeBrg "
-              u"JOIN tr_jualr_m Mst ON Mst.TransRetail = x.TransRetail AND Mst.NoJualR = x.NoJualR WHERE TRUE"_s
-            + c.sql + lineSql + u" ORDER BY x.NoJualR, x.ItemJual"_s;
-    for (auto it = lines.values.cbegin(); it != lines.values.cend(); ++it)
-        c.values.insert(it.key(), it.value());
-    return c;
-}
-
-QString retailPeriodText(const QDate &from, const QDate &to)
-{
-    return output::periodRangeCaption(from, to);
+    return saleLines().all(saleConditions(f), retailLineConditions(f, u"x"_s, u"y"_s), f.filterDetail);
 }
 
 // --- the form -------------------------------------------------------------------------
 
 TFBrowseRetail::TFBrowseRetail(QWidget *parent)
-    : output::ReportForm(parent, u"FBrowseRetail"_s, u"Laporan Penjualan Retail"_s, output::PeriodRule::Open),
-      QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QAllLines(app::Dmodul->dbMydac)
+    : output::MasterDetailReport(parent, u"FBrowseRetail"_s, u"Laporan Penjualan Retail"_s, output::PeriodRule::Open)
 {
+    captionRanges();
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     const QDate today = workDate();
     dtAwal->setValue(today);
@@ -188,9 +159,7 @@ TFBrowseRetail::TFBrowseRetail(QWidget *parent)
     btnDesign3 = addDesignButton(u"3"_s, u"btnDesign3"_s, reportClose);
     btnDesign3->setVisible(false);
 
-    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
-    dbgMaster->setDataset(&QMaster);
-    dbgMaster->setColumns({
+    makeMasterGrid({
         {u"TransRetail"_s, u"Trans"_s, 5},
         {u"NoJualR"_s, u"No"_s, 12},
         {u"TglJual"_s, u"Tgl Jual"_s, 10, u"dd/mm/yyyy"_s},
@@ -204,9 +173,7 @@ TFBrowseRetail::TFBrowseRetail(QWidget *parent)
     dbgMaster->setFooterSum(u"Nilai"_s);
     makeSortable(dbgMaster, edSearch, u"NoJualR"_s);
 
-    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
-    dbgDetail->setDataset(&QDetail);
-    dbgDetail->setColumns({
+    makeDetailGrid({
         {u"ItemJual"_s, u"Item"_s, 4},
         {u"KodeBrg"_s, u"Kode Barang"_s, 14},
         {u"NamaBrg"_s, u"Nama Barang"_s, 30},
@@ -217,10 +184,8 @@ TFBrowseRetail::TFBrowseRetail(QWidget *parent)
         {u"Disc"_s, u"Disc"_s, 10, u"#,##0"_s},
         {u"Total"_s, u"Total"_s, 14, u"#,##0"_s},
     });
-    m_lines.follow(dbgMaster, dbgDetail, [this] { return retailLineStatement(m_shown); },
-                   {u"TransRetail"_s, u"NoJualR"_s});
-    m_lines.printAll(QAllLines, [this] { return retailAllLinesStatement(m_shown); });
-    showMasterDetail(m_lines, {reportDetail});
+    followLines([this] { return retailLineStatement(m_shown); }, saleLines().keys,
+                [this] { return retailAllLinesStatement(m_shown); }, {reportDetail});
 
     finishLayout(retailFilters().placed(*this), {dbgMaster, dbgDetail});
 
@@ -235,15 +200,7 @@ TFBrowseRetail::TFBrowseRetail(QWidget *parent)
     for (kasir.first(); !kasir.eof(); kasir.next())
         dbKasir->addItem(kasir.field(0).asString());
     fillNoClose({});
-    const bool jenis = app::isOn(app::mainFields().ShowJenisPenjualan);
-    lblJnsPenjualan->setVisible(jenis);
-    dbJnsPenjualan->setVisible(jenis);
-    std::vector<std::pair<QVariant, QString>> kinds;
-    for (const app::SetupTable::Row &kind : app::SetupTable(c).groupRows(u"JnsPenjualan"_s)) {
-        kinds.emplace_back(kind.text, kind.subgroup);
-        m_jenisLength.insert(kind.text, int(kind.number.toDouble()));
-    }
-    dbJnsPenjualan->fill(kinds, true);
+    m_salesKinds.fill(lblJnsPenjualan, dbJnsPenjualan);
 }
 
 void TFBrowseRetail::fillNoClose(const output::ReportConditions &period)
@@ -272,25 +229,16 @@ RetailReportFilter TFBrowseRetail::filter() const
     if (app::Dmodul)
         f.transCodes = app::SetupTable(app::Dmodul->dbMydac).list(u"Trans Jual Retail"_s);
     f.transCodes.removeAll(QString());
-    f.jenisLength = m_jenisLength.value(f.jenisKode);
+    f.jenisLength = m_salesKinds.length(f.jenisKode);
     return f;
 }
 
 void TFBrowseRetail::openResults()
 {
     m_shown = filter();
-    const QString field = dbgMaster->sortField().isEmpty() ? u"NoJualR"_s : dbgMaster->sortField();
-    // The sort field is a column of this grid, never typed text.
-    const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
-    const output::ReportConditions s = retailSaleStatement(m_shown, order);
-    s.reopen(QMaster);
+    retailSaleStatement(m_shown, dbgMaster->orderBy(u"NoJualR"_s)).reopen(QMaster);
     m_lines.openDetail();
     fillNoClose(output::periodConditions(output::PeriodRule::Open, u"Mst.TglJual"_s, m_shown.tgl1, m_shown.tgl2));
-}
-
-QString TFBrowseRetail::periodText(const QDate &from, const QDate &to) const
-{
-    return retailPeriodText(from, to);
 }
 
 int TFBrowseRetail::reportToPrint(int report) const

@@ -7,7 +7,7 @@
 // figures. The sales are those of the configured retail sale codes
 // (settings group "Trans Jual Retail").
 
-#include "output/ReportForm.h"
+#include "output/MasterDetailReport.h"
 #include "platform/db/Query.h"
 
 #include <QStringList>
@@ -50,10 +50,8 @@ output::ReportConditions retailSaleStatement(const RetailReportFilter &filter, c
 output::ReportConditions retailLineStatement(const RetailReportFilter &filter);
 // The lines of every sale of the sale statement, for the detail print.
 output::ReportConditions retailAllLinesStatement(const RetailReportFilter &filter);
-// "Periode    01-Jan-2026 S/D 31-Jan-2026", the first date alone, or empty.
-QString retailPeriodText(const QDate &from, const QDate &to);
 
-class TFBrowseRetail : public output::ReportForm {
+class TFBrowseRetail : public output::MasterDetailReport {
     Q_OBJECT
 public:
     explicit TFBrowseRetail(QWidget *parent = nullptr);
@@ -76,24 +74,15 @@ public:
     QLineEdit *edSearch;
     QPushButton *btnSummary, *btnDetail;
     QPushButton *btnDesign1, *btnDesign2, *btnDesign3;
-    ui::DbGrid *dbgMaster;
-    ui::DbGrid *dbgDetail;
-
-    db::Query QMaster;
-    db::Query QDetail;
-    mutable db::Query QAllLines;   // the detail print's lines, read when it prints
-    output::MasterDetail m_lines{QMaster, QDetail};
-
     int reportSummary = 0, reportDetail = 0, reportClose = 0;
 
 protected:
     void openResults() override;
-    QString periodText(const QDate &from, const QDate &to) const override;
     int reportToPrint(int report) const override;
 
 private:
     RetailReportFilter m_shown;  // the filters of the last display
-    QHash<QString, int> m_jenisLength;
+    output::SalesKinds m_salesKinds;
 };
 
 } // namespace pos

@@ -7,7 +7,6 @@
 #include "app/SetupTable.h"
 #include "masterdata/FilterPicks.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SqlText.h"
 #include "platform/report/Engine.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DatasetModel.h"
@@ -60,69 +59,55 @@ const output::ReportFilter<TFLapReturRetail, ReturnReportFilter> &returnFilters(
     return d;
 }
 
+// The returns and their lines.
+const output::DocumentLines &returnLines()
+{
+    static const output::DocumentLines d{
+        .documents = u"tr_retjualr_m Mst"_s,
+        .alias = u"Mst"_s,
+        .documentColumns = u"Mst.*"_s,
+        .lines = u"tr_retjualr_d %1 JOIN tm_barang %2 ON %2.KodeBrg = %1.KodeBrg"_s,
+        .lineColumns = u"%1.*, %1.Jml * (%1.Harga - %1.Disc) AS Total, %2.NamaBrg"_s,
+        .keys = {u"TransRetJ"_s, u"NoRetJ"_s},
+        .number = u"NoRetJ"_s,
+        .item = u"ItemRetJ"_s,
+    };
+    return d;
+}
+
 output::ReportConditions returnConditions(const ReturnReportFilter &f)
 {
     output::ReportConditions c = returnFilters().conditions(f);
-    if (returnFilters().anyLineFilter(f)) {
-        const output::ReportConditions lines = returnFilters().lineConditions(f, {u"d"_s, u"b"_s});
-        c.add(u"EXISTS (SELECT 1 FROM tr_retjualr_d d JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
-              u" WHERE d.NoRetJ = Mst.NoRetJ AND d.TransRetJ = Mst.TransRetJ"_s
-                  + lines.sql + u')',
-              lines.values);
-    }
-    QStringList names;
-    QVariantMap values;
-    for (int i = 0; i < f.transCodes.size(); ++i) {
-        names << u":Trans"_s + QString::number(i);
-        values.insert(u"Trans"_s + QString::number(i), f.transCodes[i]);
-    }
+    if (returnFilters().anyLineFilter(f))
+        returnLines().withLine(c, returnFilters().lineConditions(f, {u"d"_s, u"b"_s}));
     // No configured code: no return is one of ours.
-    c.add(names.isEmpty() ? u"FALSE"_s : u"Mst.TransRetJ IN ("_s + names.join(u", "_s) + u')', values);
+    c.oneOf(u"Mst.TransRetJ"_s, u"Trans"_s, f.transCodes);
     return c;
 }
-
-const QString kLineColumns = u"%1.*, %1.Jml * (%1.Harga - %1.Disc) AS Total, %2.NamaBrg"_s;
 
 } // namespace
 
 output::ReportConditions returnReportStatement(const ReturnReportFilter &f, const QString &orderBy)
 {
-    output::ReportConditions c = returnConditions(f);
-    c.sql = u"SELECT * FROM (SELECT Mst.* FROM tr_retjualr_m Mst WHERE TRUE"_s + c.sql + u") Mst ORDER BY "_s + orderBy;
-    return c;
+    return returnLines().list(returnConditions(f), orderBy);
 }
 
 output::ReportConditions returnReportLineStatement(const ReturnReportFilter &f)
 {
-    output::ReportConditions c;
-    if (f.filterDetail)
-        c = returnFilters().lineConditions(f, {u"d"_s, u"b"_s});
-    c.sql = u"SELECT "_s + kLineColumns.arg(u"d"_s, u"b"_s)
-            + u" FROM tr_retjualr_d d JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
-              u" WHERE d.TransRetJ = :TransRetJ AND d.NoRetJ = :NoRetJ"_s
-            + c.sql + u" ORDER BY d.ItemRetJ"_s;
-    return c;
+    return returnLines().one(returnFilters().lineConditions(f, {u"d"_s, u"b"_s}), f.filterDetail);
 }
 
 output::ReportConditions returnReportAllLinesStatement(const ReturnReportFilter &f)
 {
-    output::ReportConditions c = returnConditions(f);
-    output::ReportConditions lines;
-    if (f.filterDetail)
-        lines = returnFilters().lineConditions(f, {u"x"_s, u"y"_s});
-    c.sql = u"SELECT "_s + kLineColumns.arg(u"x"_s, u"y"_s)
-            + u" FROM tr_retjualr_d x JOIN tm_barang y ON y.KodeBrg = x.KodeBrg"
-              u" JOIN tr_retjualr_m Mst ON Mst.NoRetJ = x.NoRetJ AND Mst.TransRetJ = x.TransRetJ WHERE TRUE"_s
-            + c.sql + lines.sql + u" ORDER BY x.NoRetJ, x.ItemRetJ"_s;
-    for (auto it = lines.values.cbegin(); it != lines.values.cend(); ++it)
-        c.values.insert(it.key(), it.value());
-    return c;
+    return returnLines().all(returnConditions(f), returnFilters().lineConditions(f, {u"x"_s, u"y"_s}),
+                             f.filterDetail);
 }
 
 TFLapReturRetail::TFLapReturRetail(QWidget *parent)
     : output::MasterDetailReport(parent, u"FLapReturRetail"_s, u"Laporan Retur Penjualan Retail"_s,
                                  output::PeriodRule::Open)
 {
+    captionRanges();
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     const QDate today = workDate();
     dtAwal->setValue(today);
@@ -159,7 +144,7 @@ TFLapReturRetail::TFLapReturRetail(QWidget *parent)
         {u"Disc"_s, u"Diskon"_s, 10, u"#,##0"_s},
         {u"Total"_s, u"Total"_s, 14, u"#,##0"_s},
     });
-    followLines([this] { return returnReportLineStatement(m_shown); }, {u"TransRetJ"_s, u"NoRetJ"_s},
+    followLines([this] { return returnReportLineStatement(m_shown); }, returnLines().keys,
                 [this] { return returnReportAllLinesStatement(m_shown); }, {reportDetail});
 
     finishLayout(returnFilters().placed(*this), {dbgMaster, dbgDetail});
@@ -179,17 +164,8 @@ ReturnReportFilter TFLapReturRetail::filter() const
 void TFLapReturRetail::openResults()
 {
     m_shown = filter();
-    const QString field = dbgMaster->sortField().isEmpty() ? u"NoJual"_s : dbgMaster->sortField();
-    // The sort field is a column of this grid, never typed text.
-    const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
-    const output::ReportConditions s = returnReportStatement(m_shown, order);
-    s.reopen(QMaster);
+    returnReportStatement(m_shown, dbgMaster->orderBy(u"NoJual"_s)).reopen(QMaster);
     m_lines.openDetail();
-}
-
-QString TFLapReturRetail::periodText(const QDate &from, const QDate &to) const
-{
-    return retailPeriodText(from, to);
 }
 
 } // namespace pos

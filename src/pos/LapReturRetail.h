@@ -58,7 +58,6 @@ public:
 
 protected:
     void openResults() override;
-    QString periodText(const QDate &from, const QDate &to) const override;
 
 private:
     ReturnReportFilter m_shown;  // the filters of the last display

@@ -235,9 +235,7 @@ output::ReportConditions profitItemSummaryStatement(const ProfitSummaryFilter &f
             output::periodConditions(output::PeriodRule::Required, u"m.TglJual"_s, f.from, f.to);
         c.likeIfGiven(u"d.KodeBrg"_s, u"KodeBrg"_s, f.kodeBrg);
         c.likeIfGiven(u"b.KodeGol"_s, u"KodeGol"_s, f.kodeGol);
-        if (!f.jenisKode.isEmpty() && f.jenisLength > 0)
-            c.add(u"LEFT(d.KodeBrg, :JenisLen) = :JenisKode"_s,
-                  {{u"JenisLen"_s, f.jenisLength}, {u"JenisKode"_s, f.jenisKode}});
+        output::SalesKinds::addCondition(c, u"d.KodeBrg"_s, f.jenisKode, f.jenisLength);
         if (!f.kodeSales.isEmpty())
             c.add(u"m.KodeSales "_s + QString::fromLatin1(k.salesOp) + u" :KodeSales"_s, {{u"KodeSales"_s, f.kodeSales}});
         if (!f.teknisi.isEmpty())

@@ -109,9 +109,7 @@ TFAnalisaRugiLabaProduksi::TFAnalisaRugiLabaProduksi(QWidget *parent)
     btnDesign1 = addDesignButton(u"1"_s, u"btnDesign1"_s, reportSummary);
     btnDesign2 = addDesignButton(u"2"_s, u"btnDesign2"_s, reportDetail);
 
-    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
-    dbgDetail->setDataset(&QDetail);
-    dbgDetail->setColumns({
+    dbgDetail = addGrid(u"dbgDetail"_s, &QDetail, {
         {u"TglPindahGd"_s, u"Tgl Pindah"_s, 10, u"dd/mm/yyyy"_s},
         {u"NoPindahGd"_s, u"No Pindah"_s, 12},
         ui::Column(u"KodeBrg"_s, u"KODE"_s, 12).grouped(u"BARANG"_s),
@@ -129,9 +127,7 @@ TFAnalisaRugiLabaProduksi::TFAnalisaRugiLabaProduksi(QWidget *parent)
     makeSortable(dbgDetail, edSearch, u"KodeBrg"_s);
     addGridExport(dbgDetail, u"Transfer  To Excel"_s, u"actTransfer"_s, [this] { exportRows(QDetail); });
 
-    dbgSummary = ui::make<ui::DbGrid>(this, u"dbgSummary"_s);
-    dbgSummary->setDataset(&QSummary);
-    dbgSummary->setColumns({
+    dbgSummary = addGrid(u"dbgSummary"_s, &QSummary, {
         {u"KodeBrg"_s, u"Kode Barang"_s, 12},
         {u"NamaBrg"_s, u"Nama Barang"_s, 30},
         {u"Quantity"_s, u"Quantity"_s, 10, u"#,##0"_s},
@@ -142,11 +138,7 @@ TFAnalisaRugiLabaProduksi::TFAnalisaRugiLabaProduksi(QWidget *parent)
     dbgSummary->setFooterSum(u"Quantity"_s);
     dbgSummary->setFooterSum(u"RugiLaba"_s);
 
-    ui::FieldGrid grid;
-    profitFilters().place(*this, grid);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(grid.layout());
-    finishLayout(filterBox, {dbgDetail, dbgSummary});
+    finishLayout(profitFilters().placed(*this), {dbgDetail, dbgSummary});
 
     keys().bind(Qt::Key_F2, [this] { pickBarang(); });
     keys().bind(Qt::Key_Return, [this] { showBarang(); keys().focusNext(); }, dbKodeBrg);

@@ -77,9 +77,7 @@ const output::ReportFilter<TFbrowseProduksi, ProductionReportFilter> &resultFilt
 output::ReportConditions lineConditions(const ProductionReportFilter &f, const QString &line)
 {
     output::ReportConditions c = resultFilters().lineConditions(f, {line});
-    if (!f.jenisKode.isEmpty() && f.jenisLength > 0)
-        c.add(u"LEFT("_s + line + u".KodeBrg, :JenisLen) = :JenisKode"_s,
-              {{u"JenisLen"_s, f.jenisLength}, {u"JenisKode"_s, f.jenisKode}});
+    output::SalesKinds::addCondition(c, line + u".KodeBrg"_s, f.jenisKode, f.jenisLength);
     return c;
 }
 
@@ -173,6 +171,7 @@ output::ReportConditions resultAllLinesStatement(const ProductionReportFilter &f
 TFbrowseProduksi::TFbrowseProduksi(QWidget *parent)
     : output::MasterDetailReport(parent, u"FBrowseProduksi"_s, u"Laporan Proses Produksi"_s, output::PeriodRule::Open)
 {
+    captionRanges();
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     const QDate today = workDate();
     dtAwal->setValue(today);
@@ -229,21 +228,13 @@ TFbrowseProduksi::TFbrowseProduksi(QWidget *parent)
     db::Connection &c = app::Dmodul->dbMydac;
     dbKodeProduk->fill(c, u"SELECT KodeBrg, NamaBrg FROM tm_barang ORDER BY KodeBrg"_s, u"KodeBrg"_s,
                        {u"KodeBrg"_s, u"NamaBrg"_s}, true);
-    const bool jenis = app::isOn(app::mainFields().ShowJenisPenjualan);
-    lblJnsPenjualan->setVisible(jenis);
-    dbJnsPenjualan->setVisible(jenis);
-    std::vector<std::pair<QVariant, QString>> kinds;
-    for (const app::SetupTable::Row &kind : app::SetupTable(c).groupRows(u"JnsPenjualan"_s)) {
-        kinds.emplace_back(kind.text, kind.subgroup);
-        m_jenisLength.insert(kind.text, int(kind.number.toDouble()));
-    }
-    dbJnsPenjualan->fill(kinds, true);
+    m_salesKinds.fill(lblJnsPenjualan, dbJnsPenjualan);
 }
 
 ProductionReportFilter TFbrowseProduksi::filter() const
 {
     ProductionReportFilter f = resultFilters().read(*this);
-    f.jenisLength = m_jenisLength.value(f.jenisKode);
+    f.jenisLength = m_salesKinds.length(f.jenisKode);
     return f;
 }
 
@@ -259,11 +250,6 @@ void TFbrowseProduksi::openResults()
 void TFbrowseProduksi::exportResultsWithLines()
 {
     exportMasterDetail(QMaster, resultAllLinesStatement(m_shown), {u"TransProd"_s, u"NoProduksi"_s});
-}
-
-QString TFbrowseProduksi::periodText(const QDate &from, const QDate &to) const
-{
-    return output::periodRangeCaption(from, to);
 }
 
 } // namespace production

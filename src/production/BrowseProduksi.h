@@ -72,14 +72,13 @@ public:
 
 protected:
     void openResults() override;
-    QString periodText(const QDate &from, const QDate &to) const override;
 
 private:
     // The workbook of the results shown, each followed by its lines.
     void exportResultsWithLines();
 
     ProductionReportFilter m_shown;  // the filters of the last display
-    QHash<QString, int> m_jenisLength;
+    output::SalesKinds m_salesKinds;
 };
 
 } // namespace production

@@ -50,6 +50,7 @@ TFTotJumlah::TFTotJumlah(QWidget *parent)
     : output::ReportForm(parent, u"FTotJumlah"_s, u"Laporan Total Jumlah Bahan Produksi"_s, output::PeriodRule::Open),
       QTotal(app::Dmodul->dbMydac)
 {
+    captionRanges();
     const QDate today = workDate();
     dtAwal->setValue(today);
     dtAkhir->setValue(today);
@@ -61,9 +62,7 @@ TFTotJumlah::TFTotJumlah(QWidget *parent)
     btnSummary = addPrintButton(u"F7 - &Summary"_s, u"btnSummary"_s, reportSummary);
     btnDesign1 = addDesignButton(u"1"_s, u"btnDesign1"_s, reportSummary);
 
-    dbgTotal = ui::make<ui::DbGrid>(this, u"dbgTotal"_s);
-    dbgTotal->setDataset(&QTotal);
-    dbgTotal->setColumns({
+    dbgTotal = addGrid(u"dbgTotal"_s, &QTotal, {
         {u"kodebrg"_s, u"Kode Barang"_s, 14},
         {u"namabrg"_s, u"Nama Barang"_s, 30},
         {u"totaljml"_s, u"Total Jumlah"_s, 12, u"#,##0.00"_s},
@@ -74,11 +73,7 @@ TFTotJumlah::TFTotJumlah(QWidget *parent)
     makeSortable(dbgTotal, edSearch, u"kodebrg"_s);
     addGridExport(dbgTotal, u"Transfer To Excel (Detail)"_s, u"actTransferDetail"_s, [this] { exportRows(QTotal); });
 
-    ui::FieldGrid grid;
-    usageFilters().place(*this, grid);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(grid.layout());
-    finishLayout(filterBox, {dbgTotal});
+    finishLayout(usageFilters().placed(*this), {dbgTotal});
 }
 
 TFTotJumlah::~TFTotJumlah()
@@ -101,11 +96,6 @@ void TFTotJumlah::closeResults()
 void TFTotJumlah::fillReportData(int, report::Data &data) const
 {
     data.setPipeline(u"main"_s, QTotal);
-}
-
-QString TFTotJumlah::periodText(const QDate &from, const QDate &to) const
-{
-    return output::periodRangeCaption(from, to);
 }
 
 } // namespace production

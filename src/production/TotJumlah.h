@@ -41,7 +41,6 @@ protected:
     void openResults() override;
     void closeResults() override;
     void fillReportData(int report, report::Data &data) const override;
-    QString periodText(const QDate &from, const QDate &to) const override;
 };
 
 } // namespace production

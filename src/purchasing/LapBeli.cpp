@@ -222,6 +222,7 @@ QString purchaseExportText(db::Dataset &rows, const QString &fieldList)
 TFBrowsePembelian::TFBrowsePembelian(QWidget *parent)
     : output::MasterDetailReport(parent, u"FBrowsePembelian"_s, u"Laporan Pembelian"_s, output::PeriodRule::Open)
 {
+    captionRanges();
     // The dates start empty: a first display lists every purchase.
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s, true);
@@ -250,7 +251,7 @@ TFBrowsePembelian::TFBrowsePembelian(QWidget *parent)
 
     m_summary = addReport({820, u"LapPembelianSummary"_s, u"LapPembelianSummary"_s, &QMaster, true});
     output::ReportForm::Report detail{821, u"LapPembelianDetail"_s, u"LapPembelianDetail"_s, nullptr, true};
-    detail.exporter = [this] { exportMasterDetail(); };
+    detail.exporter = [this] { exportWithLines(); };
     m_detail = addReport(detail);
     btnSummary = addPrintButton(u"F7 - &Summary"_s, u"btnSummary"_s, m_summary);
     btnDetail = addPrintButton(u"F8 - De&tail"_s, u"btnDetail"_s, m_detail);
@@ -326,16 +327,6 @@ void TFBrowsePembelian::openMaster()
     const output::ReportConditions s = purchaseReportStatement(m_shown, order);
     s.reopen(QMaster);
     m_lines.openDetail();
-}
-
-QString TFBrowsePembelian::periodText(const QDate &from, const QDate &to) const
-{
-    return output::periodRangeCaption(from, to);
-}
-
-void TFBrowsePembelian::exportMasterDetail()
-{
-    ReportForm::exportMasterDetail(m_lines);
 }
 
 void TFBrowsePembelian::btnExportClick()

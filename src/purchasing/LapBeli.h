@@ -75,7 +75,6 @@ public:
     void titleClicked(const QString &field);
     // "Export Excel": the "#" file, after the save dialog.
     void btnExportClick();
-    void exportMasterDetail();
 
     QLineEdit *dbTrans;
     QLineEdit *dbNomer1, *dbNomer2;
@@ -92,7 +91,6 @@ public:
 
 protected:
     void openResults() override;
-    QString periodText(const QDate &from, const QDate &to) const override;
 
 private:
     void openMaster();

@@ -117,6 +117,7 @@ TFLapReturBeli::TFLapReturBeli(QWidget *parent)
     : output::ReportForm(parent, u"FLapReturBeli"_s, u"Laporan Retur Beli"_s, output::PeriodRule::Open),
       QMaster(app::Dmodul->dbMydac)
 {
+    captionRanges();
     const QDate today = ui::Clock::today();
     dtAwal->setValue(QDate(today.year(), today.month(), 1));
     dtAkhir->setValue(QDate(today.year(), today.month(), today.daysInMonth()));
@@ -138,9 +139,7 @@ TFLapReturBeli::TFLapReturBeli(QWidget *parent)
     addDesignButton(u"1"_s, u"btnDesign1"_s, m_summary);
     addDesignButton(u"2"_s, u"btnDesign2"_s, m_detail);
 
-    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
-    dbgMaster->setDataset(&QMaster);
-    dbgMaster->setColumns({
+    dbgMaster = addGrid(u"dbgMaster"_s, &QMaster, {
         {u"NoRetB"_s, u"No Retur"_s, 14},
         {u"TglRetB"_s, u"Tgl Retur"_s, 12, u"dd/mm/yyyy"_s},
         {u"NoBeli"_s, u"No Beli"_s, 13},
@@ -154,9 +153,7 @@ TFLapReturBeli::TFLapReturBeli(QWidget *parent)
     makeSortable(dbgMaster, edSearch, u"NoRetB"_s);
     connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
 
-    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
-    dbgDetail->setDataset(&QDetail);
-    dbgDetail->setColumns({
+    dbgDetail = addGrid(u"dbgDetail"_s, &QDetail, {
         {u"ItemBeli"_s, u"Item"_s, 4},
         ui::Column(u"NoPO"_s, u"No"_s, 13).grouped(u"PO"_s),
         ui::Column(u"ItemPO"_s, u"Item"_s, 4).grouped(u"PO"_s),
@@ -171,11 +168,7 @@ TFLapReturBeli::TFLapReturBeli(QWidget *parent)
         {u"Diretur"_s, u"Diretur"_s, 8, u"#,##0.00"_s},
     });
 
-    ui::FieldGrid filters;
-    returnFilters().place(*this, filters);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(filters.layout());
-    finishLayout(filterBox, {dbgMaster, dbgDetail});
+    finishLayout(returnFilters().placed(*this), {dbgMaster, dbgDetail});
 }
 
 TFLapReturBeli::~TFLapReturBeli()
@@ -192,9 +185,7 @@ PurchaseReturnFilter TFLapReturBeli::filter() const
 void TFLapReturBeli::openResults()
 {
     m_shown = filter();
-    const QString field = dbgMaster->sortField().isEmpty() ? u"NoRetB"_s : dbgMaster->sortField();
-    const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : u" ASC"_s);
-    const output::ReportConditions s = purchaseReturnStatement(m_shown, order);
+    const output::ReportConditions s = purchaseReturnStatement(m_shown, dbgMaster->orderBy(u"NoRetB"_s));
     s.reopen(QMaster);
     openDetail();
 }
@@ -225,11 +216,6 @@ void TFLapReturBeli::fillReportData(int report, report::Data &data) const
         loadPurchaseLines(lines, QAllLines);
         data.setPipeline(u"lines"_s, QAllLines);
     }
-}
-
-QString TFLapReturBeli::periodText(const QDate &from, const QDate &to) const
-{
-    return output::periodRangeCaption(from, to);
 }
 
 void TFLapReturBeli::exportReturnsWithLines()

@@ -63,7 +63,6 @@ protected:
     void openResults() override;
     void closeResults() override;
     void fillReportData(int report, report::Data &data) const override;
-    QString periodText(const QDate &from, const QDate &to) const override;
 
 private:
     void openDetail();

@@ -122,9 +122,7 @@ output::ReportConditions invoiceConditions(const WholesaleSalesFilter &f)
     output::ReportConditions lines = lineConditions(f, true);
     if (!f.gudang.trimmed().isEmpty())
         lines.add(u"d.KodeGd = :Gudang"_s, {{u"Gudang"_s, f.gudang == u"Dawelu" ? u"GD"_s : u"GDT"_s}});
-    if (!f.jenisKode.isEmpty() && f.jenisLength > 0)
-        lines.add(u"LEFT(d.KodeBrg, :JenisLen) = :JenisKode"_s,
-                  {{u"JenisLen"_s, f.jenisLength}, {u"JenisKode"_s, f.jenisKode}});
+    output::SalesKinds::addCondition(lines, u"d.KodeBrg"_s, f.jenisKode, f.jenisLength);
     // Only a line filter asks for a matching line: an invoice without lines
     // is listed too (with no line figures).
     if (!lines.sql.isEmpty())
@@ -258,6 +256,7 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
                                  output::PeriodRule::Open),
       QOmzet(app::Dmodul->dbMydac), QLineExport(app::Dmodul->dbMydac)
 {
+    captionRanges();
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     dtAwal->setValue(workDate());
     dtAkhir->setValue(workDate());
@@ -290,17 +289,7 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
     dbKelompok->completer()->setFilterMode(Qt::MatchContains);
     dbKelompok->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     // The sales kinds, shown where the settings file asks for them.
-    {
-        std::vector<std::pair<QVariant, QString>> kinds;
-        for (const app::SetupTable::Row &kind : app::SetupTable(app::Dmodul->dbMydac).groupRows(u"JnsPenjualan"_s)) {
-            kinds.emplace_back(kind.text, kind.subgroup);
-            m_jenisLength.insert(kind.text, int(kind.number.toDouble()));
-        }
-        dbJnsPenjualan->fill(kinds, true);
-    }
-    const bool jenisShown = app::isOn(app::mainFields().ShowJenisPenjualan);
-    lblJnsPenjualan->setVisible(jenisShown);
-    dbJnsPenjualan->setVisible(jenisShown);
+    m_salesKinds.fill(lblJnsPenjualan, dbJnsPenjualan);
 
     m_summary = addReport({884, u"LapPenjGrosirSummary"_s, u"LapPenjualanGrosirSummary"_s, &QMaster, true});
     m_detail = addReport({885, u"LapPenjGrosirDetail"_s, u"LapPenjualanGrosirDetail"_s, nullptr, true});
@@ -308,7 +297,7 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
     m_omzet = addReport({0, QString(), u"LapOmzetSales"_s, &QOmzet, true, true});
     btnSummary = addPrintButton(u"F7 - &Summary"_s, u"btnSummary"_s, m_summary);
     btnDetail = addPrintButton(u"F8 - De&tail"_s, u"btnDetail"_s, m_detail);
-    connect(btnDetail, &QWidget::customContextMenuRequested, this, ui::guarded([this] { exportMasterDetail(); }));
+    connect(btnDetail, &QWidget::customContextMenuRequested, this, ui::guarded([this] { exportWithLines(); }));
     btnOmzet = addPrintButton(u"Omzet Sales"_s, u"btnOmzet"_s, m_omzet);
     btnEFaktur = ui::button(this, u"e-Faktur"_s, u"btnEFaktur"_s, [this] { btnEFakturClick(); });
     addDesignButton(u"1"_s, u"btnDesign1"_s, m_summary);
@@ -379,7 +368,7 @@ WholesaleSalesFilter TFBrowsePenjualan::filter() const
         f.kelompok = dbKelompok->itemData(chosen).toString();
     else
         f.kelompokNama = cluster;
-    f.jenisLength = m_jenisLength.value(f.jenisKode);
+    f.jenisLength = m_salesKinds.length(f.jenisKode);
     return f;
 }
 
@@ -425,16 +414,6 @@ void TFBrowsePenjualan::fillReportData(int report, report::Data &data) const
         return;
     }
     m_lines.setPipelines(data, report == m_detail);
-}
-
-QString TFBrowsePenjualan::periodText(const QDate &from, const QDate &to) const
-{
-    return output::periodRangeCaption(from, to);
-}
-
-void TFBrowsePenjualan::exportMasterDetail()
-{
-    ReportForm::exportMasterDetail(m_lines);
 }
 
 void TFBrowsePenjualan::exportLines()

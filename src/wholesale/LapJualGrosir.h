@@ -75,7 +75,6 @@ public:
     WholesaleSalesFilter filter() const;
     void titleClicked(const QString &field);
     void btnEFakturClick();
-    void exportMasterDetail();
     // The master grid's context item "Transfer To Excel (Detail)".
     void exportLines();
 
@@ -99,12 +98,11 @@ protected:
     void openResults() override;
     void closeResults() override;
     void fillReportData(int report, report::Data &data) const override;
-    QString periodText(const QDate &from, const QDate &to) const override;
 
 private:
     void openMaster();
 
-    QHash<QString, int> m_jenisLength;
+    output::SalesKinds m_salesKinds;
     WholesaleSalesFilter m_shown;
     QString m_sortField = QStringLiteral("NoJual");
     bool m_sortDescending = false;

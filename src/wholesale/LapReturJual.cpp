@@ -136,6 +136,7 @@ TFLapReturJual::TFLapReturJual(QWidget *parent)
     : output::MasterDetailReport(parent, u"FLapReturJual"_s, u"Laporan Retur Penjualan Grosir"_s,
                                  output::PeriodRule::Open)
 {
+    captionRanges();
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     const QDate today = workDate();
     dtAwal->setValue(QDate(today.year(), today.month(), 1));
@@ -161,7 +162,7 @@ TFLapReturJual::TFLapReturJual(QWidget *parent)
     btnDetail = addPrintButton(u"F7 - &Detail"_s, u"btnDetail"_s, m_detail);
     keys().bind(Qt::Key_F7, btnSummary);
     keys().bind(Qt::Key_F8, btnDetail);
-    connect(btnDetail, &QWidget::customContextMenuRequested, this, ui::guarded([this] { exportMasterDetail(); }));
+    connect(btnDetail, &QWidget::customContextMenuRequested, this, ui::guarded([this] { exportWithLines(); }));
     // "1" the summary, "2" the detail.
     addDesignButton(u"1"_s, u"btnDesign1"_s, m_summary);
     addDesignButton(u"2"_s, u"btnDesign2"_s, m_detail);
@@ -209,22 +210,10 @@ SalesReturnFilter TFLapReturJual::filter() const
 void TFLapReturJual::openResults()
 {
     m_shown = filter();
-    const QString field = dbgMaster->sortField().isEmpty() ? u"NoRetJ"_s : dbgMaster->sortField();
-    const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : u" ASC"_s);
-    const output::ReportConditions s = salesReturnStatement(m_shown, order);
+    const output::ReportConditions s = salesReturnStatement(m_shown, dbgMaster->orderBy(u"NoRetJ"_s));
     // The grid follows the reopened documents to their first row, which
     // reads that row's lines (openDetail) once.
     s.reopen(QMaster);
-}
-
-QString TFLapReturJual::periodText(const QDate &from, const QDate &to) const
-{
-    return output::periodRangeCaption(from, to);
-}
-
-void TFLapReturJual::exportMasterDetail()
-{
-    ReportForm::exportMasterDetail(m_lines);
 }
 
 } // namespace wholesale

@@ -50,7 +50,6 @@ public:
     explicit TFLapReturJual(QWidget *parent = nullptr);
 
     SalesReturnFilter filter() const;
-    void exportMasterDetail();
 
     QLineEdit *dbTrans, *dbNomer1, *dbNomer2;
     QLineEdit *dbCustomer1, *dbCustomer2;
@@ -64,7 +63,6 @@ public:
 
 protected:
     void openResults() override;
-    QString periodText(const QDate &from, const QDate &to) const override;
 
 private:
     SalesReturnFilter m_shown;

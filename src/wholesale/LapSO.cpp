@@ -7,7 +7,6 @@
 #include "output/ReportFilter.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SqlText.h"
 #include "platform/db/Values.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Format.h"
@@ -74,16 +73,28 @@ output::ReportConditions itemCondition(const SalesOrderReportFilter &f, const QS
     return salesOrderFilters().lineConditions(f, {line});
 }
 
+// The orders and their lines.
+const output::DocumentLines &orderLines()
+{
+    static const output::DocumentLines d{
+        .documents = u"tr_pojual_m Mst"_s,
+        .alias = u"Mst"_s,
+        .joins = u" JOIN tm_customer c ON c.KodeCust = Mst.KodeCust"_s,
+        .documentColumns = u"Mst.*, c.NamaCust AS namaCusts, c.Alamat AS Alamat"_s,
+        .lines = u"tr_pojual_d %1 JOIN tm_barang %2 ON %2.KodeBrg = %1.KodeBrg"_s,
+        .lineColumns = u"%1.*, %1.Jml * (%1.Harga - %1.Disc) AS Total, %2.NamaBrg"_s,
+        .keys = {{u"nopo"_s, u"NoPO"_s}},
+        .number = u"NoPO"_s,
+        .item = u"ItemPO"_s,
+    };
+    return d;
+}
+
 output::ReportConditions orderConditions(const SalesOrderReportFilter &f)
 {
     output::ReportConditions c = salesOrderFilters().conditions(f);
-    if (salesOrderFilters().anyLineFilter(f)) {
-        const output::ReportConditions items = itemCondition(f, u"d"_s);
-        c.add(u"EXISTS (SELECT 1 FROM tr_pojual_d d JOIN tm_barang b ON b.KodeBrg = d.KodeBrg"
-              " WHERE d.NoPO = Mst.NoPO"_s
-                  + items.sql + u')',
-              items.values);
-    }
+    if (salesOrderFilters().anyLineFilter(f))
+        orderLines().withLine(c, itemCondition(f, u"d"_s));
     c.add(u"((SELECT Area FROM tm_sales WHERE KodeSales = c.KodeSales) = :Area OR :Area = '')"_s,
           {{u"Area"_s, f.area}});
     return c;
@@ -93,42 +104,23 @@ output::ReportConditions orderConditions(const SalesOrderReportFilter &f)
 
 output::ReportConditions salesOrderStatement(const SalesOrderReportFilter &f, const QString &orderBy)
 {
-    output::ReportConditions c = orderConditions(f);
-    c.sql = u"SELECT * FROM (SELECT Mst.*, c.NamaCust AS namaCusts, c.Alamat AS Alamat"
-            " FROM tr_pojual_m Mst JOIN tm_customer c ON c.KodeCust = Mst.KodeCust WHERE TRUE"_s
-        + c.sql + u") Mst ORDER BY "_s + orderBy;
-    return c;
+    return orderLines().list(orderConditions(f), orderBy);
 }
 
 output::ReportConditions salesOrderLineStatement(const SalesOrderReportFilter &f)
 {
-    output::ReportConditions c;
-    if (f.filterDetail)
-        c = itemCondition(f, u"d"_s);
-    c.sql = u"SELECT d.*, d.Jml * (d.Harga - d.Disc) AS Total, b.NamaBrg FROM tr_pojual_d d"
-            " JOIN tm_barang b ON b.KodeBrg = d.KodeBrg WHERE d.NoPO = :nopo"_s
-        + c.sql + u" ORDER BY d.ItemPO"_s;
-    return c;
+    return orderLines().one(itemCondition(f, u"d"_s), f.filterDetail);
 }
 
 output::ReportConditions salesOrderAllLinesStatement(const SalesOrderReportFilter &f)
 {
-    output::ReportConditions c = orderConditions(f);
-    output::ReportConditions lines;
-    if (f.filterDetail)
-        lines = itemCondition(f, u"x"_s);
-    c.sql = u"SELECT x.*, x.Jml * (x.Harga - x.Disc) AS Total, y.NamaBrg FROM tr_pojual_d x"
-            " JOIN tm_barang y ON y.KodeBrg = x.KodeBrg JOIN tr_pojual_m Mst ON Mst.NoPO = x.NoPO"
-            " JOIN tm_customer c ON c.KodeCust = Mst.KodeCust WHERE TRUE"_s
-        + c.sql + lines.sql + u" ORDER BY x.NoPO, x.ItemPO"_s;
-    for (auto it = lines.values.cbegin(); it != lines.values.cend(); ++it)
-        c.values.insert(it.key(), it.value());
-    return c;
+    return orderLines().all(orderConditions(f), itemCondition(f, u"x"_s), f.filterDetail);
 }
 
 TFLapSO::TFLapSO(QWidget *parent)
     : output::MasterDetailReport(parent, u"FLapSO"_s, u"Laporan Sales Order"_s, output::PeriodRule::Open)
 {
+    captionRanges();
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     dtAwal->setValue(workDate());
     dtAkhir->setValue(workDate());
@@ -144,7 +136,7 @@ TFLapSO::TFLapSO(QWidget *parent)
     btnSummary->setVisible(false);
     btnDetail = addPrintButton(u"F8 - De&tail"_s, u"btnDetail"_s, m_detail);
     // A right click on the detail exports the orders with their lines.
-    connect(btnDetail, &QWidget::customContextMenuRequested, this, ui::guarded([this] { exportMasterDetail(); }));
+    connect(btnDetail, &QWidget::customContextMenuRequested, this, ui::guarded([this] { exportWithLines(); }));
     addDesignButton(u"1"_s, u"btnDesign1"_s, m_summary);
     addDesignButton(u"2"_s, u"btnDesign2"_s, m_detail);
     btnHapus = ui::button(this, u"&Hapus Per Item"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
@@ -183,7 +175,7 @@ TFLapSO::TFLapSO(QWidget *parent)
         s.foreground = jml > sdh ? QColor(Qt::red) : QColor(Qt::blue);
         return s;
     });
-    followLines([this] { return salesOrderLineStatement(m_shown); }, {{u"nopo"_s, u"NoPO"_s}},
+    followLines([this] { return salesOrderLineStatement(m_shown); }, orderLines().keys,
                 [this] { return salesOrderAllLinesStatement(m_shown); }, {m_detail});
 
     finishLayout(salesOrderFilters().placed(*this), {dbgMaster, dbgDetail});
@@ -199,23 +191,11 @@ SalesOrderReportFilter TFLapSO::filter() const
 void TFLapSO::openResults()
 {
     m_shown = filter();
-    const QString field = dbgMaster->sortField().isEmpty() ? u"NoPO"_s : dbgMaster->sortField();
-    const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
-    const output::ReportConditions s = salesOrderStatement(m_shown, order);
+    const output::ReportConditions s = salesOrderStatement(m_shown, dbgMaster->orderBy(u"NoPO"_s));
     // The grid follows the reopened documents to their first row, which
     // reads that row's lines (openDetail) once.
     s.reopen(QMaster);
     lblJmlSO->setText(u"Jumlah SO = "_s + QString::number(QMaster.recordCount()));
-}
-
-QString TFLapSO::periodText(const QDate &from, const QDate &to) const
-{
-    return output::periodRangeCaption(from, to);
-}
-
-void TFLapSO::exportMasterDetail()
-{
-    ReportForm::exportMasterDetail(m_lines);
 }
 
 void TFLapSO::dbSalesExit()

@@ -56,7 +56,6 @@ public:
     void dbSalesExit();
     void btnHapusClick();     // "&Hapus Per Item"
     void btnHapusAllClick();  // "&Hapus Per No SO"
-    void exportMasterDetail();
     bool authorised() const { return m_password.granted(); }
 
     QLineEdit *dbSupplier1, *dbSupplier2;
@@ -71,7 +70,6 @@ public:
 
 protected:
     void openResults() override;
-    QString periodText(const QDate &from, const QDate &to) const override;
 
 private:
     bool authorise();

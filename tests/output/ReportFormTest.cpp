@@ -213,6 +213,29 @@ TEST_F(ReportFormTest, RangeConditionsBindHostileText)
     }
 }
 
+TEST_F(ReportFormTest, OneOfKeepsTheListedCodesOnly)
+{
+    const QString codes = u"SELECT 'JR' AS v UNION ALL SELECT 'JS' UNION ALL SELECT 'RT'"_s;
+    struct Case {
+        const char *what;
+        QStringList choices;
+        const char *kept;
+    };
+    const Case cases[] = {
+        {"one code", {u"JS"_s}, "JS"},
+        {"two codes", {u"RT"_s, u"JR"_s}, "JR|RT"},
+        {"no code: no row", {}, ""},
+        {"a quote is a value", {u"JR' OR '1'='1"_s}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        output::ReportConditions r;
+        r.oneOf(u"v"_s, u"Trans"_s, c.choices);
+        EXPECT_EQ(kept(r, codes), QString::fromUtf8(c.kept));
+        EXPECT_FALSE(r.sql.contains(u'\''));
+    }
+}
+
 TEST(ReportFormPieces, PajakLockAndTriStateClauses)
 {
     struct Case {
