@@ -291,10 +291,12 @@ app::DocumentScript saveScript(db::Connection &connection, const app::ScriptEnvi
     }
 
     totals(s, h.NoJual);
+    // Every return of the invoice counts: one row of the invoice, whatever
+    // the number of its returns.
     s.add(u"CALL ShowError(\"Pembayaran tidak boleh lebih besar dari nilai nota\",FLOOR((SELECT IFNULL(j.Nilai,0)"
-          " - IFNULL(r.Nilai,0) - (SELECT SUM(IFNULL(Nilai,0)) FROM tr_scrbayarjual WHERE NoJual=j.NoJual)"
+          " - SUM(IFNULL(r.Nilai,0)) - (SELECT SUM(IFNULL(Nilai,0)) FROM tr_scrbayarjual WHERE NoJual=j.NoJual)"
           " FROM tr_jual_m j LEFT JOIN tr_retjual_m r ON r.NoJual=j.NoJual WHERE j.NoJual="_s
-          + no + u")) < 0 );"_s);
+          + no + u" GROUP BY j.NoJual)) < 0 );"_s);
     s.call(u"PiutangAfter"_s, {kind, no});
     s.call(u"StockAfter"_s, {kind, no});
     if (!save.lines.empty() && !save.lines.back().NOPO.isEmpty())

@@ -7,6 +7,7 @@
 #include "trade/PaymentScript.h"
 #include "trade/ReturnScript.h"
 #include "trade/Settlement.h"
+#include "wholesale/InvoiceScript.h"
 
 #include "app/DocumentScript.h"
 #include "platform/db/Connection.h"
@@ -22,7 +23,6 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
-using namespace wholesale;
 using db::Currency;
 using testsupport::scalar;
 
@@ -436,6 +436,35 @@ TEST_F(ReturnPaymentScriptTest, APartialReturnMovesStockBalanceJournalAndTheInvo
     ASSERT_EQ(reopened.size(), 1u);
     EXPECT_EQ(reopened[0].Jml, 4.0);
     EXPECT_EQ(reopened[0].SisaRetur, 8.0);
+}
+
+// An invoice holding two returns is saved again as it was loaded: its
+// over-payment check weighs both returns, not one row of each.
+TEST_F(ReturnPaymentScriptTest, AnInvoiceWithTwoReturnsIsSavedAgain)
+{
+    saveReturn(returnHeader(u"R0000001"_s), returnLines({4}));
+    saveReturn(returnHeader(u"R0000002"_s), returnLines({2}));
+    const QString open = invoiceState();
+    // The invoice's own journal books its discount too.
+    c->exec(u"INSERT IGNORE INTO mperkiraan (Tahun, Kode_perk, Nama_perk, Sub_perk, Neraca, DK, Master_kode) VALUES"
+            u" (2025,'411002','Diskon Penjualan','True',4,'D','');"
+            u"INSERT IGNORE INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('AutoJurnal','PendapatanDiskon','411002')"_s);
+
+    wholesale::InvoiceSave save;
+    db::Query header(*c, u"SELECT * FROM tr_jual_m WHERE NoJual='J0001'"_s);
+    header.open();
+    wholesale::JualHeader().read(header, save.header);
+    db::Query lines(*c, u"SELECT * FROM tr_jual_d WHERE NoJual='J0001' ORDER BY ItemJual"_s);
+    lines.open();
+    save.lines = wholesale::JualLine().readAll(lines);
+    for (wholesale::InvoiceLine &l : save.lines)
+        l.SavedItemJual = l.ItemJual;
+    save.edit = true;
+    save.storedDate = save.header.TglJual;
+    wholesale::numberLines(save);
+    EXPECT_NO_THROW(wholesale::saveScript(*c, environment(), save).run());
+    EXPECT_EQ(invoiceState(), open);
+    EXPECT_EQ(q(u"SELECT COUNT(*) FROM tr_retjual_m WHERE NoJual='J0001'"_s), u"2"_s);
 }
 
 TEST_F(ReturnPaymentScriptTest, ReturnsAreEditedAndDeletedLineByLineAndWhole)

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using namespace wholesale::salesorder;
 
+// Inside the sales order's namespace, so that its names come before the
+// invoice's namesakes another test of this program may bring in.
+namespace wholesale::salesorder {
 namespace {
 
 TEST(SalesOrderLines, ThePriceLevelIsTheFirstOfTheDigitsOneToFiveInTheArea)
@@ -143,3 +145,4 @@ TEST(SalesOrderLines, TheRunningSubtotalStaysTheSumOfTheLineTotals)
 }
 
 } // namespace
+} // namespace wholesale::salesorder
