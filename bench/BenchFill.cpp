@@ -77,6 +77,88 @@ void loadBranchSchema(db::Connection &c, const QStringList &files)
     }
 }
 
+void fillOpeningStock(db::Connection &c, const QString &rows)
+{
+    db::Query shown(c, u"SHOW CREATE TRIGGER tb_saldoawal_ai"_s);
+    shown.open();
+    const QString trigger = shown.field(2).asString();
+    if (trigger.isEmpty())
+        throw std::runtime_error("the opening stock's trigger was not found");
+    c.exec(u"DROP TEMPORARY TABLE IF EXISTS tmp_bench_saldoawal;"
+           u" CREATE TEMPORARY TABLE tmp_bench_saldoawal AS "_s + rows);
+    c.exec(u"DROP TRIGGER tb_saldoawal_ai"_s);
+    try {
+        c.exec(u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg)"
+               u" SELECT KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg FROM tmp_bench_saldoawal"_s);
+    } catch (...) {
+        c.exec(trigger);
+        throw;
+    }
+    c.exec(trigger);
+    // What stk_SaldoAwal_Post and stk_SaldoAwal_Rata write for an item
+    // without ledger rows, from the rows as stored: one ledger row on the
+    // opening date, the stock row, and the average cost of a card of one
+    // costed row (stk_Biaya's first step).
+    const QString stored = u" FROM (SELECT a.KodeBrg, IFNULL(a.KodeGd, '') AS KodeGd, a.HargaAvg,"
+                           u" stk_Jumlah(a.SaldoAwal, a.Konv) AS Qty FROM tb_saldoawal a"
+                           u" JOIN tmp_bench_saldoawal t ON t.KodeBrg = a.KodeBrg) s"_s;
+    c.exec(u"INSERT INTO tr_kartustock_new (KodeBrg, KodeGD, Tanggal, TanggalEntry, Tipe, KodeMutasi, TransID, NoTrans,"
+           u" NoItemTrans, Urut, Keterangan, DK, Debet, Kredit, Sumber, HargaSatuan, Batal)"
+           u" SELECT s.KodeBrg, s.KodeGd, '1999-12-31', NOW(3), 'SaldoAwal', 'AX', 'SA', s.KodeBrg, 0, 0, 'SALDO AWAL',"
+           u" IF(s.Qty > 0, 'Debet', 'Kredit'), GREATEST(s.Qty, 0), GREATEST(-s.Qty, 0), 'tb_saldoawal', s.HargaAvg, 0"_s
+           + stored + u" WHERE stk_Bergerak(s.KodeBrg, s.Qty) ORDER BY s.KodeBrg;"
+           u" INSERT INTO tm_stockbrg (KodeBrg, KodeGd, NamaBrg, StockAkhir)"
+           u" SELECT s.KodeBrg, s.KodeGd, (SELECT LEFT(b.NamaBrg, 100) FROM tm_barang b WHERE b.KodeBrg = s.KodeBrg LIMIT 1),"
+           u" s.Qty"_s + stored + u" WHERE stk_Bergerak(s.KodeBrg, s.Qty) ORDER BY s.KodeBrg"
+           u" ON DUPLICATE KEY UPDATE StockAkhir = IFNULL(tm_stockbrg.StockAkhir, 0) + VALUES(StockAkhir);"
+           u" UPDATE tm_barang b JOIN (SELECT s.KodeBrg, ROUND(ROUND(s.Qty * s.HargaAvg, 4) / s.Qty, 4) AS Rata"_s
+           + stored + u" WHERE s.Qty > 0 AND s.HargaAvg IS NOT NULL) r ON r.KodeBrg = b.KodeBrg"
+           u" SET b.HargaAvg = r.Rata WHERE NOT (b.HargaAvg <=> r.Rata);"
+           u" DROP TEMPORARY TABLE tmp_bench_saldoawal"_s);
+}
+
+void checkOpeningStockFill(db::Connection &c)
+{
+    // Three items each way, of the same figures: through the trigger
+    // ("ZKT"), set-based ("ZKB"); their rows compared, then removed.
+    const QString items = u"SELECT CONCAT('%1', seq) AS KodeBrg, CONCAT('CEK ', seq) AS NamaBrg, 'GD' AS KodeGd,"
+                          u" 'PCS' AS Satuan, IF(seq = 2, 12, 1) AS Konv, 1000 * seq + 0.5 AS SaldoAwal,"
+                          u" 999.12345 + seq AS HargaAvg FROM seq_1_to_3"_s;
+    const auto clear = [&c] {
+        c.exec(u"DELETE FROM tb_saldoawal WHERE KodeBrg REGEXP '^ZK[TB][0-9]$';"
+               u" DELETE FROM tr_kartustock_new WHERE KodeBrg REGEXP '^ZK[TB][0-9]$';"
+               u" DELETE FROM tm_stockbrg WHERE KodeBrg REGEXP '^ZK[TB][0-9]$';"
+               u" DELETE FROM tm_barang WHERE KodeBrg REGEXP '^ZK[TB][0-9]$'"_s);
+    };
+    clear();
+    c.exec(u"INSERT INTO tm_barang (KodeBrg, NamaBrg, Satuan, Satuan1, Konv1, HargaAvg, Aktif)"
+           u" SELECT CONCAT(p.Kode, seq), CONCAT('CEK ', seq), 'PCS', 'DUS', 12, 700, 'Y' FROM seq_1_to_3"
+           u" CROSS JOIN (SELECT 'ZKT' AS Kode UNION ALL SELECT 'ZKB') p;"
+           u" INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg) "_s
+           + QString(items).arg(u"ZKT"_s));
+    fillOpeningStock(c, QString(items).arg(u"ZKB"_s));
+    const QString state =
+        u"SELECT GROUP_CONCAT(x.Baris ORDER BY x.Baris SEPARATOR ' | ') FROM (SELECT CONCAT_WS(' ', SUBSTRING(k.KodeBrg, 4),"
+        u" k.KodeGD, k.Tanggal, k.Tipe, k.KodeMutasi, k.TransID, SUBSTRING(k.NoTrans, 4), k.NoItemTrans, k.Urut,"
+        u" k.Keterangan, k.DK, k.Debet, k.Kredit, k.Sumber, k.HargaSatuan, k.Batal) AS Baris FROM tr_kartustock_new k"
+        u" WHERE k.KodeBrg LIKE '%1_' UNION ALL SELECT CONCAT_WS(' ', 'stok', SUBSTRING(s.KodeBrg, 4), s.KodeGd, s.NamaBrg,"
+        u" s.StockAkhir) FROM tm_stockbrg s WHERE s.KodeBrg LIKE '%1_' UNION ALL SELECT CONCAT_WS(' ', 'barang',"
+        u" SUBSTRING(b.KodeBrg, 4), b.HargaAvg, b.HargaAvg1) FROM tm_barang b WHERE b.KodeBrg LIKE '%1_'"
+        u" UNION ALL SELECT CONCAT_WS(' ', 'saldo', SUBSTRING(a.KodeBrg, 4), a.KodeGd, a.SaldoAwal, a.Konv, a.HargaAvg)"
+        u" FROM tb_saldoawal a WHERE a.KodeBrg LIKE '%1_') x"_s;
+    db::Query byTrigger(c, state.arg(u"ZKT"_s));
+    byTrigger.open();
+    db::Query bulk(c, state.arg(u"ZKB"_s));
+    bulk.open();
+    const QString a = byTrigger.field(0).asString(), b = bulk.field(0).asString();
+    clear();
+    if (a.isEmpty() || a != b)
+        throw std::runtime_error(("the set-based opening stock differs from the trigger's:\n  trigger: " + a
+                                  + u"\n  set-based: "_s + b).toStdString());
+    std::printf("opening stock set-based: the rows of 3 items equal the trigger's\n");
+    std::fflush(stdout);
+}
+
 void fillItemsFromSequence(db::Connection &c, int items)
 {
     if (bench::count(c, u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg LIKE 'BNC%'"_s) != items) {
@@ -92,10 +174,10 @@ void fillItemsFromSequence(db::Connection &c, int items)
     }
     if (bench::count(c, u"SELECT COUNT(*) FROM tb_saldoawal WHERE KodeBrg LIKE 'BNC%'"_s) != items) {
         c.exec(u"DELETE FROM tb_saldoawal"_s);
-        c.exec(
-            u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg)"
-            u" SELECT CONCAT('BNC', LPAD(seq, 7, '0')), CONCAT('BARANG ', seq), 'GD', 'PCS', 1, 1000000,"
-            u" 1000 + seq % 500 FROM seq_1_to_%1"_s.arg(items));
+        checkOpeningStockFill(c);
+        fillOpeningStock(c, u"SELECT CONCAT('BNC', LPAD(seq, 7, '0')) AS KodeBrg, CONCAT('BARANG ', seq) AS NamaBrg,"
+                            u" 'GD' AS KodeGd, 'PCS' AS Satuan, 1 AS Konv, 1000000 AS SaldoAwal, 1000 + seq % 500 AS HargaAvg"
+                            u" FROM seq_1_to_%1"_s.arg(items));
         c.exec(u"ANALYZE TABLE tm_barang, tm_stockbrg"_s);
     }
 }
@@ -113,11 +195,11 @@ void prepareCashDesk(db::Connection &c, int items)
                u" SELECT CONCAT('BNC', LPAD(seq, 7, '0')), CONCAT('BARANG ', seq), 'Barang', 'PCS', 'BOX', 12,"
                u" 1500 + seq % 900, 1200 + seq % 900, 16000, 1000 + seq % 500, 12000, 'GD', 'Y', 2"
                u" FROM seq_1_to_%1"_s.arg(items));
-        // The same items' values again, not read from tm_barang: the opening
-        // trigger writes tm_barang, which the statement may then not read.
-        c.exec(u"INSERT INTO tb_saldoawal (KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal, HargaAvg)"
-               u" SELECT CONCAT('BNC', LPAD(seq, 7, '0')), CONCAT('BARANG ', seq), 'GD', 'PCS', 1, 1000000,"
-               u" 1000 + seq % 500 FROM seq_1_to_%1"_s.arg(items));
+        // The same items' values again, set-based as the opening stock's trigger writes them.
+        checkOpeningStockFill(c);
+        fillOpeningStock(c, u"SELECT CONCAT('BNC', LPAD(seq, 7, '0')) AS KodeBrg, CONCAT('BARANG ', seq) AS NamaBrg,"
+                            u" 'GD' AS KodeGd, 'PCS' AS Satuan, 1 AS Konv, 1000000 AS SaldoAwal, 1000 + seq % 500 AS HargaAvg"
+                            u" FROM seq_1_to_%1"_s.arg(items));
         c.exec(u"ANALYZE TABLE tm_barang, tm_stockbrg"_s);
     }
     c.exec(u"DELETE FROM tm_setupall WHERE Groups IN ('Trans Jual Retail', 'AutoJurnal');"

@@ -43,6 +43,16 @@ void loadBranchSchema(db::Connection &c, const QStringList &files);
 // them: the opening stock written from the sequence, not read back from
 // tm_barang, which the opening stock's trigger writes.
 void fillItemsFromSequence(db::Connection &c, int items);
+
+// Opening stock (tb_saldoawal) of items that have no stock-ledger rows yet,
+// one row per item, written set-based as the opening stock's trigger writes
+// it row by row: the ledger row, the stock row and the item's average cost.
+// `rows` selects KodeBrg, NamaBrg, KodeGd, Satuan, Konv, SaldoAwal and
+// HargaAvg. The trigger is set aside for the insert and created again from
+// its own text. checkOpeningStockFill writes three items each way and
+// throws unless their rows are equal.
+void fillOpeningStock(db::Connection &c, const QString &rows);
+void checkOpeningStockFill(db::Connection &c);
 void prepareCashDesk(db::Connection &c, int items);
 
 // `items` items "BNP0000001"... (PCS, and DUS of 12, average cost 1,000) with

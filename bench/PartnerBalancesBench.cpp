@@ -27,7 +27,8 @@
 // "velmora_bench_recv") must be loaded first:
 //   scripts/db-load --branch velmora_bench_recv --shared velmora_bench_shared
 //       --consolidation velmora_bench_kons
-// The bench fills it unless it holds the documents already. Customer RC00001
+// The bench fills it unless it holds the documents already (a branch filled
+// before the engine kept a figure has it counted once, untimed). Customer RC00001
 // holds the first 4,000 invoices and the 2,000 payments of them; supplier
 // PS00001 the first 2,000 purchases and the 1,000 payments of them.
 
@@ -80,8 +81,11 @@ const char *const kCustomerOfSeq =
 
 void fill(db::Connection &c)
 {
-    if (bench::count(c, u"SELECT COUNT(*) FROM tr_jual_m WHERE NoJual LIKE 'RJ%'"_s) >= kInvoices)
+    if (bench::count(c, u"SELECT COUNT(*) FROM tr_jual_m WHERE NoJual LIKE 'RJ%'"_s) >= kInvoices) {
+        // A branch filled before the engine kept a figure counts it now, once (untimed).
+        c.exec(u"CALL mtr_HitungDilunasi(NULL)"_s);
         return;
+    }
     std::printf("filling %d customers, %d invoices, %d payment lines, %d returns...\n", kCustomers, kInvoices,
                 kPaymentLines, kReturns);
     const QString customer = QString::fromLatin1(kCustomerOfSeq).arg(kCustomers);

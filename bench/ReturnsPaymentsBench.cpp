@@ -121,8 +121,8 @@ int main(int argc, char *argv[])
         // The same payment written by hand: its rows, then every invoice's
         // open amount and paid date from one aggregate of its payments and
         // returns and its kept settled amount raised by what this payment
-        // settles of it, the customer's balance less what was paid, and the
-        // audit row.
+        // settles of it, its allocations marked as naming invoices of the
+        // customer, the customer's balance less what was paid, and the audit row.
         const QStringList byHand = payment.byHand({
             u"UPDATE tr_jual_m a JOIN (SELECT s.NoJual, SUM(IFNULL(s.Nilai, 0)) AS paid,"
             u" MAX(IF(IFNULL(s.Nilai, 0) <> 0, p.TglBayarJ, NULL)) AS lastPaid FROM tr_scrbayarjual s"
@@ -132,6 +132,7 @@ int main(int argc, char *argv[])
             u" SET a.Sisa = a.Nilai - x.paid - IFNULL(r.returned, 0),"
             u" a.TglLunas = IF(a.Nilai - x.paid - IFNULL(r.returned, 0) < 2, IFNULL(x.lastPaid, r.lastReturn), NULL),"
             u" a.Dilunasi = IFNULL(a.Dilunasi, 0) + 1000"_s.arg(payment.listed()),
+            u"UPDATE tr_scrbayarjual SET NotaSendiri = 1 WHERE NoBayarJ = 'BENCHPAY'"_s,
             u"UPDATE tm_customer SET Piutang = IFNULL(Piutang, 0) - 100000 WHERE KodeCust = 'BCUST'"_s,
             u"INSERT INTO userlog VALUES (CURDATE(), CURTIME(), ': Transaksi Buat Pembayaran, NoBayar: YJ-BENCHPAY,"
             u" Nilai: 100.000,00, Cust: BCUST', 'BENCH', '', 'localhost')"_s});

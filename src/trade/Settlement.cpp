@@ -16,6 +16,7 @@ const Settlement &invoiceSettlement()
         .returnTable = u"tr_retjual_m"_s,
         .returnDate = u"TglRetJ"_s,
         .keptSettled = u"Dilunasi"_s,
+        .keptNamed = u"NotaSendiri"_s,
         .documentCode = u"TransJual"_s,
         .partner = u"KodeCust"_s,
     };
@@ -68,7 +69,13 @@ QString paymentSettlementStatement(const Settlement &s, const QString &payment, 
         sql += u", a.TglLunas = IF(%1 < 2, IFNULL(b.TglBayar, r.TglRetur), NULL)"_s.arg(open);
     if (kept)
         sql += u", a.%1=IFNULL(b.Dilunasi,0) + IFNULL(r.Dilunasi,0)"_s.arg(s.keptSettled);
-    return sql + u";"_s;
+    sql += u";"_s;
+    if (!s.keptNamed.isEmpty() && withoutPayment.isEmpty())
+        sql += u" UPDATE %1 x JOIN %2 p ON p.%3=x.%3 SET x.%4 = EXISTS (SELECT 1 FROM %5 j WHERE j.%6=x.%6"
+               u" AND j.%7=p.%7 AND (IFNULL(x.%8,'')='' OR x.%8=j.%8)) WHERE x.%3=%9;"_s.arg(
+                   s.allocationTable, s.paymentTable, s.paymentNumber, s.keptNamed, s.documentTable, s.documentNumber,
+                   s.partner, s.documentCode, payment);
+    return sql;
 }
 
 QStringList openAmountStatements(const Settlement &s, const QString &number)

@@ -36,6 +36,10 @@ struct Settlement {
     // which the returns and the payments' headers and allocations carry under
     // the same names.
     QString keptSettled;   // "Dilunasi"
+    // Where the allocations and returns keep whether they name a document of
+    // their own partner (1 or 0; the rule is mtr_NotaSendiri's): a
+    // payment's save marks its allocations (empty: none kept).
+    QString keptNamed;     // "NotaSendiri"
     QString documentCode;  // "TransJual"
     QString partner;       // "KodeCust"
 };
@@ -50,7 +54,8 @@ const Settlement &invoiceSettlement();
 // document, and the paid date is worked out from the same sums, so the
 // documents are read and written once. A payment
 // number in `withoutPayment` leaves that payment's allocations out (a payment
-// being deleted).
+// being deleted). A payment's save (no `withoutPayment`) also marks its
+// allocations, where they keep the mark (`keptNamed`).
 QString paymentSettlementStatement(const Settlement &s, const QString &payment, const QString &withoutPayment = {});
 
 // The two statements for one document (`number`, a literal), its

@@ -20,7 +20,8 @@ const AgeingSide &customerAgeing()
         // Counted on the spot for an invoice whose figure is not kept yet.
         u"IFNULL(d.Dilunasi, IFNULL((SELECT v.Dilunasi FROM tr_jual_dilunasi v WHERE v.TransJual = d.TransJual"
         u" AND v.NoJual = d.NoJual), 0))"_s,
-        {u"TglJual"_s, u"TglJT"_s, u"Divisi"_s, u"DivisiJual"_s, u"KodeSales"_s, u"Sales"_s}};
+        {u"TglJual"_s, u"TglJT"_s, u"Divisi"_s, u"DivisiJual"_s, u"KodeSales"_s, u"Sales"_s},
+        u"NotaSendiri"_s};
     return side;
 }
 
@@ -120,9 +121,13 @@ QString keptOpenAmountsSql(const AgeingSide &side, const OpenAmountsQuery &query
     // document of its own partner (another partner's, or none), with the
     // document it names (any code of the number when its code is empty).
     // Those are looked for row by row, by the document's number and partner
-    // alone (ix_..._mitra), and only they are joined to what they name.
+    // alone (ix_..._mitra), and only they are joined to what they name;
+    // where the rows keep the mark, only those not marked as naming one.
+    const QString notMarked = side.keptNamed.isEmpty()
+        ? QString()
+        : u" AND (%1."_s + side.keptNamed + u" IS NULL OR %1."_s + side.keptNamed + u" = 0)"_s;
     const auto unnamed = [&](const QString &row, const QString &header) {
-        return u" AND IFNULL(%2.%3, '') <> '' AND NOT EXISTS (SELECT 1 FROM %4 o FORCE INDEX (ix_%4_mitra)"
+        return QString(notMarked).replace(u"%1"_s, row) + u" AND IFNULL(%2.%3, '') <> '' AND NOT EXISTS (SELECT 1 FROM %4 o FORCE INDEX (ix_%4_mitra)"
                u" WHERE o.%5 = %1.%5 AND o.%3 = %2.%3 AND (IFNULL(%1.%6, '') = '' OR %1.%6 = o.%6))"_s.arg(
                    row, header, partner, side.table, number, code);
     };

@@ -47,6 +47,12 @@ struct AgeingSide {
     // (the dates, the salesman, the division), so that no reader joins the
     // documents again.
     QStringList carried;
+    // Where the returns and the settlement lines keep whether they name a
+    // document of their own partner (1; 0 or NULL: none, or not counted),
+    // the column: then only the rows not marked are looked up one by one
+    // for those that name no document of their partner. Kept with
+    // keptSettled, by the same saves.
+    QString keptNamed;
 };
 
 // The customers' side: what the receivable caches count (the database's

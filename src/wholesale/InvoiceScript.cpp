@@ -358,6 +358,8 @@ app::DocumentScript deleteScript(db::Connection &connection, const app::ScriptEn
     }
     s.call(u"PiutangBefore"_s, {kind, no});
     s.add(u"DELETE FROM tr_jual_m WHERE NoJual="_s + no + u";"_s);
+    // The returns and payments that named it name no invoice of their customer now.
+    s.call(u"mtr_HitungDilunasi"_s, {no});
     if (!invoice.transferTable.isEmpty())
         s.add(u"DELETE FROM "_s + invoice.transferTable + u" WHERE CabangAsal="_s + s.text(invoice.namaCabang)
               + u" AND NoTrans="_s + no + u" AND Status="_s + s.text(u"Belum Terima"_s) + u";"_s);

@@ -511,6 +511,22 @@ TEST_F(MutasiLamaTest, TheStatusFilterTestsEachKindsOwnFlag)
               u"1|1"_s);
 }
 
+// A payment's allocation keeps whether it names an invoice of its own
+// customer here; its copy in the other database does not carry that mark,
+// which is no fact there (the invoice may stay behind).
+TEST_F(MutasiLamaTest, AMovedPaymentLeavesItsInvoiceMarkBehind)
+{
+    setSecond(second);
+    conn().exec(u"INSERT INTO tr_bayarjual_m (NoBayarJ, TglBayarJ, KodeCust) VALUES ('BJ2', '2026-03-04', 'CM1');"
+                u"INSERT INTO tr_scrbayarjual (NoBayarJ, ItemSBayarJ, TransJual, NoJual, Nilai) VALUES ('BJ2', 1, 'JG', 'J1', 10);"
+                u"CALL mtr_HitungDilunasi('J1')"_s);
+    EXPECT_EQ(value(u"SELECT NotaSendiri FROM tr_scrbayarjual WHERE NoBayarJ = 'BJ2'"_s), u"1"_s);
+    pindahkan(conn(), PindahKind::BayarPenjualan, {{u"BJ2"_s, true}});
+    EXPECT_EQ(inSecond(u"SELECT CONCAT(COUNT(*), ' ', IFNULL(MAX(NotaSendiri), '-')) FROM %1.tr_scrbayarjual"
+                       u" WHERE NoBayarJ = 'BJ2'"_s),
+              u"1 -"_s);
+}
+
 TEST_F(MutasiLamaTest, ASecondDatabaseNameThatIsNoBranchDatabaseIsRefused)
 {
     purchaseFromTransfer(u"P1"_s, u"U1"_s, {u"ML1:1:50000"_s});

@@ -215,6 +215,7 @@ TEST_F(InvoiceScriptTest, DeleteScriptTexts)
                      u"UPDATE tr_pojual_m SET Updater=IFNULL(Updater,0) + 1 WHERE NoPO='SO1';"_s,
                      u"CALL PiutangBefore('Penjualan', 'J1');"_s,
                      u"DELETE FROM tr_jual_m WHERE NoJual='J1';"_s,
+                     u"CALL mtr_HitungDilunasi('J1');"_s,
                      u"DELETE FROM `dbmutasicabang`.tr_mutasi_m WHERE CabangAsal='Cabang A' AND NoTrans='J1' AND Status='Belum Terima';"_s,
                      u"CALL DeleteJurnal_JualGrosir('J1', '2024-03-05');"_s,
                      u"INSERT INTO userlog VALUES (curdate(), curtime(), 'Versi 1.0: Hapus Penjualan, No Jual: J1, Nilai: 1.500,00, Cust: C1', 'ADMIN', '10.0.0.7', 'localhost');"_s,
@@ -394,3 +395,41 @@ TEST_F(InvoiceScriptTest, AClosedPeriodKeepsItsInvoiceWhateverDateTheScreenShows
 }
 
 } // namespace
+
+// The payments and returns that name an invoice keep whether it is an invoice
+// of their own customer (what the receivables ageing reads instead of
+// looking each of them up): the invoice's save, an edit to another customer
+// and its delete mark them again, and the engine's recount agrees each time.
+TEST_F(InvoiceScriptTest, PaymentsAndReturnsKeepWhetherTheInvoiceTheyNameIsTheirCustomers)
+{
+    branch->exec(u"INSERT INTO tm_customer (KodeCust, NamaCust) VALUES ('C2','TOKO DUA');"
+                 "INSERT INTO tr_bayarjual_m (NoBayarJ, TglBayarJ, KodeCust) VALUES ('P1','2024-03-06','C1'),"
+                 " ('P2','2024-03-06','C2');"
+                 "INSERT INTO tr_scrbayarjual (NoBayarJ, ItemSBayarJ, TransJual, NoJual, Nilai) VALUES"
+                 " ('P1',1,'JT','J9',100), ('P1',2,'JK','J9',100), ('P2',1,'','J9',100), ('P2',2,'JT','J8',100);"
+                 "INSERT INTO tr_retjual_m (TransRetJ, NoRetJ, TglRetJ, KodeCust, TransJual, NoJual, Nilai) VALUES"
+                 " ('RJ','R1','2024-03-07','C1','','J9',50), ('RJ','R2','2024-03-07','C2','JT','J8',50)"_s);
+    const auto marks = [&] {
+        branch->exec(u"CALL CekKonsistensi()"_s);
+        return value(u"SELECT CONCAT_WS(' | ', (SELECT GROUP_CONCAT(CONCAT(NoBayarJ, '/', ItemSBayarJ, ' ',"
+                     " IFNULL(NotaSendiri, '-')) ORDER BY NoBayarJ, ItemSBayarJ) FROM tr_scrbayarjual),"
+                     " (SELECT GROUP_CONCAT(CONCAT(NoRetJ, ' ', IFNULL(NotaSendiri, '-')) ORDER BY NoRetJ) FROM tr_retjual_m),"
+                     " (SELECT GROUP_CONCAT(Kunci) FROM tmp_konsistensi WHERE Aturan = 'NotaSendiri'))"_s);
+    };
+    wholesale::InvoiceSave save = drawn();
+    save.header.NoJual = u"J9"_s;
+    wholesale::numberLines(save);
+    wholesale::saveScript(conn(), environment(), save).run();
+    EXPECT_EQ(marks(), u"P1/1 1,P1/2 0,P2/1 0,P2/2 - | R1 1,R2 -"_s) << "saved";
+    save.edit = true;
+    save.storedDate = save.header.TglJual;
+    save.header.KodeCust = u"C2"_s;
+    wholesale::saveScript(conn(), environment(), save).run();
+    EXPECT_EQ(marks(), u"P1/1 0,P1/2 0,P2/1 1,P2/2 - | R1 0,R2 -"_s) << "another customer's";
+    wholesale::deleteScript(conn(), environment(), {u"J9"_s, save.header.TglJual, true, u"SO1"_s, u"C2"_s, rp(69000), {}, {}})
+        .run();
+    EXPECT_EQ(marks(), u"P1/1 0,P1/2 0,P2/1 0,P2/2 - | R1 0,R2 -"_s) << "deleted";
+    // A mark written past the saves is what the check lists.
+    branch->exec(u"UPDATE tr_scrbayarjual SET NotaSendiri = 1 WHERE NoBayarJ = 'P1' AND ItemSBayarJ = 2"_s);
+    EXPECT_EQ(marks(), u"P1/1 0,P1/2 1,P2/1 0,P2/2 - | R1 0,R2 - | tr_scrbayarjual P1 / 2"_s);
+}

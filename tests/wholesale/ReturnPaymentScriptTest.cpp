@@ -603,7 +603,7 @@ TEST_F(ReturnPaymentScriptTest, EveryInvoiceKeepsWhatSettledItThroughEachSaveTha
         c->exec(u"CALL CekKonsistensi()"_s);
         return q(u"SELECT CONCAT_WS(' | ', (SELECT GROUP_CONCAT(CONCAT(NoJual, ' ', IFNULL(ROUND(Dilunasi, 2), '-'), ' ', ROUND(Sisa, 2))"
                  u" ORDER BY NoJual) FROM tr_jual_m), (SELECT GROUP_CONCAT(Kunci) FROM tmp_konsistensi"
-                 u" WHERE Aturan = 'Dilunasi'))"_s);
+                 u" WHERE Aturan IN ('Dilunasi', 'NotaSendiri')))"_s);
     };
     savePayment(u"P0000001"_s, QDate(2025, 3, 5), {allocation(u"J0001"_s, "5000")}, {means(u"TUNAI"_s, "5000")});
     EXPECT_EQ(kept(), u"J0001 5000.00 15900.00,J0002 - 5000.00,J0003 - 700.00"_s) << "payment saved";

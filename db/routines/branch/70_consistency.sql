@@ -66,6 +66,9 @@ END$$
 --   'Dilunasi'    what settled a wholesale invoice, as the invoice keeps it
 --                 (tr_jual_m.Dilunasi, when kept), is its count
 --                 (tr_jual_dilunasi), to the last decimal;
+--   'NotaSendiri' whether a payment allocation or a return names an invoice
+--                 of its own customer, as the row keeps it (NotaSendiri,
+--                 when kept), is its count (mtr_NotaSendiri);
 --   'Antrian'     every stock effect the shared database queued for this
 --                 branch is applied: a queue row set aside (the source and
 --                 the document; TerapkanAntrianStock) is not.
@@ -198,6 +201,20 @@ BEGIN
     LEFT JOIN tr_jual_dilunasi v ON v.TransJual = a.TransJual AND v.NoJual = a.NoJual
    WHERE a.Dilunasi IS NOT NULL AND a.Dilunasi <> IFNULL(v.Dilunasi, 0)
    ORDER BY a.TransJual, a.NoJual;
+
+  INSERT INTO tmp_konsistensi (Aturan, Kunci, Kolom, Tercatat, Hitungan)
+  SELECT 'NotaSendiri', x.Kunci, 'NotaSendiri', x.NotaSendiri, x.Hitungan
+    FROM (SELECT 1 AS Urut, CONCAT('tr_scrbayarjual ', s.NoBayarJ, ' / ', s.ItemSBayarJ) AS Kunci, s.NotaSendiri,
+                 mtr_NotaSendiri(s.TransJual, s.NoJual, p.KodeCust) AS Hitungan, s.NoBayarJ AS Nomor, s.ItemSBayarJ AS Item
+            FROM tr_scrbayarjual s JOIN tr_bayarjual_m p ON p.NoBayarJ = s.NoBayarJ
+           WHERE s.NotaSendiri IS NOT NULL
+          UNION ALL
+          SELECT 2, CONCAT('tr_retjual_m ', r.NoRetJ), r.NotaSendiri, mtr_NotaSendiri(r.TransJual, r.NoJual, r.KodeCust),
+                 r.NoRetJ, 0
+            FROM tr_retjual_m r
+           WHERE r.NotaSendiri IS NOT NULL) x
+   WHERE x.NotaSendiri <> x.Hitungan
+   ORDER BY x.Urut, x.Nomor, x.Item;
 
   -- The documents with lines of items or of payment: a header alone. Each
   -- kind: its header and line tables, its number and, when the number is

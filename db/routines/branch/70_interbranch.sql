@@ -50,8 +50,9 @@ BEGIN
   DEALLOCATE PREPARE cab_stmt;
   IF pSalin = 1 THEN
     -- The columns both databases have, a counter key left to the copy's own
-    -- counter (its lines may live beside rows of its own); read from the
-    -- catalogue once per session and table.
+    -- counter (its lines may live beside rows of its own), and no mark of
+    -- whether a row names an invoice here (NotaSendiri: the other database
+    -- counts its own); read from the catalogue once per session and table.
     CREATE TEMPORARY TABLE IF NOT EXISTS tmp_cab_kolom (
       Db VARCHAR(64) NOT NULL, Tabel VARCHAR(64) NOT NULL, Kolom TEXT NULL, PRIMARY KEY (Db, Tabel)
     ) ENGINE=InnoDB;
@@ -63,7 +64,8 @@ BEGIN
         FROM information_schema.COLUMNS a
         JOIN information_schema.COLUMNS b
           ON b.TABLE_SCHEMA = vNama AND b.TABLE_NAME = a.TABLE_NAME AND b.COLUMN_NAME = a.COLUMN_NAME
-       WHERE a.TABLE_SCHEMA = DATABASE() AND a.TABLE_NAME = pTabel AND a.EXTRA NOT LIKE '%auto_increment%';
+       WHERE a.TABLE_SCHEMA = DATABASE() AND a.TABLE_NAME = pTabel AND a.EXTRA NOT LIKE '%auto_increment%'
+         AND a.COLUMN_NAME <> 'NotaSendiri';
       INSERT INTO tmp_cab_kolom (Db, Tabel, Kolom) VALUES (vNama, pTabel, vKolom);
     END IF;
     SET @cab_sql = CONCAT('INSERT INTO ', vDb, '.', pTabel, ' (', vKolom, ') SELECT ', vKolom, ' FROM ', pTabel,
