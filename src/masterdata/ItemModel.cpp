@@ -362,23 +362,47 @@ bool ItemStore::exists(const QString &kodeBrg)
     return itemTable().exists(m_connection, {kodeBrg});
 }
 
+namespace {
+
+// The opening-stock row (tb_saldoawal) an item starts with, in its sales
+// warehouse at its average cost and without a quantity; the opening forms
+// keep the quantities.
+const db::Table &openingStockRow()
+{
+    using T = db::FieldType;
+    static const db::Table t(u"tb_saldoawal"_s, {
+        {u"KodeBrg"_s, T::String, 20, db::Column::Key},
+        {u"NamaBrg"_s, T::String, 50},
+        {u"Satuan"_s, T::String, 10},
+        {u"KodeGol"_s, T::String, 10},
+        {u"Konv"_s, T::Float},
+        {u"SaldoAwal"_s, T::Float},
+        {u"HargaAvg"_s, T::Currency},
+        {u"KodeGd"_s, T::String, 5},
+    });
+    return t;
+}
+
+} // namespace
+
 void ItemStore::refreshOpeningStock(const ItemRecord &i)
 {
     db::Query found(m_connection, u"select KodeBrg from tb_saldoawal where KodeBrg = :kode limit 1"_s);
     found.bind(u"kode"_s, i.KodeBrg);
     found.open();
-    db::Query q(m_connection);
-    if (!found.isEmpty()) {
-        // Rows of every warehouse follow the item's name, unit and group;
-        // their quantities are not the item master's to touch.
-        q.setSql(u"update tb_saldoawal set NamaBrg = :nama, Satuan = :satuan, KodeGol = :gol"
-                 " where KodeBrg = :kode"_s);
-    } else {
-        q.setSql(u"insert into tb_saldoawal (KodeBrg, NamaBrg, Satuan, KodeGol, Konv, SaldoAwal, HargaAvg, KodeGd)"
-                 " values (:kode, :nama, :satuan, :gol, 1, 0, :avg, :gd)"_s);
-        q.bind(u"avg"_s, QVariant::fromValue(i.HargaAvg));
-        q.bind(u"gd"_s, i.DefaultGdJual);
+    if (found.isEmpty()) {
+        const QHash<QString, QVariant> row{{u"KodeBrg"_s, i.KodeBrg},     {u"NamaBrg"_s, i.NamaBrg},
+                                           {u"Satuan"_s, i.Satuan},       {u"KodeGol"_s, i.KodeGol},
+                                           {u"Konv"_s, 1.0},              {u"SaldoAwal"_s, 0.0},
+                                           {u"HargaAvg"_s, QVariant::fromValue(i.HargaAvg)},
+                                           {u"KodeGd"_s, i.DefaultGdJual}};
+        openingStockRow().insert(m_connection, [&row](const db::Column &c) { return row.value(c.name); });
+        return;
     }
+    // Rows of every warehouse follow the item's name, unit and group; their
+    // quantities are not the item master's to touch.
+    db::Query q(m_connection, u"update tb_saldoawal set NamaBrg = :nama, Satuan = :satuan, KodeGol = :gol"
+                              " where KodeBrg = :kode"_s);
     q.bind(u"kode"_s, i.KodeBrg);
     q.bind(u"nama"_s, i.NamaBrg);
     q.bind(u"satuan"_s, i.Satuan);

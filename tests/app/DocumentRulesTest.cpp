@@ -102,7 +102,6 @@ const QStringList kWrittenByHand{
     u"admin/User.cpp"_s,
     u"app/Approval.cpp"_s,
     u"inventory/SaldoAwal.cpp"_s,
-    u"masterdata/ItemModel.cpp"_s,
     u"purchasing/PurchaseScript.cpp"_s,
     u"purchasing/TransBeli.cpp"_s,
     u"wholesale/RencanaKunjungan.cpp"_s,
