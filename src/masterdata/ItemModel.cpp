@@ -1,4 +1,5 @@
 #include "masterdata/ItemModel.h"
+#include "masterdata/OpeningStock.h"
 
 #include "app/Dmodul.h"
 
@@ -362,52 +363,26 @@ bool ItemStore::exists(const QString &kodeBrg)
     return itemTable().exists(m_connection, {kodeBrg});
 }
 
-namespace {
-
-// The opening-stock row (tb_saldoawal) an item starts with, in its sales
-// warehouse at its average cost and without a quantity; the opening forms
-// keep the quantities.
-const db::Table &openingStockRow()
-{
-    using T = db::FieldType;
-    static const db::Table t(u"tb_saldoawal"_s, {
-        {u"KodeBrg"_s, T::String, 20, db::Column::Key},
-        {u"NamaBrg"_s, T::String, 50},
-        {u"Satuan"_s, T::String, 10},
-        {u"KodeGol"_s, T::String, 10},
-        {u"Konv"_s, T::Float},
-        {u"SaldoAwal"_s, T::Float},
-        {u"HargaAvg"_s, T::Currency},
-        {u"KodeGd"_s, T::String, 5},
-    });
-    return t;
-}
-
-} // namespace
-
 void ItemStore::refreshOpeningStock(const ItemRecord &i)
 {
-    db::Query found(m_connection, u"select KodeBrg from tb_saldoawal where KodeBrg = :kode limit 1"_s);
-    found.bind(u"kode"_s, i.KodeBrg);
-    found.open();
-    if (found.isEmpty()) {
-        const QHash<QString, QVariant> row{{u"KodeBrg"_s, i.KodeBrg},     {u"NamaBrg"_s, i.NamaBrg},
-                                           {u"Satuan"_s, i.Satuan},       {u"KodeGol"_s, i.KodeGol},
-                                           {u"Konv"_s, 1.0},              {u"SaldoAwal"_s, 0.0},
-                                           {u"HargaAvg"_s, QVariant::fromValue(i.HargaAvg)},
-                                           {u"KodeGd"_s, i.DefaultGdJual}};
-        openingStockRow().insert(m_connection, [&row](const db::Column &c) { return row.value(c.name); });
+    OpeningRow row;
+    row.KodeBrg = i.KodeBrg;
+    row.NamaBrg = i.NamaBrg;
+    row.Satuan = i.Satuan;
+    row.KodeGol = i.KodeGol;
+    if (!SaldoAwal().exists(m_connection, {i.KodeBrg})) {
+        // A new item starts in its sales warehouse at its average cost and
+        // without a quantity; the opening forms keep the quantities.
+        row.KodeGd = i.DefaultGdJual;
+        row.HargaAvg = i.HargaAvg;
+        SaldoAwal().insert(m_connection, row);
         return;
     }
     // Rows of every warehouse follow the item's name, unit and group; their
     // quantities are not the item master's to touch.
-    db::Query q(m_connection, u"update tb_saldoawal set NamaBrg = :nama, Satuan = :satuan, KodeGol = :gol"
-                              " where KodeBrg = :kode"_s);
-    q.bind(u"kode"_s, i.KodeBrg);
-    q.bind(u"nama"_s, i.NamaBrg);
-    q.bind(u"satuan"_s, i.Satuan);
-    q.bind(u"gol"_s, i.KodeGol);
-    q.exec();
+    db::Query(m_connection)
+        .exec(SaldoAwal().updateColumnsSql(m_connection, SaldoAwal().valuesOf(row),
+                                           {u"NamaBrg"_s, u"Satuan"_s, u"KodeGol"_s}));
 }
 
 void ItemStore::save(const ItemRecord &item, bool existing)

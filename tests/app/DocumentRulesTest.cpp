@@ -101,7 +101,6 @@ QStringList wholeRowWrites(const QString &text, const QHash<QString, int> &descr
 const QStringList kWrittenByHand{
     u"admin/User.cpp"_s,
     u"app/Approval.cpp"_s,
-    u"inventory/SaldoAwal.cpp"_s,
     u"purchasing/PurchaseScript.cpp"_s,
     u"purchasing/TransBeli.cpp"_s,
     u"wholesale/RencanaKunjungan.cpp"_s,
