@@ -103,7 +103,6 @@ const QStringList kWrittenByHand{
     u"app/Approval.cpp"_s,
     u"purchasing/PurchaseScript.cpp"_s,
     u"purchasing/TransBeli.cpp"_s,
-    u"wholesale/RencanaKunjungan.cpp"_s,
 };
 
 TEST(DocumentRules, DescribedTablesAreWrittenThroughTheirDescriptions)
