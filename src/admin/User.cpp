@@ -4,6 +4,7 @@
 #include "admin/UserForms.h"
 #include "app/Dmodul.h"
 #include "app/Umum.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +35,14 @@ const db::Table &User()
     static const db::Table t(u"tuser"_s, {
         {u"Userid"_s, db::FieldType::String, 10, db::Column::Key},
         {u"UserName"_s, db::FieldType::String, 25},
+        // Stored encrypted with the key of the program's secrets.
+        {u"Password"_s, db::FieldType::Blob, 0, 0,
+         [](const db::Connection &c, const QString &value) {
+             return u"AES_ENCRYPT("_s + value + u", "_s + c.literal(app::Dmodul->secrets().UserPasswordKey) + u')';
+         },
+         [](const db::Connection &c, const QString &column) {
+             return u"AES_DECRYPT("_s + column + u", "_s + c.literal(app::Dmodul->secrets().UserPasswordKey) + u')';
+         }},
         {u"HakAkses"_s, db::FieldType::String, 2},
         {u"SuperUser"_s, db::FieldType::String, 1},
         {u"Area"_s, db::FieldType::String, 9},
@@ -245,30 +255,27 @@ void TFUser::btnSimpanClick()
         return;
     }
 
-    // The key and the password go in as bound values; the query, and the
-    // statement with them, ends here.
-    db::Query q(connection());
+    // The password and the key enter the statement only inside AES_ENCRYPT,
+    // escaped as bound values are; the statement ends with the save.
+    const QHash<QString, QVariant> row{
+        {kUserid, id},
+        {kUserName, name},
+        {kPassword, password},
+        {u"HakAkses"_s, cbHakakses->currentText()},
+        {kSuperUser, DmdTampil.field(kSuperUser).asString()},
+        {u"Area"_s, dbArea->currentText()},
+        {kIpLogin, DmdTampil.field(kIpLogin).asString()},
+    };
+    const db::Table::ValueOf value = [&row](const db::Column &c) { return row.value(c.name); };
     if (stored) {
         // The stored password changes only when a new one was typed.
-        q.setSql(u"update Tuser set UserName=:UserName, Area=:Area,"
-                 u" Password=IF(:Typed, AES_ENCRYPT(:Password,:Kunci), Password),"
-                 u" SuperUser=:SuperUser, Hakakses=:HakAkses, IpLogin=:IpLogin where Userid=:Loaded"_s);
-        q.bind(u"Loaded"_s, m_loadedUserId);
-        q.bind(u"Typed"_s, password != m_loadedPassword);
+        QStringList columns{kUserName, u"Area"_s, kSuperUser, u"HakAkses"_s, kIpLogin};
+        if (password != m_loadedPassword)
+            columns << kPassword;
+        db::Query(connection()).exec(User().updateColumnsSql(connection(), value, columns));
     } else {
-        q.setSql(u"insert into Tuser (Userid,UserName,Password,HakAkses,SuperUser,area,IpLogin)"
-                 u" values (:UserId,:UserName,AES_ENCRYPT(:Password,:Kunci),:HakAkses,:SuperUser,:Area,:IpLogin)"_s);
-        q.bind(u"UserId"_s, id);
+        User().insert(connection(), value);
     }
-    q.bind(u"UserName"_s, name);
-    q.bind(u"Password"_s, password);
-    q.bind(u"Kunci"_s, app::Dmodul->secrets().UserPasswordKey);
-    q.bind(u"HakAkses"_s, cbHakakses->currentText());
-    q.bind(u"SuperUser"_s, DmdTampil.field(kSuperUser).asString());
-    q.bind(u"Area"_s, dbArea->currentText());
-    q.bind(u"IpLogin"_s, DmdTampil.field(kIpLogin).asString());
-    q.exec();
-    q.clearSql();
 
     if (stored) {
         app::WriteUserLog(u"Update user (user="_s + id + u')');

@@ -4,7 +4,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
-#include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 
 #include <cmath>
@@ -12,22 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace inventory {
-
-const db::RecordTable<OpeningRow> &SaldoAwal()
-{
-    static const db::RecordTable<OpeningRow> t(u"tb_saldoawal"_s, {
-        {u"KodeBrg"_s, &OpeningRow::KodeBrg, 20, db::Column::Key},
-        {u"NamaBrg"_s, &OpeningRow::NamaBrg, 50},
-        {u"KodeGol"_s, &OpeningRow::KodeGol, 10},
-        {u"KodeGd"_s, &OpeningRow::KodeGd, 5},
-        {u"Satuan"_s, &OpeningRow::Satuan, 10},
-        {u"Konv"_s, &OpeningRow::Konv},
-        {u"SaldoAwal"_s, &OpeningRow::SaldoAwal},
-        {u"HargaAvg"_s, &OpeningRow::HargaAvg},
-    });
-    return t;
-}
-VELMORA_TABLE(SaldoAwal);
 
 QStringList ItemUnits::choices() const
 {
@@ -160,20 +143,13 @@ void saveStockTake(db::Connection &connection, OpeningRow row, double baseOpenin
     db::Transaction tx(connection);
     app::cekTglPosting(connection, countDate);
     app::WriteUserLog(u"Opname Awal (KodeBrg="_s + row.KodeBrg + u", KodeGd="_s + row.KodeGd + u")"_s);
-    if (SaldoAwal().exists(connection, {row.KodeBrg})) {
-        db::Query q(connection, u"UPDATE tb_saldoawal SET NamaBrg = :nama, KodeGol = :gol, KodeGd = :gd, Satuan = :sat, "
-                                "Konv = :konv, SaldoAwal = :saldo WHERE KodeBrg = :kode"_s);
-        q.bind(u"nama"_s, row.NamaBrg);
-        q.bind(u"gol"_s, row.KodeGol);
-        q.bind(u"gd"_s, row.KodeGd);
-        q.bind(u"sat"_s, row.Satuan);
-        q.bind(u"konv"_s, row.Konv);
-        q.bind(u"saldo"_s, row.SaldoAwal);
-        q.bind(u"kode"_s, row.KodeBrg);
-        q.exec();
-    } else {
+    // An existing row keeps its price.
+    if (SaldoAwal().exists(connection, {row.KodeBrg}))
+        db::Query(connection).exec(SaldoAwal().updateColumnsSql(
+            connection, SaldoAwal().valuesOf(row),
+            {u"NamaBrg"_s, u"KodeGol"_s, u"KodeGd"_s, u"Satuan"_s, u"Konv"_s, u"SaldoAwal"_s}));
+    else
         SaldoAwal().insert(connection, row);
-    }
     tx.commit();
 }
 

@@ -5,6 +5,7 @@
 // database posts every change of the row to the stock ledger, so the stock
 // follows at once.
 
+#include "masterdata/OpeningStock.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Table.h"
 
@@ -15,21 +16,13 @@
 
 namespace db {
 class Connection;
-template <class T>
-class RecordTable;
 } // namespace db
 
 namespace inventory {
 
-struct OpeningRow {
-    QString KodeBrg, NamaBrg, KodeGol, KodeGd, Satuan;
-    double Konv = 1;
-    double SaldoAwal = 0; // in the unit whose factor is Konv
-    db::Currency HargaAvg; // per base unit
-};
-
+using masterdata::OpeningRow;
 // tb_saldoawal, its rows kept in OpeningRow.
-const db::RecordTable<OpeningRow> &SaldoAwal();
+using masterdata::SaldoAwal;
 
 // An item's four units (base, 1, 2, 3) with their factors (1, Konv1..3, as
 // whole numbers) and the master values the opening forms copy.

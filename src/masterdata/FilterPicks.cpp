@@ -31,7 +31,7 @@ output::PickList supplierPick()
 
 output::PickList customerPick()
 {
-    return output::pickFrom(&TFlistCustomer::KodeCust);
+    return output::pickFrom<TFlistCustomer>(&TFlistCustomer::KodeCust);
 }
 
 output::PickList salesPick()
@@ -94,7 +94,7 @@ NamedPick supplierNamedPick()
 
 NamedPick customerNamedPick()
 {
-    return namedPick(&TFlistCustomer::KodeCust, &TFlistCustomer::NamaCust);
+    return namedPick<TFlistCustomer>(&TFlistCustomer::KodeCust, &TFlistCustomer::NamaCust);
 }
 
 bool pickSupplierInto(QWidget *parent, QLineEdit *codeEntry, QLabel *nameLabel)
@@ -104,7 +104,7 @@ bool pickSupplierInto(QWidget *parent, QLineEdit *codeEntry, QLabel *nameLabel)
 
 bool pickCustomerInto(QWidget *parent, QLineEdit *codeEntry, QLabel *nameLabel)
 {
-    return pickInto(parent, &TFlistCustomer::KodeCust, &TFlistCustomer::NamaCust, codeEntry, nameLabel);
+    return pickInto<TFlistCustomer>(parent, &TFlistCustomer::KodeCust, &TFlistCustomer::NamaCust, codeEntry, nameLabel);
 }
 
 } // namespace masterdata

@@ -1,4 +1,5 @@
 #include "masterdata/ItemModel.h"
+#include "masterdata/OpeningStock.h"
 
 #include "app/Dmodul.h"
 
@@ -364,26 +365,24 @@ bool ItemStore::exists(const QString &kodeBrg)
 
 void ItemStore::refreshOpeningStock(const ItemRecord &i)
 {
-    db::Query found(m_connection, u"select KodeBrg from tb_saldoawal where KodeBrg = :kode limit 1"_s);
-    found.bind(u"kode"_s, i.KodeBrg);
-    found.open();
-    db::Query q(m_connection);
-    if (!found.isEmpty()) {
-        // Rows of every warehouse follow the item's name, unit and group;
-        // their quantities are not the item master's to touch.
-        q.setSql(u"update tb_saldoawal set NamaBrg = :nama, Satuan = :satuan, KodeGol = :gol"
-                 " where KodeBrg = :kode"_s);
-    } else {
-        q.setSql(u"insert into tb_saldoawal (KodeBrg, NamaBrg, Satuan, KodeGol, Konv, SaldoAwal, HargaAvg, KodeGd)"
-                 " values (:kode, :nama, :satuan, :gol, 1, 0, :avg, :gd)"_s);
-        q.bind(u"avg"_s, QVariant::fromValue(i.HargaAvg));
-        q.bind(u"gd"_s, i.DefaultGdJual);
+    OpeningRow row;
+    row.KodeBrg = i.KodeBrg;
+    row.NamaBrg = i.NamaBrg;
+    row.Satuan = i.Satuan;
+    row.KodeGol = i.KodeGol;
+    if (!SaldoAwal().exists(m_connection, {i.KodeBrg})) {
+        // A new item starts in its sales warehouse at its average cost and
+        // without a quantity; the opening forms keep the quantities.
+        row.KodeGd = i.DefaultGdJual;
+        row.HargaAvg = i.HargaAvg;
+        SaldoAwal().insert(m_connection, row);
+        return;
     }
-    q.bind(u"kode"_s, i.KodeBrg);
-    q.bind(u"nama"_s, i.NamaBrg);
-    q.bind(u"satuan"_s, i.Satuan);
-    q.bind(u"gol"_s, i.KodeGol);
-    q.exec();
+    // Rows of every warehouse follow the item's name, unit and group; their
+    // quantities are not the item master's to touch.
+    db::Query(m_connection)
+        .exec(SaldoAwal().updateColumnsSql(m_connection, SaldoAwal().valuesOf(row),
+                                           {u"NamaBrg"_s, u"Satuan"_s, u"KodeGol"_s}));
 }
 
 void ItemStore::save(const ItemRecord &item, bool existing)

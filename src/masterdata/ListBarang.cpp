@@ -288,24 +288,14 @@ void TFlistBarang::QListBeforeOpen()
         // A column of the item: its index gives the order. A page is found on
         // the codes and sort values alone, starting after the last row read,
         // and only that page's items are then read whole.
-        std::vector<db::PagedQuery::PageKey> keys;
-        QString innerColumns = u"a.KodeBrg"_s;
-        QString innerOrder;
-        QString outerOrder;
-        if (!sortExpression.isEmpty()) {
-            keys.push_back({sortExpression, u"NilaiUrut"_s});
-            innerColumns += u", "_s + sortExpression + u" AS NilaiUrut"_s;
-            innerOrder = sortExpression + dir + u", "_s;
-            outerOrder = u"k.NilaiUrut"_s + dir + u", "_s;
-        }
-        keys.push_back({u"a.KodeBrg"_s, u"KodeBrg"_s});
-        m_rows->setPageKeys(std::move(keys), descending);
+        const CodePage page = pageByCode(*m_rows, u"KodeBrg"_s, sortExpression, descending);
         sql = columns + (sortExpression.isEmpty() ? QString() : u"  , k.NilaiUrut\n"_s) + u"FROM (SELECT "_s
-            + innerColumns + u"\n      FROM tm_barang a\n      "_s + stockJoin + u"\n      "_s + conditions + u"      "_s
-            + pageAfter + u"\n      ORDER BY "_s + innerOrder + u"a.KodeBrg"_s + dir + u"\n      "_s + pageWindow
+            + page.innerColumns + u"\n      FROM tm_barang a\n      "_s + stockJoin + u"\n      "_s + conditions
+            + u"      "_s + pageAfter + u"\n      ORDER BY "_s + page.innerOrder + u"a.KodeBrg"_s + dir + u"\n      "_s
+            + pageWindow
             + u") k\n"
               "JOIN tm_barang a ON a.KodeBrg = k.KodeBrg\n"_s
-            + stockJoin + u"\nORDER BY "_s + outerOrder + u"k.KodeBrg"_s + dir;
+            + stockJoin + u"\nORDER BY "_s + page.outerOrder + u"k.KodeBrg"_s + dir;
     } else {
         // A value computed from the stock row (or one that may be empty) has
         // no index: the listed items are put in its order once, numbered, and

@@ -14,28 +14,8 @@ namespace masterdata {
 
 namespace {
 
-const PickListDescription kCustomer{
-    .objectName = u"FlistCustomer"_s,
-    .caption = u"List Customer"_s,
-    .columns = {{u"Area"_s, u"Area"_s, 8},
-                {u"KodeCust"_s, u"KODE"_s, 10},
-                {u"NamaCust"_s, u"NAMA"_s, 30},
-                {u"Alamat"_s, u"ALAMAT"_s, 30},
-                {u"Kota"_s, u"KOTA"_s, 15},
-                {u"Kecamatan"_s, u"kecamatan"_s, 15},
-                {u"Telp"_s, u"TELP"_s, 12},
-                {u"Fax"_s, u"Pemilik Toko"_s, 20},
-                {u"webpage"_s, u"Alamat Pemilik"_s, 25},
-                {u"email"_s, u"NO KTP"_s, 18},
-                {u"Aktif"_s, u"AKTIF"_s, 5},
-                {u"KodeSales"_s, u"KodeSales"_s, 8},
-                {u"NamaSales"_s, u"NamaSales"_s, 20}},
-    .frozenColumns = 2,
-    .orderSetting = u"ListCustomer"_s,
-    .searchColumn = u"NamaCust"_s,
-    .results = {u"KodeCust"_s, u"NamaCust"_s, u"Alamat"_s, u"Kota"_s, u"KodeSales"_s, u"NamaSales"_s, u"KodeSalesNon"_s,
-                u"NamaSalesNon"_s},
-};
+const PickListDescription kCustomer
+    = customerListDescription(u"FlistCustomer"_s, u"List Customer"_s, {{u"Area"_s, u"Area"_s, 8}}, {});
 
 // The statement's expression for a column of the list.
 QString expressionOf(const QString &column)
@@ -48,6 +28,34 @@ QString expressionOf(const QString &column)
 }
 
 } // namespace
+
+PickListDescription customerListDescription(const QString &objectName, const QString &caption,
+                                            std::vector<ui::Column> lead, std::vector<ui::Column> amounts)
+{
+    std::vector<ui::Column> columns = std::move(lead);
+    columns.insert(columns.end(), {{u"KodeCust"_s, u"KODE"_s, 10},
+                                   {u"NamaCust"_s, u"NAMA"_s, 30},
+                                   {u"Alamat"_s, u"ALAMAT"_s, 30},
+                                   {u"Kota"_s, u"KOTA"_s, 15},
+                                   {u"Kecamatan"_s, u"kecamatan"_s, 15},
+                                   {u"Telp"_s, u"TELP"_s, 12},
+                                   {u"Fax"_s, u"Pemilik Toko"_s, 20},
+                                   {u"webpage"_s, u"Alamat Pemilik"_s, 25},
+                                   {u"email"_s, u"NO KTP"_s, 18}});
+    columns.insert(columns.end(), amounts.begin(), amounts.end());
+    columns.insert(columns.end(),
+                   {{u"Aktif"_s, u"AKTIF"_s, 5}, {u"KodeSales"_s, u"KodeSales"_s, 8}, {u"NamaSales"_s, u"NamaSales"_s, 20}});
+    return {
+        .objectName = objectName,
+        .caption = caption,
+        .columns = std::move(columns),
+        .frozenColumns = 2,
+        .orderSetting = u"ListCustomer"_s,
+        .searchColumn = u"NamaCust"_s,
+        .results = {u"KodeCust"_s, u"NamaCust"_s, u"Alamat"_s, u"Kota"_s, u"KodeSales"_s, u"NamaSales"_s,
+                    u"KodeSalesNon"_s, u"NamaSalesNon"_s},
+    };
+}
 
 TFlistCustomer::TFlistCustomer(QWidget *parent)
     : ListTemplate(parent, kCustomer)

@@ -14,12 +14,10 @@ class PagedQuery;
 
 namespace masterdata {
 
-class TFlistCustomer : public ListTemplate {
-    Q_OBJECT
-public:
-    explicit TFlistCustomer(QWidget *parent = nullptr);
-    ~TFlistCustomer() override;
-
+// The input and the results of the customer lists. A member's pointer
+// (&TFlistCustomer::KodeCust) is one of this struct: a template that takes
+// the list's type from it names the list (pickInto<TFlistCustomer>(...)).
+struct CustomerPick {
     // Input: only customers whose Aktif is "Y".
     bool AktifSaja = false;
 
@@ -32,6 +30,19 @@ public:
     QString NamaSales;
     QString KodeSalesNon;
     QString NamaSalesNon;
+};
+
+// A customer list: `lead` columns, then the customer's code, name, address
+// and contacts, then `amounts`, then its state and salesman; a choice
+// returns the fields of CustomerPick.
+PickListDescription customerListDescription(const QString &objectName, const QString &caption,
+                                            std::vector<ui::Column> lead, std::vector<ui::Column> amounts);
+
+class TFlistCustomer : public ListTemplate, public CustomerPick {
+    Q_OBJECT
+public:
+    explicit TFlistCustomer(QWidget *parent = nullptr);
+    ~TFlistCustomer() override;
 
 protected:
     void FormShow() override;

@@ -29,29 +29,10 @@ namespace masterdata {
 
 namespace {
 
-const PickListDescription kCustomerEdit{
-    .objectName = u"FlistCustomerEdit"_s,
-    .caption = u"List Customer Edit"_s,
-    .columns = {{u"KodeCust"_s, u"KODE"_s, 10},
-                {u"NamaCust"_s, u"NAMA"_s, 30},
-                {u"Alamat"_s, u"ALAMAT"_s, 30},
-                {u"Kota"_s, u"KOTA"_s, 15},
-                {u"Kecamatan"_s, u"kecamatan"_s, 15},
-                {u"Telp"_s, u"TELP"_s, 12},
-                {u"Fax"_s, u"Pemilik Toko"_s, 20},
-                {u"webpage"_s, u"Alamat Pemilik"_s, 25},
-                {u"email"_s, u"NO KTP"_s, 18},
-                {u"CreditLimit"_s, u"CREDIT LIMIT"_s, 12, u"#,##0"_s},
-                {u"Piutang"_s, u"PIUTANG"_s, 12, u"#,##0"_s},
-                {u"Aktif"_s, u"AKTIF"_s, 5},
-                {u"KodeSales"_s, u"KodeSales"_s, 8},
-                {u"NamaSales"_s, u"NamaSales"_s, 20}},
-    .frozenColumns = 2,
-    .orderSetting = u"ListCustomer"_s,
-    .searchColumn = u"NamaCust"_s,
-    .results = {u"KodeCust"_s, u"NamaCust"_s, u"Alamat"_s, u"Kota"_s, u"KodeSales"_s, u"NamaSales"_s, u"KodeSalesNon"_s,
-                u"NamaSalesNon"_s},
-};
+const PickListDescription kCustomerEdit
+    = customerListDescription(u"FlistCustomerEdit"_s, u"List Customer Edit"_s, {},
+                              {{u"CreditLimit"_s, u"CREDIT LIMIT"_s, 12, u"#,##0"_s},
+                               {u"Piutang"_s, u"PIUTANG"_s, 12, u"#,##0"_s}});
 
 // A salesman's name by the code in `column`; empty when there is none.
 QString salesName(const QString &column)
@@ -126,8 +107,7 @@ TFlistCustomerEdit::TFlistCustomerEdit(QWidget *parent)
 
     m_rows = &usePaging();
     filterInOwnStatement();
-    Gridlist->setSortHandler([this](const QString &field) { GridlistTitleButtonClick(field); });
-    searchAfterPause([this] { dbcariChange(dbcari->text()); });
+    orderByTitleClicks([this] { runList(); });
 }
 
 TFlistCustomerEdit::~TFlistCustomerEdit() = default;
@@ -136,9 +116,7 @@ void TFlistCustomerEdit::FormShow()
 {
     app::SetupTable setup(app::Dmodul->dbMydac);
     m_custType = setup.list(u"SuppType"_s).value(0);
-    m_orderColumn = defaultListOrder(description().orderSetting);
-    m_descending = false;
-    m_searchColumn = description().searchColumn;
+    startTitleOrder();
 
     QStringList cities;
     for (const app::SetupTable::Row &row : setup.groupRows(u"Kota Customer"_s))
@@ -162,8 +140,9 @@ QString TFlistCustomerEdit::orderExpression(const QString &column) const
 void TFlistCustomerEdit::runList()
 {
     QString conditions = AktifSaja ? u"WHERE a.Aktif = 'Y'\n"_s : u"WHERE 1=1\n"_s;
+    const TitleOrder &by = titleOrder();
     const QString search = dbcari->text();
-    const QString searchColumn = orderColumnOf(m_searchColumn);
+    const QString searchColumn = orderColumnOf(by.searchColumn);
     const bool searching = !search.isEmpty() && !searchColumn.isEmpty();
     if (searching)
         conditions += u"  AND "_s + orderExpression(searchColumn) + u" LIKE :Cari\n"_s;
@@ -177,22 +156,11 @@ void TFlistCustomerEdit::runList()
 
     // The page is found on the codes and sort values alone, after the last
     // row read; only that page's customers are read whole.
-    const QString column = orderColumnOf(m_orderColumn);
+    const QString column = orderColumnOf(by.column);
     const QString order = column.isEmpty() || column == u"KodeCust" ? QString() : orderExpression(column);
-    const bool descending = m_descending && !column.isEmpty();
+    const bool descending = by.descending && !column.isEmpty();
     const QString dir = descending ? u" DESC"_s : QString();
-    std::vector<db::PagedQuery::PageKey> keys;
-    QString inner = u"a.KodeCust"_s;
-    QString innerOrder;
-    QString outerOrder;
-    if (!order.isEmpty()) {
-        keys.push_back({order, u"NilaiUrut"_s});
-        inner += u", "_s + order + u" AS NilaiUrut"_s;
-        innerOrder = order + dir + u", "_s;
-        outerOrder = u"k.NilaiUrut"_s + dir + u", "_s;
-    }
-    keys.push_back({u"a.KodeCust"_s, u"KodeCust"_s});
-    m_rows->setPageKeys(std::move(keys), descending);
+    const CodePage page = pageByCode(*m_rows, u"KodeCust"_s, order, descending);
 
     const QString sql
         = u"SELECT a.KodeCust, a.NamaCust, a.Alamat, a.Kota, a.Kecamatan, a.Telp, a.Fax, a.webpage, a.email,\n"
@@ -204,10 +172,10 @@ void TFlistCustomerEdit::runList()
           "  a.SalesDivisi1, a.SalesDivisi2, "_s
         + salesName(u"SalesDivisi1"_s) + u" AS NamaSalesDivisi1, "_s + salesName(u"SalesDivisi2"_s)
         + u" AS NamaSalesDivisi2"_s + (order.isEmpty() ? QString() : u", k.NilaiUrut"_s)
-        + u"\nFROM (SELECT "_s + inner + u"\n      FROM tm_customer a\n      "_s + conditions + u"      "_s
-        + QString::fromLatin1(db::PagedQuery::kPageAfter) + u"\n      ORDER BY "_s + innerOrder + u"a.KodeCust"_s + dir
+        + u"\nFROM (SELECT "_s + page.innerColumns + u"\n      FROM tm_customer a\n      "_s + conditions + u"      "_s
+        + QString::fromLatin1(db::PagedQuery::kPageAfter) + u"\n      ORDER BY "_s + page.innerOrder + u"a.KodeCust"_s + dir
         + u"\n      "_s + QString::fromLatin1(db::PagedQuery::kPageWindow)
-        + u") k\nJOIN tm_customer a ON a.KodeCust = k.KodeCust\nORDER BY "_s + outerOrder + u"k.KodeCust"_s + dir;
+        + u") k\nJOIN tm_customer a ON a.KodeCust = k.KodeCust\nORDER BY "_s + page.outerOrder + u"k.KodeCust"_s + dir;
     QList->setSql(sql);
     if (searching)
         QList->bind(u"Cari"_s, QString(u'%' + search + u'%'));
@@ -216,23 +184,6 @@ void TFlistCustomerEdit::runList()
         Gridlist->setSortState(column, descending);
         Gridlist->setSearchField(searchColumn);
     }
-}
-
-void TFlistCustomerEdit::dbcariChange(const QString &)
-{
-    if (isVisible())
-        runList();
-}
-
-void TFlistCustomerEdit::GridlistTitleButtonClick(const QString &field)
-{
-    const QString column = orderColumnOf(field);
-    if (column.isEmpty())
-        return;
-    m_descending = !m_descending;
-    m_orderColumn = column;
-    m_searchColumn = column;
-    runList();
 }
 
 void TFlistCustomerEdit::filterChanged()

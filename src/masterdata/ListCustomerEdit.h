@@ -13,7 +13,7 @@
 // customer under a code from genkodecust and returns it; No returns the
 // highlighted customer.
 
-#include "masterdata/ListTemplate.h"
+#include "masterdata/ListCustomer.h"
 
 #include "platform/db/Currency.h"
 #include "platform/db/MemTable.h"
@@ -39,24 +39,13 @@ const db::Table &NewCustomer();
 QString storeNewCustomer(db::Connection &connection, const QString &nama, const QString &alamat, const QString &kota,
                          const QString &custType);
 
-class TFlistCustomerEdit : public ListTemplate {
+class TFlistCustomerEdit : public ListTemplate, public CustomerPick {
     Q_OBJECT
 public:
     explicit TFlistCustomerEdit(QWidget *parent = nullptr);
     ~TFlistCustomerEdit() override;
 
-    // Input: only customers whose Aktif is "Y".
-    bool AktifSaja = false;
-
-    // Results; KodeCust is empty when nothing was chosen.
-    QString KodeCust;
-    QString NamaCust;
-    QString Alamat;
-    QString Kota;
-    QString KodeSales;
-    QString NamaSales;
-    QString KodeSalesNon;
-    QString NamaSalesNon;
+    // Further results.
     db::Currency Piutang;
     db::Currency CreditLimit;
     db::Currency PiutangGalvalum;
@@ -72,8 +61,6 @@ public:
     QComboBox *cbKota;
     QPushButton *btnSimpan;
 
-    void dbcariChange(const QString &text);
-    void GridlistTitleButtonClick(const QString &field);
     void btnSimpanClick();
 
 protected:
@@ -86,9 +73,6 @@ private:
     QString orderExpression(const QString &column) const;
 
     QString m_custType;
-    QString m_searchColumn;
-    QString m_orderColumn;
-    bool m_descending = false;
     db::PagedQuery *m_rows = nullptr;
     ui::RecordBinder m_binder{dmdInput, this};
 };

@@ -39,15 +39,12 @@ TFlistSupplier::TFlistSupplier(QWidget *parent)
 {
     bindResults({&KodeSupp, &NamaSupp, &Alamat, &Kota});
     bindChosen(Dipilih);
-    Gridlist->setSortHandler([this](const QString &field) { GridlistTitleButtonClick(field); });
-    searchAfterPause([this] { dbcariChange(dbcari->text()); });
+    orderByTitleClicks([this] { runList(); });
 }
 
 void TFlistSupplier::FormShow()
 {
-    m_searchColumn = description().searchColumn;
-    m_orderColumn = defaultListOrder(description().orderSetting);
-    m_descending = false;
+    startTitleOrder();
     runList();
     dbcari->setFocus();
 }
@@ -58,36 +55,20 @@ void TFlistSupplier::runList()
                   u"webpage, Aktif, SuppType, Keterangan\n"
                   "FROM tm_supplier\n"_s;
     sql += AktifSaja ? u"WHERE Aktif = 'Y'\n"_s : u"WHERE 1=1\n"_s;
+    const TitleOrder &by = titleOrder();
     const QString search = dbcari->text();
-    const QString searchColumn = orderColumnOf(m_searchColumn);
+    const QString searchColumn = orderColumnOf(by.searchColumn);
     if (!search.isEmpty() && !searchColumn.isEmpty())
         sql += u"  AND "_s + db::quoteIdentifier(searchColumn) + u" LIKE :Cari\n"_s;
-    const QString order = orderClause(m_orderColumn, m_descending);
+    const QString order = orderClause(by.column, by.descending);
     if (!order.isEmpty())
         sql += u"ORDER BY "_s + order;
     QList->setSql(sql);
     if (!search.isEmpty())
         QList->bind(u"Cari"_s, QString(u'%' + search + u'%'));
     if (openList())
-        Gridlist->setSortState(orderColumnOf(m_orderColumn), m_descending);
-    Gridlist->setSearchField(m_searchColumn);
-}
-
-void TFlistSupplier::dbcariChange(const QString &)
-{
-    if (isVisible())
-        runList();
-}
-
-void TFlistSupplier::GridlistTitleButtonClick(const QString &field)
-{
-    const QString column = orderColumnOf(field);
-    if (column.isEmpty())
-        return;
-    m_descending = !m_descending;
-    m_orderColumn = column;
-    m_searchColumn = column;
-    runList();
+        Gridlist->setSortState(orderColumnOf(by.column), by.descending);
+    Gridlist->setSearchField(by.searchColumn);
 }
 
 void TFlistSupplier::filterChanged()

@@ -22,19 +22,12 @@ public:
     QString Kota;
     bool Dipilih = false; // true after a choice, false after "Keluar"
 
-    void dbcariChange(const QString &text);
-    void GridlistTitleButtonClick(const QString &field);
-
 protected:
     void FormShow() override;
     void filterChanged() override;
 
 private:
     void runList();
-
-    QString m_searchColumn;
-    QString m_orderColumn;
-    bool m_descending = false;
 };
 
 } // namespace masterdata

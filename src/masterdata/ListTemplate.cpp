@@ -40,6 +40,23 @@ QString filterParameter(int index)
 
 } // namespace
 
+CodePage pageByCode(db::PagedQuery &rows, const QString &code, const QString &sortExpression, bool descending)
+{
+    const QString dir = descending ? u" DESC"_s : QString();
+    const QString codeColumn = u"a."_s + code;
+    std::vector<db::PagedQuery::PageKey> keys;
+    CodePage page{codeColumn, {}, {}};
+    if (!sortExpression.isEmpty()) {
+        keys.push_back({sortExpression, u"NilaiUrut"_s});
+        page.innerColumns += u", "_s + sortExpression + u" AS NilaiUrut"_s;
+        page.innerOrder = sortExpression + dir + u", "_s;
+        page.outerOrder = u"k.NilaiUrut"_s + dir + u", "_s;
+    }
+    keys.push_back({codeColumn, code});
+    rows.setPageKeys(std::move(keys), descending);
+    return page;
+}
+
 db::Connection &listConnection(const PickListDescription &description)
 {
     return description.sharedConnection ? app::Dmodul->dbServer : app::Dmodul->dbMydac;
@@ -355,6 +372,27 @@ void ListTemplate::setIncrementalState(const QString &orderColumn, const QString
     m_incrementalDescending = false;
     Gridlist->setSortState(orderColumn, false);
     Gridlist->setSearchField(searchColumn);
+}
+
+void ListTemplate::orderByTitleClicks(std::function<void()> relist)
+{
+    m_relist = std::move(relist);
+    Gridlist->setSortHandler([this](const QString &field) {
+        const QString column = orderColumnOf(field);
+        if (column.isEmpty())
+            return;
+        m_titleOrder = {column, column, !m_titleOrder.descending};
+        m_relist();
+    });
+    searchAfterPause([this] {
+        if (isVisible())
+            m_relist();
+    });
+}
+
+void ListTemplate::startTitleOrder()
+{
+    m_titleOrder = {defaultListOrder(m_description.orderSetting), m_description.searchColumn, false};
 }
 
 void ListTemplate::incrementalTitleClick(const QString &field)

@@ -131,6 +131,18 @@ struct PickListDescription {
     bool sharedConnection = false;
 };
 
+// A list read a page at a time by its code column `a.<code>` and an
+// optional sort expression: the page is found in a derived table `k` of the
+// codes and sort values (as NilaiUrut) alone, after the last row read, and
+// only that page's rows are then read whole. Sets the page keys of `rows`
+// and gives the pieces of the statement.
+struct CodePage {
+    QString innerColumns; // "a.<code>" and ", <sort> AS NilaiUrut"
+    QString innerOrder;   // "<sort>[ DESC], ", empty without a sort
+    QString outerOrder;   // "k.NilaiUrut[ DESC], ", empty without a sort
+};
+CodePage pageByCode(db::PagedQuery &rows, const QString &code, const QString &sortExpression, bool descending);
+
 // The connection a list of this description reads through.
 db::Connection &listConnection(const PickListDescription &description);
 
@@ -228,6 +240,23 @@ protected:
     // The order and search state at show: `orderColumn` carries the order
     // picture, `searchColumn` is searched first (both may be empty).
     void setIncrementalState(const QString &orderColumn, const QString &searchColumn);
+
+    // A member that builds its statement itself and is ordered by title
+    // clicks: a click on one of its columns orders by that column, turned
+    // round at every click, and searches it; typing lists the rows again,
+    // while the dialog is shown, once the user pauses. `relist` builds the
+    // statement from titleOrder() and opens it. Call it where the
+    // constructor ends.
+    void orderByTitleClicks(std::function<void()> relist);
+    struct TitleOrder {
+        QString column; // as set; may name no column of the list
+        QString searchColumn;
+        bool descending = false;
+    };
+    const TitleOrder &titleOrder() const { return m_titleOrder; }
+    // At show: the order of the "Default List Order" setting, ascending,
+    // searching description().searchColumn.
+    void startTitleOrder();
     QString orderClause(const QString &column, bool descending) const;
 
     // The value of a field in the current row of shownRows().
@@ -255,6 +284,8 @@ private:
     QString m_memberSql;
     QString m_filteredSql;
     bool m_incrementalDescending = false;
+    TitleOrder m_titleOrder;
+    std::function<void()> m_relist;
     std::unique_ptr<db::PagedQuery> m_paged;
     ui::TypingPause *m_searchPause = nullptr;
 };

@@ -271,19 +271,13 @@ void writeVisitPlan(db::Connection &connection, const VisitPlan &plan)
 
 // --- the form -------------------------------------------------------------------
 
-TFMasterCustomer::TFMasterCustomer(QWidget *parent) : ui::MdiForm(parent)
+TFMasterCustomer::TFMasterCustomer(QWidget *parent) : PartnerMaster(parent, Customer(), u"Customer"_s)
 {
-    Customer().defineFields(dmdData);
     build();
     startEmptyRecord();
 }
 
 TFMasterCustomer::~TFMasterCustomer() = default;
-
-db::Connection &TFMasterCustomer::connection()
-{
-    return app::Dmodul->dbMydac;
-}
 
 void TFMasterCustomer::build()
 {
@@ -300,10 +294,7 @@ void TFMasterCustomer::build()
     rows.into(noteFields);
     dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.field = u"Keterangan"_s});
 
-    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
-    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
-    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
-    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
+    makeButtons([this] { btnSimpanClick(); }, [this] { btnCetakClick(); });
 
     auto *profile = new QWidget(this);
     auto *profileLayout = new QVBoxLayout(profile);
@@ -312,17 +303,7 @@ void TFMasterCustomer::build()
     profileLayout->addStretch(1);
     auto *note = new QWidget(this);
     note->setLayout(noteFields.layout());
-    PageControl = ui::make<QTabWidget>(this, u"PageControl"_s);
-    PageControl->addTab(profile, u"Profile"_s);
-    PageControl->addTab(note, u"Keterangan"_s);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(header.layout());
-    layout->addWidget(PageControl, 1);
-    layout->addLayout(ui::buttonBar({btnCetak, btnHapus, btnSimpan, btnKeluar}));
-
-    // F9 saves, as its caption says and as on every other master form.
-    keys().bindButtons();
+    placeAll(header.layout(), profile, note);
 }
 
 void TFMasterCustomer::buildHeader(ui::FieldRows &rows, ui::FieldGrid &header)
@@ -639,18 +620,14 @@ void TFMasterCustomer::EditKodeCust()
 
     storeDivisionReceivables(code);
     db::MemTable row;
-    Customer().defineFields(row);
-    row.append();
     // A customer of another area is not this user's: it is offered as a new
     // code, and a save under it is refused.
-    const bool found = Customer().load(connection(), {code}, row) && !ofAnotherArea(code);
+    const bool found = readStored(code, row) && !ofAnotherArea(code);
     startEmptyRecord();
     if (found) {
-        if (ui::Dialogs::confirm(u"Edit Customer "_s + code + u"..?"_s)) {
+        if (askEdit(code)) {
             showReceivable(code);
-            for (int f = 0; f < dmdData.fieldCount(); ++f)
-                dmdData.setCurrentValue(f, row.currentValue(f));
-            m_loadedCode = dmdData.field(kKodeCust).asString();
+            takeStored(row);
             m_tracedName = dmdData.field(kNamaCust).asString();
             m_traceCount = 1;
             m_trace = u"1:"_s + m_tracedName.left(5);
@@ -918,39 +895,29 @@ QString TFMasterCustomer::changeRefusal(db::Connection &c, const QString &code, 
 
 void TFMasterCustomer::clearForm()
 {
-    dbKode->setFocus();
-    startEmptyRecord();
-    dbKode->clear();
+    PartnerMaster::clearForm();
     dbNama->setReadOnly(!m_rights.namaStored);
     ui::runGuarded([this] { fillSalesmen(); });
 }
 
-void TFMasterCustomer::btnHapusClick()
+QString TFMasterCustomer::typedCode() const
 {
-    const QString code = dbKode->text().trimmed();
-    if (!ui::Dialogs::confirm(u"Yakin Hapus Master Customer "_s + quotedCode(code) + u"..?"_s, {},
-                              ui::Buttons::OkCancel))
-        return;
+    return dbKode->text().trimmed();
+}
+
+bool TFMasterCustomer::refusesDelete(const QString &code)
+{
     // Another area's customer is not this user's to delete.
-    if (ofAnotherArea(code)) {
-        ui::Dialogs::warning(u"Kode Customer "_s + code + u" Milik Area Lain, Tidak Bisa Dihapus ..!"_s);
-        return;
-    }
-    db::Transaction work(connection());
-    Customer().remove(connection(), {code});
-    work.commit();
-    clearForm();
+    if (!ofAnotherArea(code))
+        return false;
+    ui::Dialogs::warning(u"Kode Customer "_s + code + u" Milik Area Lain, Tidak Bisa Dihapus ..!"_s);
+    return true;
 }
 
 void TFMasterCustomer::btnCetakClick()
 {
     TFPrintMasterCustomer dialog(this);
     dialog.showModal();
-}
-
-void TFMasterCustomer::btnKeluarClick()
-{
-    closeForm();
 }
 
 } // namespace masterdata

@@ -5,10 +5,8 @@
 // Who may change credit limits and payment terms, and how often, is decided
 // by the free functions below, which the form and its tests share.
 
+#include "masterdata/PartnerMaster.h"
 #include "platform/db/Currency.h"
-#include "platform/db/MemTable.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/RecordBinder.h"
 
 #include <QDate>
 #include <QString>
@@ -94,7 +92,7 @@ struct VisitPlan {
 };
 void writeVisitPlan(db::Connection &connection, const VisitPlan &plan);
 
-class TFMasterCustomer : public ui::MdiForm {
+class TFMasterCustomer : public PartnerMaster {
     Q_OBJECT
 public:
     explicit TFMasterCustomer(QWidget *parent = nullptr);
@@ -111,17 +109,9 @@ public:
     void dbCreditLimit1Exit();
     void dbCreditLimit2Exit();
     void btnSimpanClick(); // F9
-    void btnHapusClick();
     void btnCetakClick();  // F8
-    void btnKeluarClick(); // F10
 
-    // The working record.
-    db::MemTable dmdData;
-
-    // Header.
-    ui::MaskEdit *dbKode;
-    QPushButton *btnList;
-    QLineEdit *dbNama;
+    // Header (after the code and the name).
     QSpinBox *dbJatuhTempo;
     QLabel *lblPiutang;
     QLineEdit *dbPiutang;
@@ -131,7 +121,6 @@ public:
     QCheckBox *cbPPN;
 
     // Tab "Profile".
-    QTabWidget *PageControl;
     QLineEdit *dbAlamat;
     QComboBox *cbKota;
     QComboBox *cbKecamatan;
@@ -171,15 +160,7 @@ public:
     // Tab "Keterangan".
     QLineEdit *dbKeterangan;
 
-    QPushButton *btnKeluar;
-    QPushButton *btnSimpan;
-    QPushButton *btnHapus;
-    QPushButton *btnCetak;
-
-    // The stored row the working record was loaded from; empty for a new
-    // customer, after "No" to the load question, for a customer of another
-    // area, and after a save or delete.
-    const QString &loadedCode() const { return m_loadedCode; }
+    // loadedCode(): also empty for a customer of another area.
     // The divisions of this branch (their `Cabang`), in their order.
     const QStringList &divisions() const { return m_divisions; }
     // The name-change trace that the audit rows of a save carry.
@@ -187,9 +168,13 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // An empty record: 45 days' term, active, no tax, no branch transfer.
+    void startEmptyRecord() override;
+    void clearForm() override;
+    QString typedCode() const override;
+    bool refusesDelete(const QString &code) override;
 
 private:
-    db::Connection &connection();
     void build();
     // The parts of build(), in the order of the tab order.
     void buildHeader(ui::FieldRows &rows, ui::FieldGrid &header);
@@ -200,9 +185,6 @@ private:
     void fillSubDistricts();
     void applyDivisions();
     void applyRights();
-    // An empty record: 45 days' term, active, no tax, no branch transfer.
-    void startEmptyRecord();
-    void clearForm();
     void codeLeft();
     void traceName();
     // Recounts the customer's division receivables and stores them in its row.
@@ -220,12 +202,10 @@ private:
     bool ofAnotherArea(const QString &code);
     QString auditText(const QString &prefix, const QString &code);
 
-    ui::RecordBinder m_binder{dmdData, this};
     std::unique_ptr<TFlistCustomer> m_list;
     QStandardItemModel *m_cities = nullptr;
     CustomerRights m_rights;
     QStringList m_divisions;
-    QString m_loadedCode;
     QString m_trace;
     int m_traceCount = 0;
     QString m_tracedName;

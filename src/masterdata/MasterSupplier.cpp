@@ -89,19 +89,13 @@ const db::Table &Supplier()
 }
 VELMORA_TABLE(Supplier);
 
-TFMasterSupplier::TFMasterSupplier(QWidget *parent) : ui::MdiForm(parent)
+TFMasterSupplier::TFMasterSupplier(QWidget *parent) : PartnerMaster(parent, Supplier(), u"Supplier"_s)
 {
-    Supplier().defineFields(dmdData);
     build();
     startEmptyRecord();
 }
 
 TFMasterSupplier::~TFMasterSupplier() = default;
-
-db::Connection &TFMasterSupplier::connection()
-{
-    return app::Dmodul->dbMydac;
-}
 
 void TFMasterSupplier::build()
 {
@@ -143,20 +137,8 @@ void TFMasterSupplier::build()
     profile->setLayout(profileFields.layout());
     auto *note = new QWidget(this);
     note->setLayout(noteFields.layout());
-    PageControl = ui::make<QTabWidget>(this, u"PageControl"_s);
-    PageControl->addTab(profile, u"Profile"_s);
-    PageControl->addTab(note, u"Keterangan"_s);
-
-    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
-    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
-    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
-    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(header.layout());
-    layout->addWidget(PageControl, 1);
-    layout->addLayout(ui::buttonBar({btnCetak, btnHapus, btnSimpan, btnKeluar}));
-    keys().bindButtons();
+    makeButtons([this] { btnSimpanClick(); }, [this] { btnCetakClick(); });
+    placeAll(header.layout(), profile, note);
 }
 
 void TFMasterSupplier::FormShow()
@@ -206,17 +188,11 @@ void TFMasterSupplier::EditKodeSupp()
 {
     const QString code = dbKode->text();
     db::MemTable row;
-    Supplier().defineFields(row);
-    row.append();
-    const bool found = Supplier().load(connection(), {code}, row);
+    const bool found = readStored(code, row);
     startEmptyRecord();
-    if (!found)
+    if (!found || !askEdit(code))
         return;
-    if (!ui::Dialogs::confirm(u"Edit Supplier "_s + code + u"..?"_s))
-        return;
-    for (int f = 0; f < dmdData.fieldCount(); ++f)
-        dmdData.setCurrentValue(f, row.currentValue(f));
-    m_loadedCode = dmdData.field(kKodeSupp).asString();
+    takeStored(row);
     dbNama->setFocus();
 }
 
@@ -268,34 +244,10 @@ void TFMasterSupplier::btnSimpanClick()
     clearForm();
 }
 
-void TFMasterSupplier::clearForm()
-{
-    dbKode->setFocus();
-    startEmptyRecord();
-    dbKode->clear();
-}
-
-void TFMasterSupplier::btnHapusClick()
-{
-    const QString code = dbKode->text();
-    if (!ui::Dialogs::confirm(u"Yakin Hapus Master Supplier "_s + quotedCode(code) + u"..?"_s, {},
-                              ui::Buttons::OkCancel))
-        return;
-    db::Transaction work(connection());
-    Supplier().remove(connection(), {code});
-    work.commit();
-    clearForm();
-}
-
 void TFMasterSupplier::btnCetakClick()
 {
     TFPrintMasterSupplier dialog(this);
     dialog.showModal();
-}
-
-void TFMasterSupplier::btnKeluarClick()
-{
-    closeForm();
 }
 
 } // namespace masterdata

@@ -3,25 +3,10 @@
 // `TFMasterSupplier` ("Master Supplier"): the suppliers, one at a time. The
 // supplier being edited lives in the one-record working table `dmdData`.
 
-#include "platform/db/MemTable.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/RecordBinder.h"
-
-#include <QString>
+#include "masterdata/PartnerMaster.h"
 
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-
-namespace db {
-class Connection;
-class Table;
-}
-namespace ui {
-class MaskEdit;
-}
 
 namespace masterdata {
 
@@ -30,7 +15,7 @@ namespace masterdata {
 // routines and the forms that own them.
 const db::Table &Supplier();
 
-class TFMasterSupplier : public ui::MdiForm {
+class TFMasterSupplier : public PartnerMaster {
     Q_OBJECT
 public:
     explicit TFMasterSupplier(QWidget *parent = nullptr);
@@ -43,18 +28,9 @@ public:
     // F1 or the list button: the supplier pick list.
     void dbKodeCustomDlg();
     void btnSimpanClick(); // F9
-    void btnHapusClick();
     void btnCetakClick(); // F8
-    void btnKeluarClick(); // F10
 
-    // The working record.
-    db::MemTable dmdData;
-
-    ui::MaskEdit *dbKode;
-    QPushButton *btnList;
-    QLineEdit *dbNama;
     QCheckBox *cbPPN;
-    QTabWidget *PageControl;
     QLineEdit *dbAlamat;
     QComboBox *cbKota;
     QLineEdit *dbTelp;
@@ -65,26 +41,14 @@ public:
     QCheckBox *cbAktif;
     QCheckBox *cbMutasi;
     QLineEdit *dbKeterangan;
-    QPushButton *btnKeluar;
-    QPushButton *btnSimpan;
-    QPushButton *btnHapus;
-    QPushButton *btnCetak;
 
-    // The stored row the working record was loaded from; empty for a new
-    // supplier, after "No" to the load question, and after a save or delete.
-    const QString &loadedCode() const { return m_loadedCode; }
+protected:
+    // An empty record: a new supplier starts active, not a branch transfer.
+    void startEmptyRecord() override;
 
 private:
-    db::Connection &connection();
     void build();
     void fillCities();
-    // An empty record: a new supplier starts active, not a branch transfer.
-    void startEmptyRecord();
-    // After a save (either answer) or a delete.
-    void clearForm();
-
-    ui::RecordBinder m_binder{dmdData, this};
-    QString m_loadedCode;
 };
 
 } // namespace masterdata

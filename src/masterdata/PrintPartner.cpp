@@ -301,12 +301,109 @@ const output::ReportFilter<TFPrintCustomer, CustomerReportFilter> &customerFilte
 
 } // namespace
 
-TFPrintCustomer::TFPrintCustomer(QWidget *parent)
-    : output::ReportForm(parent, u"FPrintCustomer"_s, u"Laporan Customer"_s, output::PeriodRule::Open),
-      QCustomer(app::Dmodul->dbMydac)
+// --- PartnerReport ----------------------------------------------------------------
+
+PartnerReport::PartnerReport(QWidget *parent, const QString &objectName, const QString &caption,
+                             const QString &orderField)
+    : output::ReportForm(parent, objectName, caption, output::PeriodRule::Open),
+      m_rows(app::Dmodul->dbMydac), m_orderField(orderField)
 {
     setOpenMaximized(false);
     btnKeluar = keluarButtons();
+}
+
+PartnerReport::~PartnerReport()
+{
+    Grid->setDataset(nullptr);
+}
+
+void PartnerReport::makeGrid(QLineEdit *search, std::vector<ui::Column> columns)
+{
+    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
+    Grid->setDataset(&m_rows);
+    Grid->setColumns(std::move(columns));
+    Grid->setTitleSorting(true);
+    Grid->setSortHandler([this](const QString &field) { orderBy(field); });
+    Grid->setSearchBox(search);
+    Grid->setSortState(m_orderField, m_descending);
+}
+
+void PartnerReport::addPrintouts(const Printouts &printouts, QPushButton *&list, const QString &listCaption,
+                                 const QString &listName, QPushButton *&summary, const QString &summaryCaption,
+                                 const QString &summaryName)
+{
+    m_printouts = printouts;
+    m_listReport = addReport({printouts.listTemplate, printouts.list, printouts.list, nullptr, false});
+    m_summaryReport = addReport({printouts.summaryTemplate, printouts.summary, printouts.summary, nullptr, false});
+    list = addButton(listCaption, listName, [this] { printList(); });
+    summary = addButton(summaryCaption, summaryName, [this] { printSummary(); });
+}
+
+void PartnerReport::placeFilters(const std::function<void(ui::FieldGrid &)> &place, QLineEdit *search)
+{
+    ui::FieldGrid fields;
+    place(fields);
+    auto *filterBox = new QHBoxLayout;
+    filterBox->addLayout(fields.layout());
+    finishLayout(filterBox, {searchAbove(this, search, Grid)});
+}
+
+void PartnerReport::openRows(const ReportStatement &statement)
+{
+    prepareReport(m_rows, statement);
+    m_rows.open();
+    Grid->setSortState(m_orderField, m_descending);
+}
+
+report::Layout PartnerReport::listLayout() const
+{
+    return reportLayout(m_printouts.list);
+}
+
+report::Layout PartnerReport::summaryLayout() const
+{
+    return reportLayout(m_printouts.summary);
+}
+
+void PartnerReport::closeResults()
+{
+    m_rows.close();
+}
+
+void PartnerReport::orderBy(const QString &field)
+{
+    if (orderByTitle(m_rows, field, m_orderField, m_descending))
+        btnDisplayClick();
+}
+
+void PartnerReport::fillReportData(int, report::Data &data) const
+{
+    data.setPipeline(u"main"_s, m_rows);
+    setCompany(data);
+}
+
+void PartnerReport::printList()
+{
+    printShown(m_listReport);
+}
+
+void PartnerReport::printSummary()
+{
+    printShown(m_summaryReport);
+}
+
+void PartnerReport::printShown(int report)
+{
+    if (!isDisplayed())
+        btnDisplayClick();
+    printReport(report);
+}
+
+// --- TFPrintCustomer ---------------------------------------------------------------
+
+TFPrintCustomer::TFPrintCustomer(QWidget *parent)
+    : PartnerReport(parent, u"FPrintCustomer"_s, u"Laporan Customer"_s, u"KodeCust"_s)
+{
 
     customerFilters().create(*this);
     ui::typeInCapitals(dbKodeCust);
@@ -320,10 +417,8 @@ TFPrintCustomer::TFPrintCustomer(QWidget *parent)
     edTermin->setValidator(new QIntValidator(0, 99999, edTermin));
     cbPiutang->setChecked(true);
 
-    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
-    Grid->setDataset(&QCustomer);
     const QString amount = u"#,##0"_s;
-    Grid->setColumns({
+    makeGrid(edCari, {
         {u"AREA"_s, u"Area"_s, 8},
         ui::Column(u"KodeCust"_s, u"Kode"_s, 10).grouped(u"Customer"_s),
         ui::Column(u"NamaCust"_s, u"Nama"_s, 25).grouped(u"Customer"_s),
@@ -361,26 +456,15 @@ TFPrintCustomer::TFPrintCustomer(QWidget *parent)
     for (const QString &field : {u"CreditLimit"_s, u"PembayaranBlnIni"_s, u"TotalPiutang"_s, u"SisaCredit"_s,
                                  u"PenjualanBlnIni"_s, u"PiutangLebih45"_s})
         Grid->setFooterSum(field);
-    Grid->setTitleSorting(true);
-    Grid->setSortHandler([this](const QString &field) { orderBy(field); });
-    Grid->setSearchBox(edCari);
-    Grid->setSortState(m_orderField, m_descending);
 
-    m_customerReport = addReport({kTemplateLapCustomer, kLapCustomer, kLapCustomer, nullptr, false});
-    m_summaryReport = addReport({kTemplateLapCustomerSummary, kLapCustomerSummary, kLapCustomerSummary, nullptr, false});
-    btnCustomer = addButton(u"F7 - &Customer"_s, u"btnCustomer"_s, [this] { btnCustomerClick(); });
-    btnPiutang = addButton(u"F8 - &Piutang"_s, u"btnPiutang"_s, [this] { btnPiutangClick(); });
+    addPrintouts({kTemplateLapCustomer, kLapCustomer, kTemplateLapCustomerSummary, kLapCustomerSummary}, btnCustomer,
+                 u"F7 - &Customer"_s, u"btnCustomer"_s, btnPiutang, u"F8 - &Piutang"_s, u"btnPiutang"_s);
     btnPiutang->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(btnPiutang, &QWidget::customContextMenuRequested, this,
             [this] { ui::runGuarded([this] { btnPiutangRightClick(); }); });
-    addDesignButton(u"1"_s, u"btnDesign1"_s, m_customerReport);
+    addDesignButton(u"1"_s, u"btnDesign1"_s, m_listReport);
     addDesignButton(u"2"_s, u"btnDesign2"_s, m_summaryReport);
-
-    ui::FieldGrid fields;
-    customerFilters().place(*this, fields);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(fields.layout());
-    finishLayout(filterBox, {searchAbove(this, edCari, Grid)});
+    placeFilters([this](ui::FieldGrid &fields) { customerFilters().place(*this, fields); }, edCari);
 
     keys().bind(Qt::Key_F1, [this] { pickCustomer(); }, dbKodeCust);
     keys().bind(Qt::Key_F2, [this] { pickCustomer(); }, dbKodeCust);
@@ -430,11 +514,6 @@ TFPrintCustomer::TFPrintCustomer(QWidget *parent)
     db::Query columns(c, u"SELECT * FROM tm_customer WHERE FALSE"_s);
     columns.open();
     m_customerColumns = columns.fieldNames();
-}
-
-TFPrintCustomer::~TFPrintCustomer()
-{
-    Grid->setDataset(nullptr);
 }
 
 void TFPrintCustomer::FormShow()
@@ -507,17 +586,6 @@ void TFPrintCustomer::openResults()
     Grid->setSortState(m_orderField, m_descending);
 }
 
-void TFPrintCustomer::closeResults()
-{
-    QCustomer.close();
-}
-
-void TFPrintCustomer::orderBy(const QString &field)
-{
-    if (orderByTitle(QCustomer, field, m_orderField, m_descending))
-        btnDisplayClick();
-}
-
 void TFPrintCustomer::pickCustomer()
 {
     if (pickCustomerInto(this, dbKodeCust, lblNamaCust))
@@ -534,39 +602,6 @@ void TFPrintCustomer::pickSales()
 {
     pickInto(this, &TFlistSales::KodeSales, &TFlistSales::NamaSales, dbKodeSales, lblNamaSales);
     dbKodeSales->setFocus(Qt::OtherFocusReason);
-}
-
-report::Layout TFPrintCustomer::customerLayout()
-{
-    return reportLayout(kLapCustomer);
-}
-
-report::Layout TFPrintCustomer::summaryLayout()
-{
-    return reportLayout(kLapCustomerSummary);
-}
-
-void TFPrintCustomer::fillReportData(int, report::Data &data) const
-{
-    data.setPipeline(u"main"_s, QCustomer);
-    setCompany(data);
-}
-
-void TFPrintCustomer::printShown(int report)
-{
-    if (!isDisplayed())
-        btnDisplayClick();
-    printReport(report);
-}
-
-void TFPrintCustomer::btnCustomerClick()
-{
-    printShown(m_customerReport);
-}
-
-void TFPrintCustomer::btnPiutangClick()
-{
-    printShown(m_summaryReport);
 }
 
 void TFPrintCustomer::btnPiutangRightClick()
@@ -608,11 +643,8 @@ const output::ReportFilter<TFPrintSupplier, SupplierReportFilter> &supplierFilte
 } // namespace
 
 TFPrintSupplier::TFPrintSupplier(QWidget *parent)
-    : output::ReportForm(parent, u"FPrintSupplier"_s, u"Laporan Supplier"_s, output::PeriodRule::Open),
-      QSupplier(app::Dmodul->dbMydac)
+    : PartnerReport(parent, u"FPrintSupplier"_s, u"Laporan Supplier"_s, u"KodeSupp"_s)
 {
-    setOpenMaximized(false);
-    btnKeluar = keluarButtons();
     withoutPeriod();
 
     supplierFilters().create(*this);
@@ -622,9 +654,7 @@ TFPrintSupplier::TFPrintSupplier(QWidget *parent)
     cbHutang->setChecked(true);
     cbAktif->setChecked(true);
 
-    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
-    Grid->setDataset(&QSupplier);
-    Grid->setColumns({
+    makeGrid(edCari, {
         ui::Column(u"KodeSupp"_s, u"Kode"_s, 10).grouped(u"Supplier"_s),
         ui::Column(u"NamaSupp"_s, u"Nama"_s, 25).grouped(u"Supplier"_s),
         ui::Column(u"Alamat"_s, u"Alamat"_s, 30).grouped(u"Supplier"_s),
@@ -636,23 +666,12 @@ TFPrintSupplier::TFPrintSupplier(QWidget *parent)
         {u"email"_s, u"email"_s, 20},
         {u"Keterangan"_s, u"Keterangan"_s, 25},
     });
-    Grid->setTitleSorting(true);
-    Grid->setSortHandler([this](const QString &field) { orderBy(field); });
-    Grid->setSearchBox(edCari);
-    Grid->setSortState(m_orderField, m_descending);
 
-    m_supplierReport = addReport({kTemplateLapSupplier, kLapSupplier, kLapSupplier, nullptr, false});
-    m_summaryReport = addReport({kTemplateLapSupplierSummary, kLapSupplierSummary, kLapSupplierSummary, nullptr, false});
-    btnSupplier = addButton(u"F7 - &Supplier"_s, u"btnSupplier"_s, [this] { btnSupplierClick(); });
-    btnHutang = addButton(u"F8 - &Hutang"_s, u"btnHutang"_s, [this] { btnHutangClick(); });
-    addDesignButton(u"1"_s, u"btnDesign1"_s, m_supplierReport);
+    addPrintouts({kTemplateLapSupplier, kLapSupplier, kTemplateLapSupplierSummary, kLapSupplierSummary}, btnSupplier,
+                 u"F7 - &Supplier"_s, u"btnSupplier"_s, btnHutang, u"F8 - &Hutang"_s, u"btnHutang"_s);
+    addDesignButton(u"1"_s, u"btnDesign1"_s, m_listReport);
     addDesignButton(u"2"_s, u"btnDesign2"_s, m_summaryReport);
-
-    ui::FieldGrid fields;
-    supplierFilters().place(*this, fields);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(fields.layout());
-    finishLayout(filterBox, {searchAbove(this, edCari, Grid)});
+    placeFilters([this](ui::FieldGrid &fields) { supplierFilters().place(*this, fields); }, edCari);
 
     // The captions' keys are not the keys that print: F8 prints the list,
     // F9 the summary.
@@ -663,11 +682,6 @@ TFPrintSupplier::TFPrintSupplier(QWidget *parent)
     keys().bind(Qt::Key_F1, [this] { pickSupplier(); }, dbKodeSupp);
     keys().bind(Qt::Key_F2, [this] { pickSupplier(); }, dbKodeSupp);
     keys().bind(Qt::Key_Return, [this] { checkKodeSupp() ? keys().focusNext() : dbKodeSupp->setFocus(); }, dbKodeSupp);
-}
-
-TFPrintSupplier::~TFPrintSupplier()
-{
-    Grid->setDataset(nullptr);
 }
 
 void TFPrintSupplier::FormShow()
@@ -685,20 +699,7 @@ SupplierReportFilter TFPrintSupplier::filter() const
 
 void TFPrintSupplier::openResults()
 {
-    prepareReport(QSupplier, supplierReportStatement(filter()));
-    QSupplier.open();
-    Grid->setSortState(m_orderField, m_descending);
-}
-
-void TFPrintSupplier::closeResults()
-{
-    QSupplier.close();
-}
-
-void TFPrintSupplier::orderBy(const QString &field)
-{
-    if (orderByTitle(QSupplier, field, m_orderField, m_descending))
-        btnDisplayClick();
+    openRows(supplierReportStatement(filter()));
 }
 
 void TFPrintSupplier::pickSupplier()
@@ -713,37 +714,5 @@ bool TFPrintSupplier::checkKodeSupp()
                      u"KodeSupp"_s, u"Kode Supplier"_s);
 }
 
-report::Layout TFPrintSupplier::supplierLayout()
-{
-    return reportLayout(kLapSupplier);
-}
-
-report::Layout TFPrintSupplier::summaryLayout()
-{
-    return reportLayout(kLapSupplierSummary);
-}
-
-void TFPrintSupplier::fillReportData(int, report::Data &data) const
-{
-    data.setPipeline(u"main"_s, QSupplier);
-    setCompany(data);
-}
-
-void TFPrintSupplier::printShown(int report)
-{
-    if (!isDisplayed())
-        btnDisplayClick();
-    printReport(report);
-}
-
-void TFPrintSupplier::btnSupplierClick()
-{
-    printShown(m_supplierReport);
-}
-
-void TFPrintSupplier::btnHutangClick()
-{
-    printShown(m_summaryReport);
-}
 
 } // namespace masterdata

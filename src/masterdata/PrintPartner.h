@@ -19,6 +19,9 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -30,6 +33,8 @@ class Layout;
 }
 namespace ui {
 class DbGrid;
+class FieldGrid;
+struct Column;
 } // namespace ui
 
 namespace masterdata {
@@ -81,20 +86,73 @@ struct SupplierReportFilter {
 
 ReportStatement supplierReportStatement(const SupplierReportFilter &filter);
 
+// What the two partner reports share: the rows under the filters, ordered
+// by a title click (the same column again turns the direction), searched
+// from the box above them, and printed as a list or as a summary, each on
+// its layout ("Template" row or built-in).
+class PartnerReport : public output::ReportForm {
+    Q_OBJECT
+public:
+    ~PartnerReport() override;
+
+    // A title click: orders by the column, the same column again turns the direction.
+    void orderBy(const QString &field);
+    // The rows of the last display (displayed first when there is none)
+    // printed as the list or as the summary.
+    void printList();
+    void printSummary();
+    // Their layouts.
+    report::Layout listLayout() const;
+    report::Layout summaryLayout() const;
+
+    ui::DbGrid *Grid;
+    QPushButton *btnKeluar; // the base's close button under its own caption
+
+protected:
+    // The two printouts: their "Template" rows and layout names.
+    struct Printouts {
+        int listTemplate;
+        QString list;
+        int summaryTemplate;
+        QString summary;
+    };
+    PartnerReport(QWidget *parent, const QString &objectName, const QString &caption, const QString &orderField);
+
+    // The grid over the rows, ordered by title clicks and searched from `search`.
+    void makeGrid(QLineEdit *search, std::vector<ui::Column> columns);
+    // The printouts and their design buttons "1" and "2", after the buttons
+    // that print them (`list` and `summary`, through printShown()).
+    void addPrintouts(const Printouts &printouts, QPushButton *&list, const QString &listCaption,
+                      const QString &listName, QPushButton *&summary, const QString &summaryCaption,
+                      const QString &summaryName);
+    // The filters, and the search box above the grid.
+    void placeFilters(const std::function<void(ui::FieldGrid &)> &place, QLineEdit *search);
+    // The rows of `statement`, in the title order.
+    void openRows(const ReportStatement &statement);
+
+    void closeResults() override;
+    void fillReportData(int report, report::Data &data) const override;
+    // The rows of the last display (displayed first when there is none) printed.
+    void printShown(int report);
+
+    db::Query m_rows;
+    QString m_orderField;
+    bool m_descending = false;
+    int m_listReport = 0;
+    int m_summaryReport = 0;
+    Printouts m_printouts;
+};
+
 // "Laporan Customer".
-class TFPrintCustomer : public output::ReportForm {
+class TFPrintCustomer : public PartnerReport {
     Q_OBJECT
 public:
     explicit TFPrintCustomer(QWidget *parent = nullptr);
-    ~TFPrintCustomer() override;
 
     void FormShow() override;
 
-    // "F7 - &Customer" and "F8 - &Piutang": the rows of the last display
-    // (displayed first when there is none) in the customer list or the
-    // receivable summary layout.
-    void btnCustomerClick();
-    void btnPiutangClick();
+    // "F7 - &Customer" and "F8 - &Piutang" print the customer list and the
+    // receivable summary (printList(), printSummary()).
     // The right mouse button on "F8 - &Piutang": the rows, every column, to Excel.
     void btnPiutangRightClick();
     // F1 or F2 in the code boxes, their buttons.
@@ -106,11 +164,6 @@ public:
 
     // The filters as the boxes hold them now.
     CustomerReportFilter filter() const;
-    // A title click: orders by the column, the same column again turns the direction.
-    void orderBy(const QString &field);
-
-    static report::Layout customerLayout();
-    static report::Layout summaryLayout();
 
     QLineEdit *dbKodeCust;
     QPushButton *btnKodeCust;
@@ -128,54 +181,38 @@ public:
     QCheckBox *cbNota45Lebih;
     QCheckBox *cbAktif;
     QLineEdit *edCari;
-    ui::DbGrid *Grid;
     QPushButton *btnCustomer;
     QPushButton *btnPiutang;
-    QPushButton *btnKeluar; // the base's close button under its own caption
 
-    db::Query QCustomer;
+    db::Query &QCustomer = m_rows;
 
 protected:
     // "Display" (F3): the receivable counted afresh, the list read again.
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int report, report::Data &data) const override;
 
 private:
     void fillKecamatan();
     void setDivisionTitles();
-    void printShown(int report);
 
-    int m_customerReport = 0;
-    int m_summaryReport = 0;
     QStringList m_customerColumns;
     QString m_divisi1 = QStringLiteral("xx");
     QString m_divisi2 = QStringLiteral("xx");
-    QString m_orderField = QStringLiteral("KodeCust");
-    bool m_descending = false;
 };
 
 // "Laporan Supplier".
-class TFPrintSupplier : public output::ReportForm {
+class TFPrintSupplier : public PartnerReport {
     Q_OBJECT
 public:
     explicit TFPrintSupplier(QWidget *parent = nullptr);
-    ~TFPrintSupplier() override;
 
     void FormShow() override;
 
-    // "F7 - &Supplier" (key F8) and "F8 - &Hutang" (key F9), displayed first
-    // when nothing is shown.
-    void btnSupplierClick();
-    void btnHutangClick();
+    // "F7 - &Supplier" (key F8) and "F8 - &Hutang" (key F9) print the supplier
+    // list and the payables summary (printList(), printSummary()).
     void pickSupplier();
     bool checkKodeSupp();
 
     SupplierReportFilter filter() const;
-    void orderBy(const QString &field);
-
-    static report::Layout supplierLayout();
-    static report::Layout summaryLayout();
 
     QLineEdit *dbKodeSupp;
     QPushButton *btnKodeSupp;
@@ -183,25 +220,13 @@ public:
     QCheckBox *cbHutang;
     QCheckBox *cbAktif;
     QLineEdit *edCari;
-    ui::DbGrid *Grid;
     QPushButton *btnSupplier;
     QPushButton *btnHutang;
-    QPushButton *btnKeluar; // the base's close button under its own caption
 
-    db::Query QSupplier;
+    db::Query &QSupplier = m_rows;
 
 protected:
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int report, report::Data &data) const override;
-
-private:
-    void printShown(int report);
-
-    int m_supplierReport = 0;
-    int m_summaryReport = 0;
-    QString m_orderField = QStringLiteral("KodeSupp");
-    bool m_descending = false;
 };
 
 } // namespace masterdata

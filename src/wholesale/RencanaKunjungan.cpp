@@ -1,8 +1,10 @@
 #include "wholesale/RencanaKunjungan.h"
 
 #include "app/Dmodul.h"
+#include "masterdata/MasterCustomer.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -38,23 +40,27 @@ QString visitPlanQuestion(const QString &oldSales, const QString &oldHari, const
 
 void saveVisitPlan(db::Connection &connection, db::MemTable &rows, const std::vector<int> &changed)
 {
-    db::Transaction t(connection);
-    db::Query q(connection,
-                u"INSERT INTO tr_rks_sales (UID, KodeSales, NamaSales, Hari, KodeCust, Aktif, KodeSalesCust)"
-                " VALUES (:UID, :KodeSales, :NamaSales, :Hari, :KodeCust, 'Ya', CONCAT(:KodeSales, '-', :KodeCust))"
-                " ON DUPLICATE KEY UPDATE Hari = :Hari, KodeSales = :KodeSales"_s);
+    // A customer has one plan row (its code is unique): the insert of a
+    // customer that has one changes only its day and salesman.
     const auto cell = [&rows](int row, const QString &field) {
-        const QVariant v = rows.cell(row, rows.fieldIndex(field));
+        const int i = rows.fieldIndex(field);
+        const QVariant v = i < 0 ? QVariant() : rows.cell(row, i);
         return v.isNull() || v.toString().isEmpty() ? QVariant() : v;
     };
-    for (int row : changed) {
-        q.bind(u"UID"_s, cell(row, u"UID"_s));
-        q.bind(u"KodeSales"_s, cell(row, u"KodeSales"_s));
-        q.bind(u"NamaSales"_s, cell(row, u"NamaSales"_s));
-        q.bind(u"Hari"_s, cell(row, u"Hari"_s));
-        q.bind(u"KodeCust"_s, cell(row, u"KodeCust"_s));
-        q.exec();
-    }
+    std::vector<db::Table::ValueOf> values;
+    for (int row : changed)
+        values.push_back([cell, row](const db::Column &c) -> QVariant {
+            if (c.name == u"Aktif")
+                return u"Ya"_s;
+            if (c.name == u"KodeSalesCust") {
+                const QVariant sales = cell(row, u"KodeSales"_s), cust = cell(row, u"KodeCust"_s);
+                return sales.isNull() || cust.isNull() ? QVariant() : QVariant(sales.toString() + u'-' + cust.toString());
+            }
+            return cell(row, c.name);
+        });
+    db::Transaction t(connection);
+    for (const QString &sql : masterdata::RksSales().upsertSql(connection, values, {u"Hari"_s, u"KodeSales"_s}, 0))
+        db::Query(connection).exec(sql);
     t.commit();
 }
 

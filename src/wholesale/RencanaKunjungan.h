@@ -28,9 +28,10 @@ namespace wholesale {
 QString visitPlanQuestion(const QString &oldSales, const QString &oldHari, const QString &sales, const QString &hari,
                           const QString &namaCust);
 
-// Writes the changed plan rows (fields UID, KodeSales, NamaSales, Hari,
-// KodeCust of `rows`, the rows listed in `changed`) in one transaction: a new
-// row for a customer without one, else only its day and salesman change.
+// Writes the changed plan rows (fields KodeSales, NamaSales, Hari,
+// KodeCust of `rows`, the rows listed in `changed`) in one transaction and
+// one statement: a new row for a customer without one, else only its day and
+// salesman change.
 void saveVisitPlan(db::Connection &connection, db::MemTable &rows, const std::vector<int> &changed);
 
 class TfRKS : public ui::MdiForm {

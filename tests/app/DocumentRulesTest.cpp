@@ -99,13 +99,9 @@ QStringList wholeRowWrites(const QString &text, const QHash<QString, int> &descr
 // Files whose rows still go out as statement texts of their own; each one
 // leaves this list when its document is written through its descriptions.
 const QStringList kWrittenByHand{
-    u"admin/User.cpp"_s,
     u"app/Approval.cpp"_s,
-    u"inventory/SaldoAwal.cpp"_s,
-    u"masterdata/ItemModel.cpp"_s,
     u"purchasing/PurchaseScript.cpp"_s,
     u"purchasing/TransBeli.cpp"_s,
-    u"wholesale/RencanaKunjungan.cpp"_s,
 };
 
 TEST(DocumentRules, DescribedTablesAreWrittenThroughTheirDescriptions)

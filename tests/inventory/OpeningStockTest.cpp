@@ -170,6 +170,21 @@ CALL StockAfter('Koreksi', 'KS1');)"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM userlog WHERE log = 'Opname Awal (KodeBrg=A1, KodeGd=GD)'"_s), u"1"_s);
 }
 
+TEST_F(OpeningStockTest, AStockTakeStoresTheCountInTheUnitUnroundedWithOrWithoutAnOpeningRow)
+{
+    // 19 pieces counted, kept in boxes of 12: 1.58333.. boxes, which must
+    // multiply back to the 19 counted whether the item had a row or not.
+    for (const bool hadRow : {false, true}) {
+        SCOPED_TRACE(hadRow ? "existing row" : "new row");
+        branch->exec(u"DELETE FROM tb_saldoawal"_s);
+        if (hadRow)
+            saveOpening(conn(), row(u"A1"_s, 1, 0, 4000));
+        saveStockTake(conn(), row(u"A1"_s, 12, 0, 4000), 19, QDate(2025, 3, 25));
+        EXPECT_EQ(value(u"SELECT CAST(ROUND(SaldoAwal * Konv, 6) AS DOUBLE) FROM tb_saldoawal WHERE KodeBrg = 'A1'"_s),
+                  u"19"_s);
+    }
+}
+
 TEST_F(OpeningStockTest, ClosedPeriodRefusesTheStockTakeButNotTheOpeningStock)
 {
     branch->exec(u"INSERT INTO tm_posting (TglPosting, Aktif) VALUES ('2025-03-31', 'Ya')"_s);
