@@ -439,6 +439,19 @@ void PaymentForm::openPayment(const QString &number, bool ask)
     showTotals();
 }
 
+PaymentPartner PaymentForm::partnerByCode(const QString &code)
+{
+    db::Query q(connection(), u"SELECT %1, %2, Alamat, Kota FROM %3 WHERE %1=:Kode%4"_s.arg(
+                                  m_side.partnerField, m_side.partnerName, m_side.partnerTable,
+                                  m_form.activePartnersOnly ? u" AND Aktif = 'Y'"_s : QString()));
+    q.bind(u"Kode"_s, code);
+    q.open();
+    if (q.isEmpty())
+        return {};
+    return {q.field(m_side.partnerField).asString(), q.field(m_side.partnerName).asString(),
+            q.field(u"Alamat"_s).asString(), q.field(u"Kota"_s).asString()};
+}
+
 void PaymentForm::takePartner(const PaymentPartner &p)
 {
     m_partnerCode = p.code;
