@@ -16,26 +16,27 @@ const QString kUnequalFloors = u"Jumlah Nota Pembelian Dengan Pembayaran Harus S
 
 // Only the columns the form writes: the others take their defaults when the
 // rows are rewritten.
-const db::RecordTable<trade::PaymentHeader> &BayarBeliM()
+using trade::PaymentAllocation;
+using trade::PaymentHeader;
+using trade::PaymentMeans;
+
+const db::RecordTable<PaymentHeader> &BayarBeliM()
 {
-    static const db::RecordTable<trade::PaymentHeader> t(u"tr_bayarbeli_m"_s,
-                                                         trade::paymentHeaderColumns(supplierPayment(), {}, {}));
+    static const db::RecordTable<PaymentHeader> t(u"tr_bayarbeli_m"_s, trade::paymentHeaderColumns(supplierPayment(), {}, {}));
     return t;
 }
 VELMORA_TABLE(BayarBeliM);
 
-const db::RecordTable<trade::PaymentAllocation> &ScrBayarBeli()
+const db::RecordTable<PaymentAllocation> &ScrBayarBeli()
 {
-    static const db::RecordTable<trade::PaymentAllocation> t(u"tr_scrbayarbeli"_s,
-                                                             trade::paymentAllocationColumns(supplierPayment(), {}));
+    static const db::RecordTable<PaymentAllocation> t(u"tr_scrbayarbeli"_s, trade::paymentAllocationColumns(supplierPayment(), {}));
     return t;
 }
 VELMORA_TABLE(ScrBayarBeli);
 
-const db::RecordTable<trade::PaymentMeans> &BayarBeliD()
+const db::RecordTable<PaymentMeans> &BayarBeliD()
 {
-    static const db::RecordTable<trade::PaymentMeans> t(u"tr_bayarbeli_d"_s,
-                                                        trade::paymentMeansColumns(supplierPayment(), {}));
+    static const db::RecordTable<PaymentMeans> t(u"tr_bayarbeli_d"_s, trade::paymentMeansColumns(supplierPayment(), {}));
     return t;
 }
 VELMORA_TABLE(BayarBeliD);

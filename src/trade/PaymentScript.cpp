@@ -107,26 +107,23 @@ constexpr PaymentColumns kCustomerColumns{.uid = true, .account = true};
 
 const db::RecordTable<PaymentHeader> &BayarJualM()
 {
-    static const db::RecordTable<PaymentHeader> t(
-        u"tr_bayarjual_m"_s, paymentHeaderColumns(customerPayment(), kCustomerColumns, {
-            {u"PlafonLimitTransaksi"_s, &PaymentHeader::PlafonLimitTransaksi},
-        }));
+    static const db::RecordTable<PaymentHeader> t(u"tr_bayarjual_m"_s, paymentHeaderColumns(customerPayment(), kCustomerColumns, {
+        {u"PlafonLimitTransaksi"_s, &PaymentHeader::PlafonLimitTransaksi},
+    }));
     return t;
 }
 VELMORA_TABLE(BayarJualM);
 
 const db::RecordTable<PaymentAllocation> &ScrBayarJual()
 {
-    static const db::RecordTable<PaymentAllocation> t(u"tr_scrbayarjual"_s,
-                                                      paymentAllocationColumns(customerPayment(), kCustomerColumns));
+    static const db::RecordTable<PaymentAllocation> t(u"tr_scrbayarjual"_s, paymentAllocationColumns(customerPayment(), kCustomerColumns));
     return t;
 }
 VELMORA_TABLE(ScrBayarJual);
 
 const db::RecordTable<PaymentMeans> &BayarJualD()
 {
-    static const db::RecordTable<PaymentMeans> t(u"tr_bayarjual_d"_s,
-                                                 paymentMeansColumns(customerPayment(), kCustomerColumns));
+    static const db::RecordTable<PaymentMeans> t(u"tr_bayarjual_d"_s, paymentMeansColumns(customerPayment(), kCustomerColumns));
     return t;
 }
 VELMORA_TABLE(BayarJualD);

@@ -34,15 +34,45 @@ namespace app {
 class DocumentScript;
 struct ScriptEnvironment;
 } // namespace app
-namespace db {
-class Connection;
-} // namespace db
-
 namespace trade {
 
-struct PaymentHeader;
-struct PaymentAllocation;
-struct PaymentMeans;
+// A payment's rows, their members named as the customer side's columns. A
+// member that may hold nothing (a column the form never set, or one it
+// carries as read) is written NULL when it holds nothing. Every member has
+// its default, so that a row names only what it sets ({.NoJual = n}).
+struct PaymentHeader {
+    std::optional<QString> UID{};
+    QString NoBayarJ{};
+    QDateTime TglBayarJ{};
+    QString KodeCust{};
+    std::optional<QString> Keterangan{};
+    std::optional<QDateTime> TglBatal{};
+    std::optional<QString> NOiDJurnal{}, NoIDJurnalB{};
+    std::optional<db::Currency> PlafonLimitTransaksi{};
+};
+
+// A document the payment settles, and how much of it.
+struct PaymentAllocation {
+    std::optional<QString> UID{};
+    int ItemSBayarJ = 0;
+    std::optional<QString> TransJual{};
+    QString NoJual{};
+    std::optional<db::Currency> Nilai{};
+    QString Valas{};
+    db::Currency ExRate{};
+};
+
+// A means the payment was made with (cash, a transfer, a giro).
+struct PaymentMeans {
+    std::optional<QString> UID{};
+    int ItemDBayarJ = 0;
+    std::optional<QString> KodeByr{}, KodeRek{}, NoBG{}, Bank{}, Trans{}, NoBukti{};
+    std::optional<QDateTime> TglJT{};
+    std::optional<db::Currency> Nilai{};
+    QString Valas{};
+    db::Currency ExRate{};
+    std::optional<QDateTime> TglLunas{};
+};
 
 struct PaymentSide {
     QString headerTable;      // "tr_bayarjual_m"
@@ -89,44 +119,6 @@ struct PaymentSide {
     bool scriptChecks = true;
     // The audit row's partner label: ", Cust: ".
     QString partnerLabel = QStringLiteral("Cust");
-};
-
-// A payment's rows, their members named as the customer side's columns. A
-// member that may hold nothing (a column the form never set, or one it
-// carries as read) is written NULL when it holds nothing. Every member has
-// its default, so that a row names only what it sets ({.NoJual = n}).
-struct PaymentHeader {
-    std::optional<QString> UID{};
-    QString NoBayarJ{};
-    QDateTime TglBayarJ{};
-    QString KodeCust{};
-    std::optional<QString> Keterangan{};
-    std::optional<QDateTime> TglBatal{};
-    std::optional<QString> NOiDJurnal{}, NoIDJurnalB{};
-    std::optional<db::Currency> PlafonLimitTransaksi{};
-};
-
-// A document the payment settles, and how much of it.
-struct PaymentAllocation {
-    std::optional<QString> UID{};
-    int ItemSBayarJ = 0;
-    std::optional<QString> TransJual{};
-    QString NoJual{};
-    std::optional<db::Currency> Nilai{};
-    QString Valas{};
-    db::Currency ExRate{};
-};
-
-// A means the payment was made with (cash, a transfer, a giro).
-struct PaymentMeans {
-    std::optional<QString> UID{};
-    int ItemDBayarJ = 0;
-    std::optional<QString> KodeByr{}, KodeRek{}, NoBG{}, Bank{}, Trans{}, NoBukti{};
-    std::optional<QDateTime> TglJT{};
-    std::optional<db::Currency> Nilai{};
-    QString Valas{};
-    db::Currency ExRate{};
-    std::optional<QDateTime> TglLunas{};
 };
 
 // A side's payment columns under its names. `uid`: the side's tables begin
