@@ -100,10 +100,8 @@ QStringList wholeRowWrites(const QString &text, const QHash<QString, int> &descr
 // leaves this list when its document is written through its descriptions.
 const QStringList kWrittenByHand{
     u"admin/User.cpp"_s,
-    u"app/Approval.cpp"_s,
     u"inventory/SaldoAwal.cpp"_s,
     u"masterdata/ItemModel.cpp"_s,
-    u"purchasing/PurchaseScript.cpp"_s,
     u"purchasing/TransBeli.cpp"_s,
     u"wholesale/RencanaKunjungan.cpp"_s,
 };
