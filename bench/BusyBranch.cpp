@@ -100,10 +100,9 @@ QString savePayment(db::Connection &c, const app::ScriptEnvironment &env, const 
     const trade::PaymentSide &side = trade::customerPayment();
     const QString number = trade::drawPaymentNumber(c, side, u"YJ"_s, today());
     trade::PaymentDocument doc;
-    doc.header = {{u"TglBayarJ"_s, QDateTime(today(), QTime(0, 0))}, {u"KodeCust"_s, customer}};
-    doc.allocations.push_back({{u"TransJual"_s, u"JT"_s}, {u"NoJual"_s, invoice},
-                               {u"Nilai"_s, QVariant::fromValue(rp(1000))}});
-    doc.means.push_back({{u"KodeByr"_s, u"TUNAI"_s}, {u"Nilai"_s, QVariant::fromValue(rp(1000))}});
+    doc.header = {.TglBayarJ = QDateTime(today(), QTime(0, 0)), .KodeCust = customer};
+    doc.allocations.push_back({.TransJual = u"JT"_s, .NoJual = invoice, .Nilai = rp(1000)});
+    doc.means.push_back({.KodeByr = u"TUNAI"_s, .Nilai = rp(1000)});
     app::DocumentScript script(c, side.saveDebugFile, env);
     trade::buildPaymentSave(script, side, doc, number, today(), false, rp(1000));
     script.run(app::DocumentScript::Opening::LoneCommit);

@@ -368,10 +368,9 @@ QString Desk::supplierPayment()
     const trade::PaymentSide &side = purchasing::supplierPayment();
     const QString number = trade::drawPaymentNumber(c, side, u"YB"_s, today());
     trade::PaymentDocument doc;
-    doc.header = {{u"TglBayarB"_s, QDateTime(today(), QTime(0, 0))}, {u"KodeSupp"_s, purchaseGoods.supplier}};
-    doc.allocations.push_back({{u"TransBeli"_s, u"BT"_s}, {u"NoBeli"_s, purchase},
-                               {u"Nilai"_s, QVariant::fromValue(rp(1000))}});
-    doc.means.push_back({{u"KodeByr"_s, u"TUNAI"_s}, {u"Nilai"_s, QVariant::fromValue(rp(1000))}});
+    doc.header = {.TglBayarJ = QDateTime(today(), QTime(0, 0)), .KodeCust = purchaseGoods.supplier};
+    doc.allocations.push_back({.TransJual = u"BT"_s, .NoJual = purchase, .Nilai = rp(1000)});
+    doc.means.push_back({.KodeByr = u"TUNAI"_s, .Nilai = rp(1000)});
     app::DocumentScript script(c, side.saveDebugFile, env);
     trade::buildPaymentSave(script, side, doc, number, today(), false, rp(1000));
     script.run(app::DocumentScript::Opening::LoneCommit);

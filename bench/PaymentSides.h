@@ -73,13 +73,11 @@ public:
     {
         const auto program = [&] {
             trade::PaymentDocument doc;
-            doc.header = {{m_side.dateField, QDateTime(QDate(2025, 6, 1), QTime(0, 0))}, {m_side.partnerField, m_partner}};
+            doc.header = {.TglBayarJ = QDateTime(QDate(2025, 6, 1), QTime(0, 0)), .KodeCust = m_partner};
             for (int i = 1; i <= kDocuments; ++i)
-                doc.allocations.push_back({{m_side.documentCode, m_code},
-                                           {m_side.documentNumber, m_numberOf(i)},
-                                           {QStringLiteral("Nilai"), QVariant::fromValue(db::Currency::fromInteger(1000))}});
-            doc.means.push_back({{QStringLiteral("KodeByr"), QStringLiteral("TUNAI")},
-                                 {QStringLiteral("Nilai"), QVariant::fromValue(db::Currency::fromInteger(100000))}});
+                doc.allocations.push_back(
+                    {.TransJual = m_code, .NoJual = m_numberOf(i), .Nilai = db::Currency::fromInteger(1000)});
+            doc.means.push_back({.KodeByr = QStringLiteral("TUNAI"), .Nilai = db::Currency::fromInteger(100000)});
             app::DocumentScript script(m_c, QStringLiteral("bench_bayar.sql"), m_env);
             QStringList now;
             script.setSentHook([&](const QString &text) { now << text; });

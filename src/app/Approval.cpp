@@ -119,15 +119,15 @@ bool TApproval::FindOpenRequest()
 
 QString TApproval::insertSql() const
 {
-    const db::Connection &c = *m_connection;
     const TTransaction &t = m_transaction;
-    const QString value = CurrToStrDot(t.NilaiJual);
-    QStringList columns, values;
-    auto add = [&](const QString &column, const QString &literal) {
+    const QVariant value = QVariant::fromValue(t.NilaiJual);
+    QStringList columns;
+    QVariantMap values;
+    auto add = [&](const QString &column, const QVariant &v) {
         columns << column;
-        values << literal;
+        values.insert(column, v);
     };
-    auto text = [&](const QString &column, const QString &v) { add(column, c.quote(v)); };
+    auto text = [&](const QString &column, const QString &v) { add(column, v); };
     auto privileges = [&] {
         for (const char *column : kInsertPrivilegeColumns)
             text(QString::fromLatin1(column),
@@ -185,14 +185,17 @@ QString TApproval::insertSql() const
     case TApprovalType::atJualTunai:
         text(u"KodeCust"_s, t.KodeCust);
         text(u"NamaCust"_s, t.NamaCust);
-        add(u"NilaiJual"_s, u"0"_s);
+        add(u"NilaiJual"_s, QVariant::fromValue(db::Currency()));
         text(u"UserIDKasir"_s, m_userIdKasir);
         text(u"IP"_s, m_ip);
         text(u"JenisTrans"_s, m_code);
         break;
     }
-    return u"INSERT IGNORE INTO tr_approval("_s + columns.join(u", "_s) + u") VALUES ("_s + values.join(u", "_s)
-           + u");"_s;
+    // The status and the time raised are the table's defaults.
+    return approvalTable().insertColumnsSql(*m_connection,
+                                            db::Table::withValues([](const db::Column &) { return QVariant(); }, values),
+                                            columns, db::Table::OnDuplicate::Ignore)
+           + u';';
 }
 
 TApproval::SendResult TApproval::SendRequest()

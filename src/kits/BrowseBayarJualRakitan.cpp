@@ -50,44 +50,31 @@ void saleConditions(output::ReportConditions &c, const trade::PaymentReportFilte
 
 } // namespace
 
+// The wholesale payment report on the kit sales' tables: their settled
+// documents have no lines to take a warehouse from, and a means row counts at
+// its rate.
 const trade::PaymentReportSide &kitPaymentReport()
 {
-    static const trade::PaymentReportSide s{
-        .objectName = u"FBrowseBayarJualRakitan"_s,
-        .caption = u"Laporan Pembayaran Penjualan Rakitan"_s,
-        .header = u"tr_bayarjualrakitan_m"_s,
-        .number = u"NoBayarJ"_s,
-        .date = u"TglBayarJ"_s,
-        .partner = u"KodeCust"_s,
-        .partnerTable = u"tm_customer"_s,
-        .partnerName = u"NamaCust"_s,
-        .partnerMutasi = {},
-        .settled = u"tr_scrbayarjualrakitan"_s,
-        .settledItem = u"ItemsBayarJ"_s,
-        .docCode = u"TransJual"_s,
-        .docNumber = u"NoJual"_s,
-        .docTable = u"tr_jualrakitan_m"_s,
-        .docDate = u"TglJual"_s,
-        .docLines = {},
-        .docLineItem = {},
-        .means = u"tr_bayarjualrakitan_d"_s,
-        .meansItem = u"ItemDBayarJ"_s,
-        .trans = u"JK"_s,
-        .partnerField = u"dbCustomer"_s,
-        .partnerCaption = u"Customer"_s,
-        .documentField = u"dbNojual"_s,
-        .documentCaption = u"Nomor Jual"_s,
-        .templateId = 0,
-        .templateSubgroup = {},
-        .layout = u"LapBayarJualRakitanPembayaran"_s,
-        .kindGroup = u"Kode Bayar Jual"_s,
-        .invoiceFacts = false,
-        .proofNumber = false,
-        .settledFollowsMeans = false,
-        .meansAtRate = true,
-        .mutasiFilter = false,
-        .pajakLock = false,
-    };
+    static const trade::PaymentReportSide s = [] {
+        trade::PaymentReportSide k = trade::customerPaymentReport();
+        k.objectName = u"FBrowseBayarJualRakitan"_s;
+        k.caption = u"Laporan Pembayaran Penjualan Rakitan"_s;
+        k.header = u"tr_bayarjualrakitan_m"_s;
+        k.partnerMutasi = {};
+        k.settled = u"tr_scrbayarjualrakitan"_s;
+        k.settledItem = u"ItemsBayarJ"_s;
+        k.docTable = u"tr_jualrakitan_m"_s;
+        k.docLines = {};
+        k.docLineItem = {};
+        k.means = u"tr_bayarjualrakitan_d"_s;
+        k.trans = u"JK"_s;
+        k.layout = u"LapBayarJualRakitanPembayaran"_s;
+        k.invoiceFacts = false;
+        k.meansAtRate = true;
+        k.mutasiFilter = false;
+        k.pajakLock = false;
+        return k;
+    }();
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "purchasing/PurchaseScript.h"
 
+#include "app/Approval.h"
 #include "app/MainFields.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -248,11 +249,14 @@ bool raiseEditRequest(db::Connection &connection, const QString &NoBeli, const Q
     q.open();
     if (q.field(u"n"_s).asInteger() > 0)
         return false;
-    db::Query ins(connection, u"INSERT IGNORE INTO tr_approval (UID, NoTransaksi, UserIDKasir, JenisTrans) "
-                              "VALUES (UUID(), :n, :u, 'BE')"_s);
-    ins.bind(u"n"_s, NoBeli);
-    ins.bind(u"u"_s, UserId);
-    ins.exec();
+    // The status, the time raised and the value are the table's defaults.
+    const db::Table &approvals = app::approvalTable();
+    connection.exec(approvals.insertColumnsSql(
+        connection,
+        db::Table::withValues([](const db::Column &) { return QVariant(); },
+                              {{u"NoTransaksi"_s, NoBeli}, {u"UserIDKasir"_s, UserId}, {u"JenisTrans"_s, u"BE"_s}}),
+        {u"UID"_s, u"NoTransaksi"_s, u"UserIDKasir"_s, u"JenisTrans"_s}, db::Table::OnDuplicate::Ignore,
+        {{u"UID"_s, u"UUID()"_s}}));
     return true;
 }
 

@@ -16,58 +16,27 @@ const QString kUnequalFloors = u"Jumlah Nota Pembelian Dengan Pembayaran Harus S
 
 // Only the columns the form writes: the others take their defaults when the
 // rows are rewritten.
-const db::Table &BayarBeliM()
+using trade::PaymentAllocation;
+using trade::PaymentHeader;
+using trade::PaymentMeans;
+
+const db::RecordTable<PaymentHeader> &BayarBeliM()
 {
-    using db::Column;
-    using db::FieldType;
-    static const db::Table t(u"tr_bayarbeli_m"_s, {
-        {u"NoBayarB"_s, FieldType::String, 11, Column::Key},
-        {u"TglBayarB"_s, FieldType::DateTime},
-        {u"KodeSupp"_s, FieldType::String, 10},
-        {u"Keterangan"_s, FieldType::String, 200},
-        {u"TglBatal"_s, FieldType::DateTime},
-        {u"NOiDJurnal"_s, FieldType::String, 10},
-        {u"NoIDJurnalB"_s, FieldType::String, 10},
-    });
+    static const db::RecordTable<PaymentHeader> t(u"tr_bayarbeli_m"_s, trade::paymentHeaderColumns(supplierPayment(), {}, {}));
     return t;
 }
 VELMORA_TABLE(BayarBeliM);
 
-const db::Table &ScrBayarBeli()
+const db::RecordTable<PaymentAllocation> &ScrBayarBeli()
 {
-    using db::Column;
-    using db::FieldType;
-    static const db::Table t(u"tr_scrbayarbeli"_s, {
-        {u"NoBayarB"_s, FieldType::String, 11, Column::Key},
-        {u"ItemSBayarB"_s, FieldType::Integer, 0, Column::Key},
-        {u"TransBeli"_s, FieldType::String, 2},
-        {u"NoBeli"_s, FieldType::String, 11},
-        {u"Nilai"_s, FieldType::Currency},
-        {u"Valas"_s, FieldType::String, 10},
-        {u"ExRate"_s, FieldType::Currency},
-    });
+    static const db::RecordTable<PaymentAllocation> t(u"tr_scrbayarbeli"_s, trade::paymentAllocationColumns(supplierPayment(), {}));
     return t;
 }
 VELMORA_TABLE(ScrBayarBeli);
 
-const db::Table &BayarBeliD()
+const db::RecordTable<PaymentMeans> &BayarBeliD()
 {
-    using db::Column;
-    using db::FieldType;
-    static const db::Table t(u"tr_bayarbeli_d"_s, {
-        {u"NoBayarB"_s, FieldType::String, 11, Column::Key},
-        {u"ItemDBayarB"_s, FieldType::Integer, 0, Column::Key},
-        {u"KodeByr"_s, FieldType::String, 10},
-        {u"NoBG"_s, FieldType::String, 20},
-        {u"Bank"_s, FieldType::String, 20},
-        {u"Trans"_s, FieldType::String, 2},
-        {u"NoBukti"_s, FieldType::String, 11},
-        {u"TglJT"_s, FieldType::DateTime},
-        {u"Nilai"_s, FieldType::Currency},
-        {u"Valas"_s, FieldType::String, 10},
-        {u"ExRate"_s, FieldType::Currency},
-        {u"TglLunas"_s, FieldType::DateTime},
-    });
+    static const db::RecordTable<PaymentMeans> t(u"tr_bayarbeli_d"_s, trade::paymentMeansColumns(supplierPayment(), {}));
     return t;
 }
 VELMORA_TABLE(BayarBeliD);

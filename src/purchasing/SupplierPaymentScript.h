@@ -10,9 +10,9 @@
 namespace purchasing {
 
 const trade::PaymentSide &supplierPayment();
-const db::Table &BayarBeliM();
-const db::Table &ScrBayarBeli();
-const db::Table &BayarBeliD();
+const db::RecordTable<trade::PaymentHeader> &BayarBeliM();
+const db::RecordTable<trade::PaymentAllocation> &ScrBayarBeli();
+const db::RecordTable<trade::PaymentMeans> &BayarBeliD();
 
 using trade::equalFloors;
 extern const QString kUnequalFloors; // "Jumlah Nota Pembelian Dengan Pembayaran Harus Sama ..!"

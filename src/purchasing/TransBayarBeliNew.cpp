@@ -4,7 +4,6 @@
 #include "app/MainFields.h"
 #include "masterdata/ListSupplier.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Query.h"
 #include "purchasing/ListBayarB.h"
 #include "purchasing/ListPembelian.h"
 #include "purchasing/SupplierPaymentScript.h"
@@ -34,6 +33,7 @@ const trade::PaymentFormSide &supplierPaymentForm()
         .dateBox = u"dbTglBayarB"_s,
         .allocationGrid = u"GridScrBayarBeli"_s,
         .floorCheck = true,
+        .activePartnersOnly = true,
     };
     return form;
 }
@@ -50,19 +50,6 @@ trade::PaymentPartner TFTransBayarBeliNew::choosePartner()
     if (!list.Dipilih)
         return {};
     return {list.KodeSupp, list.NamaSupp, list.Alamat, list.Kota};
-}
-
-trade::PaymentPartner TFTransBayarBeliNew::partnerByCode(const QString &code)
-{
-    // As the list: active suppliers only.
-    db::Query q(connection(), u"SELECT KodeSupp, NamaSupp, Alamat, Kota FROM tm_supplier"
-                              u" WHERE KodeSupp=:Kode AND Aktif = 'Y'"_s);
-    q.bind(u"Kode"_s, code);
-    q.open();
-    if (q.isEmpty())
-        return {};
-    return {q.field(u"KodeSupp"_s).asString(), q.field(u"NamaSupp"_s).asString(), q.field(u"Alamat"_s).asString(),
-            q.field(u"Kota"_s).asString()};
 }
 
 QString TFTransBayarBeliNew::choosePayment()

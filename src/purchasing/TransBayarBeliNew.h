@@ -21,7 +21,6 @@ protected:
     QString choosePayment() override;
     ChosenDocument chooseDocument(const QString &partner) override;
     QString documentRefusal(const QString &number) override;
-    trade::PaymentPartner partnerByCode(const QString &code) override;
 };
 
 } // namespace purchasing

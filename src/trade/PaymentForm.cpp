@@ -62,30 +62,6 @@ db::Currency currentMoney(const db::MemTable &table, const QString &field)
     return db::values::toCurrency(app::DocumentForm::current(table, field));
 }
 
-// The table's columns of the current row of a working set.
-QVariantMap rowOf(const db::MemTable &set, int row, const db::Table &table)
-{
-    QVariantMap values;
-    for (const db::Column &c : table.columns()) {
-        const int field = set.fieldIndex(c.name);
-        if (field >= 0)
-            values.insert(c.name, set.cell(row, field));
-    }
-    return values;
-}
-
-// The header as the form holds it: the record being edited, whose values
-// are not in the posted rows until it is posted.
-QVariantMap currentRowOf(db::MemTable &set, const db::Table &table)
-{
-    QVariantMap values;
-    for (const db::Column &c : table.columns()) {
-        if (set.fieldIndex(c.name) >= 0)
-            values.insert(c.name, set.field(c.name).value());
-    }
-    return values;
-}
-
 using app::workDate;
 
 } // namespace
@@ -112,7 +88,7 @@ PaymentForm::PaymentForm(const PaymentFormSide &formSide, QWidget *parent)
     for (const char *f : {"TotalScr", "TotalDetail", "Selisih"})
         QMaster.addField(QString::fromLatin1(f), FieldType::Currency);
     for (db::MemTable *set : {&QScr, &QDetail}) {
-        const db::Table &table = set == &QScr ? m_side.allocations() : m_side.means();
+        const db::Table &table = set == &QScr ? static_cast<const db::Table &>(m_side.allocations()) : m_side.means();
         for (const db::Column &c : table.columns())
             set->addField(c.name, c.name == u"TglJT" ? FieldType::Date : c.type);
         if (set == &QScr)
@@ -453,6 +429,19 @@ void PaymentForm::openPayment(const QString &number, bool ask)
     showTotals();
 }
 
+PaymentPartner PaymentForm::partnerByCode(const QString &code)
+{
+    db::Query q(connection(), u"SELECT %1, %2, Alamat, Kota FROM %3 WHERE %1=:Kode%4"_s.arg(
+                                  m_side.partnerField, m_side.partnerName, m_side.partnerTable,
+                                  m_form.activePartnersOnly ? u" AND Aktif = 'Y'"_s : QString()));
+    q.bind(u"Kode"_s, code);
+    q.open();
+    if (q.isEmpty())
+        return {};
+    return {q.field(m_side.partnerField).asString(), q.field(m_side.partnerName).asString(),
+            q.field(u"Alamat"_s).asString(), q.field(u"Kota"_s).asString()};
+}
+
 void PaymentForm::takePartner(const PaymentPartner &p)
 {
     m_partnerCode = p.code;
@@ -576,12 +565,10 @@ void PaymentForm::dropBlankAllocations()
 trade::PaymentDocument PaymentForm::document()
 {
     trade::PaymentDocument doc;
-    doc.header = currentRowOf(QMaster, m_side.header());
-    doc.header[m_side.dateField] = QDateTime(QMaster.field(m_side.dateField).asDate(), QTime(0, 0));
-    for (int r = 0; r < QScr.recordCount(); ++r)
-        doc.allocations.push_back(rowOf(QScr, r, m_side.allocations()));
-    for (int r = 0; r < QDetail.recordCount(); ++r)
-        doc.means.push_back(rowOf(QDetail, r, m_side.means()));
+    doc.header = m_side.header().read(QMaster);
+    doc.header.TglBayarJ = QDateTime(QMaster.field(m_side.dateField).asDate(), QTime(0, 0));
+    doc.allocations = m_side.allocations().readAll(QScr);
+    doc.means = m_side.means().readAll(QDetail);
     return doc;
 }
 
@@ -632,7 +619,7 @@ void PaymentForm::btnSimpanClick()
         number = m_drawn.take([&] { return trade::drawPaymentNumber(connection(), m_side, m_code, date); });
     }
     QMaster.field(m_side.numberField).setValue(number);
-    doc.header[m_side.numberField] = number;
+    doc.header.NoBayarJ = number;
     if (!showOutcome(trade::writePayment(connection(), app::ScriptEnvironment::current(), m_side, doc, number, date, edit,
                                          m_totals.TotalScr),
                      entries))

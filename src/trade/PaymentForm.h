@@ -49,6 +49,9 @@ struct PaymentFormSide {
     // amount (else the two-decimal difference must be zero), and a new
     // payment's question names the (empty) number box.
     bool floorCheck = false;
+    // A typed partner code finds only active partners (as the supplier list
+    // offers them); else any partner of the code.
+    bool activePartnersOnly = false;
 };
 
 // A partner as the partner list gives it.
@@ -115,9 +118,6 @@ protected:
     virtual QString documentRefusal(const QString &number);
     // The open amount an allocation line shows for a chosen document.
     virtual db::Currency documentOpenAmount(const QString &number, db::Currency listSisa);
-    // A partner typed into the box, as the list would give it (empty code:
-    // unknown, or not one the list offers).
-    virtual PaymentPartner partnerByCode(const QString &code) = 0;
 
 private:
     // After a new payment is stored: the same partner's next one.
@@ -127,6 +127,9 @@ private:
     void emptyPayment();
     void emptyLines();
     void takePartner(const PaymentPartner &partner);
+    // A partner typed into the box, as the list would give it (empty code:
+    // unknown, or not one the list offers).
+    PaymentPartner partnerByCode(const QString &code);
     void showTotals();
     void scrBeforePost();
     void scrAfterPost();

@@ -198,38 +198,60 @@ output::ReportConditions paymentStatement(const PaymentReportSide &s, const Paym
     return c;
 }
 
+namespace {
+
+// One of the two grids under a payment: its statement's head, the lines the
+// filter keeps, and the alias and line number its rows are ordered by.
+struct PaymentLines {
+    QString (*select)(const PaymentReportSide &s);
+    output::ReportConditions (*conditions)(const PaymentReportSide &s, const PaymentReportFilter &f,
+                                           const QString &suffix);
+    QString alias;
+    QString PaymentReportSide::*item;
+};
+
+const PaymentLines kSettledLines{&settledSelect, &settledLineConditions, u"s"_s, &PaymentReportSide::settledItem};
+const PaymentLines kMeansLines{&meansSelect, &meansLineConditions, u"d"_s, &PaymentReportSide::meansItem};
+
+// The lines of the payment bound as :<number>.
+output::ReportConditions linesOfPayment(const PaymentReportSide &s, const PaymentReportFilter &f, const PaymentLines &l)
+{
+    output::ReportConditions c = l.conditions(s, f, QString());
+    c.sql = l.select(s) + u" WHERE %1.%2 = :%2"_s.arg(l.alias, s.number) + c.sql + u" ORDER BY %1.%2"_s.arg(l.alias, s.*l.item);
+    return c;
+}
+
+// The lines of every payment the filter finds.
+output::ReportConditions linesOfPayments(const PaymentReportSide &s, const PaymentReportFilter &f, const PaymentLines &l)
+{
+    output::ReportConditions c = paymentStatement(s, f, s.number);
+    const output::ReportConditions lines = l.conditions(s, f, u"D"_s);
+    c.sql = l.select(s) + u" WHERE %1.%2 IN (SELECT %2 FROM ("_s.arg(l.alias, s.number) + c.sql + u") p)"_s + lines.sql
+        + u" ORDER BY %1.%2, %1.%3"_s.arg(l.alias, s.number, s.*l.item);
+    mergeValues(c, lines);
+    return c;
+}
+
+} // namespace
+
 output::ReportConditions settledStatement(const PaymentReportSide &s, const PaymentReportFilter &f)
 {
-    output::ReportConditions c = settledLineConditions(s, f, QString());
-    c.sql = settledSelect(s) + u" WHERE s.%1 = :%1"_s.arg(s.number) + c.sql + u" ORDER BY s."_s + s.settledItem;
-    return c;
+    return linesOfPayment(s, f, kSettledLines);
 }
 
 output::ReportConditions meansStatement(const PaymentReportSide &s, const PaymentReportFilter &f)
 {
-    output::ReportConditions c = meansLineConditions(s, f, QString());
-    c.sql = meansSelect(s) + u" WHERE d.%1 = :%1"_s.arg(s.number) + c.sql + u" ORDER BY d."_s + s.meansItem;
-    return c;
+    return linesOfPayment(s, f, kMeansLines);
 }
 
 output::ReportConditions allSettledStatement(const PaymentReportSide &s, const PaymentReportFilter &f)
 {
-    output::ReportConditions c = paymentStatement(s, f, s.number);
-    const output::ReportConditions lines = settledLineConditions(s, f, u"D"_s);
-    c.sql = settledSelect(s) + u" WHERE s.%1 IN (SELECT %1 FROM ("_s.arg(s.number) + c.sql + u") p)"_s + lines.sql
-        + u" ORDER BY s.%1, s.%2"_s.arg(s.number, s.settledItem);
-    mergeValues(c, lines);
-    return c;
+    return linesOfPayments(s, f, kSettledLines);
 }
 
 output::ReportConditions allMeansStatement(const PaymentReportSide &s, const PaymentReportFilter &f)
 {
-    output::ReportConditions c = paymentStatement(s, f, s.number);
-    const output::ReportConditions lines = meansLineConditions(s, f, u"D"_s);
-    c.sql = meansSelect(s) + u" WHERE d.%1 IN (SELECT %1 FROM ("_s.arg(s.number) + c.sql + u") p)"_s + lines.sql
-        + u" ORDER BY d.%1, d.%2"_s.arg(s.number, s.meansItem);
-    mergeValues(c, lines);
-    return c;
+    return linesOfPayments(s, f, kMeansLines);
 }
 
 output::ReportConditions customerPaymentStatement(const PaymentReportFilter &f, const QString &orderBy)

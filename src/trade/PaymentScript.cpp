@@ -17,73 +17,113 @@ namespace trade {
 namespace {
 
 // The documents a payment's allocations name, in their order.
-QStringList documentNumbers(const PaymentSide &side, const PaymentDocument &document)
+QStringList documentNumbers(const PaymentDocument &document)
 {
     QStringList numbers;
-    for (const QVariantMap &row : document.allocations)
-        numbers << row.value(side.documentNumber).toString();
+    for (const PaymentAllocation &row : document.allocations)
+        numbers << row.NoJual;
     return numbers;
 }
 
 } // namespace
 
-const db::Table &BayarJualM()
+std::vector<db::MappedColumn<PaymentHeader>> paymentHeaderColumns(const PaymentSide &s, PaymentColumns with,
+                                                                  const std::vector<db::MappedColumn<PaymentHeader>> &own)
+{
+    using db::Column;
+    using H = PaymentHeader;
+    std::vector<db::MappedColumn<H>> columns;
+    if (with.uid)
+        columns.push_back({u"UID"_s, &H::UID, 36});
+    columns.insert(columns.end(), {
+        {s.numberField, &H::NoBayarJ, 11, Column::Key},
+        {s.dateField, &H::TglBayarJ},
+        {s.partnerField, &H::KodeCust, 10},
+        {u"Keterangan"_s, &H::Keterangan, 200},
+        {u"TglBatal"_s, &H::TglBatal},
+        {u"NOiDJurnal"_s, &H::NOiDJurnal, 10},
+        {u"NoIDJurnalB"_s, &H::NoIDJurnalB, 10},
+    });
+    columns.insert(columns.end(), own.begin(), own.end());
+    return columns;
+}
+
+std::vector<db::MappedColumn<PaymentAllocation>> paymentAllocationColumns(const PaymentSide &s, PaymentColumns with)
 {
     using db::Column;
     using db::FieldType;
-    static const db::Table t(u"tr_bayarjual_m"_s, {
-        {u"UID"_s, FieldType::String, 36},
-        {u"NoBayarJ"_s, FieldType::String, 11, Column::Key},
-        {u"TglBayarJ"_s, FieldType::DateTime},
-        {u"KodeCust"_s, FieldType::String, 10},
-        {u"Keterangan"_s, FieldType::String, 200},
-        {u"TglBatal"_s, FieldType::DateTime},
-        {u"NOiDJurnal"_s, FieldType::String, 10},
-        {u"NoIDJurnalB"_s, FieldType::String, 10},
-        {u"PlafonLimitTransaksi"_s, FieldType::Currency},
+    using A = PaymentAllocation;
+    std::vector<db::MappedColumn<A>> columns;
+    if (with.uid)
+        columns.push_back({u"UID"_s, &A::UID, 36});
+    columns.insert(columns.end(), {
+        // The payment's number, given beside the row.
+        {s.numberField, FieldType::String, 11, Column::Key},
+        {s.allocationItem, &A::ItemSBayarJ, 0, Column::Key},
+        {s.documentCode, &A::TransJual, 2},
+        {s.documentNumber, &A::NoJual, 11},
+        {u"Nilai"_s, &A::Nilai},
+        {u"Valas"_s, &A::Valas, 10},
+        {u"ExRate"_s, &A::ExRate},
     });
+    return columns;
+}
+
+std::vector<db::MappedColumn<PaymentMeans>> paymentMeansColumns(const PaymentSide &s, PaymentColumns with)
+{
+    using db::Column;
+    using db::FieldType;
+    using M = PaymentMeans;
+    std::vector<db::MappedColumn<M>> columns;
+    if (with.uid)
+        columns.push_back({u"UID"_s, &M::UID, 36});
+    columns.insert(columns.end(), {
+        // The payment's number, given beside the row.
+        {s.numberField, FieldType::String, 11, Column::Key},
+        {s.meansItem, &M::ItemDBayarJ, 0, Column::Key},
+        {u"KodeByr"_s, &M::KodeByr, 10},
+    });
+    if (with.account)
+        columns.push_back({u"KodeRek"_s, &M::KodeRek, 20});
+    columns.insert(columns.end(), {
+        {u"NoBG"_s, &M::NoBG, 20},
+        {u"Bank"_s, &M::Bank, 20},
+        {u"Trans"_s, &M::Trans, 2},
+        {u"NoBukti"_s, &M::NoBukti, 11},
+        {u"TglJT"_s, &M::TglJT},
+        {u"Nilai"_s, &M::Nilai},
+        {u"Valas"_s, &M::Valas, 10},
+        {u"ExRate"_s, &M::ExRate},
+        {u"TglLunas"_s, &M::TglLunas},
+    });
+    return columns;
+}
+
+namespace {
+
+constexpr PaymentColumns kCustomerColumns{.uid = true, .account = true};
+
+} // namespace
+
+const db::RecordTable<PaymentHeader> &BayarJualM()
+{
+    static const db::RecordTable<PaymentHeader> t(u"tr_bayarjual_m"_s, paymentHeaderColumns(customerPayment(), kCustomerColumns, {
+        {u"PlafonLimitTransaksi"_s, &PaymentHeader::PlafonLimitTransaksi},
+    }));
     return t;
 }
 VELMORA_TABLE(BayarJualM);
 
-const db::Table &ScrBayarJual()
+const db::RecordTable<PaymentAllocation> &ScrBayarJual()
 {
-    using db::Column;
-    using db::FieldType;
-    static const db::Table t(u"tr_scrbayarjual"_s, {
-        {u"UID"_s, FieldType::String, 36},
-        {u"NoBayarJ"_s, FieldType::String, 11, Column::Key},
-        {u"ItemSBayarJ"_s, FieldType::Integer, 0, Column::Key},
-        {u"TransJual"_s, FieldType::String, 2},
-        {u"NoJual"_s, FieldType::String, 11},
-        {u"Nilai"_s, FieldType::Currency},
-        {u"Valas"_s, FieldType::String, 10},
-        {u"ExRate"_s, FieldType::Currency},
-    });
+    static const db::RecordTable<PaymentAllocation> t(u"tr_scrbayarjual"_s, paymentAllocationColumns(customerPayment(), kCustomerColumns));
     return t;
 }
 VELMORA_TABLE(ScrBayarJual);
 
-const db::Table &BayarJualD()
+const db::RecordTable<PaymentMeans> &BayarJualD()
 {
-    using db::Column;
-    using db::FieldType;
-    static const db::Table t(u"tr_bayarjual_d"_s, {
-        {u"UID"_s, FieldType::String, 36},
-        {u"NoBayarJ"_s, FieldType::String, 11, Column::Key},
-        {u"ItemDBayarJ"_s, FieldType::Integer, 0, Column::Key},
-        {u"KodeByr"_s, FieldType::String, 10},
-        {u"KodeRek"_s, FieldType::String, 20},
-        {u"NoBG"_s, FieldType::String, 20},
-        {u"Bank"_s, FieldType::String, 20},
-        {u"Trans"_s, FieldType::String, 2},
-        {u"NoBukti"_s, FieldType::String, 11},
-        {u"TglJT"_s, FieldType::DateTime},
-        {u"Nilai"_s, FieldType::Currency},
-        {u"Valas"_s, FieldType::String, 10},
-        {u"ExRate"_s, FieldType::Currency},
-        {u"TglLunas"_s, FieldType::DateTime},
-    });
+    static const db::RecordTable<PaymentMeans> t(u"tr_bayarjual_d"_s, paymentMeansColumns(customerPayment(), kCustomerColumns));
     return t;
 }
 VELMORA_TABLE(BayarJualD);
@@ -247,27 +287,23 @@ void buildPaymentSave(app::DocumentScript &script, const PaymentSide &s, Payment
     db::Connection &c = script.connection();
     const QString n = script.text(number);
     const QString kind = script.text(s.kind);
-    doc.header[s.numberField] = number;
+    doc.header.NoBayarJ = number;
     int item = 0;
-    for (QVariantMap &row : doc.allocations) {
-        row[s.numberField] = number;
-        row[s.allocationItem] = ++item;
-        row[u"Valas"_s] = u"IDR"_s;
-        row[u"ExRate"_s] = 1;
+    for (PaymentAllocation &row : doc.allocations) {
+        row.ItemSBayarJ = ++item;
+        row.Valas = u"IDR"_s;
+        row.ExRate = db::Currency::fromInteger(1);
     }
     item = 0;
-    for (QVariantMap &row : doc.means) {
-        row[s.numberField] = number;
-        row[s.meansItem] = ++item;
-        row[u"Valas"_s] = u"IDR"_s;
-        row[u"ExRate"_s] = 1;
+    for (PaymentMeans &row : doc.means) {
+        row.ItemDBayarJ = ++item;
+        row.Valas = u"IDR"_s;
+        row.ExRate = db::Currency::fromInteger(1);
     }
-    const auto valuesOf = [](const QVariantMap &row) {
-        return [&row](const db::Column &col) { return row.value(col.name); };
-    };
+    const QVariantMap ofThisPayment{{s.numberField, number}};
 
     script.startTransaction();
-    script.lockShared(sharedRows(s, doc.header.value(s.partnerField).toString(), number));
+    script.lockShared(sharedRows(s, doc.header.KodeCust, number));
     script.cekTglPosting(date);
     // An edited payment may not leave a closed period either.
     if (editMode)
@@ -284,13 +320,13 @@ void buildPaymentSave(app::DocumentScript &script, const PaymentSide &s, Payment
         for (const QString &table : {s.allocationTable, s.meansTable, s.headerTable})
             script.add(u"DELETE FROM %1 WHERE %2=%3;"_s.arg(table, s.numberField, n));
     }
-    script.add(s.header().insertSql(c, valuesOf(doc.header)) + u";"_s);
+    script.add(s.header().insertSql(c, s.header().valuesOf(doc.header)) + u";"_s);
     // Each side's lines in one statement: a payment of many invoices would
     // otherwise spend most of its save parsing one INSERT per line.
-    const auto insertRows = [&](const db::Table &table, const std::vector<QVariantMap> &rows) {
+    const auto insertRows = [&](const auto &table, const auto &rows) {
         std::vector<db::Table::ValueOf> values;
-        for (const QVariantMap &row : rows)
-            values.push_back(valuesOf(row));
+        for (const auto &row : rows)
+            values.push_back(table.valuesOf(row, ofThisPayment));
         if (!values.empty())
             script.add(table.insertSql(c, values) + u";"_s);
     };
@@ -307,7 +343,7 @@ void buildPaymentSave(app::DocumentScript &script, const PaymentSide &s, Payment
     script.journal(s.journalWord, number);
     script.audit(u": Transaksi %1 %2, NoBayar: %3%4, Nilai: %5, %6: %7"_s.arg(
         editMode ? u"Edit"_s : u"Buat"_s, s.auditSaveWord, s.auditPrefix, number, totalScr.toDisplay(2), s.partnerLabel,
-        doc.header.value(s.partnerField).toString()));
+        doc.header.KodeCust));
 }
 
 void buildPaymentDelete(app::DocumentScript &script, const PaymentSide &s, const QString &number, const QDate &date)
@@ -340,7 +376,7 @@ app::DocumentSaveResult checkPaymentSave(const PaymentSide &side, const PaymentD
         r.field = side.meansTable;
         return r;
     }
-    if (const QString dup = duplicateDocumentMessage(side, documentNumbers(side, document)); !dup.isEmpty()) {
+    if (const QString dup = duplicateDocumentMessage(side, documentNumbers(document)); !dup.isEmpty()) {
         Result r = Result::invalid(dup, Result::Focus::None);
         r.asError = true;
         return r;
@@ -352,8 +388,8 @@ app::DocumentSaveResult writePayment(db::Connection &connection, const app::Scri
                                      const PaymentSide &side, const PaymentDocument &document, const QString &number,
                                      const QDate &date, bool editMode, db::Currency totalScr)
 {
-    if (const QString refusal = documentPartnerMessage(connection, side, documentNumbers(side, document),
-                                                       document.header.value(side.partnerField).toString());
+    if (const QString refusal = documentPartnerMessage(connection, side, documentNumbers(document),
+                                                       document.header.KodeCust);
         !refusal.isEmpty()) {
         app::DocumentSaveResult r = app::DocumentSaveResult::refused(refusal);
         r.asError = true;

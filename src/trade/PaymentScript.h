@@ -17,9 +17,11 @@
 
 #include "app/DocumentStore.h"
 #include "platform/db/Currency.h"
+#include "platform/db/Table.h"
 #include "trade/Settlement.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -32,12 +34,45 @@ namespace app {
 class DocumentScript;
 struct ScriptEnvironment;
 } // namespace app
-namespace db {
-class Connection;
-class Table;
-} // namespace db
-
 namespace trade {
+
+// A payment's rows, their members named as the customer side's columns. A
+// member that may hold nothing (a column the form never set, or one it
+// carries as read) is written NULL when it holds nothing. Every member has
+// its default, so that a row names only what it sets ({.NoJual = n}).
+struct PaymentHeader {
+    std::optional<QString> UID{};
+    QString NoBayarJ{};
+    QDateTime TglBayarJ{};
+    QString KodeCust{};
+    std::optional<QString> Keterangan{};
+    std::optional<QDateTime> TglBatal{};
+    std::optional<QString> NOiDJurnal{}, NoIDJurnalB{};
+    std::optional<db::Currency> PlafonLimitTransaksi{};
+};
+
+// A document the payment settles, and how much of it.
+struct PaymentAllocation {
+    std::optional<QString> UID{};
+    int ItemSBayarJ = 0;
+    std::optional<QString> TransJual{};
+    QString NoJual{};
+    std::optional<db::Currency> Nilai{};
+    QString Valas{};
+    db::Currency ExRate{};
+};
+
+// A means the payment was made with (cash, a transfer, a giro).
+struct PaymentMeans {
+    std::optional<QString> UID{};
+    int ItemDBayarJ = 0;
+    std::optional<QString> KodeByr{}, KodeRek{}, NoBG{}, Bank{}, Trans{}, NoBukti{};
+    std::optional<QDateTime> TglJT{};
+    std::optional<db::Currency> Nilai{};
+    QString Valas{};
+    db::Currency ExRate{};
+    std::optional<QDateTime> TglLunas{};
+};
 
 struct PaymentSide {
     QString headerTable;      // "tr_bayarjual_m"
@@ -73,9 +108,12 @@ struct PaymentSide {
     QString duplicateLabel;   // "Nomor Jual : "
     QString invalidDocument;  // "Error! Proses simpan gagal! Nota penjualan tidak valid ..!"
     QString otherPartner;     // "ERROR! Proses simpan gagal!. Customer yg diatas ..."
-    const db::Table &(*header)();
-    const db::Table &(*allocations)();
-    const db::Table &(*means)();
+    // The descriptions of the payment's rows, under the side's names
+    // (paymentHeaderColumns and its kin). The allocations and means take the
+    // payment's number beside the row.
+    const db::RecordTable<PaymentHeader> &(*header)();
+    const db::RecordTable<PaymentAllocation> &(*allocations)();
+    const db::RecordTable<PaymentMeans> &(*means)();
     // Whether the script itself refuses unequal sides and over-payment (else
     // the form's floor check is the only guard).
     bool scriptChecks = true;
@@ -83,17 +121,28 @@ struct PaymentSide {
     QString partnerLabel = QStringLiteral("Cust");
 };
 
-const PaymentSide &customerPayment();
-const db::Table &BayarJualM();
-const db::Table &ScrBayarJual();
-const db::Table &BayarJualD();
+// A side's payment columns under its names. `uid`: the side's tables begin
+// with a UID column; `account`: its means name the account (KodeRek); `own`:
+// the header's columns of that side alone, after the shared ones.
+struct PaymentColumns {
+    bool uid = false;
+    bool account = false;
+};
+std::vector<db::MappedColumn<PaymentHeader>> paymentHeaderColumns(const PaymentSide &side, PaymentColumns with,
+                                                                  const std::vector<db::MappedColumn<PaymentHeader>> &own);
+std::vector<db::MappedColumn<PaymentAllocation>> paymentAllocationColumns(const PaymentSide &side, PaymentColumns with);
+std::vector<db::MappedColumn<PaymentMeans>> paymentMeansColumns(const PaymentSide &side, PaymentColumns with);
 
-// A payment as the script writes it: rows by column name (the table
-// descriptions' columns; a missing column writes NULL).
+const PaymentSide &customerPayment();
+const db::RecordTable<PaymentHeader> &BayarJualM();
+const db::RecordTable<PaymentAllocation> &ScrBayarJual();
+const db::RecordTable<PaymentMeans> &BayarJualD();
+
+// A payment as the script writes it.
 struct PaymentDocument {
-    QVariantMap header;
-    std::vector<QVariantMap> allocations;
-    std::vector<QVariantMap> means;
+    PaymentHeader header;
+    std::vector<PaymentAllocation> allocations;
+    std::vector<PaymentMeans> means;
 };
 
 // The two working totals and their difference.

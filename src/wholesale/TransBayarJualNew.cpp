@@ -50,18 +50,6 @@ trade::PaymentPartner TFTransBayarJualNew::choosePartner()
     return {m_customers->KodeCust, m_customers->NamaCust, m_customers->Alamat, m_customers->Kota};
 }
 
-trade::PaymentPartner TFTransBayarJualNew::partnerByCode(const QString &code)
-{
-    // The list offers every customer, active or not.
-    db::Query q(connection(), u"SELECT KodeCust, NamaCust, Alamat, Kota FROM tm_customer WHERE KodeCust=:Kode"_s);
-    q.bind(u"Kode"_s, code);
-    q.open();
-    if (q.isEmpty())
-        return {};
-    return {q.field(u"KodeCust"_s).asString(), q.field(u"NamaCust"_s).asString(), q.field(u"Alamat"_s).asString(),
-            q.field(u"Kota"_s).asString()};
-}
-
 QString TFTransBayarJualNew::choosePayment()
 {
     TFlistBayarJ list(this);

@@ -25,7 +25,6 @@ protected:
     QString choosePayment() override;
     ChosenDocument chooseDocument(const QString &partner) override;
     db::Currency documentOpenAmount(const QString &number, db::Currency listSisa) override;
-    trade::PaymentPartner partnerByCode(const QString &code) override;
 
 private:
     // Kept for the form's life.

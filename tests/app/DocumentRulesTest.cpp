@@ -99,8 +99,6 @@ QStringList wholeRowWrites(const QString &text, const QHash<QString, int> &descr
 // Files whose rows still go out as statement texts of their own; each one
 // leaves this list when its document is written through its descriptions.
 const QStringList kWrittenByHand{
-    u"app/Approval.cpp"_s,
-    u"purchasing/PurchaseScript.cpp"_s,
     u"purchasing/TransBeli.cpp"_s,
 };
 

@@ -233,12 +233,12 @@ Currency money(const char *text)
     return *Currency::parse(QString::fromLatin1(text));
 }
 
-trade::PaymentDocument payment(const QString &partner, const QString &noBeli, const char *nilai)
+trade::PaymentDocument payment(const QString &noBeli, const char *nilai)
 {
     trade::PaymentDocument doc;
-    doc.header = {{u"TglBayarB"_s, QDateTime(QDate(2025, 3, 6), QTime(0, 0))}, {partner, u"S1"_s}};
-    doc.allocations = {{{u"TransBeli"_s, u"BT"_s}, {u"NoBeli"_s, noBeli}, {u"Nilai"_s, QVariant::fromValue(money(nilai))}}};
-    doc.means = {{{u"KodeByr"_s, u"Tunai"_s}, {u"Bank"_s, u"111001"_s}, {u"Nilai"_s, QVariant::fromValue(money(nilai))}}};
+    doc.header = {.TglBayarJ = QDateTime(QDate(2025, 3, 6), QTime(0, 0)), .KodeCust = u"S1"_s};
+    doc.allocations = {{.TransJual = u"BT"_s, .NoJual = noBeli, .Nilai = money(nilai)}};
+    doc.means = {{.KodeByr = u"Tunai"_s, .Bank = u"111001"_s, .Nilai = money(nilai)}};
     return doc;
 }
 
@@ -246,7 +246,7 @@ TEST_F(ReturnPaymentTest, TheSupplierPaymentScriptDiffersFromTheCustomers)
 {
     auto saveText = [&](const PaymentSide &side) {
         app::DocumentScript script(*c, side.saveDebugFile, environment());
-        buildPaymentSave(script, side, payment(side.partnerField, u"B0001"_s, "900"), u"P0000001"_s,
+        buildPaymentSave(script, side, payment(u"B0001"_s, "900"), u"P0000001"_s,
                          QDate(2025, 3, 6), false, money("900"));
         return script.scriptText();
     };
@@ -293,7 +293,7 @@ TEST_F(ReturnPaymentTest, ASupplierPaymentSettlesThePurchaseAndItsDeleteReopensI
 {
     {
         app::DocumentScript script(*c, purchasing::supplierPayment().saveDebugFile, environment());
-        buildPaymentSave(script, purchasing::supplierPayment(), payment(u"KodeSupp"_s, u"B0001"_s, "13960"),
+        buildPaymentSave(script, purchasing::supplierPayment(), payment(u"B0001"_s, "13960"),
                          u"P0000001"_s, QDate(2025, 3, 6), false, money("13960"));
         script.run();
     }
@@ -346,7 +346,7 @@ TEST_F(ReturnPaymentTest, AClosedPeriodKeepsItsReturnsAndPaymentsWhateverDateThe
     save(header(u"R0000001"_s), lines({2, 1}));
     const auto pay = [&](const QDate &date, bool edit) {
         app::DocumentScript script(*c, purchasing::supplierPayment().saveDebugFile, environment());
-        buildPaymentSave(script, purchasing::supplierPayment(), payment(u"KodeSupp"_s, u"B0001"_s, "900"),
+        buildPaymentSave(script, purchasing::supplierPayment(), payment(u"B0001"_s, "900"),
                          u"P0000001"_s, date, edit, money("900"));
         script.run();
     };

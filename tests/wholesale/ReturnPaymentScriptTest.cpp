@@ -128,19 +128,19 @@ protected:
         script.run();
     }
 
-    QVariantMap allocation(const QString &noJual, const char *nilai)
+    trade::PaymentAllocation allocation(const QString &noJual, const char *nilai)
     {
-        return {{u"TransJual"_s, u"JT"_s}, {u"NoJual"_s, noJual}, {u"Nilai"_s, QVariant::fromValue(money(nilai))}};
+        return {.TransJual = u"JT"_s, .NoJual = noJual, .Nilai = money(nilai)};
     }
-    QVariantMap means(const QString &kode, const char *nilai, const QString &bank = {})
+    trade::PaymentMeans means(const QString &kode, const char *nilai, const QString &bank = {})
     {
-        return {{u"KodeByr"_s, kode}, {u"Nilai"_s, QVariant::fromValue(money(nilai))}, {u"Bank"_s, bank}};
+        return {.KodeByr = kode, .Bank = bank, .Nilai = money(nilai)};
     }
-    void savePayment(const QString &number, const QDate &date, std::vector<QVariantMap> allocations,
-                     std::vector<QVariantMap> meansLines, bool edit = false)
+    void savePayment(const QString &number, const QDate &date, std::vector<trade::PaymentAllocation> allocations,
+                     std::vector<trade::PaymentMeans> meansLines, bool edit = false)
     {
         trade::PaymentDocument doc;
-        doc.header = {{u"TglBayarJ"_s, QDateTime(date, QTime(0, 0))}, {u"KodeCust"_s, u"C1"_s}};
+        doc.header = {.TglBayarJ = QDateTime(date, QTime(0, 0)), .KodeCust = u"C1"_s};
         doc.allocations = std::move(allocations);
         doc.means = std::move(meansLines);
         app::DocumentScript script(*c, trade::customerPayment().saveDebugFile, environment());
@@ -287,7 +287,7 @@ TEST(PaymentRules, TheLineChecksComeInTheirOrderAndNameTheEntryToFocus)
     const auto lines = [&](QStringList invoices, int means) {
         trade::PaymentDocument d;
         for (const QString &no : invoices)
-            d.allocations.push_back({{side.documentNumber, no}});
+            d.allocations.push_back({.NoJual = no});
         d.means.resize(size_t(means));
         return d;
     };
@@ -360,7 +360,7 @@ TEST_F(ReturnPaymentScriptTest, ScriptTextsFollowTheDivisionRuleAndQuoteTheirTex
         trade::buildReturnSave(save, trade::customerReturn(), h, {l}, false);
         trade::buildReturnLineDelete(line, trade::customerReturn(), h, l);
         trade::PaymentDocument doc;
-        doc.header = {{u"KodeCust"_s, u"C1"_s}, {u"Keterangan"_s, h.Keterangan}};
+        doc.header = {.KodeCust = u"C1"_s, .Keterangan = h.Keterangan};
         trade::buildPaymentSave(pay, trade::customerPayment(), doc, u"P0000001"_s, QDate(2025, 3, 5), true, money("1250"));
         EXPECT_EQ(journalLines(save.lines()), QString::fromLatin1(k.returnJournal)) << k.kodeGd;
         EXPECT_EQ(journalLines(line.lines()), QString::fromLatin1(k.returnJournal)) << k.kodeGd;
@@ -571,7 +571,7 @@ TEST_F(ReturnPaymentScriptTest, APaymentOfMoreInvoicesRunsNoMoreStatementsInTheS
             u" SELECT 'JT', CONCAT('J1', LPAD(seq, 3, '0')), '2025-03-01', 'C1', 1000, 1000, 'IDR', 1 FROM seq_1_to_24;"
             u"CALL PiutangAfter('Penjualan', 'J1001')"_s);
     const auto statementsOf = [&](const QString &number, int invoices) {
-        std::vector<QVariantMap> allocations;
+        std::vector<trade::PaymentAllocation> allocations;
         for (int i = 1; i <= invoices; ++i)
             allocations.push_back(allocation(u"J1"_s + QString::number(i).rightJustified(3, u'0'), "400"));
         // The session's own statements, those its procedures ran included (the server's
@@ -619,8 +619,8 @@ TEST_F(ReturnPaymentScriptTest, EveryInvoiceKeepsWhatSettledItThroughEachSaveTha
     // The back-dated payment cancelled by its save: the open amounts keep counting it, as they always did.
     {
         trade::PaymentDocument doc;
-        doc.header = {{u"TglBayarJ"_s, QDateTime(QDate(2025, 2, 1), QTime(0, 0))}, {u"KodeCust"_s, u"C1"_s},
-                      {u"TglBatal"_s, QDateTime(QDate(2025, 3, 6), QTime(9, 0))}};
+        doc.header = {.TglBayarJ = QDateTime(QDate(2025, 2, 1), QTime(0, 0)), .KodeCust = u"C1"_s,
+                      .TglBatal = QDateTime(QDate(2025, 3, 6), QTime(9, 0))};
         doc.allocations = {allocation(u"J0001"_s, "900"), allocation(u"J0002"_s, "2000")};
         doc.means = {means(u"TUNAI"_s, "2900")};
         app::DocumentScript script(*c, trade::customerPayment().saveDebugFile, environment());
@@ -788,11 +788,10 @@ TEST(ReturnsPaymentsDemoTest, TheDemoInvoiceIsReturnedInPartAndPaidInTwoPayments
     EXPECT_EQ(scalar(c, u"SELECT Sisa FROM tr_jual_m WHERE NoJual='DEMOJT001'"_s), u"967920"_s);
     EXPECT_EQ(scalar(c, u"SELECT COUNT(*) FROM tjurnal_m WHERE Sandi_Trans_Id='RJ'"_s), u"1"_s);
 
-    const auto pay = [&](const char *amount, std::vector<QVariantMap> means) {
+    const auto pay = [&](const char *amount, std::vector<trade::PaymentMeans> means) {
         trade::PaymentDocument doc;
-        doc.header = {{u"TglBayarJ"_s, QDateTime(today, QTime(0, 0))}, {u"KodeCust"_s, u"C0001"_s}};
-        doc.allocations = {{{u"TransJual"_s, u"JT"_s}, {u"NoJual"_s, u"DEMOJT001"_s},
-                            {u"Nilai"_s, QVariant::fromValue(money(amount))}}};
+        doc.header = {.TglBayarJ = QDateTime(today, QTime(0, 0)), .KodeCust = u"C0001"_s};
+        doc.allocations = {{.TransJual = u"JT"_s, .NoJual = u"DEMOJT001"_s, .Nilai = money(amount)}};
         doc.means = std::move(means);
         const QString number = trade::drawPaymentNumber(c, trade::customerPayment(), u"YJ"_s, today);
         app::DocumentScript script(c, trade::customerPayment().saveDebugFile, environment());
@@ -801,8 +800,7 @@ TEST(ReturnsPaymentsDemoTest, TheDemoInvoiceIsReturnedInPartAndPaidInTwoPayments
         return number;
     };
     const auto means = [](const char *kode, const char *amount, const QString &bank = {}) {
-        return QVariantMap{{u"KodeByr"_s, QString::fromLatin1(kode)}, {u"Nilai"_s, QVariant::fromValue(money(amount))},
-                           {u"Bank"_s, bank}};
+        return trade::PaymentMeans{.KodeByr = QString::fromLatin1(kode), .Bank = bank, .Nilai = money(amount)};
     };
     pay("500000", {means("TUNAI", "500000")});
     const QString second = pay("467920", {means("TUNAI", "67920"), means("TRANSFER", "400000", u"111002"_s)});

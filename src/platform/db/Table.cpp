@@ -357,6 +357,32 @@ QString Table::updateColumnsSql(const Connection &connection, const ValueOf &val
     return sql + whereKey(connection, key);
 }
 
+QString Table::insertColumnsSql(const Connection &connection, const ValueOf &value, const QStringList &columns,
+                                OnDuplicate onDuplicate, const QHash<QString, QString> &rules) const
+{
+    QString names, values;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const Column &c = at(columns[i]);
+        if (i > 0) {
+            names += QStringLiteral(", ");
+            values += QStringLiteral(", ");
+        }
+        names += c.name;
+        const auto rule = rules.constFind(c.name);
+        if (rule == rules.cend()) {
+            appendWritten(values, connection, c, value(c));
+        } else if (rule->contains(QStringLiteral("%1"))) {
+            QString literal;
+            appendWritten(literal, connection, c, value(c));
+            values += rule->arg(literal);
+        } else {
+            values += *rule;
+        }
+    }
+    return (onDuplicate == OnDuplicate::Ignore ? QStringLiteral("INSERT IGNORE INTO ") : QStringLiteral("INSERT INTO "))
+           + qualifiedName() + u'(' + names + QStringLiteral(") VALUES (") + values + u')';
+}
+
 Table::ValueOf Table::valuesOf(Dataset &record)
 {
     return [&record](const Column &c) {

@@ -177,6 +177,16 @@ public:
     // the value's literal.
     QString updateColumnsSql(const Connection &connection, const ValueOf &value, const QStringList &columns,
                              const QHash<QString, QString> &rules = {}) const;
+    // "INSERT [IGNORE] INTO <table>(<column>, ..) VALUES (..)" of the
+    // `columns` given only, every other column left to the table's default
+    // (a request whose status and time the server gives). A column of
+    // `rules` takes its value through that expression, "%1" standing for
+    // the value's literal; an expression without "%1" (UUID()) stands for
+    // the value itself. A name the description lacks is refused.
+    enum class OnDuplicate { Fail, Ignore };
+    QString insertColumnsSql(const Connection &connection, const ValueOf &value, const QStringList &columns,
+                             OnDuplicate onDuplicate = OnDuplicate::Fail,
+                             const QHash<QString, QString> &rules = {}) const;
 
     // Reads the row with `key` (values in key order) into the current record
     // of `record`, which must be in edit or insert state; only the fields the

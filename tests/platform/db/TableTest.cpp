@@ -405,3 +405,48 @@ TEST_F(TableTest, AnExactColumnIsWrittenAsTheRowHoldsIt)
     EXPECT_EQ(back.Jumlah, 40);
     EXPECT_EQ(back.Tgl, QDate(2026, 1, 5));
 }
+
+TEST_F(TableTest, AnInsertOfTheGivenColumnsLeavesTheOthersToTheTablesDefaults)
+{
+    conn.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS requests (UID VARCHAR(36) PRIMARY KEY, "
+                             "Status VARCHAR(9) DEFAULT 'Pending', Naik DATETIME DEFAULT CURRENT_TIMESTAMP, "
+                             "Nilai DECIMAL(19,4) DEFAULT 0, Kasir VARCHAR(10))"));
+    conn.exec(QStringLiteral("DELETE FROM requests"));
+    static const db::Table requests(QStringLiteral("requests"), {
+                                                                    {QStringLiteral("UID"), FieldType::String, 36, Column::Key},
+                                                                    {QStringLiteral("Status"), FieldType::String, 9},
+                                                                    {QStringLiteral("Naik"), FieldType::DateTime},
+                                                                    {QStringLiteral("Nilai"), FieldType::Currency},
+                                                                    {QStringLiteral("Kasir"), FieldType::String, 10},
+                                                                });
+    const auto value = db::Table::withValues([](const Column &) { return QVariant(); },
+                                             {{QStringLiteral("UID"), QStringLiteral("A")},
+                                              {QStringLiteral("Kasir"), QStringLiteral("kasir")}});
+    const QString sql = requests.insertColumnsSql(conn, value, {QStringLiteral("uid"), QStringLiteral("Kasir")},
+                                                  db::Table::OnDuplicate::Ignore);
+    EXPECT_EQ(sql, QStringLiteral("INSERT IGNORE INTO requests(UID, Kasir) VALUES ('A', 'kasir')"));
+    EXPECT_EQ(conn.exec(sql), 1);
+    EXPECT_EQ(conn.exec(sql), 0); // the taken key left as it is
+    EXPECT_THROW(conn.exec(requests.insertColumnsSql(conn, value, {QStringLiteral("UID")})), db::Error);
+
+    // A rule's expression, with or without the value's literal.
+    EXPECT_EQ(conn.exec(requests.insertColumnsSql(conn, value, {QStringLiteral("UID"), QStringLiteral("Kasir")},
+                                                  db::Table::OnDuplicate::Fail,
+                                                  {{QStringLiteral("UID"), QStringLiteral("UUID()")},
+                                                   {QStringLiteral("Kasir"), QStringLiteral("UPPER(%1)")}})),
+              1);
+
+    db::Query q(conn, QStringLiteral("SELECT UID, Status, Naik IS NOT NULL, Nilai, Kasir FROM requests ORDER BY UID = 'A'"));
+    q.open();
+    EXPECT_EQ(q.field(0).asString().size(), 36);
+    EXPECT_EQ(q.field(4).asString(), QStringLiteral("KASIR"));
+    q.next();
+    EXPECT_EQ(q.field(0).asString(), QStringLiteral("A"));
+    EXPECT_EQ(q.field(1).asString(), QStringLiteral("Pending"));
+    EXPECT_EQ(q.field(2).asInteger(), 1);
+    EXPECT_EQ(q.field(3).asCurrency(), Currency());
+    EXPECT_EQ(q.field(4).asString(), QStringLiteral("kasir"));
+
+    // A name the description lacks is refused before anything is sent.
+    EXPECT_THROW(requests.insertColumnsSql(conn, value, {QStringLiteral("UID"), QStringLiteral("Catatan")}), db::Error);
+}
