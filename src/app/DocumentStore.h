@@ -138,6 +138,18 @@ public:
             m_number = draw();
         return m_number;
     }
+    // The same for a drawing that may find no number free (a day's numbers
+    // all taken): none then, and nothing kept.
+    std::optional<QString> tryTake(const std::function<std::optional<QString>()> &draw)
+    {
+        if (m_number.isEmpty()) {
+            const std::optional<QString> number = draw();
+            if (!number)
+                return std::nullopt;
+            m_number = *number;
+        }
+        return m_number;
+    }
     // Keeps a number a run drew itself (a header written with a retry of
     // its own), with the token drawn with it.
     void keep(const QString &number, const QString &token = {})
