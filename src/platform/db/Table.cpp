@@ -562,6 +562,11 @@ std::int64_t Table::remove(Connection &connection, const QVariantList &key) cons
     return connection.exec(deleteSql(connection, key));
 }
 
+std::int64_t Table::store(Connection &connection, const ValueOf &value, bool stored, const QVariantList &oldKey) const
+{
+    return connection.exec(writeSql(connection, value, stored, oldKey));
+}
+
 std::int64_t Table::removeLinesAfter(Connection &connection, const QVariantList &document, std::int64_t last) const
 {
     return connection.exec(deleteLinesAfterSql(connection, document, last));

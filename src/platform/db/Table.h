@@ -213,6 +213,7 @@ public:
     std::int64_t update(Connection &connection, Dataset &record, const QVariantList &oldKey = {}) const;
     std::int64_t update(Connection &connection, const ValueOf &value, const QVariantList &oldKey = {}) const;
     std::int64_t remove(Connection &connection, const QVariantList &key) const;
+    std::int64_t store(Connection &connection, const ValueOf &value, bool stored, const QVariantList &oldKey = {}) const;
     std::int64_t removeLinesAfter(Connection &connection, const QVariantList &document, std::int64_t last) const;
 
     // The key values of the current record of `record`.
