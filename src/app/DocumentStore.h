@@ -231,4 +231,28 @@ DocumentSaveResult saveDrawingNumber(bool drawsNumber, const std::function<Docum
                                      const std::function<DocumentSaveResult()> &tooOften,
                                      DrawnNumber *drawn = nullptr);
 
+// The refusals of a save that draws a day's number (nextDayNumber), naming
+// `document` ("No Produksi") and the date: the day's `capacity` numbers all
+// taken, and a number found taken by another PC on every run.
+QString dayFullMessage(const QString &document, const QDate &date, int capacity);
+QString numberTakenMessage(const QString &document, const QDate &date);
+
+// A whole save of a document whose number its runs draw (a new one,
+// `isNew`) or that keeps its own: first whether the number an earlier save
+// of the entry drew is stored (savedBefore, with `isStored` and `label`);
+// then the runs (saveDrawingNumber, refusing with `tooOften`), which ask
+// `confirm` once between them. `kept` is the form's drawn number (none: the
+// save keeps its own); `number`, the entry's number, is as it was again
+// after a save that stored nothing. `run` is one whole run of the save.
+struct NumberedSave {
+    bool isNew = false;
+    DrawnNumber *kept = nullptr;
+    QString *number = nullptr;
+    std::function<bool(const QString &)> isStored;
+    std::function<QString(const QString &)> label;
+    QString tooOften;
+};
+DocumentSaveResult saveNumbered(const NumberedSave &save, const Confirm &confirm,
+                                const std::function<DocumentSaveResult(const Confirm &ask, DrawnNumber &drawn)> &run);
+
 } // namespace app

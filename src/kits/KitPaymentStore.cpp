@@ -291,10 +291,7 @@ SaveResult saveOnce(db::Connection &c, KitPayment &p, const KitPaymentSettings &
     }
     bracket.commit();
 
-    SaveResult r;
-    r.outcome = SaveResult::Saved;
-    r.number = number;
-    r.isNew = !stored;
+    SaveResult r = SaveResult::saved(number, !stored);
     if (!s.editMode)
         r.message = u"Simpan Data Baru No : "_s + number + u", Berhasil .."_s;
     return r;
@@ -446,9 +443,7 @@ SaveResult checkKitPayment(const KitPayment &p, bool editMode)
     for (const KitPaymentMeans &m : p.means)
         if (m.Nilai <= db::Currency())
             return invalid(u"Nilai Pembayaran Kode Bayar : "_s + m.KodeByr + u" Harus Lebih Dari 0 ..!"_s, F::Field);
-    SaveResult ok;
-    ok.outcome = SaveResult::Saved;
-    return ok;
+    return SaveResult::saved({}, false);
 }
 
 SaveResult saveKitPayment(db::Connection &connection, KitPayment &payment, const KitPaymentSettings &settings,

@@ -456,10 +456,7 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
         }
     }
     bracket.commit();
-    SaveResult r;
-    r.outcome = SaveResult::Saved;
-    r.isNew = isNew;
-    r.number = h.NoJual;
+    SaveResult r = SaveResult::saved(h.NoJual, isNew);
     r.warnings = warnings;
     return r;
 }
@@ -487,9 +484,7 @@ SaveResult checkSale(const KitSale &sale, bool editMode)
         if (l.Disc > l.Harga)
             return invalid(u"Diskon Kode Barang : "_s + l.KodeBrg + u" Melebihi Harga ..!"_s, SaveResult::Focus::Grid);
     }
-    SaveResult ok;
-    ok.outcome = SaveResult::Saved;
-    return ok;
+    return SaveResult::saved({}, false);
 }
 
 SaveResult saveKitSale(db::Connection &connection, KitSale &sale, const SaveSettings &settings, const Confirm &confirm,

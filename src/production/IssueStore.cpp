@@ -138,12 +138,6 @@ void deleteJournal(db::Connection &c, const QString &number)
     q.exec();
 }
 
-QString fullDayMessage(const QDate &date)
-{
-    return u"No Pengeluaran Bahan Baku Tanggal "_s + date.toString(u"dd-MM-yyyy"_s)
-           + u" Sudah Penuh (999), Proses Simpan Tidak Dapat Dilanjutkan ..!"_s;
-}
-
 SaveResult saveOnce(db::Connection &connection, IssueDocument &issue, const IssueSettings &settings,
                     const app::Confirm &confirm, app::DrawnNumber &drawn)
 {
@@ -174,7 +168,7 @@ SaveResult saveOnce(db::Connection &connection, IssueDocument &issue, const Issu
         const std::optional<QString> number = drawn.tryTake([&] { return nextIssueNumber(connection, h.Tglbb); });
         if (!number) {
             bracket.rollback();
-            return refused(fullDayMessage(h.Tglbb));
+            return refused(app::dayFullMessage(u"No Pengeluaran Bahan Baku"_s, h.Tglbb, 999));
         }
         h.Nobb = *number;
     }
@@ -225,11 +219,7 @@ SaveResult saveOnce(db::Connection &connection, IssueDocument &issue, const Issu
 
     issue.header = h;
     issue.lines = std::move(lines);
-    SaveResult r;
-    r.outcome = SaveResult::Saved;
-    r.isNew = !stored;
-    r.number = h.Nobb;
-    return r;
+    return SaveResult::saved(h.Nobb, !stored);
 }
 
 } // namespace
@@ -264,9 +254,7 @@ SaveResult checkIssue(db::Connection &connection, const IssueDocument &issue, co
                        Focus::Field, u"KodeBeban"_s);
     if (issue.lines.empty())
         return invalid(u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s, Focus::Grid);
-    SaveResult ok;
-    ok.outcome = SaveResult::Saved;
-    return ok;
+    return SaveResult::saved({}, false);
 }
 
 SaveResult saveIssue(db::Connection &connection, IssueDocument &issue, const IssueSettings &settings,
@@ -275,29 +263,14 @@ SaveResult saveIssue(db::Connection &connection, IssueDocument &issue, const Iss
     const SaveResult checked = checkIssue(connection, issue, settings);
     if (checked.outcome != SaveResult::Saved)
         return checked;
-    app::DrawnNumber local;
-    app::DrawnNumber &drawn = kept ? *kept : local;
-    if (auto before = app::savedBefore(
-            !settings.editMode, drawn,
-            [&](const QString &n) { return BahanKeluarM().exists(connection, {kIssueCode, n}); },
-            [](const QString &n) { return u"No Pengeluaran Bahan Baku : BB "_s + n; }, &issue.header.Nobb))
-        return *before;
-    // Runs made again (a deadlock, a number taken meanwhile) ask once.
-    std::optional<bool> answer;
-    const app::Confirm askOnce = db::askedOnce(confirm, answer);
-    // A deadlock runs the save again with the number of its first run; so
-    // does the user after an outcome that was not known (see app::DrawnNumber).
-    SaveResult r = app::saveDrawingNumber(
-        !settings.editMode, [&] { return saveOnce(connection, issue, settings, askOnce, drawn); },
-        [&] {
-            return refused(u"No Pengeluaran Bahan Baku Tanggal "_s + issue.header.Tglbb.toString(u"dd-MM-yyyy"_s)
-                           + u" Sudah Dipakai PC Lain "_s + QString::number(app::kNumberRuns)
-                           + u" Kali, Silahkan Simpan Ulang ..!"_s);
-        },
-        &drawn);
-    if (r.outcome == SaveResult::Saved)
-        drawn.forget();
-    return r;
+    return app::saveNumbered(
+        {!settings.editMode, kept, &issue.header.Nobb,
+         [&](const QString &n) { return BahanKeluarM().exists(connection, {kIssueCode, n}); },
+         [](const QString &n) { return u"No Pengeluaran Bahan Baku : BB "_s + n; },
+         app::numberTakenMessage(u"No Pengeluaran Bahan Baku"_s, issue.header.Tglbb)},
+        confirm, [&](const app::Confirm &ask, app::DrawnNumber &drawn) {
+            return saveOnce(connection, issue, settings, ask, drawn);
+        });
 }
 
 bool loadIssue(db::Connection &connection, const QString &number, IssueDocument &issue)

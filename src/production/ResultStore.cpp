@@ -190,8 +190,7 @@ SaveResult saveOnce(db::Connection &connection, ProductionResult &result, const 
     if (!settings.editMode) {
         const std::optional<QString> number = drawn.tryTake([&] { return nextNumber(connection, h.TglProduksi); });
         if (!number)
-            return refused(u"No Produksi Tanggal "_s + h.TglProduksi.toString(u"dd-MM-yyyy"_s)
-                           + u" Sudah Penuh (9999), Proses Simpan Tidak Dapat Dilanjutkan ..!"_s);
+            return refused(app::dayFullMessage(u"No Produksi"_s, h.TglProduksi, 9999));
         h.NoProduksi = *number;
     }
     h.TransProd = kResultCode;
@@ -235,11 +234,7 @@ SaveResult saveOnce(db::Connection &connection, ProductionResult &result, const 
     if (stored && stored->TglProduksi.isValid() && stored->TglProduksi != h.TglProduksi)
         app::cekTglPosting(connection, stored->TglProduksi);
     tx.commit();
-    SaveResult r;
-    r.outcome = SaveResult::Saved;
-    r.isNew = !stored;
-    r.number = h.NoProduksi;
-    return r;
+    return SaveResult::saved(h.NoProduksi, !stored);
 }
 
 } // namespace
@@ -273,9 +268,7 @@ SaveResult checkResult(const ProductionResult &result, const ResultSettings &set
             return r;
         }
     }
-    SaveResult ok;
-    ok.outcome = SaveResult::Saved;
-    return ok;
+    return SaveResult::saved({}, false);
 }
 
 SaveResult saveResult(db::Connection &connection, ProductionResult &result, const ResultSettings &settings,
@@ -284,42 +277,17 @@ SaveResult saveResult(db::Connection &connection, ProductionResult &result, cons
     const SaveResult checked = checkResult(result, settings);
     if (checked.outcome != SaveResult::Saved)
         return checked;
-    app::DrawnNumber local;
-    app::DrawnNumber &drawn = kept ? *kept : local;
-    if (auto before = app::savedBefore(
-            !settings.editMode, drawn,
-            [&](const QString &n) { return HasilProduksiM().exists(connection, {kResultCode, n}); },
-            [](const QString &n) { return u"No Produksi : "_s + kResultCode + u" "_s + n; }, &result.header.NoProduksi))
-        return *before;
-    // Runs made again (a deadlock, a number taken meanwhile) ask once.
-    std::optional<bool> answer;
-    const app::Confirm askOnce = db::askedOnce(confirm, answer);
     const QString typed = result.header.NoProduksi;
-    // A deadlock runs the save again with the number of its first run; so
-    // does the user after an outcome that was not known (see app::DrawnNumber).
-    try {
-        const SaveResult r = app::saveDrawingNumber(
-            !settings.editMode,
-            [&] {
-                // A run that stored nothing leaves no drawn number behind.
-                result.header.NoProduksi = typed;
-                return saveOnce(connection, result, settings, askOnce, drawn);
-            },
-            [&] {
-                return refused(u"No Produksi Tanggal "_s + result.header.TglProduksi.toString(u"dd-MM-yyyy"_s)
-                               + u" Sudah Dipakai PC Lain "_s + QString::number(app::kNumberRuns)
-                               + u" Kali, Silahkan Simpan Ulang ..!"_s);
-            },
-            &drawn);
-        if (r.outcome != SaveResult::Saved)
+    return app::saveNumbered(
+        {!settings.editMode, kept, &result.header.NoProduksi,
+         [&](const QString &n) { return HasilProduksiM().exists(connection, {kResultCode, n}); },
+         [](const QString &n) { return u"No Produksi : "_s + kResultCode + u" "_s + n; },
+         app::numberTakenMessage(u"No Produksi"_s, result.header.TglProduksi)},
+        confirm, [&](const app::Confirm &ask, app::DrawnNumber &drawn) {
+            // A run that stored nothing leaves no drawn number behind.
             result.header.NoProduksi = typed;
-        else
-            drawn.forget();
-        return r;
-    } catch (const db::Error &) {
-        result.header.NoProduksi = typed;
-        throw;
-    }
+            return saveOnce(connection, result, settings, ask, drawn);
+        });
 }
 
 bool loadResult(db::Connection &connection, const QString &number, ProductionResult &result)
