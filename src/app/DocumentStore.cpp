@@ -54,6 +54,47 @@ DocumentSaveResult saveDrawingNumber(bool drawsNumber, const std::function<Docum
     }
 }
 
+QString dayFullMessage(const QString &document, const QDate &date, int capacity)
+{
+    return document + u" Tanggal "_s + date.toString(u"dd-MM-yyyy"_s) + u" Sudah Penuh ("_s
+           + QString::number(capacity) + u"), Proses Simpan Tidak Dapat Dilanjutkan ..!"_s;
+}
+
+QString numberTakenMessage(const QString &document, const QDate &date)
+{
+    return document + u" Tanggal "_s + date.toString(u"dd-MM-yyyy"_s) + u" Sudah Dipakai PC Lain "_s
+           + QString::number(kNumberRuns) + u" Kali, Silahkan Simpan Ulang ..!"_s;
+}
+
+DocumentSaveResult saveNumbered(const NumberedSave &save, const Confirm &confirm,
+                                const std::function<DocumentSaveResult(const Confirm &ask, DrawnNumber &drawn)> &run)
+{
+    DrawnNumber local;
+    DrawnNumber &drawn = save.kept ? *save.kept : local;
+    if (auto before = savedBefore(save.isNew, drawn, save.isStored, save.label, save.number))
+        return *before;
+    // Runs made again (a deadlock, a number taken meanwhile) ask once.
+    std::optional<bool> answer;
+    const Confirm askOnce = db::askedOnce(confirm, answer);
+    const QString typed = save.number ? *save.number : QString();
+    // A deadlock runs the save again with the number of its first run; so
+    // does the user after an outcome that was not known (see DrawnNumber).
+    try {
+        const DocumentSaveResult r = saveDrawingNumber(
+            save.isNew, [&] { return run(askOnce, drawn); },
+            [&] { return DocumentSaveResult::refused(save.tooOften); }, &drawn);
+        if (r.outcome == DocumentSaveResult::Saved)
+            drawn.forget();
+        else if (save.number)
+            *save.number = typed;
+        return r;
+    } catch (const db::Error &) {
+        if (save.number)
+            *save.number = typed;
+        throw;
+    }
+}
+
 std::optional<DocumentSaveResult> savedBefore(DrawnNumber &drawn, const std::function<bool(const QString &)> &isStored,
                                               const std::function<QString(const QString &)> &label)
 {

@@ -138,6 +138,18 @@ public:
             m_number = draw();
         return m_number;
     }
+    // The same for a drawing that may find no number free (a day's numbers
+    // all taken): none then, and nothing kept.
+    std::optional<QString> tryTake(const std::function<std::optional<QString>()> &draw)
+    {
+        if (m_number.isEmpty()) {
+            const std::optional<QString> number = draw();
+            if (!number)
+                return std::nullopt;
+            m_number = *number;
+        }
+        return m_number;
+    }
     // Keeps a number a run drew itself (a header written with a retry of
     // its own), with the token drawn with it.
     void keep(const QString &number, const QString &token = {})
@@ -218,5 +230,29 @@ auto saveKeepingNumber(DrawnNumber &drawn, Run &&run)
 DocumentSaveResult saveDrawingNumber(bool drawsNumber, const std::function<DocumentSaveResult()> &run,
                                      const std::function<DocumentSaveResult()> &tooOften,
                                      DrawnNumber *drawn = nullptr);
+
+// The refusals of a save that draws a day's number (nextDayNumber), naming
+// `document` ("No Produksi") and the date: the day's `capacity` numbers all
+// taken, and a number found taken by another PC on every run.
+QString dayFullMessage(const QString &document, const QDate &date, int capacity);
+QString numberTakenMessage(const QString &document, const QDate &date);
+
+// A whole save of a document whose number its runs draw (a new one,
+// `isNew`) or that keeps its own: first whether the number an earlier save
+// of the entry drew is stored (savedBefore, with `isStored` and `label`);
+// then the runs (saveDrawingNumber, refusing with `tooOften`), which ask
+// `confirm` once between them. `kept` is the form's drawn number (none: the
+// save keeps its own); `number`, the entry's number, is as it was again
+// after a save that stored nothing. `run` is one whole run of the save.
+struct NumberedSave {
+    bool isNew = false;
+    DrawnNumber *kept = nullptr;
+    QString *number = nullptr;
+    std::function<bool(const QString &)> isStored;
+    std::function<QString(const QString &)> label;
+    QString tooOften;
+};
+DocumentSaveResult saveNumbered(const NumberedSave &save, const Confirm &confirm,
+                                const std::function<DocumentSaveResult(const Confirm &ask, DrawnNumber &drawn)> &run);
 
 } // namespace app

@@ -504,10 +504,7 @@ app::DocumentSaveResult saveInventaris(db::Connection &connection, InventarisHea
         const auto headerValue = InventarisM().valuesOf(header, {{u"NoTransaksi"_s, number},
                                                                   {u"Tipe"_s, mode},
                                                                   {u"TipeBarang"_s, header.TipeBarang.trimmed().toUpper()}});
-        if (storedDate)
-            InventarisM().update(connection, headerValue);
-        else
-            InventarisM().insert(connection, headerValue);
+        InventarisM().store(connection, headerValue, storedDate.has_value());
 
         db::Query clear(connection, u"DELETE FROM tr_inventaris_d WHERE NoTransaksi = :no AND TipeTransaksi = :t"_s);
         clear.bind(u"no"_s, number);

@@ -527,29 +527,17 @@ app::DocumentSaveResult saveMutasi(db::Connection &connection, MutasiHeader head
         connection.post(headerSql(connection, header, context, stored));
         for (const QString &upsert : lineUpserts(connection, header.NoMutasi, lines))
             connection.post(upsert);
-        db::Query removed(connection, u"DELETE FROM %1 WHERE NoMutasi = :No AND NoItem > :n"_s.arg(
-                                          shared(u"tr_mutasicabang_d"_s)));
-        removed.bind(u"No"_s, header.NoMutasi);
-        removed.bind(u"n"_s, int(lines.size()));
-        removed.exec();
+        MutasiCabangD().removeLinesAfter(connection, {header.NoMutasi}, qint64(lines.size()));
         connection.finishPosted(); // the lines' own errors are not the check's
         beyondLimits = engineRefusal([&] { checkLimits(connection, header.NoMutasi); });
         if (!beyondLimits.isEmpty())
             return; // rolled back: nothing of the transfer is stored
         tx.commit();
     });
-    if (!beyondLimits.isEmpty()) {
-        app::DocumentSaveResult r;
-        r.outcome = app::DocumentSaveResult::Refused;
-        r.message = beyondLimits;
-        r.focus = Focus::Grid;
-        return r;
-    }
+    if (!beyondLimits.isEmpty())
+        return app::DocumentSaveResult::refused(beyondLimits, Focus::Grid);
     drawn.forget();
-    app::DocumentSaveResult r;
-    r.outcome = app::DocumentSaveResult::Saved;
-    r.number = header.NoMutasi;
-    r.isNew = context.isNew;
+    app::DocumentSaveResult r = app::DocumentSaveResult::saved(header.NoMutasi, context.isNew);
     r.message = u"Proses simpan berhasil. No Transaksi : "_s + shownNumber(header.NoMutasi);
     return r;
 }

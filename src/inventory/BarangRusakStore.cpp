@@ -11,6 +11,8 @@
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 
+#include <set>
+
 using namespace Qt::StringLiterals;
 
 namespace inventory {
@@ -193,31 +195,21 @@ StockSaveResult saveBarangRusak(db::Connection &connection, BarangRusakHeader &h
             });
         }
         const QString number = header.NoBuangGd;
-        if (stored)
-            BuangGdM().update(connection, header);
-        else
-            BuangGdM().insert(connection, header);
+        BuangGdM().store(connection, BuangGdM().valuesOf(header), stored);
 
         // The stored lines beyond the screen's go first, so the stock they held
         // counts for the lines written below. A new document has none: a
         // delete of none would lock the gap after the last number, where
         // every other PC's new document inserts its lines too.
-        if (stored) {
-            db::Query rest(connection, u"DELETE FROM tr_buanggd_d WHERE NoBuangGd = :no AND ItemDet > :n"_s);
-            rest.bind(u"no"_s, number);
-            rest.bind(u"n"_s, int(lines.size()));
-            rest.exec();
-        }
+        if (stored)
+            BuangGdD().removeLinesAfter(connection, {number}, qint64(lines.size()));
+        const std::set<qint64> storedItems = stored ? BuangGdD().lineNumbers(connection, {number}) : std::set<qint64>{};
 
         int n = 0;
         for (BarangRusakLine &line : lines) {
             line.ItemDet = ++n;
             line.Konv = factor(line.Konv);
-            const auto lv = BuangGdD().valuesOf(line, {{u"NoBuangGd"_s, number}});
-            if (stored && BuangGdD().exists(connection, {number, n}))
-                BuangGdD().update(connection, lv);
-            else
-                BuangGdD().insert(connection, lv);
+            BuangGdD().store(connection, BuangGdD().valuesOf(line, {{u"NoBuangGd"_s, number}}), storedItems.count(n) > 0);
             if (stockOf(connection, line.KodeBrg, line.KodeGdAsal) < -1e-9) {
                 bracket.rollback();
                 return refused(u"Stock Kode Barang : "_s + line.KodeBrg + u", Di Gudang : "_s + line.KodeGdAsal

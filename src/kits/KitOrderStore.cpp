@@ -146,8 +146,7 @@ SaveResult saveOnce(db::Connection &connection, KitSalesOrder &order, bool editM
     }
     // The header and the lines are posted: each runs on the server while the
     // next statement is written.
-    connection.post(isNew ? PoJualRakitanM().insertSql(connection, headerValues(order))
-                          : PoJualRakitanM().updateSql(connection, headerValues(order)));
+    connection.post(PoJualRakitanM().writeSql(connection, headerValues(order), !isNew));
 
     // The lines as shown, numbered 1..n; what a stored line was delivered is
     // counted below, its remark and finish date stay.
@@ -160,12 +159,8 @@ SaveResult saveOnce(db::Connection &connection, KitSalesOrder &order, bool editM
                                              {u"TglFinish"_s, QDate(1899, 12, 30)}}),
             {u"KodeBrg"_s, u"Harga"_s, u"Disc"_s, u"Jml"_s, u"Satuan"_s, u"Konv"_s}));
     }
-    if (!isNew) {
-        db::Query rest(connection, u"delete from tr_pojualrakitan_d where NoPo=:po and ItemPo>:n"_s);
-        rest.bind(u"po"_s, h.NoPo);
-        rest.bind(u"n"_s, n);
-        rest.post();
-    }
+    if (!isNew)
+        connection.post(PoJualRakitanD().deleteLinesAfterSql(connection, {h.NoPo}, n));
     // The delivered quantities counted again, sent with the COMMIT: the
     // whole order costs the server one wait after its number.
     recountKitOrder(connection, h.NoPo);

@@ -11,7 +11,7 @@
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 
-#include <QSet>
+#include <set>
 
 #include <functional>
 
@@ -113,17 +113,6 @@ QString postedLabel()
 }
 
 // The line numbers stored under a payment in one of its row tables.
-QSet<int> storedItems(db::Connection &c, const QString &table, const QString &itemColumn, const QString &number)
-{
-    db::Query q(c, u"select "_s + itemColumn + u" as item from "_s + table + u" where NoBayarJ=:no"_s);
-    q.bind(u"no"_s, number);
-    q.open();
-    QSet<int> items;
-    for (q.first(); !q.eof(); q.next())
-        items.insert(int(q.field(u"item"_s).asInteger()));
-    return items;
-}
-
 db::Currency storedMeansTotal(db::Connection &c, const QString &number)
 {
     db::Query q(c, u"select coalesce(sum(round(Nilai*mtr_Kurs(ExRate),4)),0) as total"
@@ -266,32 +255,21 @@ SaveResult saveOnce(db::Connection &c, KitPayment &p, const KitPaymentSettings &
     }
     const QString number = p.NoBayarJ;
 
-    if (stored)
-        BayarJualRakitanM().update(c, p);
-    else
-        BayarJualRakitanM().insert(c, p);
+    BayarJualRakitanM().store(c, BayarJualRakitanM().valuesOf(p), stored.has_value());
 
     // The invoice rows, 1..n in screen order; rows stored above n go.
-    const QSet<int> invoiceItems = storedItems(c, u"tr_scrbayarjualrakitan"_s, u"ItemsBayarJ"_s, number);
+    const std::set<qint64> invoiceItems = ScrBayarJualRakitan().lineNumbers(c, {number});
     for (size_t i = 0; i < p.invoices.size(); ++i) {
         KitPaymentInvoice &inv = p.invoices[i];
         inv.ItemsBayarJ = int(i + 1);
         inv.ExRate = kurs(inv.ExRate);
-        const db::Table::ValueOf row = ScrBayarJualRakitan().valuesOf(inv, {{u"NoBayarJ"_s, number}});
-        if (invoiceItems.contains(inv.ItemsBayarJ))
-            ScrBayarJualRakitan().update(c, row);
-        else
-            ScrBayarJualRakitan().insert(c, row);
+        ScrBayarJualRakitan().store(c, ScrBayarJualRakitan().valuesOf(inv, {{u"NoBayarJ"_s, number}}),
+                                    invoiceItems.contains(inv.ItemsBayarJ));
     }
-    {
-        db::Query q(c, u"delete from tr_scrbayarjualrakitan where NoBayarJ=:no and ItemsBayarJ>:n"_s);
-        q.bind(u"no"_s, number);
-        q.bind(u"n"_s, int(p.invoices.size()));
-        q.exec();
-    }
+    ScrBayarJualRakitan().removeLinesAfter(c, {number}, qint64(p.invoices.size()));
 
     // The means rows the same way, each with its audit row.
-    const QSet<int> meansItems = storedItems(c, u"tr_bayarjualrakitan_d"_s, u"ItemDBayarJ"_s, number);
+    const std::set<qint64> meansItems = BayarJualRakitanD().lineNumbers(c, {number});
     for (size_t i = 0; i < p.means.size(); ++i) {
         KitPaymentMeans &m = p.means[i];
         m.ItemDBayarJ = int(i + 1);
@@ -300,18 +278,9 @@ SaveResult saveOnce(db::Connection &c, KitPayment &p, const KitPaymentSettings &
         app::WriteUserLog((update ? u"Transaksi Update Pembayaran Rakitan (NoBayar="_s
                                   : u"Transaksi Pembayaran Rakitan Baru (NoBayar="_s)
                           + number + u")"_s);
-        const db::Table::ValueOf row = BayarJualRakitanD().valuesOf(m, {{u"NoBayarJ"_s, number}});
-        if (update)
-            BayarJualRakitanD().update(c, row);
-        else
-            BayarJualRakitanD().insert(c, row);
+        BayarJualRakitanD().store(c, BayarJualRakitanD().valuesOf(m, {{u"NoBayarJ"_s, number}}), update);
     }
-    {
-        db::Query q(c, u"delete from tr_bayarjualrakitan_d where NoBayarJ=:no and ItemDBayarJ>:n"_s);
-        q.bind(u"no"_s, number);
-        q.bind(u"n"_s, int(p.means.size()));
-        q.exec();
-    }
+    BayarJualRakitanD().removeLinesAfter(c, {number}, qint64(p.means.size()));
 
     const Writer::Action action = stored ? Writer::Action::Update : Writer::Action::Insert;
     if (const QString refusal = writeJournal(c, action, number, p.TglBayarJ, p.KodeCust, p.NamaCust,
@@ -322,10 +291,7 @@ SaveResult saveOnce(db::Connection &c, KitPayment &p, const KitPaymentSettings &
     }
     bracket.commit();
 
-    SaveResult r;
-    r.outcome = SaveResult::Saved;
-    r.number = number;
-    r.isNew = !stored;
+    SaveResult r = SaveResult::saved(number, !stored);
     if (!s.editMode)
         r.message = u"Simpan Data Baru No : "_s + number + u", Berhasil .."_s;
     return r;
@@ -477,9 +443,7 @@ SaveResult checkKitPayment(const KitPayment &p, bool editMode)
     for (const KitPaymentMeans &m : p.means)
         if (m.Nilai <= db::Currency())
             return invalid(u"Nilai Pembayaran Kode Bayar : "_s + m.KodeByr + u" Harus Lebih Dari 0 ..!"_s, F::Field);
-    SaveResult ok;
-    ok.outcome = SaveResult::Saved;
-    return ok;
+    return SaveResult::saved({}, false);
 }
 
 SaveResult saveKitPayment(db::Connection &connection, KitPayment &payment, const KitPaymentSettings &settings,
@@ -541,7 +505,7 @@ DeleteResult deleteKitPaymentMeans(db::Connection &c, const QString &number, int
         return *refusal;
     // With means rows stored one goes, else the whole payment.
     const app::AskedFigures<bool> means(
-        [&] { return !storedItems(c, u"tr_bayarjualrakitan_d"_s, u"ItemDBayarJ"_s, number).isEmpty(); });
+[&] { return !BayarJualRakitanD().lineNumbers(c, {number}).empty(); });
     const QString question = means.asked() ? u"Yakin Hapus Detil Pembayaran Penjualan, No Pembayaran : "_s
                                                  + quoted(number) + u", No Item : "_s + quoted(QString::number(item))
                                                  + u"..?"_s

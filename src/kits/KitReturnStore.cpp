@@ -406,8 +406,7 @@ SaveResult saveOnce(db::Connection &connection, KitReturn &ret, const ReturnSett
     const db::Table::ValueOf values = RetJualRakitanM().valuesOf(h, {{u"KodeCust"_s, customer}});
     // The header and the lines are posted: each runs on the server while the
     // next statement is written.
-    connection.post(isNew ? RetJualRakitanM().insertSql(connection, values)
-                          : RetJualRakitanM().updateSql(connection, values));
+    connection.post(RetJualRakitanM().writeSql(connection, values, !isNew));
 
     int n = 0;
     for (const KitReturnLine &line : ret.lines()) {
@@ -420,14 +419,8 @@ SaveResult saveOnce(db::Connection &connection, KitReturn &ret, const ReturnSett
             {u"TransJual"_s, u"NoJual"_s, u"ItemJual"_s, u"KodeBrg"_s, u"KodeGd"_s, u"Harga"_s, u"Disc"_s, u"Jml"_s,
              u"Satuan"_s, u"Konv"_s}));
     }
-    if (!isNew) {
-        db::Query rest(connection,
-                       u"delete from tr_retjualrakitan_d where TransRetJ=:code and NoRetJ=:no and ItemRetJ>:n"_s);
-        rest.bind(u"code"_s, h.TransRetJ);
-        rest.bind(u"no"_s, h.NoRetJ);
-        rest.bind(u"n"_s, n);
-        rest.exec();
-    }
+    if (!isNew)
+        RetJualRakitanD().removeLinesAfter(connection, {h.TransRetJ, h.NoRetJ}, n);
     recountReturnedKits(connection, h.TransJual, h.NoJual);
 
     if (settings.autojurnal) {

@@ -6,6 +6,7 @@
 #include "app/Umum.h"
 #include "platform/db/AutocommitBracket.h"
 #include "platform/db/Connection.h"
+#include "platform/db/PostedReads.h"
 #include "platform/db/Query.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
@@ -358,7 +359,7 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
                                           {u"NoPO"_s, h.NoPO}});
     // The header, the lines and their audit rows are posted: each runs on the
     // server while the next statement is written.
-    connection.post(isNew ? JualRakitanM().insertSql(connection, values) : JualRakitanM().updateSql(connection, values));
+    connection.post(JualRakitanM().writeSql(connection, values, !isNew));
 
     std::set<int> storedItems;
     for (int r = 0; r < storedLines.recordCount(); ++r)
@@ -372,16 +373,15 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
     QStringList warnings, warned;
     // Each line's stock is read after its statement; the reads are posted
     // with the lines and judged in line order once they came back.
-    std::vector<std::unique_ptr<db::Query>> stockReads;
+    db::PostedReads stockReads;
     stockReads.reserve(sale.lines().size());
     // The refusal of the first shortage among the lines read so far, in
     // line order (empty: none); their warnings are gathered on the way.
     const auto shortageSoFar = [&]() -> QString {
-        if (!stockReads.empty() && !stockReads.back()->isActive())
-            connection.finishPosted();
+        stockReads.finish(connection);
         for (size_t i = 0; i < stockReads.size(); ++i) {
             const KitSaleLine &line = sale.lines()[i];
-            const trade::LineStock stock = trade::lineStock(*stockReads[i]);
+            const trade::LineStock stock = trade::lineStock(stockReads[i]);
             if (!settings.stockMinus && stock.shortage())
                 return shortageMessage(line);
             if (line.JenisBrg.compare(u"Inventory"_s, Qt::CaseInsensitive) == 0 && stock.minimum > 0
@@ -400,13 +400,10 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
             JualRakitanD().valuesOf(line, {{u"TransJual"_s, code}, {u"NoJual"_s, h.NoJual}, {u"ItemJual"_s, n},
                                            {u"NoPO"_s, line.NoPO.isEmpty() ? QVariant() : QVariant(line.NoPO)},
                                            {u"ItemPO"_s, line.NoPO.isEmpty() ? QVariant() : QVariant(line.ItemPO)}});
-        if (storedItems.count(n)) {
-            app::PostUserLog(u"Transaksi Update Penjualan Rakitan (NoJual="_s + h.NoJual + u")"_s);
-            connection.post(JualRakitanD().updateSql(connection, lv));
-        } else {
-            app::PostUserLog(u"Transaksi Penjualan Rakitan Baru (NoJual="_s + h.NoJual + u")"_s);
-            connection.post(JualRakitanD().insertSql(connection, lv));
-        }
+        const bool update = storedItems.count(n) > 0;
+        app::PostUserLog(update ? u"Transaksi Update Penjualan Rakitan (NoJual="_s + h.NoJual + u")"_s
+                                : u"Transaksi Penjualan Rakitan Baru (NoJual="_s + h.NoJual + u")"_s);
+        connection.post(JualRakitanD().writeSql(connection, lv, update));
         if (!line.NoPO.isEmpty()) {
             recountOrderLine(connection, line.NoPO, line.ItemPO);
             if (!orders.contains(line.NoPO))
@@ -425,20 +422,14 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
                                                          + line.NoPO + u" ..!"_s);
             }
         }
-        stockReads.push_back(trade::postLineStock(connection, line.KodeBrg, line.KodeGd));
+        stockReads.add(trade::postLineStock(connection, line.KodeBrg, line.KodeGd));
     }
     if (const QString shortage = shortageSoFar(); !shortage.isEmpty()) {
         bracket.rollback();
         return refused(shortage);
     }
-    if (!isNew) {
-        db::Query rest(connection,
-                       u"delete from tr_jualrakitan_d where TransJual=:code and NoJual=:no and ItemJual>:n"_s);
-        rest.bind(u"code"_s, code);
-        rest.bind(u"no"_s, h.NoJual);
-        rest.bind(u"n"_s, n);
-        rest.exec();
-    }
+    if (!isNew)
+        JualRakitanD().removeLinesAfter(connection, {code, h.NoJual}, n);
     if (!h.NoPO.isEmpty() && !orders.contains(h.NoPO))
         orders << h.NoPO;
     for (const QString &po : orders) {
@@ -465,10 +456,7 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
         }
     }
     bracket.commit();
-    SaveResult r;
-    r.outcome = SaveResult::Saved;
-    r.isNew = isNew;
-    r.number = h.NoJual;
+    SaveResult r = SaveResult::saved(h.NoJual, isNew);
     r.warnings = warnings;
     return r;
 }
@@ -496,9 +484,7 @@ SaveResult checkSale(const KitSale &sale, bool editMode)
         if (l.Disc > l.Harga)
             return invalid(u"Diskon Kode Barang : "_s + l.KodeBrg + u" Melebihi Harga ..!"_s, SaveResult::Focus::Grid);
     }
-    SaveResult ok;
-    ok.outcome = SaveResult::Saved;
-    return ok;
+    return SaveResult::saved({}, false);
 }
 
 SaveResult saveKitSale(db::Connection &connection, KitSale &sale, const SaveSettings &settings, const Confirm &confirm,

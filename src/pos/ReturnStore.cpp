@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -351,35 +352,24 @@ ReturnSaveResult saveReturnOnce(db::Connection &connection, ReturnHeader &header
             return no.field(u"NoRetJ"_s).asString();
         });
     }
-    if (isNew)
-        RetJualRM().insert(connection, header);
-    else
-        RetJualRM().update(connection, header);
+    RetJualRM().store(connection, RetJualRM().valuesOf(header), !isNew);
 
+    // The lines, 1..n in screen order: a number stored is updated, any other inserted.
+    const std::set<qint64> storedItems =
+        isNew ? std::set<qint64>{} : RetJualRD().lineNumbers(connection, {code, header.NoRetJ});
     int n = 0;
     for (ReturnLine &line : lines) {
         line.ItemRetJ = ++n;
-        const db::Table::ValueOf lv =
-            RetJualRD().valuesOf(line, {{u"TransRetJ"_s, header.TransRetJ}, {u"NoRetJ"_s, header.NoRetJ}});
-        if (!isNew && RetJualRD().exists(connection, {code, header.NoRetJ, n})) {
-            app::WriteUserLog(u"Transaksi Update Retur Penjualan Retail (NoRetur="_s + header.NoRetJ + u")"_s);
-            RetJualRD().update(connection, lv);
-        } else {
-            app::WriteUserLog(u"Transaksi Retur Penjualan Retail Baru (NoRetur="_s + header.NoRetJ + u")"_s);
-            RetJualRD().insert(connection, lv);
-        }
+        const bool update = storedItems.count(n) > 0;
+        app::WriteUserLog(update ? u"Transaksi Update Retur Penjualan Retail (NoRetur="_s + header.NoRetJ + u")"_s
+                                 : u"Transaksi Retur Penjualan Retail Baru (NoRetur="_s + header.NoRetJ + u")"_s);
+        RetJualRD().store(connection,
+                          RetJualRD().valuesOf(line, {{u"TransRetJ"_s, header.TransRetJ}, {u"NoRetJ"_s, header.NoRetJ}}),
+                          update);
     }
-    if (!isNew) {
-        // No line stays stored under a number the grid no longer has.
-        db::Query rest(connection, u"select ItemRetJ from tr_retjualr_d where NoRetJ=:no and TransRetJ=:code"
-                                   u" and ItemRetJ>:n order by ItemRetJ"_s);
-        rest.bind(u"no"_s, header.NoRetJ);
-        rest.bind(u"code"_s, code);
-        rest.bind(u"n"_s, n);
-        rest.open();
-        for (rest.first(); !rest.eof(); rest.next())
-            RetJualRD().remove(connection, {code, header.NoRetJ, rest.field(u"ItemRetJ"_s).asInteger()});
-    }
+    // No line stays stored under a number the grid no longer has.
+    if (!isNew)
+        RetJualRD().removeLinesAfter(connection, {code, header.NoRetJ}, n);
 
     const QString limit = checkLimits(connection, lines);
     if (!limit.isEmpty()) {

@@ -9,6 +9,7 @@
 #include "pos/SaleReturns.h"
 #include "platform/db/AutocommitBracket.h"
 #include "platform/db/Connection.h"
+#include "platform/db/PostedReads.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
@@ -372,16 +373,15 @@ SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const st
     QStringList warnings;
     // Each line's stock is read after its statement; the reads are posted
     // with the lines and checked in line order once they came back.
-    std::vector<std::unique_ptr<db::Query>> stockReads;
+    db::PostedReads stockReads;
     stockReads.reserve(lines.size());
     // The first shortage among the lines read so far, in line order (empty:
     // none); their warnings are gathered on the way.
     const auto shortageSoFar = [&]() -> QString {
-        if (!stockReads.empty() && !stockReads.back()->isActive())
-            connection.finishPosted();
+        stockReads.finish(connection);
         for (size_t i = 0; i < stockReads.size(); ++i) {
             QString shortage;
-            if (!checkStock(trade::lineStock(*stockReads[i]), lines[i].KodeBrg, lines[i].KodeGd,
+            if (!checkStock(trade::lineStock(stockReads[i]), lines[i].KodeBrg, lines[i].KodeGd,
                             settings.peringatanStock, warnings, shortage)
                 && !settings.stockMinus)
                 return shortage;
@@ -413,7 +413,7 @@ SaveResult saveSaleOnce(db::Connection &connection, SaleHeader &header, const st
             connection.post(JualRD().insertSql(connection, lv));
             stored.insert(item);
         }
-        stockReads.push_back(trade::postLineStock(connection, line.KodeBrg, line.KodeGd));
+        stockReads.add(trade::postLineStock(connection, line.KodeBrg, line.KodeGd));
     }
 
     // The held sale this sale took over goes with it.

@@ -4,6 +4,7 @@
 #include "app/SharedRows.h"
 #include "app/Umum.h"
 #include "platform/db/Connection.h"
+#include "platform/db/PostedReads.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
@@ -14,7 +15,7 @@
 #include "trade/RetailSwalayanTmp.h"
 #include "pos/SaleReturns.h"
 
-#include <QSet>
+#include <set>
 
 #include <memory>
 #include <vector>
@@ -137,42 +138,25 @@ QString returnRefusal(db::Connection &c, const SaleHeader &h, int from)
 QString syncLines(db::Connection &c, const SaleHeader &h, const std::vector<SaleLine> &lines, bool isNew,
                   bool stockTest)
 {
-    QSet<int> stored;
+    std::set<qint64> stored;
     if (!isNew) {
-        db::Query del(c, u"DELETE FROM tr_jualr_d WHERE TransRetail=:code AND NoJualR=:no AND ItemJual>:n"_s);
-        del.bind(u"code"_s, h.TransRetail);
-        del.bind(u"no"_s, h.NoJualR);
-        del.bind(u"n"_s, int(lines.size()));
-        del.exec();
-        db::Query q(c, u"SELECT ItemJual FROM tr_jualr_d WHERE TransRetail=:code AND NoJualR=:no"_s);
-        q.bind(u"code"_s, h.TransRetail);
-        q.bind(u"no"_s, h.NoJualR);
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            stored.insert(int(q.field(0).asInteger()));
+        JualRD().removeLinesAfter(c, {h.TransRetail, h.NoJualR}, qint64(lines.size()));
+        stored = JualRD().lineNumbers(c, {h.TransRetail, h.NoJualR});
     }
     // The lines, each with its stock read behind it, are posted and go to
     // the server as one batch; the reads are judged in line order once it
     // answered (the first shortage rolls the whole sale back).
     int n = 0;
-    std::vector<std::unique_ptr<db::Query>> stockReads;
+    db::PostedReads stockReads;
     for (const SaleLine &line : lines) {
         ++n;
-        const db::Table::ValueOf value = saleLineValues(h, line, n);
-        if (stored.contains(n))
-            c.post(JualRD().updateSql(c, value, {h.TransRetail, h.NoJualR, n}));
-        else
-            c.post(JualRD().insertSql(c, value));
+        c.post(JualRD().writeSql(c, saleLineValues(h, line, n), stored.contains(n), {h.TransRetail, h.NoJualR, n}));
         if (stockTest)
-            stockReads.push_back(trade::postLineStock(c, line.KodeBrg, line.KodeGd));
+            stockReads.add(trade::postLineStock(c, line.KodeBrg, line.KodeGd));
     }
-    if (stockReads.empty())
-        return {};
-    c.finishPosted();
-    for (size_t i = 0; i < stockReads.size(); ++i) {
-        if (const trade::LineStock s = trade::lineStock(*stockReads[i]); s.shortage())
-            return shortageMessage(lines[i].KodeBrg, lines[i].KodeGd, s.stock);
-    }
+    if (const int i = stockReads.first(c, [](db::Query &read) { return trade::lineStock(read).shortage(); }); i >= 0)
+        return shortageMessage(lines[size_t(i)].KodeBrg, lines[size_t(i)].KodeGd,
+                               trade::lineStock(stockReads[size_t(i)]).stock);
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "platform/db/AutocommitBracket.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/PostedReads.h"
 #include "platform/db/Query.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
@@ -137,24 +138,6 @@ void deleteJournal(db::Connection &c, const QString &number)
     q.exec();
 }
 
-std::set<int> storedItems(db::Connection &c, const QString &number)
-{
-    db::Query q(c, u"select Itembb from tr_bbKeluar_d where Transbb=:code and Nobb=:no"_s);
-    q.bind(u"code"_s, kIssueCode);
-    q.bind(u"no"_s, number);
-    q.open();
-    std::set<int> items;
-    for (q.first(); !q.eof(); q.next())
-        items.insert(int(q.field(0).asInteger()));
-    return items;
-}
-
-QString fullDayMessage(const QDate &date)
-{
-    return u"No Pengeluaran Bahan Baku Tanggal "_s + date.toString(u"dd-MM-yyyy"_s)
-           + u" Sudah Penuh (999), Proses Simpan Tidak Dapat Dilanjutkan ..!"_s;
-}
-
 SaveResult saveOnce(db::Connection &connection, IssueDocument &issue, const IssueSettings &settings,
                     const app::Confirm &confirm, app::DrawnNumber &drawn)
 {
@@ -182,21 +165,19 @@ SaveResult saveOnce(db::Connection &connection, IssueDocument &issue, const Issu
     if (stored && stored->Tglbb.isValid() && stored->Tglbb != h.Tglbb)
         app::cekTglPosting(connection, stored->Tglbb);
     if (!settings.editMode) {
-        if (drawn.number().isEmpty()) {
-            const std::optional<QString> number = nextIssueNumber(connection, h.Tglbb);
-            if (!number) {
-                bracket.rollback();
-                return refused(fullDayMessage(h.Tglbb));
-            }
-            drawn.keep(*number);
+        const std::optional<QString> number = drawn.tryTake([&] { return nextIssueNumber(connection, h.Tglbb); });
+        if (!number) {
+            bracket.rollback();
+            return refused(app::dayFullMessage(u"No Pengeluaran Bahan Baku"_s, h.Tglbb, 999));
         }
-        h.Nobb = drawn.number();
+        h.Nobb = *number;
     }
     // The issue keeps exactly the lines given: a stored line still shown keeps
     // its number, the others stored go first (their stock comes back), a new
     // line takes a number above every one the issue had.
-    const std::set<int> before = stored ? storedItems(connection, h.Nobb) : std::set<int>{};
-    std::set<int> kept;
+    const std::set<qint64> before =
+        stored ? BahanKeluarD().lineNumbers(connection, {kIssueCode, h.Nobb}) : std::set<qint64>{};
+    std::set<qint64> kept;
     for (const IssueLine &l : issue.lines)
         if (l.isStoredOf(h.Nobb) && before.contains(l.Itembb))
             kept.insert(l.Itembb);
@@ -204,16 +185,15 @@ SaveResult saveOnce(db::Connection &connection, IssueDocument &issue, const Issu
     // read go to the server together with the journal's call, one round
     // trip for all of them; the reads are judged in line order after it
     // (a shortage rolls the journal back with the rest).
-    connection.post(stored ? BahanKeluarM().updateSql(connection, BahanKeluarM().valuesOf(h))
-                           : BahanKeluarM().insertSql(connection, BahanKeluarM().valuesOf(h)));
-    for (int item : before)
+    connection.post(BahanKeluarM().writeSql(connection, BahanKeluarM().valuesOf(h), stored.has_value()));
+    for (qint64 item : before)
         if (!kept.contains(item))
             connection.post(BahanKeluarD().deleteSql(connection, {kIssueCode, h.Nobb, item}));
-    int next = before.empty() ? 1 : *before.rbegin() + 1;
+    int next = before.empty() ? 1 : int(*before.rbegin()) + 1;
 
     std::vector<IssueLine> lines = issue.lines;
     std::set<int> written;
-    std::vector<std::unique_ptr<db::Query>> stockReads;
+    db::PostedReads stockReads;
     for (IssueLine &l : lines) {
         const bool update = l.isStoredOf(h.Nobb) && kept.contains(l.Itembb) && !written.contains(l.Itembb);
         if (!update)
@@ -221,34 +201,25 @@ SaveResult saveOnce(db::Connection &connection, IssueDocument &issue, const Issu
         written.insert(l.Itembb);
         const auto values =
             BahanKeluarD().valuesOf(l, {{u"Transbb"_s, kIssueCode}, {u"Nobb"_s, h.Nobb}, {u"Itembb"_s, l.Itembb}});
-        if (update) {
-            app::PostUserLog(u"Transaksi Update Pengeluran Bahan Baku (NoBB="_s + h.Nobb + u")"_s);
-            connection.post(BahanKeluarD().updateSql(connection, values));
-        } else {
-            app::PostUserLog(u"Transaksi Pengeluaran Bahan Baku Baru (NoBB="_s + h.Nobb + u")"_s);
-            connection.post(BahanKeluarD().insertSql(connection, values));
-        }
+        app::PostUserLog(update ? u"Transaksi Update Pengeluran Bahan Baku (NoBB="_s + h.Nobb + u")"_s
+                                : u"Transaksi Pengeluaran Bahan Baku Baru (NoBB="_s + h.Nobb + u")"_s);
+        connection.post(BahanKeluarD().writeSql(connection, values, update));
         if (!settings.stockMinus)
-            stockReads.push_back(trade::postLineStock(connection, l.KodeBrg, l.KodeGd));
+            stockReads.add(trade::postLineStock(connection, l.KodeBrg, l.KodeGd));
         l.TransRetail = kIssueCode;
         l.NoJualR = h.Nobb;
     }
     callJournal(connection, h.Nobb, h.KodeBeban);
-    for (size_t i = 0; i < stockReads.size(); ++i) {
-        if (trade::lineStock(*stockReads[i]).shortage()) {
-            bracket.rollback();
-            return refused(stockRefusalText(lines[i]), Focus::Grid, int(i));
-        }
+    if (const int i = stockReads.first(connection, [](db::Query &read) { return trade::lineStock(read).shortage(); });
+        i >= 0) {
+        bracket.rollback();
+        return refused(stockRefusalText(lines[size_t(i)]), Focus::Grid, i);
     }
     bracket.commit();
 
     issue.header = h;
     issue.lines = std::move(lines);
-    SaveResult r;
-    r.outcome = SaveResult::Saved;
-    r.isNew = !stored;
-    r.number = h.Nobb;
-    return r;
+    return SaveResult::saved(h.Nobb, !stored);
 }
 
 } // namespace
@@ -283,9 +254,7 @@ SaveResult checkIssue(db::Connection &connection, const IssueDocument &issue, co
                        Focus::Field, u"KodeBeban"_s);
     if (issue.lines.empty())
         return invalid(u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s, Focus::Grid);
-    SaveResult ok;
-    ok.outcome = SaveResult::Saved;
-    return ok;
+    return SaveResult::saved({}, false);
 }
 
 SaveResult saveIssue(db::Connection &connection, IssueDocument &issue, const IssueSettings &settings,
@@ -294,29 +263,14 @@ SaveResult saveIssue(db::Connection &connection, IssueDocument &issue, const Iss
     const SaveResult checked = checkIssue(connection, issue, settings);
     if (checked.outcome != SaveResult::Saved)
         return checked;
-    app::DrawnNumber local;
-    app::DrawnNumber &drawn = kept ? *kept : local;
-    if (auto before = app::savedBefore(
-            !settings.editMode, drawn,
-            [&](const QString &n) { return BahanKeluarM().exists(connection, {kIssueCode, n}); },
-            [](const QString &n) { return u"No Pengeluaran Bahan Baku : BB "_s + n; }, &issue.header.Nobb))
-        return *before;
-    // Runs made again (a deadlock, a number taken meanwhile) ask once.
-    std::optional<bool> answer;
-    const app::Confirm askOnce = db::askedOnce(confirm, answer);
-    // A deadlock runs the save again with the number of its first run; so
-    // does the user after an outcome that was not known (see app::DrawnNumber).
-    SaveResult r = app::saveDrawingNumber(
-        !settings.editMode, [&] { return saveOnce(connection, issue, settings, askOnce, drawn); },
-        [&] {
-            return refused(u"No Pengeluaran Bahan Baku Tanggal "_s + issue.header.Tglbb.toString(u"dd-MM-yyyy"_s)
-                           + u" Sudah Dipakai PC Lain "_s + QString::number(app::kNumberRuns)
-                           + u" Kali, Silahkan Simpan Ulang ..!"_s);
-        },
-        &drawn);
-    if (r.outcome == SaveResult::Saved)
-        drawn.forget();
-    return r;
+    return app::saveNumbered(
+        {!settings.editMode, kept, &issue.header.Nobb,
+         [&](const QString &n) { return BahanKeluarM().exists(connection, {kIssueCode, n}); },
+         [](const QString &n) { return u"No Pengeluaran Bahan Baku : BB "_s + n; },
+         app::numberTakenMessage(u"No Pengeluaran Bahan Baku"_s, issue.header.Tglbb)},
+        confirm, [&](const app::Confirm &ask, app::DrawnNumber &drawn) {
+            return saveOnce(connection, issue, settings, ask, drawn);
+        });
 }
 
 bool loadIssue(db::Connection &connection, const QString &number, IssueDocument &issue)

@@ -7,6 +7,7 @@
 #include "platform/export/StrictMode.h"
 
 #include <cmath>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -187,24 +188,16 @@ app::DocumentSaveResult saveRecipe(db::Connection &connection, RecipeHeader &hea
     // A value a column cannot hold is refused, not stored cut.
     const dataexport::StrictMode strict(connection);
     db::Transaction tx(connection);
-    if (exists)
-        ProdukM().update(connection, header);
-    else
-        ProdukM().insert(connection, header);
+    ProdukM().store(connection, ProdukM().valuesOf(header), exists);
+    const std::set<qint64> storedItems = ProdukD().lineNumbers(connection, {header.KodeMaster});
     int n = 0;
     for (RecipeLine &l : lines) {
         l.ItemBrg = ++n;
-        const auto values = ProdukD().valuesOf(l, {{u"KodeProduk"_s, header.KodeMaster}});
-        if (ProdukD().exists(connection, {header.KodeMaster, n}))
-            ProdukD().update(connection, values);
-        else
-            ProdukD().insert(connection, values);
+        ProdukD().store(connection, ProdukD().valuesOf(l, {{u"KodeProduk"_s, header.KodeMaster}}),
+                        storedItems.count(n) > 0);
     }
     // Lines stored under numbers beyond the new count are no longer the recipe's.
-    db::Query rest(connection, u"delete from tm_produk_d where KodeProduk=:kode and ItemBrg>:n"_s);
-    rest.bind(u"kode"_s, header.KodeMaster);
-    rest.bind(u"n"_s, n);
-    rest.exec();
+    ProdukD().removeLinesAfter(connection, {header.KodeMaster}, n);
     tx.commit();
     r.outcome = app::DocumentSaveResult::Saved;
     return r;

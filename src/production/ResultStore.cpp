@@ -6,6 +6,7 @@
 #include "ledger/JournalWriter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/PostedReads.h"
 #include "platform/db/Query.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
@@ -187,35 +188,23 @@ SaveResult saveOnce(db::Connection &connection, ProductionResult &result, const 
     }
     app::lockShared(connection, shared);
     if (!settings.editMode) {
-        if (drawn.number().isEmpty()) {
-            const std::optional<QString> number = nextNumber(connection, h.TglProduksi);
-            if (!number)
-                return refused(u"No Produksi Tanggal "_s + h.TglProduksi.toString(u"dd-MM-yyyy"_s)
-                               + u" Sudah Penuh (9999), Proses Simpan Tidak Dapat Dilanjutkan ..!"_s);
-            drawn.keep(*number);
-        }
-        h.NoProduksi = drawn.number();
+        const std::optional<QString> number = drawn.tryTake([&] { return nextNumber(connection, h.TglProduksi); });
+        if (!number)
+            return refused(app::dayFullMessage(u"No Produksi"_s, h.TglProduksi, 9999));
+        h.NoProduksi = *number;
     }
     h.TransProd = kResultCode;
     h.JenisProduksi = kResultKind;
     h.KodeGD = settings.kodeGD;
     result.recompute();
     // The line numbers the stored result holds, read once.
-    std::set<qint64> storedItems;
-    if (stored) {
-        db::Query items(connection, u"select ItemBrg from tr_hasilproduksi_d where TransProd=:code and NoProduksi=:no"_s);
-        items.bind(u"code"_s, kResultCode);
-        items.bind(u"no"_s, h.NoProduksi);
-        items.open();
-        for (items.first(); !items.eof(); items.next())
-            storedItems.insert(items.field(0).asInteger());
-    }
+    const std::set<qint64> storedItems =
+        stored ? HasilProduksiD().lineNumbers(connection, {kResultCode, h.NoProduksi}) : std::set<qint64>{};
     // The header, the lines with their audit rows and each line's stock
     // read go to the server together with the journal's call, one round
     // trip for all of them; the reads are judged in line order after it.
-    connection.post(stored ? HasilProduksiM().updateSql(connection, HasilProduksiM().valuesOf(h))
-                           : HasilProduksiM().insertSql(connection, HasilProduksiM().valuesOf(h)));
-    std::vector<std::unique_ptr<db::Query>> stockReads;
+    connection.post(HasilProduksiM().writeSql(connection, HasilProduksiM().valuesOf(h), stored.has_value()));
+    db::PostedReads stockReads;
     int n = 0;
     for (const ResultLine &line : result.lines()) {
         ++n;
@@ -223,46 +212,29 @@ SaveResult saveOnce(db::Connection &connection, ProductionResult &result, const 
         l.KodeProduk = h.KodeProduk;
         const auto values = HasilProduksiD().valuesOf(
             l, {{u"TransProd"_s, kResultCode}, {u"NoProduksi"_s, h.NoProduksi}, {u"ItemBrg"_s, n}});
-        if (storedItems.count(n)) {
-            app::PostUserLog(u"Transaksi Update Proses Produksi (NoJual="_s + h.NoProduksi + u")"_s);
-            connection.post(HasilProduksiD().updateSql(connection, values));
-        } else {
-            app::PostUserLog(u"Transaksi Proses Produksi Baru (NoJual="_s + h.NoProduksi + u")"_s);
-            connection.post(HasilProduksiD().insertSql(connection, values));
-        }
+        const bool update = storedItems.count(n) > 0;
+        app::PostUserLog(update ? u"Transaksi Update Proses Produksi (NoJual="_s + h.NoProduksi + u")"_s
+                                : u"Transaksi Proses Produksi Baru (NoJual="_s + h.NoProduksi + u")"_s);
+        connection.post(HasilProduksiD().writeSql(connection, values, update));
         if (!settings.stockMinus)
-            stockReads.push_back(trade::postLineStock(connection, l.KodeBrg, l.KodeGd));
+            stockReads.add(trade::postLineStock(connection, l.KodeBrg, l.KodeGd));
     }
-    if (!stockReads.empty())
-        connection.finishPosted();
-    for (size_t i = 0; i < stockReads.size(); ++i) {
-        if (trade::lineStock(*stockReads[i]).shortage()) {
-            const ResultLine &l = result.lines()[i];
-            tx.rollback();
-            return refused(u"Stock Kode Barang : "_s + l.KodeBrg + u", Di Gudang : "_s + l.KodeGd
-                           + u", Tidak Mencukupi ..!"_s);
-        }
+    if (const int i = stockReads.first(connection, [](db::Query &read) { return trade::lineStock(read).shortage(); }); i >= 0) {
+        const ResultLine &l = result.lines()[size_t(i)];
+        tx.rollback();
+        return refused(u"Stock Kode Barang : "_s + l.KodeBrg + u", Di Gudang : "_s + l.KodeGd
+                       + u", Tidak Mencukupi ..!"_s);
     }
-    if (stored) {
-        // Lines stored under numbers beyond the new count were removed from the result.
-        db::Query rest(connection,
-                       u"delete from tr_hasilproduksi_d where TransProd=:code and NoProduksi=:no and ItemBrg>:n"_s);
-        rest.bind(u"code"_s, kResultCode);
-        rest.bind(u"no"_s, h.NoProduksi);
-        rest.bind(u"n"_s, n);
-        rest.exec();
-    }
+    // Lines stored under numbers beyond the new count were removed from the result.
+    if (stored)
+        HasilProduksiD().removeLinesAfter(connection, {kResultCode, h.NoProduksi}, n);
     callJournal(connection, h.NoProduksi);
     // A closed period refuses the result's date, and a stored result's old date.
     app::cekTglPosting(connection, h.TglProduksi);
     if (stored && stored->TglProduksi.isValid() && stored->TglProduksi != h.TglProduksi)
         app::cekTglPosting(connection, stored->TglProduksi);
     tx.commit();
-    SaveResult r;
-    r.outcome = SaveResult::Saved;
-    r.isNew = !stored;
-    r.number = h.NoProduksi;
-    return r;
+    return SaveResult::saved(h.NoProduksi, !stored);
 }
 
 } // namespace
@@ -296,9 +268,7 @@ SaveResult checkResult(const ProductionResult &result, const ResultSettings &set
             return r;
         }
     }
-    SaveResult ok;
-    ok.outcome = SaveResult::Saved;
-    return ok;
+    return SaveResult::saved({}, false);
 }
 
 SaveResult saveResult(db::Connection &connection, ProductionResult &result, const ResultSettings &settings,
@@ -307,42 +277,17 @@ SaveResult saveResult(db::Connection &connection, ProductionResult &result, cons
     const SaveResult checked = checkResult(result, settings);
     if (checked.outcome != SaveResult::Saved)
         return checked;
-    app::DrawnNumber local;
-    app::DrawnNumber &drawn = kept ? *kept : local;
-    if (auto before = app::savedBefore(
-            !settings.editMode, drawn,
-            [&](const QString &n) { return HasilProduksiM().exists(connection, {kResultCode, n}); },
-            [](const QString &n) { return u"No Produksi : "_s + kResultCode + u" "_s + n; }, &result.header.NoProduksi))
-        return *before;
-    // Runs made again (a deadlock, a number taken meanwhile) ask once.
-    std::optional<bool> answer;
-    const app::Confirm askOnce = db::askedOnce(confirm, answer);
     const QString typed = result.header.NoProduksi;
-    // A deadlock runs the save again with the number of its first run; so
-    // does the user after an outcome that was not known (see app::DrawnNumber).
-    try {
-        const SaveResult r = app::saveDrawingNumber(
-            !settings.editMode,
-            [&] {
-                // A run that stored nothing leaves no drawn number behind.
-                result.header.NoProduksi = typed;
-                return saveOnce(connection, result, settings, askOnce, drawn);
-            },
-            [&] {
-                return refused(u"No Produksi Tanggal "_s + result.header.TglProduksi.toString(u"dd-MM-yyyy"_s)
-                               + u" Sudah Dipakai PC Lain "_s + QString::number(app::kNumberRuns)
-                               + u" Kali, Silahkan Simpan Ulang ..!"_s);
-            },
-            &drawn);
-        if (r.outcome != SaveResult::Saved)
+    return app::saveNumbered(
+        {!settings.editMode, kept, &result.header.NoProduksi,
+         [&](const QString &n) { return HasilProduksiM().exists(connection, {kResultCode, n}); },
+         [](const QString &n) { return u"No Produksi : "_s + kResultCode + u" "_s + n; },
+         app::numberTakenMessage(u"No Produksi"_s, result.header.TglProduksi)},
+        confirm, [&](const app::Confirm &ask, app::DrawnNumber &drawn) {
+            // A run that stored nothing leaves no drawn number behind.
             result.header.NoProduksi = typed;
-        else
-            drawn.forget();
-        return r;
-    } catch (const db::Error &) {
-        result.header.NoProduksi = typed;
-        throw;
-    }
+            return saveOnce(connection, result, settings, ask, drawn);
+        });
 }
 
 bool loadResult(db::Connection &connection, const QString &number, ProductionResult &result)

@@ -443,6 +443,42 @@ QString Table::deleteSql(const Connection &connection, const QVariantList &key) 
     return QStringLiteral("DELETE FROM ") + qualifiedName() + whereKey(connection, key);
 }
 
+QString Table::writeSql(const Connection &connection, const ValueOf &value, bool stored,
+                        const QVariantList &oldKey) const
+{
+    return stored ? updateSql(connection, value, oldKey) : insertSql(connection, value);
+}
+
+QString Table::lineColumn(const QVariantList &document) const
+{
+    if (m_keys.empty() || document.size() != qsizetype(m_keys.size()) - 1)
+        throw Error::usage(QStringLiteral("Baris tabel %1 butuh %2 nilai kunci dokumen")
+                               .arg(m_name)
+                               .arg(qsizetype(m_keys.size()) - 1));
+    return m_columns[size_t(m_keys.back())].name;
+}
+
+std::set<qint64> Table::lineNumbers(Connection &connection, const QVariantList &document) const
+{
+    const QString line = lineColumn(document);
+    Query q(connection, QStringLiteral("SELECT ") + line + QStringLiteral(" FROM ") + qualifiedName()
+                            + whereKey(connection, document, true));
+    q.open();
+    std::set<qint64> numbers;
+    for (q.first(); !q.eof(); q.next())
+        numbers.insert(q.field(0).asInteger());
+    return numbers;
+}
+
+QString Table::deleteLinesAfterSql(const Connection &connection, const QVariantList &document, std::int64_t last) const
+{
+    const QString line = lineColumn(document);
+    const QString where = whereKey(connection, document, true);
+    return QStringLiteral("DELETE FROM ") + qualifiedName() + where
+           + (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + line + QStringLiteral(" > ")
+           + QString::number(last);
+}
+
 QVariantList Table::keyOf(Dataset &record) const
 {
     QVariantList key;
@@ -550,6 +586,16 @@ std::int64_t Table::update(Connection &connection, const ValueOf &value, const Q
 std::int64_t Table::remove(Connection &connection, const QVariantList &key) const
 {
     return connection.exec(deleteSql(connection, key));
+}
+
+std::int64_t Table::store(Connection &connection, const ValueOf &value, bool stored, const QVariantList &oldKey) const
+{
+    return connection.exec(writeSql(connection, value, stored, oldKey));
+}
+
+std::int64_t Table::removeLinesAfter(Connection &connection, const QVariantList &document, std::int64_t last) const
+{
+    return connection.exec(deleteLinesAfterSql(connection, document, last));
 }
 
 } // namespace db

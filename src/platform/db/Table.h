@@ -44,6 +44,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace db {
@@ -163,6 +164,16 @@ public:
     QString insertIgnoreSql(const Connection &connection, const ValueOf &value) const;
     QString updateSql(const Connection &connection, Dataset &record, const QVariantList &oldKey = {}) const;
     QString deleteSql(const Connection &connection, const QVariantList &key) const;
+    // The insert of a new row, or the update of the row stored before
+    // (`stored`): a document's header or line as its save writes it.
+    QString writeSql(const Connection &connection, const ValueOf &value, bool stored,
+                     const QVariantList &oldKey = {}) const;
+    // A document's lines by their number, the last key column, under the
+    // document's own key (`document`, the key's other columns): the numbers
+    // stored, and the delete of the lines numbered above `last` (those a
+    // document kept as lines 1..last no longer has).
+    std::set<qint64> lineNumbers(Connection &connection, const QVariantList &document) const;
+    QString deleteLinesAfterSql(const Connection &connection, const QVariantList &document, std::int64_t last) const;
     // The insert, and on a duplicate key the update of `updateColumns` with
     // the values the insert carried.
     QString upsertSql(const Connection &connection, const ValueOf &value, const QStringList &updateColumns) const;
@@ -212,6 +223,8 @@ public:
     std::int64_t update(Connection &connection, Dataset &record, const QVariantList &oldKey = {}) const;
     std::int64_t update(Connection &connection, const ValueOf &value, const QVariantList &oldKey = {}) const;
     std::int64_t remove(Connection &connection, const QVariantList &key) const;
+    std::int64_t store(Connection &connection, const ValueOf &value, bool stored, const QVariantList &oldKey = {}) const;
+    std::int64_t removeLinesAfter(Connection &connection, const QVariantList &document, std::int64_t last) const;
 
     // The key values of the current record of `record`.
     QVariantList keyOf(Dataset &record) const;
@@ -222,6 +235,9 @@ public:
     static ValueOf withValues(ValueOf value, const QVariantMap &given);
 
 private:
+    // The last key column, the line's number, of a document's lines; throws
+    // unless `document` holds the key's other columns.
+    QString lineColumn(const QVariantList &document) const;
     QString whereKey(const Connection &connection, const QVariantList &key, bool prefix = false) const;
     QString insertRowsSql(const Connection &connection, const ValueOf *rows, size_t count) const;
     // "INSERT INTO <table>(<columns>) VALUES " and one row's "(..)".

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using db::Column;
 using db::Currency;
 using db::FieldType;
@@ -239,6 +241,38 @@ TEST_F(TableTest, StructRowsThroughTheirDescription)
     Line fromRow;
     lines().readRow(grid, 0, fromRow);
     EXPECT_EQ(fromRow.Rahasia, QStringLiteral("sandi"));
+}
+
+// A document saved again: each line written as an insert or as the update
+// of the line stored under its number, and the lines beyond the new count
+// removed, found by the description's key alone.
+TEST_F(TableTest, ADocumentsLinesByTheirNumber)
+{
+    const QVariantList doc{QStringLiteral("N'1")};
+    for (int item : {1, 2, 3})
+        lines().insert(conn, Line{QStringLiteral("N'1"), item, QStringLiteral("K"), {}, {}, {}, 1, {}});
+    lines().insert(conn, Line{QStringLiteral("N2"), 5, QStringLiteral("K"), {}, {}, {}, 1, {}});
+    EXPECT_EQ(lines().lineNumbers(conn, doc), (std::set<qint64>{1, 2, 3}));
+    EXPECT_TRUE(lines().lineNumbers(conn, {QStringLiteral("N9")}).empty());
+
+    // Saved again with two lines; a line the other document gains is new.
+    const std::set<qint64> stored = lines().lineNumbers(conn, doc);
+    for (const Line &l : {Line{QStringLiteral("N'1"), 1, QStringLiteral("A"), {}, {}, {}, 2, {}},
+                          Line{QStringLiteral("N'1"), 2, QStringLiteral("B"), {}, {}, {}, 3, {}}})
+        conn.exec(lines().writeSql(conn, lines().valuesOf(l), stored.count(l.Item) > 0));
+    conn.exec(lines().writeSql(conn, lines().valuesOf(Line{QStringLiteral("N2"), 6, QStringLiteral("C"), {}, {}, {}, 1, {}}), false));
+    EXPECT_EQ(lines().removeLinesAfter(conn, doc, 2), 1);
+    db::Query q(conn, QStringLiteral("SELECT No, Item, Kode FROM doc_lines ORDER BY No, Item"));
+    q.open();
+    QStringList rows;
+    for (q.first(); !q.eof(); q.next())
+        rows << q.field(0).asString() + u'/' + q.field(1).asString() + u'/' + q.field(2).asString();
+    EXPECT_EQ(rows, (QStringList{u"N'1/1/A"_qs, u"N'1/2/B"_qs, u"N2/5/K"_qs, u"N2/6/C"_qs}));
+
+    EXPECT_EQ(lines().deleteLinesAfterSql(conn, doc, 7), u"DELETE FROM doc_lines WHERE No = 'N\\'1' AND Item > 7"_qs);
+    // The document's key must be given in full, without the line's number.
+    EXPECT_THROW(lines().lineNumbers(conn, {}), db::Error);
+    EXPECT_THROW(lines().deleteLinesAfterSql(conn, {QStringLiteral("N1"), 1}, 0), db::Error);
 }
 
 } // namespace
