@@ -72,8 +72,11 @@ bool runCancellable(const ConnectionParams &params, const QString &sql, const st
         read->changed.notify_all();
     });
 
+    // The wait has its turn at least once, however soon the worker ends: a
+    // stop already asked for ("Batal" waiting among the window's events) is
+    // heard, and the caller's events run while its dialog is there.
     std::unique_lock lock(read->mutex);
-    while (!read->ended) {
+    do {
         lock.unlock();
         const bool go = read->stopped || goOn();
         if (!go || read->stopped) {
@@ -86,7 +89,7 @@ bool runCancellable(const ConnectionParams &params, const QString &sql, const st
         lock.lock();
         read->changed.wait_for(lock, std::chrono::milliseconds(read->stopped ? 200 : 20),
                                [&read] { return read->ended; });
-    }
+    } while (!read->ended);
     lock.unlock();
     worker.join();
     if (read->stopped)

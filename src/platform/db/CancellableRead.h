@@ -3,9 +3,10 @@
 // Reads the rows of a long statement (a report over a year) on a session of
 // its own in a worker thread, while the calling thread waits in `goOn`: a
 // progress dialog's step, which keeps the window painted and answers false
-// once the user pressed "Batal". A stopped read ends its statement on the
-// server (KILL QUERY on its session) and hands back nothing, so the caller
-// keeps the rows it showed before:
+// once the user pressed "Batal" (it is asked once at least, however soon
+// the rows come). A stopped read ends its statement on the server (KILL
+// QUERY on its session) and hands back nothing, so the caller keeps the rows
+// it showed before:
 //
 //   ui::Progress progress(this, title);
 //   const auto rows = db::readCancellable(connection.params(), q.expandedSql(),

@@ -8,6 +8,10 @@
 
 #include <QElapsedTimer>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,6 +58,37 @@ TEST_F(CancellableReadTest, AQueryOfTheCallersTakesTheRowsAsRead)
     EXPECT_FALSE(db::readCancellable(testsupport::paramsFor(database), QStringLiteral("SELECT SLEEP(30)"),
                                      [] { return false; }, shown));
     EXPECT_EQ(shown.recordCount(), 10);
+}
+
+// The wait has its turn however soon the worker ends, so a stop asked at
+// once always wins and the caller keeps what it showed. A server that is
+// not there ends the worker in no time; reads side by side make it end
+// before its caller looks, now and then.
+TEST_F(CancellableReadTest, AStopAskedAtOnceWinsHoweverSoonTheWorkerEnds)
+{
+    db::ConnectionParams nowhere = testsupport::paramsFor(database);
+    nowhere.socket = QStringLiteral("/nonexistent/velmora.sock");
+    std::atomic<int> missed{0};
+    std::vector<std::thread> callers;
+    for (int t = 0; t < 8; ++t) {
+        callers.emplace_back([&nowhere, &missed] {
+            for (int round = 0; round < 100; ++round) {
+                int turns = 0;
+                try {
+                    if (db::readCancellable(nowhere, QStringLiteral("SELECT 2"), [&turns] {
+                            ++turns;
+                            return false;
+                        }) || turns != 1)
+                        ++missed;
+                } catch (const db::Error &) {
+                    ++missed;
+                }
+            }
+        });
+    }
+    for (std::thread &caller : callers)
+        caller.join();
+    EXPECT_EQ(missed, 0);
 }
 
 // A stop ends the statement on the server at once, whatever it waits for:
