@@ -69,25 +69,31 @@ Filters kitFilters(const KitReportSide &s)
     return d;
 }
 
+// The documents of a side and their lines.
+output::DocumentLines kitLines(const KitReportSide &s)
+{
+    return {
+        .documents = s.header + u" Mst"_s,
+        .alias = u"Mst"_s,
+        .joins = u" LEFT JOIN tm_customer c ON c.KodeCust = Mst.KodeCust"_s + s.extraJoins,
+        .documentColumns = u"Mst.*"_s + s.extraColumns,
+        .lines = s.lines + u" %1 JOIN tm_barang %2 ON %2.KodeBrg = %1.KodeBrg"_s,
+        .lineColumns = u"%1.*, %2.NamaBrg, %2.KodeGol, %1.Jml * %1.Harga - %1.Jml * %1.Disc AS Total"_s,
+        .keys = {{u"Code"_s, s.code}, {u"No"_s, s.number}},
+        .number = s.number,
+        .item = s.item,
+    };
+}
+
 // The documents that count: the header's conditions, and one line at least
 // that meets the line filters.
 output::ReportConditions documentConditions(const KitReportSide &s, const F &f)
 {
     const Filters d = kitFilters(s);
     output::ReportConditions c = d.conditions(f);
-    if (d.anyLineFilter(f)) {
-        const output::ReportConditions lines = d.lineConditions(f, {u"d"_s, u"b"_s});
-        c.add(u"EXISTS (SELECT 1 FROM %1 d JOIN tm_barang b ON b.KodeBrg = d.KodeBrg WHERE d.%2 = Mst.%2"
-              u" AND d.%3 = Mst.%3"_s.arg(s.lines, s.code, s.number)
-                  + lines.sql + u')',
-              lines.values);
-    }
+    if (d.anyLineFilter(f))
+        kitLines(s).withLine(c, d.lineConditions(f, {u"d"_s, u"b"_s}));
     return c;
-}
-
-QString lineColumns(const QString &line, const QString &item)
-{
-    return u"%1.*, %2.NamaBrg, %2.KodeGol, %1.Jml * %1.Harga - %1.Jml * %1.Disc AS Total"_s.arg(line, item);
 }
 
 } // namespace
@@ -176,47 +182,26 @@ const KitReportSide &kitReturnsReport()
 
 output::ReportConditions kitReportStatement(const KitReportSide &s, const KitReportFilter &f, const QString &orderBy)
 {
-    output::ReportConditions c = documentConditions(s, f);
-    c.sql = u"SELECT * FROM (SELECT Mst.*"_s + s.extraColumns + u" FROM "_s + s.header
-        + u" Mst LEFT JOIN tm_customer c ON c.KodeCust = Mst.KodeCust"_s + s.extraJoins + u" WHERE TRUE"_s + c.sql
-        + u") Msts ORDER BY "_s
-        + orderBy;
-    return c;
+    return kitLines(s).list(documentConditions(s, f), orderBy);
 }
 
 output::ReportConditions kitReportLineStatement(const KitReportSide &s, const KitReportFilter &f)
 {
-    output::ReportConditions c;
-    if (f.filterDetail)
-        c = kitFilters(s).lineConditions(f, {u"d"_s, u"b"_s});
-    c.sql = u"SELECT "_s + lineColumns(u"d"_s, u"b"_s) + u" FROM "_s + s.lines
-        + u" d JOIN tm_barang b ON b.KodeBrg = d.KodeBrg WHERE d.%1 = :Code AND d.%2 = :No"_s.arg(s.code, s.number)
-        + c.sql + u" ORDER BY d."_s + s.item;
-    return c;
+    return kitLines(s).one(kitFilters(s).lineConditions(f, {u"d"_s, u"b"_s}), f.filterDetail);
 }
 
 output::ReportConditions kitReportAllLinesStatement(const KitReportSide &s, const KitReportFilter &f)
 {
-    output::ReportConditions c = documentConditions(s, f);
-    // The documents' conditions name their own lines (d, b) inside EXISTS; the lines printed are x and y.
-    output::ReportConditions lines;
-    if (f.filterDetail)
-        lines = kitFilters(s).lineConditions(f, {u"x"_s, u"y"_s});
-    c.sql = u"SELECT "_s + lineColumns(u"x"_s, u"y"_s) + u" FROM "_s + s.lines
-        + u" x JOIN tm_barang y ON y.KodeBrg = x.KodeBrg JOIN %1 Mst ON Mst.%2 = x.%2 AND Mst.%3 = x.%3"
-          u" LEFT JOIN tm_customer c ON c.KodeCust = Mst.KodeCust WHERE TRUE"_s.arg(s.header, s.code, s.number)
-        + c.sql + lines.sql + u" ORDER BY x.%1, x.%2"_s.arg(s.number, s.item);
-    for (auto it = lines.values.cbegin(); it != lines.values.cend(); ++it)
-        c.values.insert(it.key(), it.value());
-    return c;
+    return kitLines(s).all(documentConditions(s, f), kitFilters(s).lineConditions(f, {u"x"_s, u"y"_s}),
+                           f.filterDetail);
 }
 
 KitDocumentReport::KitDocumentReport(const KitReportSide &side, QWidget *parent)
-    : output::ReportForm(parent, side.objectName, side.caption, output::PeriodRule::Open),
-      QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac), QAllLines(app::Dmodul->dbMydac), m_side(side),
+    : output::MasterDetailReport(parent, side.objectName, side.caption, output::PeriodRule::Open), m_side(side),
       m_filters(kitFilters(side))
 {
     setOpenMaximized(true);
+    captionRanges();
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     dtAwal->clear();
     dtAkhir->clear();
@@ -225,15 +210,13 @@ KitDocumentReport::KitDocumentReport(const KitReportSide &side, QWidget *parent)
 
     m_summary = addReport({side.summary.id, side.summary.subgroup, side.summary.layout, &QMaster});
     m_detail = addReport({side.detail.id, side.detail.subgroup, side.detail.layout, &QMaster, true, false,
-                          [this] { exportWithLines(); }});
+                          [this] { exportListedWithLines(); }});
     btnSummary = addPrintButton(u"F7 - &Summary"_s, u"btnSummary"_s, m_summary);
     btnDetail = addPrintButton(u"F8 - De&tail"_s, u"btnDetail"_s, m_detail);
     addDesignButton(u"1"_s, u"btnDesign1"_s, m_summary);
     addDesignButton(u"2"_s, u"btnDesign2"_s, m_detail);
 
-    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
-    dbgMaster->setDataset(&QMaster);
-    dbgMaster->setColumns(side.columns);
+    makeMasterGrid(side.columns);
     makeSortable(dbgMaster, edSearch, side.number);
     // "Transfer To Excel (Master)": the documents listed; "(Detail)": each followed by its lines.
     for (const auto &[caption, name, detail] : {std::tuple{u"Transfer To Excel (Master)"_s, u"actTransferMaster"_s, false},
@@ -242,20 +225,16 @@ KitDocumentReport::KitDocumentReport(const KitReportSide &side, QWidget *parent)
         action->setObjectName(name);
         connect(action, &QAction::triggered, this, ui::guarded([this, detail] {
                     if (detail)
-                        exportWithLines();
+                        exportListedWithLines();
                     else
                         exportReport(m_summary);
                 }));
         dbgMaster->view()->addAction(action);
     }
     dbgMaster->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
-    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
-    dbgDetail->setDataset(&QDetail);
-    dbgDetail->setColumns(side.lineColumns);
-    m_lines.follow(dbgMaster, dbgDetail, [this] { return kitReportLineStatement(m_side, m_shown); },
-                   {{u"Code"_s, side.code}, {u"No"_s, side.number}});
-    m_lines.printAll(QAllLines, [this] { return kitReportAllLinesStatement(m_side, m_shown); });
-    showMasterDetail(m_lines, {m_detail});
+    makeDetailGrid(side.lineColumns);
+    followLines([this] { return kitReportLineStatement(m_side, m_shown); }, kitLines(side).keys,
+                [this] { return kitReportAllLinesStatement(m_side, m_shown); }, {m_detail});
 
     finishLayout(m_filters.placed(*this), {dbgMaster, dbgDetail});
 }
@@ -280,22 +259,13 @@ KitReportFilter KitDocumentReport::filter() const
 void KitDocumentReport::openResults()
 {
     m_shown = filter();
-    const QString field = dbgMaster->sortField().isEmpty() ? m_side.number : dbgMaster->sortField();
-    // The sort field is a column of this grid, never typed text.
-    const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
     // The grid follows the reopened documents to their first row, which
     // reads that row's lines (openDetail); reading them here again would
     // send the same statement twice.
-    kitReportStatement(m_side, m_shown, order).reopen(QMaster);
+    kitReportStatement(m_side, m_shown, dbgMaster->orderBy(m_side.number)).reopen(QMaster);
 }
 
-QString KitDocumentReport::periodText(const QDate &from, const QDate &to) const
-{
-    return output::periodRangeCaption(from, to);
-}
-
-// "Transfer To Excel": the documents listed, each followed by its lines.
-void KitDocumentReport::exportWithLines()
+void KitDocumentReport::exportListedWithLines()
 {
     exportMasterDetail(QMaster, kitReportAllLinesStatement(m_side, m_shown), {m_side.code, m_side.number});
 }

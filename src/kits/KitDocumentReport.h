@@ -14,8 +14,7 @@
 // printed are only those that meet it.
 
 #include "output/ReportFilter.h"
-#include "output/ReportForm.h"
-#include "platform/db/Query.h"
+#include "output/MasterDetailReport.h"
 #include "platform/ui/DatasetModel.h"
 
 #include <QDate>
@@ -83,7 +82,7 @@ output::ReportConditions kitReportLineStatement(const KitReportSide &side, const
 // Every line of the documents listed, for the detail print and the workbook.
 output::ReportConditions kitReportAllLinesStatement(const KitReportSide &side, const KitReportFilter &f);
 
-class KitDocumentReport : public output::ReportForm {
+class KitDocumentReport : public output::MasterDetailReport {
     Q_OBJECT
 public:
     KitDocumentReport(const KitReportSide &side, QWidget *parent);
@@ -96,18 +95,15 @@ public:
     QComboBox *dbBarang1;
     QCheckBox *DBBatal, *cbLunas, *dbFilter;
     QPushButton *btnSummary, *btnDetail;
-    ui::DbGrid *dbgMaster, *dbgDetail;
-    db::Query QMaster, QDetail;
-    mutable db::Query QAllLines;
-    output::MasterDetail m_lines{QMaster, QDetail};
 
 protected:
     void FormShow() override;
     void openResults() override;
-    QString periodText(const QDate &from, const QDate &to) const override;
 
 private:
-    void exportWithLines();
+    // The documents listed, each followed by its lines (the lines of every
+    // listed document, read at once).
+    void exportListedWithLines();
 
     const KitReportSide &m_side;
     output::ReportFilter<KitDocumentReport, KitReportFilter> m_filters;
