@@ -85,7 +85,7 @@ QString weightText(double kg)
 }
 
 // The header's fields of the working record the order is saved with (its
-// number, division and currency come from their boxes).
+// number and division come from their boxes).
 const db::Mapping<SalesOrderHeader> &headerFields()
 {
     using H = SalesOrderHeader;
@@ -95,6 +95,7 @@ const db::Mapping<SalesOrderHeader> &headerFields()
         {u"Tglpo"_s, &H::TglPo},
         {u"KodeSales"_s, &H::KodeSales},
         {u"Divisi"_s, &H::Divisi},
+        {u"Valas"_s, &H::Valas},
         {u"ExRate"_s, &H::ExRate},
         {u"Keterangan"_s, &H::Keterangan},
         {u"DiscRp"_s, &H::DiscRp},
@@ -204,6 +205,13 @@ QString TFTransSalesOrder::chosenDivision()
     return dbDivisiJual->currentIndex() < 0 ? QString() : dmdMaster.field(u"DivisiJual"_s).asString();
 }
 
+QString TFTransSalesOrder::chosenCurrency()
+{
+    // The box shows no choice for a stored currency the settings no longer
+    // list: that one stays with its order only.
+    return dbValas->currentIndex() < 0 ? QString() : dmdMaster.field(u"Valas"_s).asString();
+}
+
 int TFTransSalesOrder::CetakSalesOrder(int firstPage, int lastPage, const QString &mode, const QString &layoutGroup,
                                        const QString &transCode, const QString &number, const QString &kind)
 {
@@ -272,7 +280,7 @@ void TFTransSalesOrder::build()
 
     ui::FieldGrid foot;
     rows.into(foot);
-    dbValas = rows.add<QComboBox>(u"Mata Uang"_s, u"dbValas"_s, {.at = {0, 0}});
+    dbValas = rows.add<QComboBox>(u"Mata Uang"_s, u"dbValas"_s, {.field = u"Valas"_s, .listed = true, .at = {0, 0}});
     connect(dbValas, &QComboBox::activated, this, ui::guarded([this] { dbValasCloseUp(); }));
     dbRate = rows.add<QLineEdit>(u"Rate"_s, u"dbRate"_s, {.field = u"ExRate"_s, .format = ui::Format::Money, .width = 15, .at = {1, 0}});
     dbTotal = rows.add<QLineEdit>(u"Sub Total"_s, u"dbTotal"_s,
@@ -359,10 +367,12 @@ void TFTransSalesOrder::setDiscountLock()
 void TFTransSalesOrder::FormShow()
 {
     const app::SetupTable setup(connection());
-    dbValas->clear();
-    for (const app::SetupTable::Row &valas : setup.groupRows(u"Valas"_s))
-        dbValas->addItem(valas.text, QVariant::fromValue(valas.number));
-    dbValas->setCurrentIndex(-1);
+    m_binder.withoutWriting([&] {
+        dbValas->clear();
+        for (const app::SetupTable::Row &valas : setup.groupRows(u"Valas"_s))
+            dbValas->addItem(valas.text, QVariant::fromValue(valas.number));
+        dbValas->setCurrentIndex(-1);
+    });
 
     m_printMode = app::ProperCase(setup.text(u"Sales Order Grosir"_s, u"ModeCetak"_s).trimmed());
     btnCetak->setEnabled(m_printMode == u"Cetak" || m_printMode == u"Lihat");
@@ -424,9 +434,10 @@ bool TFTransSalesOrder::readDivisions()
 void TFTransSalesOrder::newHeader()
 {
     m_drawn.forget();
-    // The division chosen stays for the next order.
+    // The division and the currency chosen stay for the next order.
     const int chosen = dbDivisiJual->currentIndex();
     const QString division = chosenDivision();
+    const QString currency = chosenCurrency();
     const auto loading = loadingDocument();
     dmdMaster.cancel();
     dmdMaster.clear();
@@ -434,6 +445,8 @@ void TFTransSalesOrder::newHeader()
     dmdMaster.field(u"Divisi"_s).setValue(u"Galvalum"_s);
     dmdMaster.field(u"Tglpo"_s).setValue(workDate());
     dmdMaster.field(u"ExRate"_s).setValue(db::Currency::fromInteger(1));
+    if (!currency.isEmpty())
+        dmdMaster.field(u"Valas"_s).setValue(currency);
     for (const char *f : {"DiscRp", "Tambahan", "PpnRps", "SubTotal", "Total"})
         dmdMaster.field(QString::fromLatin1(f)).setValue(db::Currency());
     dmdMaster.field(u"PPN"_s).setValue(0.0);
@@ -543,7 +556,6 @@ void TFTransSalesOrder::openNumber(const QString &number)
         dmdMaster.field(u"PpnRps"_s).setValue(q.field(u"PPNRps"_s).value());
         dmdMaster.field(u"KetLimitPlafon"_s).setValue(q.field(u"KetLimitPlafon"_s).asString());
         dmdMaster.field(u"Divisi"_s).setValue(u"Galvalum"_s);
-        dbValas->setCurrentIndex(dbValas->findText(q.field(u"Valas"_s).asString()));
         m_storedCust = q.field(u"KodeCust"_s).asString();
         showCustomer(q.field(u"namacustm"_s).asString(), q.field(u"alamat"_s).asString(), q.field(u"kota"_s).asString());
         openCustomerRow(q.field(u"KodeCust"_s).asString());
@@ -709,7 +721,7 @@ void TFTransSalesOrder::dbDivisiJualChange()
 
 void TFTransSalesOrder::dbValasCloseUp()
 {
-    dmdMaster.field(u"Valas"_s).setValue(dbValas->currentText());
+    // The box writes the currency; its rate comes with the item chosen.
     dmdMaster.field(u"ExRate"_s).setValue(dbValas->currentData().value<db::Currency>());
 }
 
@@ -904,9 +916,6 @@ SalesOrderHeader TFTransSalesOrder::header()
     // A new order takes the code in the box, typed or chosen; an edited one
     // keeps its stored customer.
     h.KodeCust = editMode() && !m_storedCust.isEmpty() ? m_storedCust : h.KodeCust.trimmed();
-    // The stored currency stays, also when the settings no longer list it.
-    const QString valas = dmdMaster.field(u"Valas"_s).asString();
-    h.Valas = valas.isEmpty() ? dbValas->currentText() : valas;
     return h;
 }
 
@@ -965,7 +974,6 @@ void TFTransSalesOrder::btnSimpanClick()
         // The number box, hidden, keeps the order just saved for its print.
         dmdMaster.field(u"Nopo"_s).setValue(number);
         dmdMaster.field(u"CreditLimit"_s).setValue(db::Currency());
-        dmdMaster.field(u"Valas"_s).setValue(dbValas->currentText());
         dbTglPo->setFocus();
     } else {
         RefreshGrid();

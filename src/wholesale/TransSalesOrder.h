@@ -32,8 +32,9 @@ public:
 
     void FormShow() override;
     bool editMode() const;
-    // The division chosen in the division box (none: the box shows none).
+    // The division and the currency chosen in their boxes (none: the box shows none).
     QString chosenDivision();
+    QString chosenCurrency();
 
     void dbNoPoCustomDlg();   // F1, mode "Edit": the order list
     void EditNoPo();          // loads the order in dbNoPo
