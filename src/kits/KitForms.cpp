@@ -27,6 +27,17 @@ using namespace Qt::StringLiterals;
 
 namespace kits {
 
+KitDocumentForm::KitDocumentForm(QWidget *parent, const QString &objectName, const QString &title)
+    : app::DocumentForm(parent, objectName, title)
+{
+}
+
+KitDocumentForm::~KitDocumentForm()
+{
+    if (GridDetil)
+        GridDetil->setDataset(nullptr);
+}
+
 db::Connection &branchConnection()
 {
     return app::Dmodul->dbMydac;

@@ -3,6 +3,7 @@
 // What the kit document forms (the kit sale, the kit sales order, the kit
 // return) do alike with their entries and their lines grid.
 
+#include "app/DocumentForm.h"
 #include "kits/KitSale.h"
 #include "platform/db/Currency.h"
 #include "platform/db/GridRows.h"
@@ -21,6 +22,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -38,6 +40,25 @@ namespace kits {
 
 // The branch connection of the data module.
 db::Connection &branchConnection();
+
+// A kit document form: the header's working record with its entries bound
+// to it, and the lines' working table shown by the grid "GridDetil" with its
+// "Hapus" pop-up. The form builds the grid and the pop-up.
+class KitDocumentForm : public app::DocumentForm {
+public:
+    ~KitDocumentForm() override;
+
+    ui::DbGrid *GridDetil = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    db::MemTable dmdDetil;
+    db::MemTable dmdMaster; // the header's working record
+
+protected:
+    // A form that opens maximized, named `objectName`, titled `title`.
+    KitDocumentForm(QWidget *parent, const QString &objectName, const QString &title);
+
+    ui::RecordBinder m_binder{dmdMaster, this};
+};
 
 // The grid's lines: the document's `lines` as `table` describes them, each
 // with its Total. The grid's view lays them out once, when they are all in.

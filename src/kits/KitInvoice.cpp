@@ -6,10 +6,6 @@
 #include "app/Umum.h"
 #include "output/PageRule.h"
 #include "platform/db/Connection.h"
-#include "platform/report/LayoutFile.h"
-#include "platform/ui/Clock.h"
-
-#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -17,32 +13,24 @@ namespace kits {
 
 const QString KitInvoice::kLayout = u"LapInvoiceRakitan"_s;
 
-KitInvoice::KitInvoice(db::Connection &connection) : m_connection(connection), m_rows(connection) {}
+KitInvoice::KitInvoice(db::Connection &connection) : output::StoredDocumentPrint(connection, kLayout) {}
 
 void KitInvoice::open(const QString &code, const QString &number)
 {
     // Header and lines joined on code and number: a number used under two
     // codes never mixes the other sale's lines in.
-    m_rows.setSql(u"Select a.*, b.kodebrg, b.disc, b.jml, b.harga, b.namabrg, b.satuan, Jml*(Harga-Disc) as Total"
-                  u" from tr_jualrakitan_m a join tr_jualrakitan_d b on b.TransJual=a.TransJual and b.NoJual=a.NoJual"
-                  u" where a.TransJual=:code and a.NoJual=:number order by b.ItemJual"_s);
-    m_rows.bind(u"code"_s, code);
-    m_rows.bind(u"number"_s, number);
-    m_rows.open();
-    m_data = report::Data();
-    m_data.setPipeline(u"main"_s, m_rows);
-    m_data.setPrintTime(ui::Clock::now());
+    openRows(u"Select a.*, b.kodebrg, b.disc, b.jml, b.harga, b.namabrg, b.satuan, Jml*(Harga-Disc) as Total"
+             u" from tr_jualrakitan_m a join tr_jualrakitan_d b on b.TransJual=a.TransJual and b.NoJual=a.NoJual"
+             u" where a.TransJual=:code and a.NoJual=:number order by b.ItemJual"_s,
+             code, number);
 
     const app::MainFields &f = app::mainFields();
     m_data.setParameter(u"GroupPt"_s, app::PadRight(f.NamaPerusahaan, 50));
     m_data.setParameter(u"NamaPt"_s, app::PadRight(f.AlamatPerusahaan, 50));
     m_data.setParameter(u"TelpPt"_s, f.TeleponPerusahaan.left(35));
 
-    const auto money = [this](const char *field) {
-        return m_rows.isEmpty() ? db::Currency() : m_rows.field(QString::fromLatin1(field)).asCurrency();
-    };
-    const db::Currency nilai = money("Nilai");
-    const db::Currency paid = money("BayarTunai") + money("BayarCard") + money("BayarVoucher");
+    const db::Currency nilai = amount(u"Nilai"_s);
+    const db::Currency paid = amount(u"BayarTunai"_s) + amount(u"BayarCard"_s) + amount(u"BayarVoucher"_s);
     m_data.setParameter(u"Terbilang"_s, app::Terbilang(nilai.toDouble()) + u"Rupiah"_s);
     m_data.setParameter(u"NBayar"_s, app::FormatAmount(1, paid));
     m_data.setParameter(u"NKembali"_s, app::FormatAmount(1, nilai - paid));
@@ -58,8 +46,8 @@ void KitInvoice::open(const QString &code, const QString &number)
 
 report::Layout KitInvoice::layout(const QString &programFolder, int rowsPerPage) const
 {
-    report::Layout layout = app::SetupTable(m_connection).templateLayout(programFolder, kLayout, kLayout);
-    output::applyPageRule(layout, m_rows.recordCount(), rowsPerPage);
+    report::Layout layout = StoredDocumentPrint::layout(programFolder);
+    output::applyPageRule(layout, rows(), rowsPerPage);
     return layout;
 }
 

@@ -11,19 +11,14 @@
 // The built-in layout is replaced by the file the "Template" row
 // "LapInvoiceRakitan" names under the program folder.
 
-#include "platform/db/Query.h"
-#include "platform/report/Engine.h"
+#include "output/StoredDocumentPrint.h"
 #include "platform/report/Layout.h"
 
 #include <QString>
 
-namespace db {
-class Connection;
-}
-
 namespace kits {
 
-class KitInvoice {
+class KitInvoice : public output::StoredDocumentPrint {
 public:
     static const QString kLayout; // "LapInvoiceRakitan"
 
@@ -31,17 +26,10 @@ public:
 
     // Reads the sale `code`-`number` as stored and fills the data.
     void open(const QString &code, const QString &number);
-    int rows() const { return m_rows.recordCount(); }
-    const report::Data &data() const { return m_data; }
 
-    // The layout file the "Template" row names under `programFolder` when it
-    // exists, else the built-in one; with the page rule for `rowsPerPage`.
+    // The template's layout (StoredDocumentPrint::layout) with the page
+    // rule for `rowsPerPage`.
     report::Layout layout(const QString &programFolder, int rowsPerPage) const;
-
-private:
-    db::Connection &m_connection;
-    db::Query m_rows;
-    report::Data m_data;
 };
 
 } // namespace kits

@@ -139,7 +139,7 @@ const db::Mapping<KitSaleHeader> &paymentFields()
 } // namespace
 
 TFTransJualRakitan::TFTransJualRakitan(QWidget *parent)
-    : app::DocumentForm(parent, u"FTransJualRakitan"_s, u"Transaksi Penjualan Rakitan"_s)
+    : KitDocumentForm(parent, u"FTransJualRakitan"_s, u"Transaksi Penjualan Rakitan"_s)
 {
     JualRakitanD().defineFields(dmdDetil);
     JualRakitanM().defineFields(dmdMaster);
@@ -320,11 +320,6 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent)
         else
             dbSalesCustomDlg();
     }, GridDetil->view());
-}
-
-TFTransJualRakitan::~TFTransJualRakitan()
-{
-    GridDetil->setDataset(nullptr);
 }
 
 void TFTransJualRakitan::FormShow()

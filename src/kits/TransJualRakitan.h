@@ -5,17 +5,16 @@
 // the main window's StatusForm. The lines and figures are a kits::KitSale;
 // the save and the deletes are kits/KitSaleStore's.
 
-#include "app/DocumentForm.h"
+#include "kits/KitForms.h"
 #include "kits/KitSale.h"
 #include "kits/KitSaleStore.h"
 
 namespace kits {
 
-class TFTransJualRakitan : public app::DocumentForm {
+class TFTransJualRakitan : public KitDocumentForm {
     Q_OBJECT
 public:
     explicit TFTransJualRakitan(QWidget *parent = nullptr);
-    ~TFTransJualRakitan() override;
 
     void btnSimpanClick();
     void Hapus();
@@ -86,11 +85,7 @@ public:
     QComboBox *dbValas;
     QLineEdit *dbRate;
     ui::DateEdit *dbJatuhTempo;
-    ui::DbGrid *GridDetil;
     QPushButton *btnHapus, *btnSimpan, *btnKeluar, *btnBayar, *btnCetak, *btnDesign;
-    QMenu *PopupMenu1;
-    db::MemTable dmdDetil;
-    db::MemTable dmdMaster; // the header's working record
 
 protected:
     void FormShow() override;
@@ -129,7 +124,6 @@ private:
     QString m_modeCetak; // "Cetak", "Lihat" or anything else (no print)
     int m_rowsPerPage = 0;
 
-    ui::RecordBinder m_binder{dmdMaster, this};
     KitSale m_sale;
     app::DrawnNumber m_drawn; // the number of the new sale on the screen, until it is stored
     QString m_transJual;

@@ -78,7 +78,7 @@ const db::Mapping<KitReturnHeader> &returnFigures()
 } // namespace
 
 TFTransReturJualRakitan::TFTransReturJualRakitan(QWidget *parent)
-    : app::DocumentForm(parent, u"FTransReturJualRakitan"_s, u"Transaksi Retur Penjualan Rakitan"_s)
+    : KitDocumentForm(parent, u"FTransReturJualRakitan"_s, u"Transaksi Retur Penjualan Rakitan"_s)
 {
     RetJualRakitanD().defineFields(dmdDetil);
     dmdDetil.beforePost = [this](db::MemTable &) {
@@ -196,11 +196,6 @@ TFTransReturJualRakitan::TFTransReturJualRakitan(QWidget *parent)
     keys().bind(Qt::Key_F4, [this] { dbKodeBrgCustomDlg(); });
     keys().bind(Qt::Key_F5, [this] { dbKodeGdCustomDlg(); });
     keys().keepEnter(GridDetil);
-}
-
-TFTransReturJualRakitan::~TFTransReturJualRakitan()
-{
-    GridDetil->setDataset(nullptr);
 }
 
 void TFTransReturJualRakitan::FormShow()

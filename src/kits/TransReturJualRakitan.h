@@ -5,7 +5,7 @@
 // "Buat" or "Edit" from the main window's StatusForm. The return is a
 // kits::KitReturn; its save and deletes are kits/KitReturnStore's.
 
-#include "app/DocumentForm.h"
+#include "kits/KitForms.h"
 #include "kits/KitReturnStore.h"
 
 #include <utility>
@@ -13,11 +13,10 @@
 
 namespace kits {
 
-class TFTransReturJualRakitan : public app::DocumentForm {
+class TFTransReturJualRakitan : public KitDocumentForm {
     Q_OBJECT
 public:
     explicit TFTransReturJualRakitan(QWidget *parent = nullptr);
-    ~TFTransReturJualRakitan() override;
 
     void btnSimpanClick();
     void Hapus();
@@ -44,11 +43,7 @@ public:
     QLineEdit *dbNoRetJ, *dbNoJual, *dbJmlRakitan, *dbKodeCust;
     ui::DateEdit *dbTglRetJ;
     QLineEdit *dbValas, *dbRate, *dbKeterangan, *dbTotal, *dbDiskon, *dbPPN, *dbPPNRp, *dbGrandTotal;
-    ui::DbGrid *GridDetil;
     QPushButton *btnHapus, *btnSimpan, *btnKeluar;
-    QMenu *PopupMenu1;
-    db::MemTable dmdDetil;
-    db::MemTable dmdMaster; // the header's working record
 
 protected:
     void FormShow() override;
@@ -66,7 +61,6 @@ private:
     // (none left out, none numbered anew), so that the grid shows them still.
     bool takeGridLines();
 
-    ui::RecordBinder m_binder{dmdMaster, this};
     KitReturn m_return;
     app::DrawnNumber m_drawn; // the number of the new return on the screen, until it is stored
     QString m_transRetJ, m_transJual;

@@ -82,7 +82,7 @@ const db::Mapping<KitSaleHeader> &orderKit()
 } // namespace
 
 TFTransSalesOrderRakitan::TFTransSalesOrderRakitan(QWidget *parent)
-    : app::DocumentForm(parent, u"FTransSalesOrderRakitan"_s, u"Transaksi Sales Order Rakitan"_s)
+    : KitDocumentForm(parent, u"FTransSalesOrderRakitan"_s, u"Transaksi Sales Order Rakitan"_s)
 {
     PoJualRakitanD().defineFields(dmdDetil);
     dmdDetil.beforePost = [this](db::MemTable &) {
@@ -196,11 +196,6 @@ TFTransSalesOrderRakitan::TFTransSalesOrderRakitan(QWidget *parent)
     keys().bind(Qt::Key_F6, [this] { SetDiskon(); });
     bindLineKeys(GridDetil, dmdDetil, u"KodeBrg"_s);
     keys().keepEnter(GridDetil);
-}
-
-TFTransSalesOrderRakitan::~TFTransSalesOrderRakitan()
-{
-    GridDetil->setDataset(nullptr);
 }
 
 void TFTransSalesOrderRakitan::FormShow()

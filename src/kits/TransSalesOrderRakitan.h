@@ -6,17 +6,15 @@
 // kits::KitSalesOrder; its save and deletes are kits/KitOrderStore's, its
 // print the sales order's text print of kind "Rakitan".
 
-#include "app/DocumentForm.h"
 #include "kits/KitForms.h"
 #include "kits/KitOrderStore.h"
 
 namespace kits {
 
-class TFTransSalesOrderRakitan : public app::DocumentForm {
+class TFTransSalesOrderRakitan : public KitDocumentForm {
     Q_OBJECT
 public:
     explicit TFTransSalesOrderRakitan(QWidget *parent = nullptr);
-    ~TFTransSalesOrderRakitan() override;
 
     void btnSimpanClick();
     void Hapus();
@@ -52,11 +50,7 @@ public:
     QRadioButton *rbHargaGrosir, *rbHargaRetail;
     QComboBox *dbValas;
     QLineEdit *dbRate, *dbKeterangan, *dbTotal, *dbPPN, *dbPPNRp, *dbGrandTotal;
-    ui::DbGrid *GridDetil;
     QPushButton *btnHapus, *btnCetak, *btnSimpan, *btnKeluar;
-    QMenu *PopupMenu1;
-    db::MemTable dmdDetil;
-    db::MemTable dmdMaster; // the header's working record
 
 protected:
     void FormShow() override;
@@ -73,7 +67,6 @@ private:
     void setGridColumns();
     void showCustomer(const CustomerRow &customer);
 
-    ui::RecordBinder m_binder{dmdMaster, this};
     KitSalesOrder m_order;
     QString m_transPo;
     app::DrawnNumber m_drawn; // the number of the new order on the screen, until it is stored

@@ -14,11 +14,31 @@
 #include "pos/SaleStore.h"
 #include "trade/RetailSwalayanTmp.h"
 
+#include <QString>
+
 namespace masterdata {
 class TFlistBarang;
 }
 
 namespace pos {
+
+// The fields of a sale line in the grids of the cash desk, the checkout and
+// the retail return.
+inline const QString kItemJual = QStringLiteral("ItemJual");
+inline const QString kKodeBrg = QStringLiteral("KodeBrg");
+inline const QString kNamaBrg = QStringLiteral("NamaBrg");
+inline const QString kSatuan = QStringLiteral("Satuan");
+inline const QString kKonv = QStringLiteral("Konv");
+inline const QString kKodeGd = QStringLiteral("KodeGd");
+inline const QString kHarga = QStringLiteral("Harga");
+inline const QString kHargaAvg = QStringLiteral("HargaAvg");
+inline const QString kJml = QStringLiteral("Jml");
+inline const QString kJmlx = QStringLiteral("Jmlx");
+inline const QString kDisc = QStringLiteral("Disc");
+inline const QString kDiscPersen = QStringLiteral("DiscPersen");
+inline const QString kTotal = QStringLiteral("Total");
+inline const QString kTotalAvg = QStringLiteral("TotalAvg");
+inline const QString kJenisBrg = QStringLiteral("JenisBrg");
 
 // KodeBrg, NamaBrg, KodeGd (the item's sales warehouse), JenisBrg of an
 // item read from tm_barang.

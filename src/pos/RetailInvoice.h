@@ -10,18 +10,13 @@
 // "LapInvoiceRetail" names under the program folder; "&Design" edits and
 // saves that file.
 
-#include "platform/db/Query.h"
-#include "platform/report/Engine.h"
+#include "output/StoredDocumentPrint.h"
 
 #include <QString>
 
-namespace db {
-class Connection;
-}
-
 namespace pos {
 
-class RetailInvoice {
+class RetailInvoice : public output::StoredDocumentPrint {
 public:
     static const QString kLayout; // "LapInvoiceRetail"
 
@@ -29,20 +24,6 @@ public:
 
     // Reads the sale `transRetail`-`noJualR` as stored and fills the data.
     void open(const QString &transRetail, const QString &noJualR);
-    bool isEmpty() const { return m_rows.isEmpty(); }
-    const report::Data &data() const { return m_data; }
-
-    // The layout file the "Template" row names under `programFolder`, when
-    // it exists; else the built-in layout.
-    report::Layout layout(const QString &programFolder) const;
-    // Where "&Design" saves: the file the "Template" row names, whether it
-    // exists yet or not.
-    QString layoutPath(const QString &programFolder) const;
-
-private:
-    db::Connection &m_connection;
-    db::Query m_rows;
-    report::Data m_data;
 };
 
 } // namespace pos

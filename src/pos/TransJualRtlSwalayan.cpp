@@ -44,18 +44,6 @@ namespace pos {
 
 namespace {
 
-const QString kItemJual = u"ItemJual"_s;
-const QString kKodeBrg = u"KodeBrg"_s;
-const QString kNamaBrg = u"NamaBrg"_s;
-const QString kSatuan = u"Satuan"_s;
-const QString kKonv = u"Konv"_s;
-const QString kKodeGd = u"KodeGd"_s;
-const QString kHarga = u"Harga"_s;
-const QString kHargaAvg = u"HargaAvg"_s;
-const QString kJml = u"Jml"_s;
-const QString kDisc = u"Disc"_s;
-const QString kDiscPersen = u"DiscPersen"_s;
-const QString kTotal = u"Total"_s;
 const QString kTotalLalu = u"TotalLalu"_s;  // the total the line was last posted with
 const QString kKode = u"Kode"_s;            // the header record's field of the code box
 

@@ -43,19 +43,6 @@ namespace {
 const QString kItemRetJ = u"ItemRetJ"_s;
 const QString kTransJual = u"TransJual"_s;
 const QString kNoJual = u"NoJual"_s;
-const QString kItemJual = u"ItemJual"_s;
-const QString kKodeBrg = u"KodeBrg"_s;
-const QString kNamaBrg = u"NamaBrg"_s;
-const QString kJml = u"Jml"_s;
-const QString kSatuan = u"Satuan"_s;
-const QString kKonv = u"Konv"_s;
-const QString kHarga = u"Harga"_s;
-const QString kDisc = u"Disc"_s;
-const QString kTotal = u"Total"_s;
-const QString kHargaAvg = u"HargaAvg"_s;
-const QString kTotalAvg = u"TotalAvg"_s;
-const QString kJmlx = u"Jmlx"_s;
-const QString kKodeGd = u"KodeGd"_s;
 
 using app::mainFields;
 

@@ -1,0 +1,47 @@
+#include "output/StoredDocumentPrint.h"
+
+#include "app/SetupTable.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Clock.h"
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace output {
+
+StoredDocumentPrint::StoredDocumentPrint(db::Connection &connection, QString layoutName)
+    : m_connection(connection), m_layoutName(std::move(layoutName)), m_rows(connection)
+{
+}
+
+report::Layout StoredDocumentPrint::layout(const QString &programFolder) const
+{
+    return app::SetupTable(m_connection).templateLayout(programFolder, m_layoutName, m_layoutName);
+}
+
+QString StoredDocumentPrint::layoutPath(const QString &programFolder) const
+{
+    const app::SetupTable::Setting s = app::SetupTable(m_connection).callsetup(app::SetupTable::kTemplate, m_layoutName);
+    const QString folder = s.text.isEmpty() ? u"Report"_s : s.text;
+    const QString file = s.remark.isEmpty() ? m_layoutName + u".rtm"_s : s.remark;
+    return programFolder + u'/' + folder + u'/' + file;
+}
+
+void StoredDocumentPrint::openRows(const QString &sql, const QString &code, const QString &number)
+{
+    m_rows.setSql(sql);
+    m_rows.bind(u"code"_s, code);
+    m_rows.bind(u"number"_s, number);
+    m_rows.open();
+    m_data = report::Data();
+    m_data.setPipeline(u"main"_s, m_rows);
+    m_data.setPrintTime(ui::Clock::now());
+}
+
+db::Currency StoredDocumentPrint::amount(const QString &field)
+{
+    return m_rows.isEmpty() ? db::Currency() : m_rows.field(field).asCurrency();
+}
+
+} // namespace output
