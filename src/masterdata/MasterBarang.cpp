@@ -170,7 +170,7 @@ void TFMasterBarang::buildHeader(ui::FieldRows &rows, ui::FieldGrid &header)
                                     {.length = itemTable().size(u"KodeBrg"_s),
                                      .leave = [this] {
                                          if (!dbKode->text().isEmpty())
-                                             codeLeft();
+                                             m_codeLeave.request();
                                      },
                                      .edited = [this] {
                                          // A scanner types the whole code and sends nothing after it.
@@ -512,20 +512,6 @@ void TFMasterBarang::priceFromMarginField(const QString &margin, const QString &
 
 // --- loading -------------------------------------------------------------------
 
-void TFMasterBarang::codeLeft()
-{
-    // The load asks a question and moves the focus, which must not happen
-    // in the middle of the focus change that left the field.
-    if (m_codeLeavePending)
-        return;
-    m_codeLeavePending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_codeLeavePending = false;
-        if (!isClosed() && isVisible())
-            ui::runGuarded([this] { EditKodeBrg(); });
-    });
-}
-
 void TFMasterBarang::EditKodeBrg()
 {
     const QString code = dbKode->text();
@@ -683,7 +669,7 @@ void TFMasterBarang::pickItem()
     dbKode->setText(chosen);
     dbNamaBrg->setFocus(Qt::TabFocusReason);
     if (!inCode)
-        codeLeft();
+        m_codeLeave.request();
 }
 
 void TFMasterBarang::pickGroup()

@@ -6,6 +6,7 @@
 
 #include "masterdata/ItemModel.h"
 #include "platform/db/MemTable.h"
+#include "platform/ui/FocusLeaveLoad.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/RecordBinder.h"
 
@@ -158,7 +159,6 @@ private:
 
     void refillDivisions();
     void showBaseUnitBehindFactors();
-    void codeLeft();
     void clearAfterSaveOrDelete(bool clearCode);
     ItemStore store();
 
@@ -166,7 +166,8 @@ private:
     QString m_loadedCode;
     QString m_defaultUnit;
     CodeName m_firstWarehouse;
-    bool m_codeLeavePending = false;
+    // Leaving the code box loads the code.
+    ui::FocusLeaveLoad m_codeLeave{this, [this] { EditKodeBrg(); }};
 };
 
 } // namespace masterdata

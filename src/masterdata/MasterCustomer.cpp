@@ -316,7 +316,7 @@ void TFMasterCustomer::buildHeader(ui::FieldRows &rows, ui::FieldGrid &header)
                                               .anywhere = true},
                                      .leave = [this] {
                                          if (!dbKode->text().trimmed().isEmpty())
-                                             codeLeft();
+                                             m_codeLeave.request();
                                      }});
     dbKode->setUpperCaseInput(true);
     btnList = rows.pickButton(dbKode);
@@ -585,20 +585,6 @@ void TFMasterCustomer::startEmptyRecord()
     dbPiutang2->clear();
 }
 
-void TFMasterCustomer::codeLeft()
-{
-    // The load asks a question and moves the focus, which must not happen
-    // in the middle of the focus change that left the code box.
-    if (m_codeLeavePending)
-        return;
-    m_codeLeavePending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_codeLeavePending = false;
-        if (!isClosed() && isVisible())
-            ui::runGuarded([this] { EditKodeCust(); });
-    });
-}
-
 bool TFMasterCustomer::ofAnotherArea(const QString &code)
 {
     const QString area = app::mainFields().Area;
@@ -720,7 +706,7 @@ void TFMasterCustomer::dbKodeCustomDlg()
     if (m_list->KodeCust.isEmpty())
         return;
     dbKode->setText(m_list->KodeCust);
-    codeLeft();
+    m_codeLeave.request();
     dbNPWP->setFocus();
 }
 

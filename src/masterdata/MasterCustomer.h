@@ -7,6 +7,7 @@
 
 #include "masterdata/PartnerMaster.h"
 #include "platform/db/Currency.h"
+#include "platform/ui/FocusLeaveLoad.h"
 
 #include <QDate>
 #include <QString>
@@ -185,7 +186,6 @@ private:
     void fillSubDistricts();
     void applyDivisions();
     void applyRights();
-    void codeLeft();
     void traceName();
     // Recounts the customer's division receivables and stores them in its row.
     void storeDivisionReceivables(const QString &code);
@@ -212,7 +212,8 @@ private:
     db::Currency m_limitOnEntry;
     db::Currency m_storedDivisi1;
     db::Currency m_storedDivisi2;
-    bool m_codeLeavePending = false;
+    // Leaving the code box loads the code.
+    ui::FocusLeaveLoad m_codeLeave{this, [this] { EditKodeCust(); }};
 };
 
 } // namespace masterdata

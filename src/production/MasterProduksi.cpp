@@ -267,17 +267,25 @@ void TFMasterProduksi::finishedItemEntered()
     fillFinishedItem(dmdMaster, item->KodeGol, item->NamaBrg);
 }
 
-void TFMasterProduksi::pickFinishedItem()
+bool TFMasterProduksi::pickItem(const std::function<void(const masterdata::TFlistBarang &)> &chosen)
 {
     if (m_status == Status::Kosong)
-        return;
+        return false;
     masterdata::TFlistBarang list(this);
     list.showModal();
     if (list.KodeBrg.isEmpty())
-        return;
-    dmdMaster.field(u"KodeProduk"_s).setValue(list.KodeBrg);
-    fillFinishedItem(dmdMaster, list.KodeGol, list.NamaBrg);
-    dbKodeProduk->setFocus();
+        return false;
+    chosen(list);
+    return true;
+}
+
+void TFMasterProduksi::pickFinishedItem()
+{
+    if (pickItem([this](const masterdata::TFlistBarang &list) {
+            dmdMaster.field(u"KodeProduk"_s).setValue(list.KodeBrg);
+            fillFinishedItem(dmdMaster, list.KodeGol, list.NamaBrg);
+        }))
+        dbKodeProduk->setFocus();
 }
 
 void TFMasterProduksi::fillLineFromItem(const ItemUnits &item)
@@ -288,12 +296,12 @@ void TFMasterProduksi::fillLineFromItem(const ItemUnits &item)
 
 void TFMasterProduksi::pickMaterial()
 {
-    if (m_status == Status::Kosong)
-        return;
-    masterdata::TFlistBarang list(this);
-    list.showModal();
-    if (list.KodeBrg.isEmpty())
-        return;
+    if (pickItem([this](const masterdata::TFlistBarang &list) { materialChosen(list); }))
+        dbgDetil->setFocus();
+}
+
+void TFMasterProduksi::materialChosen(const masterdata::TFlistBarang &list)
+{
     lineForPick(dmdDetil, kKodeBrg);
     const auto filling = fillingLines();
     dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
@@ -307,7 +315,6 @@ void TFMasterProduksi::pickMaterial()
         dmdDetil.field(u"Harga"_s).setValue(list.HargaAvg);
     }
     dmdDetil.post();
-    dbgDetil->setFocus();
 }
 
 QStringList TFMasterProduksi::unitsOfCurrentLine()

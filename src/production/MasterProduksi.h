@@ -11,6 +11,12 @@
 #include "app/DocumentForm.h"
 #include "production/Recipe.h"
 
+#include <functional>
+
+namespace masterdata {
+class TFlistBarang;
+}
+
 namespace production {
 
 class TFMasterProduksi : public app::DocumentForm {
@@ -63,6 +69,11 @@ private:
     void lineBeforePost();
     // The current line from a row of tm_barang.
     void fillLineFromItem(const ItemUnits &item);
+    // The item list while a recipe is open: `chosen` takes the item chosen;
+    // false when there is no recipe or none was chosen.
+    bool pickItem(const std::function<void(const masterdata::TFlistBarang &)> &chosen);
+    // The chosen material on the current (or a new) line, posted.
+    void materialChosen(const masterdata::TFlistBarang &list);
     std::vector<RecipeLine> gridLines();
     QStringList unitsOfCurrentLine();
 
