@@ -70,32 +70,24 @@ const output::ReportFilter<TfPindahTransaksi, PindahFilter> &filters()
 } // namespace
 
 TfPindahTransaksi::TfPindahTransaksi(QWidget *parent)
-    : output::ReportForm(parent, u"FPindahTransaksi"_s, u"Pindah Transaksi"_s, output::PeriodRule::Required),
-      QDetail(app::Dmodul->dbMydac)
+    : TickedDocumentsForm(parent, u"FPindahTransaksi"_s, u"Pindah Transaksi"_s, output::PeriodRule::Required)
 {
-    setOpenMaximized(true);
     filters().create(*this);
     btnSimpan = addButton(u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
     btnProsesStock = addButton(u"Proses Stock"_s, u"btnProsesStock"_s, [this] { btnProsesStockClick(); });
     btnClose->setText(u"F10 - &Keluar"_s);
     gbDesign->hide();
 
-    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
-    dbgMaster->setDataset(&mtMaster);
-    dbgMaster->setTitleSorting(true);
-    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
-    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
-    dbgDetail->setDataset(&QDetail);
     const QString money = u"#,##0.00"_s;
-    dbgDetail->setColumns({{u"NoItem"_s, u"No."_s, 4},
-                           {u"KodeBrg"_s, u"KodeBrg"_s, 12},
-                           {u"KodeGd"_s, u"KodeGd"_s, 5},
-                           {u"NamaBrg"_s, u"NamaBrg"_s, 24},
-                           {u"Harga"_s, u"Harga"_s, 12, money},
-                           {u"Disc"_s, u"Disc"_s, 8, money},
-                           {u"Jml"_s, u"Jml"_s, 8, money},
-                           {u"Satuan"_s, u"Satuan"_s, 6},
-                           {u"Total"_s, u"Total"_s, 13, money}});
+    makeGrids({{u"NoItem"_s, u"No."_s, 4},
+               {u"KodeBrg"_s, u"KodeBrg"_s, 12},
+               {u"KodeGd"_s, u"KodeGd"_s, 5},
+               {u"NamaBrg"_s, u"NamaBrg"_s, 24},
+               {u"Harga"_s, u"Harga"_s, 12, money},
+               {u"Disc"_s, u"Disc"_s, 8, money},
+               {u"Jml"_s, u"Jml"_s, 8, money},
+               {u"Satuan"_s, u"Satuan"_s, 6},
+               {u"Total"_s, u"Total"_s, 13, money}});
     for (QComboBox *box : {cbTransaksi, cbStatus})
         connect(box, &QComboBox::activated, this, ui::guarded([this] {
                     kindChanged();
@@ -116,12 +108,6 @@ TfPindahTransaksi::TfPindahTransaksi(QWidget *parent)
         if (entry->parentWidget() != this)
             m_lineFilters.push_back(entry->parentWidget());
     kindChanged();
-}
-
-TfPindahTransaksi::~TfPindahTransaksi()
-{
-    dbgMaster->setDataset(nullptr);
-    dbgDetail->setDataset(nullptr);
 }
 
 void TfPindahTransaksi::FormShow()
@@ -196,12 +182,6 @@ void TfPindahTransaksi::openResults()
     pindahListStatement(k->kind, filter(), order).reopen(q);
     mtMaster.loadFrom(q);
     openDetail();
-}
-
-void TfPindahTransaksi::closeResults()
-{
-    mtMaster.clear();
-    QDetail.close();
 }
 
 void TfPindahTransaksi::openDetail()
