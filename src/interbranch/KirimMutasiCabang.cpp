@@ -47,19 +47,24 @@ const output::ReportFilter<TFKirimMutasiCabang, KirimFilter> &filters()
 } // namespace
 
 TFKirimMutasiCabang::TFKirimMutasiCabang(QWidget *parent)
-    : output::ReportForm(parent, u"FKirimMutasiCabang"_s, u"Kirim Mutasi Cabang"_s, output::PeriodRule::Open),
-      QDetail(app::Dmodul->dbMydac)
+    : TickedDocumentsForm(parent, u"FKirimMutasiCabang"_s, u"Kirim Mutasi Cabang"_s, output::PeriodRule::Open)
 {
-    setOpenMaximized(true);
     filters().create(*this);
     btnKirim = addButton(u"F7 - &Kirim"_s, u"btnKirim"_s, [this] { btnKirimClick(); });
     gbDesign->hide();
     ProgressBar1 = ui::make<QProgressBar>(this, u"ProgressBar1"_s);
     ProgressBar1->setValue(0);
 
-    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
-    dbgMaster->setDataset(&mtMaster);
     const QString money = u"#,##0.00"_s;
+    makeGrids({{u"NoJual"_s, u"NoJual"_s, 11},
+               {u"ItemJual"_s, u"Item"_s, 4},
+               {u"KodeBrg"_s, u"KodeBrg"_s, 12},
+               {u"NamaBrg"_s, u"NamaBrg"_s, 25},
+               {u"Harga"_s, u"Harga"_s, 12, money},
+               {u"Jml"_s, u"Jumlah"_s, 8, money},
+               {u"Satuan"_s, u"Satuan"_s, 6},
+               {u"Konv"_s, u"Konv"_s, 6, money},
+               {u"Total"_s, u"Total"_s, 13, money}});
     dbgMaster->setColumns({{u"TglJual"_s, u"Tgl Jual"_s, 10, u"dd/mm/yyyy"_s},
                            {u"NoJual"_s, u"No Jual"_s, 11},
                            ui::Column(u"KodeCust"_s, u"Kode"_s, 8).grouped(u"Customer"_s),
@@ -72,21 +77,7 @@ TFKirimMutasiCabang::TFKirimMutasiCabang(QWidget *parent)
                            {u"StatusMutasi"_s, u"Status Mutasi"_s, 10},
                            ui::Column(u"Kirim"_s, u"Kirim"_s, 5).editable().checkBox(),
                            {u"UID"_s, u"UID"_s, 20}});
-    dbgMaster->setTitleSorting(true);
     dbgMaster->setSortState(u"NoJual"_s, false);
-    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
-
-    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
-    dbgDetail->setDataset(&QDetail);
-    dbgDetail->setColumns({{u"NoJual"_s, u"NoJual"_s, 11},
-                           {u"ItemJual"_s, u"Item"_s, 4},
-                           {u"KodeBrg"_s, u"KodeBrg"_s, 12},
-                           {u"NamaBrg"_s, u"NamaBrg"_s, 25},
-                           {u"Harga"_s, u"Harga"_s, 12, money},
-                           {u"Jml"_s, u"Jumlah"_s, 8, money},
-                           {u"Satuan"_s, u"Satuan"_s, 6},
-                           {u"Konv"_s, u"Konv"_s, 6, money},
-                           {u"Total"_s, u"Total"_s, 13, money}});
 
     ui::FieldGrid rows;
     filters().place(*this, rows);
@@ -94,12 +85,6 @@ TFKirimMutasiCabang::TFKirimMutasiCabang(QWidget *parent)
     box->addLayout(rows.layout());
     box->addWidget(ProgressBar1);
     finishLayout(box, {dbgMaster, dbgDetail});
-}
-
-TFKirimMutasiCabang::~TFKirimMutasiCabang()
-{
-    dbgMaster->setDataset(nullptr);
-    dbgDetail->setDataset(nullptr);
 }
 
 void TFKirimMutasiCabang::FormShow()
@@ -125,12 +110,6 @@ void TFKirimMutasiCabang::openResults()
     kirimListStatement(filter(), order).reopen(q);
     mtMaster.loadFrom(q);
     openDetail();
-}
-
-void TFKirimMutasiCabang::closeResults()
-{
-    mtMaster.clear();
-    QDetail.close();
 }
 
 void TFKirimMutasiCabang::openDetail()

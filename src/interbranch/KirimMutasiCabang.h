@@ -7,25 +7,18 @@
 
 #include "interbranch/MutasiLamaStore.h"
 
-#include "output/ReportForm.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/Query.h"
+#include "interbranch/TickedDocumentsForm.h"
 
 class QComboBox;
 class QLineEdit;
 class QProgressBar;
 
-namespace ui {
-class DbGrid;
-}
-
 namespace interbranch {
 
-class TFKirimMutasiCabang : public output::ReportForm {
+class TFKirimMutasiCabang : public TickedDocumentsForm {
     Q_OBJECT
 public:
     explicit TFKirimMutasiCabang(QWidget *parent = nullptr);
-    ~TFKirimMutasiCabang() override;
 
     KirimFilter filter() const;
     void btnKirimClick();
@@ -34,18 +27,13 @@ public:
     QComboBox *cbTujuan;
     QPushButton *btnKirim;
     QProgressBar *ProgressBar1;
-    ui::DbGrid *dbgMaster, *dbgDetail;
-    db::MemTable mtMaster;
-    db::Query QDetail;
 
 protected:
     void FormShow() override;
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int, report::Data &) const override {}
+    void openDetail() override;
 
 private:
-    void openDetail();
     QStringList m_codes;
 };
 

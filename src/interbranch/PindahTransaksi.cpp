@@ -67,35 +67,63 @@ const output::ReportFilter<TfPindahTransaksi, PindahFilter> &filters()
     return d;
 }
 
+// The listed documents of a kind, each with its tick: an invoice or a
+// purchase (code, number, date, two columns of its partner, value and what
+// is left of it), or a payment's allocation (payment, its line, date, the
+// document paid, the partner and the amount).
+std::vector<ui::Column> listedColumns(PindahKind kind)
+{
+    const QString money = u"#,##0.00"_s;
+    const QString date = u"dd/mm/yyyy"_s;
+    const ui::Column tick = ui::Column(u"isPindah"_s, u"Pindah"_s, 5).editable().checkBox();
+    const auto document = [&](const QString &side, ui::Column partner1, ui::Column partner2) {
+        return std::vector<ui::Column>{{u"Trans"_s + side, u"Trans"_s + side, 4}, {u"No"_s + side, u"No"_s + side, 11},
+                                       {u"Tgl"_s + side, u"Tgl"_s + side, 10, date}, std::move(partner1),
+                                       std::move(partner2), {u"Nilai"_s, u"Nilai"_s, 13, money},
+                                       {u"Sisa"_s, u"Sisa"_s, 13, money}, tick};
+    };
+    const auto payment = [&](const QString &side, const QString &lineCaption, const QString &paid,
+                             const QString &partner) {
+        return std::vector<ui::Column>{{u"NoBayar"_s + side, u"NoBayar"_s, 11}, {u"ItemSBayar"_s + side, lineCaption, 4},
+                                       {u"TglBayar"_s + side, u"TglBayar"_s, 10, date}, {paid, paid, 11},
+                                       {u"Kode"_s + partner, u"Kode"_s + partner, 8},
+                                       {u"Nama"_s + partner, u"Nama"_s + partner, 20},
+                                       {u"Nilai"_s, u"Nilai"_s, 13, money}, tick};
+    };
+    switch (kind) {
+    case PindahKind::PenjualanGrosir:
+        return document(u"Jual"_s, {u"NamaCust"_s, u"NamaCust"_s, 20}, {u"Alamat"_s, u"Alamat"_s, 20});
+    case PindahKind::Pembelian:
+        return document(u"Beli"_s, {u"KodeSupp"_s, u"KodeSupp"_s, 8}, {u"NamaSupp"_s, u"NamaSupp"_s, 20});
+    case PindahKind::BayarPenjualan:
+        return payment(u"J"_s, u"No. Urut"_s, u"NoJual"_s, u"Cust"_s);
+    case PindahKind::BayarPembelian:
+        return payment(u"B"_s, u"NoUrut"_s, u"NoBeli"_s, u"Supp"_s);
+    }
+    return {};
+}
+
 } // namespace
 
 TfPindahTransaksi::TfPindahTransaksi(QWidget *parent)
-    : output::ReportForm(parent, u"FPindahTransaksi"_s, u"Pindah Transaksi"_s, output::PeriodRule::Required),
-      QDetail(app::Dmodul->dbMydac)
+    : TickedDocumentsForm(parent, u"FPindahTransaksi"_s, u"Pindah Transaksi"_s, output::PeriodRule::Required)
 {
-    setOpenMaximized(true);
     filters().create(*this);
     btnSimpan = addButton(u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
     btnProsesStock = addButton(u"Proses Stock"_s, u"btnProsesStock"_s, [this] { btnProsesStockClick(); });
     btnClose->setText(u"F10 - &Keluar"_s);
     gbDesign->hide();
 
-    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
-    dbgMaster->setDataset(&mtMaster);
-    dbgMaster->setTitleSorting(true);
-    connect(dbgMaster->model(), &ui::DatasetModel::currentRecordChanged, this, ui::guarded([this] { openDetail(); }));
-    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
-    dbgDetail->setDataset(&QDetail);
     const QString money = u"#,##0.00"_s;
-    dbgDetail->setColumns({{u"NoItem"_s, u"No."_s, 4},
-                           {u"KodeBrg"_s, u"KodeBrg"_s, 12},
-                           {u"KodeGd"_s, u"KodeGd"_s, 5},
-                           {u"NamaBrg"_s, u"NamaBrg"_s, 24},
-                           {u"Harga"_s, u"Harga"_s, 12, money},
-                           {u"Disc"_s, u"Disc"_s, 8, money},
-                           {u"Jml"_s, u"Jml"_s, 8, money},
-                           {u"Satuan"_s, u"Satuan"_s, 6},
-                           {u"Total"_s, u"Total"_s, 13, money}});
+    makeGrids({{u"NoItem"_s, u"No."_s, 4},
+               {u"KodeBrg"_s, u"KodeBrg"_s, 12},
+               {u"KodeGd"_s, u"KodeGd"_s, 5},
+               {u"NamaBrg"_s, u"NamaBrg"_s, 24},
+               {u"Harga"_s, u"Harga"_s, 12, money},
+               {u"Disc"_s, u"Disc"_s, 8, money},
+               {u"Jml"_s, u"Jml"_s, 8, money},
+               {u"Satuan"_s, u"Satuan"_s, 6},
+               {u"Total"_s, u"Total"_s, 13, money}});
     for (QComboBox *box : {cbTransaksi, cbStatus})
         connect(box, &QComboBox::activated, this, ui::guarded([this] {
                     kindChanged();
@@ -116,12 +144,6 @@ TfPindahTransaksi::TfPindahTransaksi(QWidget *parent)
         if (entry->parentWidget() != this)
             m_lineFilters.push_back(entry->parentWidget());
     kindChanged();
-}
-
-TfPindahTransaksi::~TfPindahTransaksi()
-{
-    dbgMaster->setDataset(nullptr);
-    dbgDetail->setDataset(nullptr);
 }
 
 void TfPindahTransaksi::FormShow()
@@ -160,34 +182,7 @@ void TfPindahTransaksi::openResults()
     }
     if (m_shownKind != k->choice) {
         m_shownKind = k->choice;
-        const QString money = u"#,##0.00"_s;
-        const ui::Column tick = ui::Column(u"isPindah"_s, u"Pindah"_s, 5).editable().checkBox();
-        switch (k->kind) {
-        case PindahKind::PenjualanGrosir:
-            dbgMaster->setColumns({{u"TransJual"_s, u"TransJual"_s, 4}, {u"NoJual"_s, u"NoJual"_s, 11},
-                                   {u"TglJual"_s, u"TglJual"_s, 10, u"dd/mm/yyyy"_s},
-                                   {u"NamaCust"_s, u"NamaCust"_s, 20}, {u"Alamat"_s, u"Alamat"_s, 20},
-                                   {u"Nilai"_s, u"Nilai"_s, 13, money}, {u"Sisa"_s, u"Sisa"_s, 13, money}, tick});
-            break;
-        case PindahKind::Pembelian:
-            dbgMaster->setColumns({{u"TransBeli"_s, u"TransBeli"_s, 4}, {u"NoBeli"_s, u"NoBeli"_s, 11},
-                                   {u"TglBeli"_s, u"TglBeli"_s, 10, u"dd/mm/yyyy"_s},
-                                   {u"KodeSupp"_s, u"KodeSupp"_s, 8}, {u"NamaSupp"_s, u"NamaSupp"_s, 20},
-                                   {u"Nilai"_s, u"Nilai"_s, 13, money}, {u"Sisa"_s, u"Sisa"_s, 13, money}, tick});
-            break;
-        case PindahKind::BayarPenjualan:
-            dbgMaster->setColumns({{u"NoBayarJ"_s, u"NoBayar"_s, 11}, {u"ItemSBayarJ"_s, u"No. Urut"_s, 4},
-                                   {u"TglBayarJ"_s, u"TglBayar"_s, 10, u"dd/mm/yyyy"_s},
-                                   {u"NoJual"_s, u"NoJual"_s, 11}, {u"KodeCust"_s, u"KodeCust"_s, 8},
-                                   {u"NamaCust"_s, u"NamaCust"_s, 20}, {u"Nilai"_s, u"Nilai"_s, 13, money}, tick});
-            break;
-        case PindahKind::BayarPembelian:
-            dbgMaster->setColumns({{u"NoBayarB"_s, u"NoBayar"_s, 11}, {u"ItemSBayarB"_s, u"NoUrut"_s, 4},
-                                   {u"TglBayarB"_s, u"TglBayar"_s, 10, u"dd/mm/yyyy"_s},
-                                   {u"NoBeli"_s, u"NoBeli"_s, 11}, {u"KodeSupp"_s, u"KodeSupp"_s, 8},
-                                   {u"NamaSupp"_s, u"NamaSupp"_s, 20}, {u"Nilai"_s, u"Nilai"_s, 13, money}, tick});
-            break;
-        }
+        dbgMaster->setColumns(listedColumns(k->kind));
         dbgMaster->setSortState(k->numberField, false);
     }
     const QString field = dbgMaster->sortField().isEmpty() ? k->numberField : dbgMaster->sortField();
@@ -196,12 +191,6 @@ void TfPindahTransaksi::openResults()
     pindahListStatement(k->kind, filter(), order).reopen(q);
     mtMaster.loadFrom(q);
     openDetail();
-}
-
-void TfPindahTransaksi::closeResults()
-{
-    mtMaster.clear();
-    QDetail.close();
 }
 
 void TfPindahTransaksi::openDetail()

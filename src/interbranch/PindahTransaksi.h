@@ -7,9 +7,7 @@
 
 #include "interbranch/PindahTransaksiStore.h"
 
-#include "output/ReportForm.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/Query.h"
+#include "interbranch/TickedDocumentsForm.h"
 
 #include <vector>
 
@@ -17,17 +15,12 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
-namespace ui {
-class DbGrid;
-}
-
 namespace interbranch {
 
-class TfPindahTransaksi : public output::ReportForm {
+class TfPindahTransaksi : public TickedDocumentsForm {
     Q_OBJECT
 public:
     explicit TfPindahTransaksi(QWidget *parent = nullptr);
-    ~TfPindahTransaksi() override;
 
     PindahFilter filter() const;
     // The kind chosen; nullptr for none.
@@ -38,19 +31,14 @@ public:
     QLineEdit *dbNo1, *dbNo2, *dbGol1, *dbGol2, *dbBrg1, *dbBrg2, *dbOrang1, *dbOrang2;
     QComboBox *cbTransaksi, *cbStatus;
     QPushButton *btnSimpan, *btnProsesStock;
-    ui::DbGrid *dbgMaster, *dbgDetail;
-    db::MemTable mtMaster;
-    db::Query QDetail;
 
 protected:
     void FormShow() override;
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int, report::Data &) const override {}
+    void openDetail() override;
 
 private:
     void kindChanged();
-    void openDetail();
     QLabel *m_orangCaption = nullptr;
     std::vector<QWidget *> m_lineFilters;
     QString m_shownKind;

@@ -496,42 +496,44 @@ void TFTransBayarBeliMaklon::btnSimpanClick()
     showPayment(next);
 }
 
+void TFTransBayarBeliMaklon::dropRow(db::MemTable &rows)
+{
+    const auto filling = fillingLines();
+    rows.cancel();
+    rows.remove();
+}
+
+void TFTransBayarBeliMaklon::removeUnsaved(db::MemTable &rows, bool saved, const QString &refusal,
+                                           const QString &question)
+{
+    if (saved) {
+        ui::Dialogs::warning(refusal);
+        return;
+    }
+    if (!ui::Dialogs::confirm(question))
+        return;
+    dropRow(rows);
+    collect();
+}
+
 void TFTransBayarBeliMaklon::btnNotaClick()
 {
     if (dmdScr.isEmpty())
         return;
-    if (!current(dmdScr, kSaved).isNull()) {
-        ui::Dialogs::warning(u"Tidak boleh hapus no nota ini karena sudah tersimpan sebagai pembayaran!"_s);
-        return;
-    }
-    if (!ui::Dialogs::confirm(u"Hapus Detil Nota Pembayaran untuk nota "_s
-                              + tollNumber(u"BM"_s, current(dmdScr, kNoBeli).toString()) + u" sebesar "_s + money(current(dmdScr, kNilai)).toDisplay(2) + u"?"_s))
-        return;
-    {
-        const auto filling = fillingLines();
-        dmdScr.cancel();
-        dmdScr.remove();
-    }
-    collect();
+    removeUnsaved(dmdScr, !current(dmdScr, kSaved).isNull(),
+                  u"Tidak boleh hapus no nota ini karena sudah tersimpan sebagai pembayaran!"_s,
+                  u"Hapus Detil Nota Pembayaran untuk nota "_s + tollNumber(u"BM"_s, current(dmdScr, kNoBeli).toString())
+                      + u" sebesar "_s + money(current(dmdScr, kNilai)).toDisplay(2) + u"?"_s);
 }
 
 void TFTransBayarBeliMaklon::btnKBayarClick()
 {
     if (dmdDetil.isEmpty())
         return;
-    if (current(dmdDetil, kSaved).toInt() != 0) {
-        ui::Dialogs::warning(u"Tidak boleh hapus kode bayar ini karena sudah tersimpan sebagai pembayaran!"_s);
-        return;
-    }
-    if (!ui::Dialogs::confirm(u"Hapus Detil Pembayaran Maklon "_s + current(dmdDetil, kKodeByr).toString()
-                              + u" sebesar "_s + money(current(dmdDetil, kNilai)).toDisplay(2) + u"?"_s))
-        return;
-    {
-        const auto filling = fillingLines();
-        dmdDetil.cancel();
-        dmdDetil.remove();
-    }
-    collect();
+    removeUnsaved(dmdDetil, current(dmdDetil, kSaved).toInt() != 0,
+                  u"Tidak boleh hapus kode bayar ini karena sudah tersimpan sebagai pembayaran!"_s,
+                  u"Hapus Detil Pembayaran Maklon "_s + current(dmdDetil, kKodeByr).toString() + u" sebesar "_s
+                      + money(current(dmdDetil, kNilai)).toDisplay(2) + u"?"_s);
 }
 
 void TFTransBayarBeliMaklon::btnHapusAllClick()
@@ -541,19 +543,13 @@ void TFTransBayarBeliMaklon::btnHapusAllClick()
         if (!dmdDetil.isEmpty()
             && askOkCancel(u"Yakin Hapus Input Detil Pembayaran Pembelian, Kode Bayar : '"_s
                            + current(dmdDetil, kKodeByr).toString() + u"', Nilai : "_s
-                           + money(current(dmdDetil, kNilai)).toDisplay(2) + u"..?"_s)) {
-            const auto filling = fillingLines();
-            dmdDetil.cancel();
-            dmdDetil.remove();
-        }
+                           + money(current(dmdDetil, kNilai)).toDisplay(2) + u"..?"_s))
+            dropRow(dmdDetil);
         if (!dmdScr.isEmpty()
             && askOkCancel(u"Yakin Hapus Input Detil Nota Pembayaran, No Beli Maklon : '"_s
                            + current(dmdScr, kNoBeli).toString() + u"', Nilai : "_s
-                           + money(current(dmdScr, kNilai)).toDisplay(2) + u"..?"_s)) {
-            const auto filling = fillingLines();
-            dmdScr.cancel();
-            dmdScr.remove();
-        }
+                           + money(current(dmdScr, kNilai)).toDisplay(2) + u"..?"_s))
+            dropRow(dmdScr);
         collect();
         return;
     }

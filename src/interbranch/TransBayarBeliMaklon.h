@@ -53,6 +53,12 @@ private:
     void payerChanged();
     // The grids' rows into the payment (and its totals on screen).
     void collect();
+    // The current row of `rows`, a line not saved yet, removed; the totals
+    // are collected again by the caller.
+    void dropRow(db::MemTable &rows);
+    // The current row of `rows` removed once `question` is answered yes,
+    // and the totals collected again; a row `saved` already is refused.
+    void removeUnsaved(db::MemTable &rows, bool saved, const QString &refusal, const QString &question);
     void showTotals();
     void notaPosted();
     void showPayment(const BayarBeliMaklon &payment);

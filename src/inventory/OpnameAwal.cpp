@@ -2,9 +2,7 @@
 
 #include "app/Context.h"
 #include "app/Dmodul.h"
-#include "app/SetupTable.h"
 #include "app/Utama.h"
-#include "inventory/ItemCodeEntry.h"
 #include "masterdata/PrintMaster.h"
 #include "masterdata/PrintMasterBarang.h"
 #include "platform/report/Engine.h"
@@ -24,11 +22,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -79,11 +75,8 @@ QString opnameGridSql(const QString &awal, const QString &akhir, const QString &
         + where + u") x ORDER BY "_s + order;
 }
 
-TFOpnameAwal::TFOpnameAwal(QWidget *parent) : ui::MdiForm(parent), QGrid(app::Dmodul->dbMydac)
+TFOpnameAwal::TFOpnameAwal(QWidget *parent) : OpeningEntryForm(parent, u"FOpnameAwal"_s, u"Opname Awal"_s)
 {
-    setObjectName(u"FOpnameAwal"_s);
-    setWindowTitle(u"Opname Awal"_s);
-    setOpenMaximized(true);
     for (const QString &f : {u"KodeBrg"_s, u"NamaBrg"_s, u"KodeGol"_s, u"KodeGd"_s, u"Satuan"_s})
         dmdData.addField(f, db::FieldType::String);
     for (const QString &f : {u"Konv"_s, u"StockAkhirOpn"_s, u"StockAkhir"_s, u"SaldoAwalx"_s, u"SaldoAwal"_s})
@@ -91,19 +84,15 @@ TFOpnameAwal::TFOpnameAwal(QWidget *parent) : ui::MdiForm(parent), QGrid(app::Dm
     for (const QString &f : {u"HargaAvg"_s, u"HargaGrosir"_s, u"HargaRetail"_s})
         dmdData.addField(f, db::FieldType::Currency);
 
-    lblNama = ui::make<QLabel>(this, u"lblNama"_s);
-    lblGol = ui::make<QLabel>(this, u"lblGol"_s);
-    lblGd = ui::make<QLabel>(this, u"lblGd"_s);
     Lama = ui::make<QLabel>(this, u"Lama"_s);
     edKodeAkhir = ui::make<QLineEdit>(this, u"edKodeAkhir"_s);
 
     ui::FieldGrid fields;
     ui::FieldRows rows(this, m_binder);
     rows.into(fields);
-    dbKode = itemCodeRow(this, rows, lblNama, [this] { EditKodeBrg(); });
-    fields.row(u"Group / Gudang"_s, {lblGol, lblGd, Lama});
+    addItemRows(rows, fields, Lama);
     lSatuan = rows.add<QComboBox>(u"Satuan"_s, u"lSatuan"_s);
-    m_item = {lblNama, lblGol, lblGd, lSatuan};
+    m_item.unit = lSatuan;
     dbSaldoAwal = rows.add<QLineEdit>(u"Saldo Akhir Opn"_s, u"dbSaldoAwal"_s,
                                       {.field = u"StockAkhirOpn"_s, .format = ui::Format::WholeGrouped,
                                        .leave = [this] { dbSaldoAwalExit(); }});
@@ -117,41 +106,34 @@ TFOpnameAwal::TFOpnameAwal(QWidget *parent) : ui::MdiForm(parent), QGrid(app::Dm
                                          .leave = [this] { btnSimpan->setFocus(); }});
     edKodeAwal = rows.add<QLineEdit>(u"Kode Brg"_s, u"edKodeAwal"_s, {.beside = {new QLabel(u"s/d"_s, this), edKodeAkhir}});
     rows.follow(edKodeAkhir);
-    edCari = ui::make<QLineEdit>(this, u"edCari"_s);
     lblJumlah = ui::make<QLabel>(this, u"lblJumlah"_s);
 
-    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
-    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
+    addButtons();
+    // The item delete is off until "- Hapus On" (F5) switches it on.
     btnHapus->setEnabled(false);
     btnHapusOn = ui::button(this, u"- Hapus On"_s, u"btnHapusOn"_s, [this] { btnHapusOnClick(); });
     btnHapusOn->setStyleSheet(u"color: blue"_s);
-    btnEdit = ui::button(this, u"F4 - &Edit"_s, u"btnEdit"_s, [this] { btnEditClick(); });
-    btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { RefreshGrid(); });
-    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
     btnDesign = ui::button(this, u"&Design"_s, u"btnDesign"_s, [this] { btnDesignClick(); });
-    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { closeForm(); });
 
-    GridList = ui::make<ui::DbGrid>(this, u"GridList"_s);
-    GridList->setDataset(&QGrid);
-    GridList->setColumns({
-        ui::Column(u"KodeBrg"_s, u"Kode"_s, 14).grouped(u"Barang"_s),
-        ui::Column(u"NamaBrg"_s, u"Nama"_s, 30).grouped(u"Barang"_s),
-        ui::Column(u"KodeGol"_s, u"KodeGol"_s, 8),
-        ui::Column(u"KodeGd"_s, u"KodeGD"_s, 7),
-        ui::Column(u"Satuan"_s, u"Satuan"_s, 7),
-        ui::Column(u"Beli"_s, u"Beli"_s, 9, u"#,##0"_s),
-        ui::Column(u"saldoawil"_s, u"Saldo~Awal"_s, 9, u"#,##0.#"_s),
-        ui::Column(u"Jual"_s, u"Jual"_s, 9, u"#,##0"_s),
-        ui::Column(u"Trans"_s, u"( Beli -~Jual )"_s, 9, u"#,##0"_s),
-        ui::Column(u"StockAkhir"_s, u"Saldo~Akhir"_s, 9, u"#,##0"_s),
-        ui::Column(u"HargaAvg1"_s, u"Beli"_s, 11, u"#,##0"_s).grouped(u"Harga Master Barang"_s),
-        ui::Column(u"HargaGrosir"_s, u"Grosir"_s, 11, u"#,##0"_s).grouped(u"Harga Master Barang"_s),
-        ui::Column(u"HargaRetail"_s, u"Retail"_s, 11, u"#,##0"_s).grouped(u"Harga Master Barang"_s),
-        ui::Column(u"Nilaibrg"_s, u"Nilai Barang~(S.Akhir * Beli)"_s, 14, u"#,##0"_s),
-    });
+    finish(fields, {btnDisplay, btnEdit, btnHapusOn, btnHapus, btnCetak, btnDesign, btnSimpan, btnKeluar},
+           {
+               ui::Column(u"KodeBrg"_s, u"Kode"_s, 14).grouped(u"Barang"_s),
+               ui::Column(u"NamaBrg"_s, u"Nama"_s, 30).grouped(u"Barang"_s),
+               ui::Column(u"KodeGol"_s, u"KodeGol"_s, 8),
+               ui::Column(u"KodeGd"_s, u"KodeGD"_s, 7),
+               ui::Column(u"Satuan"_s, u"Satuan"_s, 7),
+               ui::Column(u"Beli"_s, u"Beli"_s, 9, u"#,##0"_s),
+               ui::Column(u"saldoawil"_s, u"Saldo~Awal"_s, 9, u"#,##0.#"_s),
+               ui::Column(u"Jual"_s, u"Jual"_s, 9, u"#,##0"_s),
+               ui::Column(u"Trans"_s, u"( Beli -~Jual )"_s, 9, u"#,##0"_s),
+               ui::Column(u"StockAkhir"_s, u"Saldo~Akhir"_s, 9, u"#,##0"_s),
+               ui::Column(u"HargaAvg1"_s, u"Beli"_s, 11, u"#,##0"_s).grouped(u"Harga Master Barang"_s),
+               ui::Column(u"HargaGrosir"_s, u"Grosir"_s, 11, u"#,##0"_s).grouped(u"Harga Master Barang"_s),
+               ui::Column(u"HargaRetail"_s, u"Retail"_s, 11, u"#,##0"_s).grouped(u"Harga Master Barang"_s),
+               ui::Column(u"Nilaibrg"_s, u"Nilai Barang~(S.Akhir * Beli)"_s, 14, u"#,##0"_s),
+           },
+           lblJumlah);
     GridList->setFrozenColumns(2);
-    GridList->setTitleSorting(true);
-    GridList->setSearchBox(edCari);
     GridList->setRowStyle([](const db::Dataset &data, int row) {
         ui::RowStyle style;
         const int gone = data.fieldIndex(u"TanpaBarang"_s);
@@ -161,45 +143,21 @@ TFOpnameAwal::TFOpnameAwal(QWidget *parent) : ui::MdiForm(parent), QGrid(app::Dm
         }
         return style;
     });
-    connect(GridList, &ui::DbGrid::chosen, this, ui::guarded([this] { GridListDblClick(); }));
-    connect(GridList, &ui::DbGrid::failed, this, [](const QString &m) { ui::Dialogs::error(m); });
-
-    auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(u"Cari"_s, this));
-    search->addWidget(edCari);
-    search->addWidget(lblJumlah);
-    search->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(fields.layout());
-    layout->addLayout(ui::buttonBar({btnDisplay, btnEdit, btnHapusOn, btnHapus, btnCetak, btnDesign, btnSimpan, btnKeluar}));
-    layout->addLayout(search);
-    layout->addWidget(GridList, 1);
-
-    keys().bindButtons();
-    keys().bind(Qt::Key_F3, [this] { RefreshGrid(); });
-    keys().bind(Qt::Key_F4, [this] { GridListDblClick(); }, GridList);
     keys().bind(Qt::Key_F5, [this] { btnHapusOnClick(); });
     keys().bind(Qt::Key_Delete, [this] {
         if (btnHapus->isEnabled())
             btnHapusClick();
     }, GridList);
-    keys().bind(Qt::Key_Escape, [this] { edCari->setFocus(); }, GridList);
-    keys().keepEnter(GridList);
-
-    dmdData.append();
 }
 
 TFOpnameAwal::~TFOpnameAwal()
 {
-    GridList->setDataset(nullptr);
     setStatusCount(QString());
 }
 
 void TFOpnameAwal::FormShow()
 {
-    ui::runGuarded([this] {
-        dbKode->setPictureMask(app::SetupTable(connection()).text(u"Masking"_s, u"kodebrg"_s));
-    });
+    showCodeMask();
     ui::runGuarded([this] {
         masterdata::registerTemplate(connection(), 889, u"OpnameAwal"_s, {u"Report"_s, u"OpnameAwal.rtm"_s});
         const masterdata::TemplateRow row = masterdata::readTemplate(connection(), u"OpnameAwal"_s);
@@ -215,13 +173,17 @@ void TFOpnameAwal::FormShow()
 
 void TFOpnameAwal::emptyEntry()
 {
-    dmdData.cancel();
-    dmdData.clear();
-    dmdData.append();
-    dbKode->clear();
+    OpeningEntryForm::emptyEntry();
     Lama->clear();
-    m_item.clear();
-    m_units = {};
+}
+
+void TFOpnameAwal::showCount(double stock, double opening)
+{
+    dmdData.field(u"SaldoAwal"_s).setValue(opening);
+    dmdData.field(u"SaldoAwalx"_s).setValue(opening);
+    dmdData.field(u"StockAkhir"_s).setValue(stock);
+    dmdData.field(u"StockAkhirOpn"_s).setValue(stock);
+    Lama->setText(QLocale(QLocale::Indonesian).toString(stock, 'f', 0));
 }
 
 void TFOpnameAwal::EditKodeBrg()
@@ -232,14 +194,9 @@ void TFOpnameAwal::EditKodeBrg()
     q.bind(u"kode"_s, code);
     q.open();
     if (q.isEmpty()) {
-        dmdData.cancel();
-        dmdData.clear();
-        dmdData.append();
-        if (!m_units.found)
-            return;
-        SaldoAwal().write(newOpening(m_units), dmdData);
-        m_item.show(dmdData);
-        m_item.showUnits(m_units, m_units.names.value(0));
+        startRecord();
+        if (m_units.found)
+            showNewOpening();
         return;
     }
     if (!ui::Dialogs::confirm(u"Edit Kode Barang "_s + code + u"..?"_s))
@@ -250,23 +207,16 @@ void TFOpnameAwal::EditKodeBrg()
     double konv = q.field(u"Konv"_s).asFloat();
     if (konv == 0)
         konv = 1;
-    const double opening = q.field(u"SaldoAwal"_s).asFloat() * konv;
-    dmdData.cancel();
-    dmdData.clear();
-    dmdData.append();
+    startRecord();
     dmdData.field(u"KodeBrg"_s).setValue(code);
     dmdData.field(u"NamaBrg"_s).setValue(q.field(u"NamaBrg"_s).asString());
     dmdData.field(u"KodeGol"_s).setValue(q.field(u"KodeGol"_s).asString());
     dmdData.field(u"KodeGd"_s).setValue(gd);
     dmdData.field(u"Satuan"_s).setValue(q.field(u"Satuan"_s).asString());
     dmdData.field(u"Konv"_s).setValue(konv);
-    dmdData.field(u"SaldoAwal"_s).setValue(opening);
-    dmdData.field(u"SaldoAwalx"_s).setValue(opening);
-    dmdData.field(u"StockAkhir"_s).setValue(stock);
-    dmdData.field(u"StockAkhirOpn"_s).setValue(stock);
     itemPrices().write(m_units, dmdData);
     m_item.show(dmdData);
-    Lama->setText(QLocale(QLocale::Indonesian).toString(stock, 'f', 0));
+    showCount(stock, q.field(u"SaldoAwal"_s).asFloat() * konv);
     m_item.showUnits(m_units, q.field(u"Satuan"_s).asString());
     dbSaldoAwal->setFocus();
 }
@@ -316,52 +266,29 @@ void TFOpnameAwal::btnSimpanClick()
 
 void TFOpnameAwal::GridListDblClick()
 {
-    const int row = GridList->currentRow();
+    const int row = takeListRow(u"Edit Kode Barang "_s);
     if (row < 0)
         return;
-    auto cell = [this, row](const QString &f) { return QGrid.cell(row, QGrid.fieldIndex(f)); };
-    const QString code = cell(u"KodeBrg"_s).toString();
-    if (!ui::Dialogs::confirm(u"Edit Kode Barang "_s + code + u"..?"_s))
-        return;
-    dbKode->setText(code);
-    m_units = readItemUnits(connection(), code);
-    const double stock = cell(u"StockAkhir"_s).toDouble();
-    dmdData.cancel();
-    dmdData.clear();
-    dmdData.append();
     for (const QString &f : {u"KodeBrg"_s, u"NamaBrg"_s, u"KodeGol"_s, u"KodeGd"_s, u"Satuan"_s, u"Konv"_s,
                              u"HargaGrosir"_s, u"HargaRetail"_s})
-        dmdData.field(f).setValue(cell(f));
-    dmdData.field(u"SaldoAwal"_s).setValue(cell(u"saldoawil"_s).toDouble());
-    dmdData.field(u"SaldoAwalx"_s).setValue(cell(u"saldoawil"_s).toDouble());
-    dmdData.field(u"StockAkhir"_s).setValue(stock);
-    dmdData.field(u"StockAkhirOpn"_s).setValue(stock);
-    dmdData.field(u"HargaAvg"_s).setValue(cell(u"HargaAvg1"_s));
+        dmdData.field(f).setValue(listCell(row, f));
+    dmdData.field(u"HargaAvg"_s).setValue(listCell(row, u"HargaAvg1"_s));
     m_item.show(dmdData);
-    Lama->setText(QLocale(QLocale::Indonesian).toString(stock, 'f', 0));
-    m_item.showUnits(m_units, cell(u"Satuan"_s).toString());
+    showCount(listCell(row, u"StockAkhir"_s).toDouble(), listCell(row, u"saldoawil"_s).toDouble());
+    m_item.showUnits(m_units, listCell(row, u"Satuan"_s).toString());
     dbSaldoAwal->setFocus();
 }
 
 void TFOpnameAwal::btnEditClick()
 {
-    const int row = GridList->currentRow();
+    const int row = takeListRow(u"Edit Nama Barang "_s);
     if (row < 0)
         return;
-    auto cell = [this, row](const QString &f) { return QGrid.cell(row, QGrid.fieldIndex(f)); };
-    const QString code = cell(u"KodeBrg"_s).toString();
-    if (!ui::Dialogs::confirm(u"Edit Nama Barang "_s + code + u"..?"_s))
-        return;
-    dbKode->setText(code);
-    m_units = readItemUnits(connection(), code);
-    dmdData.cancel();
-    dmdData.clear();
-    dmdData.append();
     for (const QString &f : {u"KodeBrg"_s, u"NamaBrg"_s, u"KodeGol"_s, u"KodeGd"_s, u"Satuan"_s, u"Konv"_s, u"HargaAvg"_s})
-        dmdData.field(f).setValue(cell(f));
-    dmdData.field(u"SaldoAwal"_s).setValue(cell(u"saldoawil"_s).toDouble());
-    lblNama->setText(cell(u"NamaBrg"_s).toString());
-    m_item.showUnits(m_units, cell(u"Satuan"_s).toString());
+        dmdData.field(f).setValue(listCell(row, f));
+    dmdData.field(u"SaldoAwal"_s).setValue(listCell(row, u"saldoawil"_s).toDouble());
+    lblNama->setText(listCell(row, u"NamaBrg"_s).toString());
+    m_item.showUnits(m_units, listCell(row, u"Satuan"_s).toString());
     dbSaldoAwal->setFocus();
 }
 
@@ -378,10 +305,8 @@ void TFOpnameAwal::btnHapusClick()
     const int row = GridList->currentRow();
     if (row < 0)
         return;
-    const QString code = QGrid.cell(row, QGrid.fieldIndex(u"KodeBrg"_s)).toString();
-    QString quoted = code;
-    quoted.replace(u'\'', u"''"_s);
-    if (!ui::Dialogs::confirm(u"Yakin Hapus Nama Barang '"_s + quoted + u"'..?"_s, {}, ui::Buttons::OkCancel))
+    const QString code = listCell(row, u"KodeBrg"_s).toString();
+    if (!deleteConfirmed(code))
         return;
     const QString refusal = deleteItem(connection(), code);
     if (!refusal.isEmpty()) {

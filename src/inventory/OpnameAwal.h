@@ -4,22 +4,7 @@
 // the computed stock equals the count; the opening rows with their
 // purchases, sales, stock and value; deleting an unused item altogether.
 
-#include "inventory/ItemCodeEntry.h"
-#include "inventory/SaldoAwal.h"
-#include "platform/db/MemTable.h"
-#include "platform/db/Query.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/RecordBinder.h"
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace ui {
-class DbGrid;
-class MaskEdit;
-} // namespace ui
+#include "inventory/OpeningEntryForm.h"
 
 namespace inventory {
 
@@ -28,42 +13,39 @@ namespace inventory {
 // :awal / :akhir.
 QString opnameGridSql(const QString &awal, const QString &akhir, const QString &order);
 
-class TFOpnameAwal : public ui::MdiForm {
+class TFOpnameAwal : public OpeningEntryForm {
     Q_OBJECT
 public:
     explicit TFOpnameAwal(QWidget *parent = nullptr);
     ~TFOpnameAwal() override;
 
-    void EditKodeBrg();
+    void EditKodeBrg() override;
     void dbSaldoAwalExit();
-    void btnSimpanClick();
-    void btnEditClick();
-    void GridListDblClick();
+    void btnSimpanClick() override;
+    void btnEditClick() override;
+    void GridListDblClick() override;
     void btnHapusOnClick();
-    void btnHapusClick();
-    void RefreshGrid();
-    void btnCetakClick();
+    void btnHapusClick() override;
+    void RefreshGrid() override;
+    void btnCetakClick() override;
     void btnDesignClick();
 
-    ui::MaskEdit *dbKode;
     QComboBox *lSatuan;
     QLineEdit *dbSaldoAwal, *dbSaldoBaru, *dbHargaAvg, *dbHargaGrosir, *dbHargaRetail;
-    QLineEdit *edKodeAwal, *edKodeAkhir, *edCari;
-    QLabel *lblNama, *lblGol, *lblGd, *Lama, *lblJumlah;
-    QPushButton *btnSimpan, *btnHapus, *btnHapusOn, *btnEdit, *btnDisplay, *btnCetak, *btnDesign, *btnKeluar;
-    ui::DbGrid *GridList;
-    db::MemTable dmdData; // the working record
-    db::Query QGrid;
+    QLineEdit *edKodeAwal, *edKodeAkhir;
+    QLabel *Lama, *lblJumlah;
+    QPushButton *btnHapusOn, *btnDesign;
 
-protected:
     void FormShow() override;
 
+protected:
+    void emptyEntry() override;
+
 private:
-    void emptyEntry();
     void setKonvFromUnit();
-    OpeningItemView m_item; // the item beside the code
-    ui::RecordBinder m_binder{dmdData, this};
-    ItemUnits m_units;
+    // The count's fields of an opening of `stock` in the warehouse, whose
+    // opening is `opening` base units.
+    void showCount(double stock, double opening);
     QString m_layoutFolder, m_layoutName;
 };
 

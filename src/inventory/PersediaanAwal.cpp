@@ -1,25 +1,18 @@
 #include "inventory/PersediaanAwal.h"
 
 #include "app/Dmodul.h"
-#include "app/SetupTable.h"
 #include "app/Utama.h"
-#include "inventory/ItemCodeEntry.h"
 #include "inventory/PrintPersediaanAwal.h"
 #include "platform/db/Table.h"
-#include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/FieldRows.h"
-#include "platform/ui/Guard.h"
-#include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -34,107 +27,44 @@ db::Connection &connection()
 
 } // namespace
 
-TFPersediaanAwal::TFPersediaanAwal(QWidget *parent) : ui::MdiForm(parent), QGrid(app::Dmodul->dbMydac)
+TFPersediaanAwal::TFPersediaanAwal(QWidget *parent) : OpeningEntryForm(parent, u"FPersediaanAwal"_s, u"Persediaan Awal"_s)
 {
-    setObjectName(u"FPersediaanAwal"_s);
-    setWindowTitle(u"Persediaan Awal"_s);
-    setOpenMaximized(true);
     SaldoAwal().defineFields(dmdData);
-
-    lblNama = ui::make<QLabel>(this, u"lblNama"_s);
-    lblGol = ui::make<QLabel>(this, u"lblGol"_s);
-    lblGd = ui::make<QLabel>(this, u"lblGd"_s);
     lblSatuan = ui::make<QLabel>(this, u"lblSatuan"_s);
 
     ui::FieldGrid fields;
     ui::FieldRows rows(this, m_binder);
     rows.into(fields);
-    dbKode = itemCodeRow(this, rows, lblNama, [this] { EditKodeBrg(); });
-    fields.row(u"Group / Gudang"_s, {lblGol, lblGd});
+    addItemRows(rows, fields);
     dbsatuan = rows.add<QComboBox>(u"Satuan"_s, u"dbsatuan"_s, {.changed = [this] {
                                        const QString t = dbsatuan->currentText();
                                        lblSatuan->setText(t.isEmpty() ? QString() : u" / "_s + t);
                                    }});
     dbsatuan->setEnabled(false);
-    m_item = {lblNama, lblGol, lblGd, dbsatuan};
+    m_item.unit = dbsatuan;
     dbSaldoAwal = rows.add<QLineEdit>(u"Saldo Awal"_s, u"dbSaldoAwal"_s, {.field = u"SaldoAwal"_s, .format = ui::Format::WholeGrouped});
     dbHargaAvg = rows.add<QLineEdit>(u"Harga Beli Pers."_s, u"dbHargaAvg"_s,
                                      {.field = u"HargaAvg"_s, .format = ui::Format::TwoDecimals,
                                       .leave = [this] { btnSimpan->setFocus(); }, .beside = {lblSatuan}});
-    edCari = ui::make<QLineEdit>(this, u"edCari"_s);
 
-    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
-    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
-    btnEdit = ui::button(this, u"F4 - &Edit"_s, u"btnEdit"_s, [this] { btnEditClick(); });
-    btnDisplay = ui::button(this, u"Display"_s, u"btnDisplay"_s, [this] { RefreshGrid(); });
-    btnCetak = ui::button(this, u"F8 - &Cetak"_s, u"btnCetak"_s, [this] { btnCetakClick(); });
-    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { closeForm(); });
+    addButtons();
 
-    GridList = ui::make<ui::DbGrid>(this, u"GridList"_s);
-    GridList->setDataset(&QGrid);
-    GridList->setColumns({
-        ui::Column(u"KodeBrg"_s, u"Kode"_s, 14).grouped(u"Barang"_s),
-        ui::Column(u"NamaBrg"_s, u"Nama"_s, 30).grouped(u"Barang"_s),
-        ui::Column(u"KodeGol"_s, u"Kode Gol"_s, 8),
-        ui::Column(u"KodeGd"_s, u"Kode GD"_s, 7),
-        ui::Column(u"Satuan"_s, u"Satuan"_s, 7),
-        ui::Column(u"Konv"_s, u"Konv"_s, 6, u"#,##0"_s),
-        ui::Column(u"SaldoAwal"_s, u"Saldo Awal"_s, 10, u"#,##0.####"_s),
-        ui::Column(u"StockAkhir"_s, u"StockAkhir"_s, 10, u"#,##0.####"_s),
-        ui::Column(u"HargaAvg"_s, u"Hrg Beli Akhir"_s, 12, u"#,##0.00"_s),
-    });
-    GridList->setTitleSorting(true);
-    GridList->setSearchBox(edCari);
-    connect(GridList, &ui::DbGrid::chosen, this, ui::guarded([this] { GridListDblClick(); }));
-    connect(GridList, &ui::DbGrid::failed, this, [](const QString &m) { ui::Dialogs::error(m); });
-
-    auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(u"Cari"_s, this));
-    search->addWidget(edCari);
-    search->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(fields.layout());
-    layout->addLayout(ui::buttonBar({btnDisplay, btnEdit, btnCetak, btnHapus, btnSimpan, btnKeluar}));
-    layout->addLayout(search);
-    layout->addWidget(GridList, 1);
-
-    keys().bindButtons();
-    keys().bind(Qt::Key_F3, [this] { RefreshGrid(); });
-    keys().bind(Qt::Key_F4, [this] { GridListDblClick(); }, GridList);
-    keys().bind(Qt::Key_Escape, [this] { edCari->setFocus(); }, GridList);
-    keys().keepEnter(GridList);
-
-    dmdData.append();
-}
-
-TFPersediaanAwal::~TFPersediaanAwal()
-{
-    GridList->setDataset(nullptr);
-}
-
-void TFPersediaanAwal::FormShow()
-{
-    ui::runGuarded([this] {
-        dbKode->setPictureMask(app::SetupTable(connection()).text(u"Masking"_s, u"kodebrg"_s));
-    });
-    dbKode->setFocus();
-}
-
-void TFPersediaanAwal::emptyEntry()
-{
-    dmdData.cancel();
-    dmdData.clear();
-    dmdData.append();
-    dbKode->clear();
-    m_item.clear();
-    m_units = {};
+    finish(fields, {btnDisplay, btnEdit, btnCetak, btnHapus, btnSimpan, btnKeluar},
+           {
+               ui::Column(u"KodeBrg"_s, u"Kode"_s, 14).grouped(u"Barang"_s),
+               ui::Column(u"NamaBrg"_s, u"Nama"_s, 30).grouped(u"Barang"_s),
+               ui::Column(u"KodeGol"_s, u"Kode Gol"_s, 8),
+               ui::Column(u"KodeGd"_s, u"Kode GD"_s, 7),
+               ui::Column(u"Satuan"_s, u"Satuan"_s, 7),
+               ui::Column(u"Konv"_s, u"Konv"_s, 6, u"#,##0"_s),
+               ui::Column(u"SaldoAwal"_s, u"Saldo Awal"_s, 10, u"#,##0.####"_s),
+               ui::Column(u"StockAkhir"_s, u"StockAkhir"_s, 10, u"#,##0.####"_s),
+               ui::Column(u"HargaAvg"_s, u"Hrg Beli Akhir"_s, 12, u"#,##0.00"_s),
+           });
 }
 
 void TFPersediaanAwal::loadRecord(db::Dataset &source, int row)
 {
-    dmdData.cancel();
-    dmdData.clear();
-    dmdData.append();
     for (int f = 0; f < dmdData.fieldCount(); ++f) {
         const int from = source.fieldIndex(dmdData.fieldName(f));
         if (from >= 0)
@@ -158,16 +88,13 @@ void TFPersediaanAwal::EditKodeBrg()
             emptyEntry();
             return;
         }
-        dmdData.cancel();
-        dmdData.clear();
-        dmdData.append();
-        SaldoAwal().write(newOpening(m_units), dmdData);
-        m_item.show(dmdData);
-        m_item.showUnits(m_units, m_units.names.value(0));
+        startRecord();
+        showNewOpening();
         return;
     }
     if (!ui::Dialogs::confirm(u"Edit Kode Barang "_s + code + u"..?"_s))
         return;
+    startRecord();
     loadRecord(q, 0);
     m_item.showUnits(m_units, m_units.names.value(0));
     dbSaldoAwal->setFocus();
@@ -175,14 +102,9 @@ void TFPersediaanAwal::EditKodeBrg()
 
 void TFPersediaanAwal::GridListDblClick()
 {
-    const int row = GridList->currentRow();
+    const int row = takeListRow(u"Edit Kode Barangnu "_s);
     if (row < 0)
         return;
-    const QString code = QGrid.cell(row, QGrid.fieldIndex(u"KodeBrg"_s)).toString();
-    if (!ui::Dialogs::confirm(u"Edit Kode Barangnu "_s + code + u"..?"_s))
-        return;
-    dbKode->setText(code);
-    m_units = readItemUnits(connection(), code);
     loadRecord(QGrid, row);
     dbsatuan->setEnabled(true);
     m_item.showUnits(m_units, dmdData.field(u"Satuan"_s).asString());
@@ -191,15 +113,11 @@ void TFPersediaanAwal::GridListDblClick()
 
 void TFPersediaanAwal::btnEditClick()
 {
-    const int row = GridList->currentRow();
+    // The unit chosen before stays chosen.
+    const QString unit = dbsatuan->currentText();
+    const int row = takeListRow(u"Edit Nama Barang "_s);
     if (row < 0)
         return;
-    const QString code = QGrid.cell(row, QGrid.fieldIndex(u"KodeBrg"_s)).toString();
-    if (!ui::Dialogs::confirm(u"Edit Nama Barang "_s + code + u"..?"_s))
-        return;
-    const QString unit = dbsatuan->currentText();
-    dbKode->setText(code);
-    m_units = readItemUnits(connection(), code);
     loadRecord(QGrid, row);
     dbsatuan->setEnabled(true);
     m_item.showUnits(m_units, unit.isEmpty() ? dmdData.field(u"Satuan"_s).asString() : unit);
@@ -240,9 +158,7 @@ void TFPersediaanAwal::btnSimpanClick()
 void TFPersediaanAwal::btnHapusClick()
 {
     const QString code = dbKode->text();
-    QString quoted = code;
-    quoted.replace(u'\'', u"''"_s);
-    if (!ui::Dialogs::confirm(u"Yakin Hapus Nama Barang '"_s + quoted + u"'..?"_s, {}, ui::Buttons::OkCancel))
+    if (!deleteConfirmed(code))
         return;
     deleteOpening(connection(), code);
     dbKode->setFocus();

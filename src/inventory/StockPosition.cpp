@@ -22,20 +22,14 @@ namespace {
 // The summed stock of the item's rows in the chosen warehouses.
 QString stockPart(const PositionFilter &f, output::ReportConditions &c, bool withWarehouse)
 {
-    QString where = u"TRUE"_s;
-    if (!f.kodeBrg.trimmed().isEmpty()) {
-        where += u" AND KodeBrg LIKE :Brg"_s;
-        c.values.insert(u"Brg"_s, f.kodeBrg.trimmed());
-    }
-    if (!f.kodeGd.trimmed().isEmpty()) {
-        where += u" AND KodeGd LIKE :Gd"_s;
-        c.values.insert(u"Gd"_s, f.kodeGd.trimmed());
-    }
+    output::ReportConditions where;
+    where.likeIfGiven(u"KodeBrg"_s, u"Brg"_s, f.kodeBrg.trimmed()).likeIfGiven(u"KodeGd"_s, u"Gd"_s, f.kodeGd.trimmed());
+    c.values.insert(where.values);
     return u"SELECT KodeBrg, SUM(IFNULL(Stock0, 0)) AS Stock, SUM(IFNULL(Stock1, 0)) AS Stock1,"
            u" SUM(IFNULL(Stock2, 0)) AS Stock2, SUM(IFNULL(Stock3, 0)) AS Stock3,"
            u" SUM(IFNULL(StockAkhir, 0)) AS stockakhir, SUM(IFNULL(StockPO, 0)) AS StockPO"_s
            + (withWarehouse ? u", MAX(KodeGd) AS kodegd"_s : QString())
-           + u" FROM tm_stockbrg WHERE "_s + where + u" GROUP BY KodeBrg"_s;
+           + u" FROM tm_stockbrg WHERE TRUE"_s + where.sql + u" GROUP BY KodeBrg"_s;
 }
 
 QString choiceClause(const QString &choice)
@@ -59,33 +53,20 @@ QString choiceClause(const QString &choice)
 // The item conditions; `listOnly` adds those the CSV leaves out.
 QString itemConditions(const PositionFilter &f, output::ReportConditions &c, bool listOnly)
 {
-    QString w = u" WHERE IFNULL(b.Aktif, 'Y') = :Aktif"_s;
-    c.values.insert(u"Aktif"_s, f.aktif ? u"Y"_s : u"N"_s);
-    if (!f.kodeBrg.trimmed().isEmpty())
-        w += u" AND b.KodeBrg LIKE :Brg"_s;
-    if (!f.divisi.trimmed().isEmpty()) {
-        w += u" AND b.DivisiBrg = :Divisi"_s;
-        c.values.insert(u"Divisi"_s, f.divisi.trimmed());
-    }
-    if (!f.kodeGol.trimmed().isEmpty()) {
-        w += u" AND b.KodeGol LIKE :Gol"_s;
-        c.values.insert(u"Gol"_s, f.kodeGol.trimmed());
-    }
+    output::ReportConditions w;
+    w.add(u"IFNULL(b.Aktif, 'Y') = :Aktif"_s, {{u"Aktif"_s, f.aktif ? u"Y"_s : u"N"_s}})
+        .likeIfGiven(u"b.KodeBrg"_s, u"Brg"_s, f.kodeBrg.trimmed())
+        .equalIfGiven(u"b.DivisiBrg"_s, u"Divisi"_s, f.divisi.trimmed())
+        .likeIfGiven(u"b.KodeGol"_s, u"Gol"_s, f.kodeGol.trimmed());
     if (listOnly) {
-        if (!f.namaBrg.trimmed().isEmpty()) {
-            w += u" AND b.NamaBrg LIKE :Nama"_s;
-            c.values.insert(u"Nama"_s, u'%' + f.namaBrg.trimmed() + u'%');
-        }
-        if (!f.gudangBrg.trimmed().isEmpty()) {
-            w += u" AND b.GudangBrg = :GudangBrg"_s;
-            c.values.insert(u"GudangBrg"_s, f.gudangBrg.trimmed());
-        }
-        w += u" AND b.JenisBrg = 'Inventory'"_s;
+        if (const QString nama = f.namaBrg.trimmed(); !nama.isEmpty())
+            w.add(u"b.NamaBrg LIKE :Nama"_s, {{u"Nama"_s, u'%' + nama + u'%'}});
+        w.equalIfGiven(u"b.GudangBrg"_s, u"GudangBrg"_s, f.gudangBrg.trimmed()).add(u"b.JenisBrg = 'Inventory'"_s);
     }
-    const QString choice = choiceClause(f.stockChoice);
-    if (!choice.isEmpty())
-        w += u" AND "_s + choice;
-    return w;
+    if (const QString choice = choiceClause(f.stockChoice); !choice.isEmpty())
+        w.add(choice);
+    c.values.insert(w.values);
+    return u" WHERE TRUE"_s + w.sql;
 }
 
 } // namespace

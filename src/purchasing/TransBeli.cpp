@@ -5,8 +5,11 @@
 #include "app/DocumentScript.h"
 #include "app/SetupTable.h"
 #include "app/Umum.h"
+#include "masterdata/ItemModel.h"
 #include "masterdata/ListBarang.h"
 #include "masterdata/ListSupplier.h"
+#include "masterdata/MasterGolongan.h"
+#include "masterdata/WarehouseStock.h"
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -81,6 +84,37 @@ const db::Mapping<app::TTransaction> &editedPurchase()
         {u"Nilai"_s, &app::TTransaction::NilaiJual},
     });
     return m;
+}
+
+// An item of a branch transfer that the branch lacks, its group and its stock
+// row in the warehouse `gd`, created from the shared database's item
+// (`central`, current) at once, outside the save. Rows the branch already
+// has are left as they are.
+void takeItemOver(db::Connection &branch, const QString &code, db::Dataset &central, const QString &gd)
+{
+    constexpr auto ignore = db::Table::OnDuplicate::Ignore;
+    const auto fromCentral = db::Table::valuesOf(central);
+    branch.exec(masterdata::Golongan().insertColumnsSql(branch, db::Table::withValues(fromCentral, {{u"Aktif"_s, u"Y"_s}}),
+                                                        {u"KodeGol"_s, u"Aktif"_s}, ignore));
+    static const QStringList itemColumns{
+        u"KodeBrg"_s,  u"NamaBrg"_s,  u"KodeGol"_s, u"HargaRetail"_s,   u"HargaGrosir"_s,   u"HargaAVG"_s,
+        u"HargaAVGProd"_s, u"Satuan"_s, u"JenisBrg"_s, u"Aktif"_s, u"DefaultGdBeli"_s, u"DefaultGdJual"_s,
+        u"Satuan1"_s, u"HargaSet1"_s, u"Konv1"_s, u"Satuan2"_s, u"HargaSet2"_s, u"Konv2"_s,
+        u"Satuan3"_s, u"HargaSet3"_s, u"Konv3"_s,
+    };
+    const auto item = db::Table::withValues(fromCentral, {{u"KodeBrg"_s, code},
+                                                          {u"HargaAVGProd"_s, 0},
+                                                          {u"DefaultGdBeli"_s, gd},
+                                                          {u"DefaultGdJual"_s, gd}});
+    branch.exec(masterdata::itemTable().insertColumnsSql(branch, item, itemColumns, ignore));
+    // The stock row carries the name of the branch's item, new or kept.
+    const auto stock = db::Table::withValues([](const db::Column &) { return QVariant(0); },
+                                             {{u"KodeBrg"_s, code}, {u"KodeGd"_s, gd}});
+    const QString itemName = u"(SELECT NamaBrg FROM %1 WHERE KodeBrg = %2)"_s.arg(masterdata::itemTable().name(),
+                                                                                    branch.quote(code));
+    branch.exec(masterdata::warehouseStock().insertColumnsSql(
+        branch, stock, {u"KodeBrg"_s, u"NamaBrg"_s, u"KodeGd"_s, u"StockAwal"_s, u"StockAkhir"_s, u"Stock0"_s, u"StockPO"_s},
+        ignore, {{u"NamaBrg"_s, itemName}}));
 }
 
 } // namespace
@@ -600,26 +634,8 @@ void TFTransBeli::MutasiExit()
             db::Query item(shared, u"SELECT * FROM tm_barang WHERE KodeBrg = :k"_s);
             item.bind(u"k"_s, code);
             item.open();
-            if (!item.isEmpty()) {
-                // Master rows the branch lacks are created at once, outside the save.
-                db::Connection &c = connection();
-                auto v = [&](const QString &f) { return c.literal(item.field(f).value()); };
-                c.exec(u"INSERT IGNORE INTO tm_golongan (KodeGol, Aktif) VALUES (%1, 'Y')"_s.arg(v(u"KodeGol"_s)));
-                // One value list, joined: a value's own "%" never meets a place marker.
-                QStringList values{c.quote(code), v(u"NamaBrg"_s), v(u"KodeGol"_s), v(u"HargaRetail"_s),
-                                   v(u"HargaGrosir"_s), v(u"HargaAVG"_s), u"0"_s, v(u"Satuan"_s), v(u"JenisBrg"_s),
-                                   v(u"Aktif"_s), c.quote(gd), c.quote(gd)};
-                for (const char *col : {"Satuan1", "HargaSet1", "Konv1", "Satuan2", "HargaSet2", "Konv2", "Satuan3",
-                                        "HargaSet3", "Konv3"})
-                    values << v(QString::fromLatin1(col));
-                c.exec(u"INSERT IGNORE INTO tm_barang (KodeBrg, NamaBrg, KodeGol, HargaRetail, HargaGrosir, HargaAVG, "
-                       "HargaAVGProd, Satuan, JenisBrg, Aktif, DefaultGdBeli, DefaultGdJual, Satuan1, HargaSet1, Konv1, "
-                       "Satuan2, HargaSet2, Konv2, Satuan3, HargaSet3, Konv3) VALUES ("_s
-                       + values.join(u", "_s) + u")"_s);
-                c.exec(u"INSERT IGNORE INTO tm_stockbrg (KodeBrg, NamaBrg, KodeGd, StockAwal, StockAkhir, Stock0, StockPO) "
-                       "SELECT KodeBrg, NamaBrg, %1, 0, 0, 0, 0 FROM tm_barang WHERE KodeBrg = %2"_s.arg(c.quote(gd),
-                                                                                                       c.quote(code)));
-            }
+            if (!item.isEmpty())
+                takeItemOver(connection(), code, item, gd);
             const int no = int(d.field(u"NoItem"_s).asInteger());
             addLine([&] {
                 dmdDetil.field(u"KodeBrg"_s).setValue(code);

@@ -98,9 +98,7 @@ QStringList wholeRowWrites(const QString &text, const QHash<QString, int> &descr
 
 // Files whose rows still go out as statement texts of their own; each one
 // leaves this list when its document is written through its descriptions.
-const QStringList kWrittenByHand{
-    u"purchasing/TransBeli.cpp"_s,
-};
+const QStringList kWrittenByHand{};
 
 TEST(DocumentRules, DescribedTablesAreWrittenThroughTheirDescriptions)
 {

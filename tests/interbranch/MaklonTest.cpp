@@ -182,6 +182,21 @@ protected:
         EXPECT_EQ(saved.outcome, app::DocumentSaveResult::Saved) << saved.message.toStdString();
         return r->NoBeliMaklon;
     }
+    // A new payment in its form, paying by cash, with `receipt` picked with F3.
+    TFTransBayarBeliMaklon &payingForm(const QString &receipt)
+    {
+        conn().exec(u"DELETE FROM tm_setupall WHERE Groups = 'Kode Bayar Beli';"
+                    u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar, Visible)"
+                    u" VALUES ('Kode Bayar Beli', '1', 'TUNAI', 'Y')"_s);
+        fields().StatusForm = u"Buat"_s;
+        fields().TglKerja = QDate(2025, 3, 20);
+        auto &form = open<TFTransBayarBeliMaklon>();
+        EXPECT_TRUE(form.rbDivisi->isChecked());
+        form.GridScrBayarBeli->setFocus();
+        choose<TfListBeliMaklon>(u"NoBeliMaklon"_s, receipt);
+        press(Qt::Key_F3);
+        return form;
+    }
     BayarBeliMaklon payment(const QString &receipt, double amount)
     {
         BayarBeliMaklon p;
@@ -797,15 +812,7 @@ TEST_F(MaklonTest, TheListsShowWhatIsStillOpen)
 TEST_F(MaklonTest, ThePaymentFormSettlesAReceiptPickedFromTheList)
 {
     const QString receipt = receive(unitSendsBack(u"PO-22"_s, 10));
-    conn().exec(u"DELETE FROM tm_setupall WHERE Groups = 'Kode Bayar Beli';"
-                u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar, Visible) VALUES ('Kode Bayar Beli', '1', 'TUNAI', 'Y')"_s);
-    fields().StatusForm = u"Buat"_s;
-    fields().TglKerja = QDate(2025, 3, 20);
-    auto &form = open<TFTransBayarBeliMaklon>();
-    EXPECT_TRUE(form.rbDivisi->isChecked());
-    form.GridScrBayarBeli->setFocus();
-    choose<TfListBeliMaklon>(u"NoBeliMaklon"_s, receipt);
-    press(Qt::Key_F3);
+    auto &form = payingForm(receipt);
     EXPECT_EQ(form.dbDivisi->currentText(), kCabang);
     ASSERT_EQ(form.dmdScr.field(u"NoBeliMaklon"_s).asString(), receipt) << shownTexts().join(u'|').toStdString();
     EXPECT_FALSE(setCell(form.GridScrBayarBeli, u"Nilai"_s, u"15.000,01"_s));
@@ -833,6 +840,33 @@ TEST_F(MaklonTest, ThePaymentFormSettlesAReceiptPickedFromTheList)
     // Ready for the next payment: the receipt stays with nothing left to pay.
     EXPECT_EQ(form.dmdScr.recordCount(), 1);
     EXPECT_EQ(form.dmdDetil.recordCount(), 0);
+}
+
+// A row of a payment not saved yet goes once its question is answered yes:
+// the means row with "K. Bayar", the receipt's row with "Nota".
+TEST_F(MaklonTest, APaymentsRowsGoOnceAsked)
+{
+    auto &form = payingForm(receive(unitSendsBack(u"PO-23"_s, 10)));
+    ASSERT_TRUE(setCell(form.GridScrBayarBeli, u"Nilai"_s, u"15000"_s));
+    settle();
+    ASSERT_EQ(form.dmdDetil.recordCount(), 1);
+
+    answerNo();
+    click(u"XPButton1"_s);
+    EXPECT_EQ(form.dmdDetil.recordCount(), 1);
+    answerYes();
+    click(u"XPButton1"_s);
+    EXPECT_EQ(form.dmdDetil.recordCount(), 0);
+    EXPECT_EQ(form.dmdScr.recordCount(), 1);
+    answerYes();
+    click(u"btnHapus"_s);
+    EXPECT_EQ(form.dmdScr.recordCount(), 0);
+    const QStringList asked = messageTexts(ui::MessageKind::Confirmation);
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked[0], u"Hapus Detil Pembayaran Maklon TUNAI sebesar 15.000,00?"_s);
+    EXPECT_EQ(asked[1], asked[0]);
+    EXPECT_TRUE(asked[2].startsWith(u"Hapus Detil Nota Pembayaran untuk nota "_s)) << asked[2].toStdString();
+    EXPECT_TRUE(asked[2].endsWith(u" sebesar 15.000,00?"_s)) << asked[2].toStdString();
 }
 
 // A payment by the supplier the unit's receipt names, opened again in mode

@@ -77,6 +77,20 @@ protected:
         return value(u"SELECT CONCAT_WS('|', KodeGd, Satuan, 0 + Konv, 0 + SaldoAwal, CAST(HargaAvg AS DOUBLE)) FROM tb_saldoawal WHERE KodeBrg = :k"_s,
                      {{u"k"_s, item}});
     }
+    // A1 as 5 boxes and C1 as 3 pieces, listed in `form`; then the list's
+    // first row taken with F4, its question answered `yes`.
+    void listOpenings(OpeningEntryForm &form, bool yes)
+    {
+        OpeningRow a = row(u"A1"_s, 12, 5, 5000);
+        a.NamaBrg = u"Apel"_s;
+        saveOpening(conn(), a);
+        saveOpening(conn(), row(u"C1"_s, 1, 3, 100));
+        click(u"btnDisplay"_s);
+        ASSERT_EQ(form.QGrid.recordCount(), 2);
+        clickCell(form.GridList, 0, u"KodeBrg"_s);
+        yes ? answerYes() : answerNo();
+        press(Qt::Key_F4);
+    }
     OpeningRow row(const QString &item, double konv, double saldo, qint64 harga)
     {
         OpeningRow r;
@@ -271,6 +285,62 @@ TEST_F(OpeningStockTest, StockTakeFormRewritesTheOpening)
     answerYes();   // "Yakin Hapus Nama Barang 'A1'..?"
     click(u"btnHapus"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tm_barang WHERE KodeBrg = 'A1'"_s), u"0"_s);
+}
+
+// F4 on the list of opening rows, or Edit, takes the chosen row into the
+// entry once its question is answered yes; a no leaves the entry as it is.
+TEST_F(OpeningStockTest, TheOpeningListsRowIsTakenIntoTheEntry)
+{
+    auto &form = open<TFPersediaanAwal>();
+    listOpenings(form, false);
+    EXPECT_TRUE(form.dbKode->text().isEmpty());
+    EXPECT_FALSE(form.dbsatuan->isEnabled());
+
+    clickCell(form.GridList, 0, u"KodeBrg"_s);
+    answerYes();
+    press(Qt::Key_F4);
+    EXPECT_EQ(form.dbKode->text(), u"A1"_s);
+    EXPECT_EQ(form.lblNama->text(), u"Apel"_s);
+    EXPECT_EQ(form.lblGd->text(), u"GD"_s);
+    EXPECT_EQ(form.dbsatuan->currentText(), u"PCS"_s);
+    EXPECT_EQ(form.dmdData.field(u"SaldoAwal"_s).asFloat(), 5.0);
+    EXPECT_EQ(focusedName(), u"dbSaldoAwal"_s);
+
+    // Edit keeps the unit chosen before.
+    form.dbsatuan->setCurrentText(u"BOX"_s);
+    clickCell(form.GridList, 0, u"KodeBrg"_s);
+    answerYes();
+    click(u"btnEdit"_s);
+    EXPECT_EQ(form.dbKode->text(), u"A1"_s);
+    EXPECT_EQ(form.dbsatuan->currentText(), u"BOX"_s);
+    EXPECT_EQ(messageTexts(ui::MessageKind::Confirmation),
+              (QStringList{u"Edit Kode Barangnu A1..?"_s, u"Edit Kode Barangnu A1..?"_s, u"Edit Nama Barang A1..?"_s}));
+}
+
+TEST_F(OpeningStockTest, TheStockTakeListsRowIsTakenIntoTheEntry)
+{
+    auto &form = open<TFOpnameAwal>();
+    listOpenings(form, true);
+    EXPECT_EQ(form.dbKode->text(), u"A1"_s);
+    EXPECT_EQ(form.lblGol->text(), u"BUAH"_s);
+    EXPECT_EQ(form.lSatuan->currentText(), u"PCS"_s);
+    // The opening in pieces, and the listed stock standing as the count
+    // until one is typed.
+    EXPECT_EQ(form.dmdData.field(u"SaldoAwal"_s).asFloat(), 60.0);
+    const double listed = form.QGrid.cell(0, form.QGrid.fieldIndex(u"StockAkhir"_s)).toDouble();
+    EXPECT_EQ(form.dmdData.field(u"StockAkhir"_s).asFloat(), listed);
+    EXPECT_EQ(form.dmdData.field(u"StockAkhirOpn"_s).asFloat(), listed);
+    EXPECT_EQ(form.Lama->text(), QString::number(listed));
+
+    clickCell(form.GridList, 1, u"KodeBrg"_s);
+    answerYes();
+    click(u"btnEdit"_s);
+    EXPECT_EQ(form.dbKode->text(), u"C1"_s);
+    EXPECT_EQ(form.lblNama->text(), value(u"SELECT NamaBrg FROM tb_saldoawal WHERE KodeBrg = 'C1'"_s));
+    EXPECT_EQ(form.dmdData.field(u"SaldoAwal"_s).asFloat(), 3.0);
+    EXPECT_TRUE(form.dmdData.field(u"StockAkhirOpn"_s).isNull());
+    EXPECT_EQ(messageTexts(ui::MessageKind::Confirmation),
+              (QStringList{u"Edit Kode Barang A1..?"_s, u"Edit Nama Barang C1..?"_s}));
 }
 
 TEST_F(OpeningStockTest, PrintValuesTheBaseQuantityAtTheBasePrice)

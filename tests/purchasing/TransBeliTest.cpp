@@ -289,8 +289,11 @@ TEST_F(TransBeliTest, ABranchTransferIsTakenOver)
                  u"INSERT INTO `%1`.tr_mutasi_d (UID, NoTrans, NoItem, KodeBrg, NamaBrg, Harga, Jml, Satuan, Konv)"
                  u" VALUES ('U-TRF-1', 'JT0001', 1, 'BRF1', 'Semen', 1100, 2, 'SAK', 1),"
                  u" ('U-TRF-1', 'JT0001', 2, 'BRF9', 'Spidol', 500, 3, 'PCS', 1);"
-                 u"INSERT INTO `%1`.tm_barang (KodeBrg, NamaBrg, KodeGol, Satuan, HargaAVG, Aktif)"
-                 u" VALUES ('BRF9', 'Spidol 10%2', 'ATK', 'PCS', 450, 'Y')"_s.arg(shared));
+                 u"DELETE FROM tm_golongan WHERE KodeGol = 'ATK';"
+                 u"INSERT INTO `%1`.tm_barang (KodeBrg, NamaBrg, KodeGol, Satuan, HargaRetail, HargaGrosir, HargaAVG,"
+                 u" HargaAVGProd, JenisBrg, Aktif, DefaultGdBeli, Satuan1, HargaSet1, Konv1, Satuan2, Konv2)"
+                 u" VALUES ('BRF9', 'Spidol 10%2', 'ATK', 'PCS', 700.5, 650, 450.1234, 99, 'ALAT', 'Y', 'PST', 'LSN',"
+                 u" 8000, 12, 'DUS', 0.0625)"_s.arg(shared));
     fields().NamaCabangPendek = u"DREVANHOLT"_s;
     fields().koneksiinternet = u"Y"_s;
     dm().dbServer.setParams(testsupport::paramsFor(shared));
@@ -313,6 +316,22 @@ TEST_F(TransBeliTest, ABranchTransferIsTakenOver)
     EXPECT_EQ(value(u"SELECT CONCAT(NamaBrg, '|', (SELECT COUNT(*) FROM tm_stockbrg s WHERE s.KodeBrg = b.KodeBrg"
                     u" AND s.KodeGd = 'GD1')) FROM tm_barang b WHERE KodeBrg = 'BRF9'"_s),
               u"Spidol 10%2|1"_s);
+    // The new item keeps the shared item's group, prices and units; it is
+    // bought and sold from this warehouse, starts without a production cost,
+    // and what the shared item lacks (the weight) is the table's default.
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', KodeGol, HargaRetail, HargaGrosir, HargaAvg, HargaAVGProd, Satuan, JenisBrg,"
+                    u" Aktif, DefaultGdBeli, DefaultGdJual, Satuan1, HargaSet1, Konv1, Satuan2, Konv2, Berat,"
+                    u" IFNULL(Satuan3, '-'), HargaSet3, Konv3) FROM tm_barang WHERE KodeBrg = 'BRF9'"_s),
+              u"ATK|700.5000|650.0000|450.1234|0.0000|PCS|ALAT|Y|GD1|GD1|LSN|8000.0000|12|DUS|0.0625|0.0000|-|0.0000|0"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', NamaBrg, StockAwal, StockAkhir, Stock0, StockPO, Stock) FROM tm_stockbrg"
+                    u" WHERE KodeBrg = 'BRF9' AND KodeGd = 'GD1'"_s),
+              u"Spidol 10%2|0.0000|0.0000|0.0000|0.0000|0.0000"_s);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', KodeGol, IFNULL(NamaGol, '-'), Aktif) FROM tm_golongan"
+                    u" WHERE KodeGol = 'ATK'"_s),
+              u"ATK|-|Y"_s);
+    // The item the branch had is left as it is.
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('|', NamaBrg, Konv1, DefaultGdBeli IS NULL) FROM tm_barang WHERE KodeBrg = 'BRF1'"_s),
+              u"Semen|12|1"_s);
     click(u"btnSimpan"_s);
     EXPECT_EQ(messages().size(), 1);
     EXPECT_EQ(value(u"SELECT CONCAT(COUNT(*), '|', MIN(UIDMutasi)) FROM tr_beli_d"_s), u"2|U-TRF-1"_s);
