@@ -5,6 +5,8 @@
 #include "app/Dmodul.h"
 #include "app/SetupTable.h"
 #include "masterdata/FilterPicks.h"
+#include "output/FilteredDocuments.h"
+#include "output/ReportStart.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
@@ -69,31 +71,23 @@ Filters kitFilters(const KitReportSide &s)
     return d;
 }
 
-// The documents of a side and their lines.
-output::DocumentLines kitLines(const KitReportSide &s)
+// The documents of a side and their lines, as its filters choose them.
+output::FilteredDocuments<W, F> kitStatements(const KitReportSide &s)
 {
     return {
-        .documents = s.header + u" Mst"_s,
-        .alias = u"Mst"_s,
-        .joins = u" LEFT JOIN tm_customer c ON c.KodeCust = Mst.KodeCust"_s + s.extraJoins,
-        .documentColumns = u"Mst.*"_s + s.extraColumns,
-        .lines = s.lines + u" %1 JOIN tm_barang %2 ON %2.KodeBrg = %1.KodeBrg"_s,
-        .lineColumns = u"%1.*, %2.NamaBrg, %2.KodeGol, %1.Jml * %1.Harga - %1.Jml * %1.Disc AS Total"_s,
-        .keys = {{u"Code"_s, s.code}, {u"No"_s, s.number}},
-        .number = s.number,
-        .item = s.item,
+        .filters = kitFilters(s),
+        .lines = {
+            .documents = s.header + u" Mst"_s,
+            .alias = u"Mst"_s,
+            .joins = u" LEFT JOIN tm_customer c ON c.KodeCust = Mst.KodeCust"_s + s.extraJoins,
+            .documentColumns = u"Mst.*"_s + s.extraColumns,
+            .lines = s.lines + u" %1 JOIN tm_barang %2 ON %2.KodeBrg = %1.KodeBrg"_s,
+            .lineColumns = u"%1.*, %2.NamaBrg, %2.KodeGol, %1.Jml * %1.Harga - %1.Jml * %1.Disc AS Total"_s,
+            .keys = {{u"Code"_s, s.code}, {u"No"_s, s.number}},
+            .number = s.number,
+            .item = s.item,
+        },
     };
-}
-
-// The documents that count: the header's conditions, and one line at least
-// that meets the line filters.
-output::ReportConditions documentConditions(const KitReportSide &s, const F &f)
-{
-    const Filters d = kitFilters(s);
-    output::ReportConditions c = d.conditions(f);
-    if (d.anyLineFilter(f))
-        kitLines(s).withLine(c, d.lineConditions(f, {u"d"_s, u"b"_s}));
-    return c;
 }
 
 } // namespace
@@ -182,18 +176,17 @@ const KitReportSide &kitReturnsReport()
 
 output::ReportConditions kitReportStatement(const KitReportSide &s, const KitReportFilter &f, const QString &orderBy)
 {
-    return kitLines(s).list(documentConditions(s, f), orderBy);
+    return kitStatements(s).list(f, orderBy);
 }
 
 output::ReportConditions kitReportLineStatement(const KitReportSide &s, const KitReportFilter &f)
 {
-    return kitLines(s).one(kitFilters(s).lineConditions(f, {u"d"_s, u"b"_s}), f.filterDetail);
+    return kitStatements(s).one(f);
 }
 
 output::ReportConditions kitReportAllLinesStatement(const KitReportSide &s, const KitReportFilter &f)
 {
-    return kitLines(s).all(documentConditions(s, f), kitFilters(s).lineConditions(f, {u"x"_s, u"y"_s}),
-                           f.filterDetail);
+    return kitStatements(s).all(f);
 }
 
 KitDocumentReport::KitDocumentReport(const KitReportSide &side, QWidget *parent)
@@ -233,7 +226,7 @@ KitDocumentReport::KitDocumentReport(const KitReportSide &side, QWidget *parent)
     }
     dbgMaster->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
     makeDetailGrid(side.lineColumns);
-    followLines([this] { return kitReportLineStatement(m_side, m_shown); }, kitLines(side).keys,
+    followLines([this] { return kitReportLineStatement(m_side, m_shown); }, kitStatements(side).lines.keys,
                 [this] { return kitReportAllLinesStatement(m_side, m_shown); }, {m_detail});
 
     finishLayout(m_filters.placed(*this), {dbgMaster, dbgDetail});
@@ -243,12 +236,7 @@ void KitDocumentReport::FormShow()
 {
     db::Connection &c = app::Dmodul->dbMydac;
     dbTrans1->setText(app::SetupTable(c).list(m_side.transSetting).value(0));
-    dbBarang1->clear();
-    dbBarang1->addItem(QString());
-    db::Query items(c, u"SELECT KodeBrg FROM tm_barang ORDER BY KodeBrg"_s);
-    items.open();
-    for (items.first(); !items.eof(); items.next())
-        dbBarang1->addItem(items.field(0).asString());
+    output::fillChoices(dbBarang1, u"SELECT KodeBrg FROM tm_barang ORDER BY KodeBrg"_s);
 }
 
 KitReportFilter KitDocumentReport::filter() const

@@ -27,10 +27,6 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-namespace ui {
-class DbGrid;
-}
-
 namespace kits {
 
 struct KitReportSide {

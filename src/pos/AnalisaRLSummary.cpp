@@ -6,6 +6,7 @@
 #include "masterdata/ListBarang.h"
 #include "masterdata/FilterPicks.h"
 #include "output/ReportFilter.h"
+#include "output/ReportStart.h"
 #include "pos/ItemCodeBox.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Engine.h"
@@ -35,11 +36,7 @@ const output::ReportFilter<TFAnalisaRLSummary, ProfitSummaryFilter> &summaryFilt
     using W = TFAnalisaRLSummary;
     using F = ProfitSummaryFilter;
     static const output::ReportFilter<W, F> d =
-        output::ReportFilter<W, F>()
-            .period(&F::from, &F::to)
-            .text(u"Kode Barang"_s, u"dbKodeBrg"_s, 20, &W::dbKodeBrg, &F::kodeBrg)
-            .trimmed()
-            .with(&W::lblNamaBrg)
+        itemProfitFilters<W, F>()
             .text(u"Jenis Barang"_s, u"dbKodeGol"_s, 10, &W::dbKodeGol, &F::kodeGol)
             .trimmed()
             .pick(masterdata::groupPick())
@@ -63,9 +60,7 @@ TFAnalisaRLSummary::TFAnalisaRLSummary(QWidget *parent)
                          output::PeriodRule::Required),
       QSummary(app::Dmodul->dbMydac)
 {
-    const QDate today = workDate();
-    dtAwal->setValue(QDate(today.year(), today.month(), 1));
-    dtAkhir->setValue(QDate(today.year(), today.month(), today.daysInMonth()));
+    output::showWorkMonth(*this);
     setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s);
 
     summaryFilters().create(*this);
@@ -102,8 +97,7 @@ TFAnalisaRLSummary::TFAnalisaRLSummary(QWidget *parent)
 
     finishLayout(summaryFilters().placed(*this), {dbgSummary});
 
-    keys().bind(Qt::Key_F2, [this] { pickBarang(); });
-    keys().bind(Qt::Key_Return, [this] { showNamaBrg(); keys().focusNext(); }, dbKodeBrg);
+    bindItemCodeKeys(keys(), this, dbKodeBrg, lblNamaBrg);
 
     fillLists();
 }
@@ -148,16 +142,6 @@ void TFAnalisaRLSummary::closeResults()
 void TFAnalisaRLSummary::fillReportData(int, report::Data &data) const
 {
     data.setPipeline(u"main"_s, QSummary);
-}
-
-void TFAnalisaRLSummary::pickBarang()
-{
-    pickItem(this, dbKodeBrg, lblNamaBrg);
-}
-
-void TFAnalisaRLSummary::showNamaBrg()
-{
-    showItemName(dbKodeBrg, lblNamaBrg);
 }
 
 } // namespace pos

@@ -29,9 +29,6 @@ public:
 
     ProfitSummaryFilter filter() const;
 
-    void pickBarang();
-    void showNamaBrg();
-
     QLineEdit *dbKodeBrg;
     QLabel *lblNamaBrg;
     QLineEdit *dbKodeGol;

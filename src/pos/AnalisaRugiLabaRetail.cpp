@@ -6,6 +6,7 @@
 #include "masterdata/ListBarang.h"
 #include "masterdata/ListCustomer.h"
 #include "output/ReportFilter.h"
+#include "output/ReportStart.h"
 #include "pos/ItemCodeBox.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Engine.h"
@@ -39,11 +40,7 @@ const output::ReportFilter<TFAnalisaRugiLabaRetail, ProfitFilter> &profitFilters
     using W = TFAnalisaRugiLabaRetail;
     using F = ProfitFilter;
     static const output::ReportFilter<W, F> d =
-        output::ReportFilter<W, F>()
-            .period(&F::from, &F::to)
-            .text(u"Kode Barang"_s, u"dbKodeBrg"_s, 20, &W::dbKodeBrg, &F::kodeBrg)
-            .trimmed()
-            .with(&W::lblNamaBrg)
+        itemProfitFilters<W, F>()
             .text(u"Nama Barang"_s, u"dbNamaBrg"_s, 30, &W::dbNamaBrg, &F::namaBrg)
             .text(u"Kode Cust"_s, u"dbKodeCust"_s, 12, &W::dbKodeCust, &F::kodeCust)
             .trimmed()
@@ -96,9 +93,7 @@ TFAnalisaRugiLabaRetail::TFAnalisaRugiLabaRetail(QWidget *parent)
       QDetail(app::Dmodul->dbMydac)
 {
     summarizeProfit(QDetail, QSummary); // the summary's fields, no rows yet
-    const QDate today = workDate();
-    dtAwal->setValue(QDate(today.year(), today.month(), 1));
-    dtAkhir->setValue(QDate(today.year(), today.month(), today.daysInMonth()));
+    output::showWorkMonth(*this);
     setPajakLock(u"ERROR data tahun ini belum diposting dan belum mendapat approval dari manajemen."_s);
 
     rbRetail = ui::make<QRadioButton>(this, u"rbRetail"_s);
@@ -188,8 +183,7 @@ TFAnalisaRugiLabaRetail::TFAnalisaRugiLabaRetail(QWidget *parent)
     filterBox->addWidget(gbPenjualan, 0, Qt::AlignTop);
     finishLayout(filterBox, {dbgSummary, dbgDetail});
 
-    keys().bind(Qt::Key_F2, [this] { pickBarang(); });
-    keys().bind(Qt::Key_Return, [this] { showNamaBrg(); keys().focusNext(); }, dbKodeBrg);
+    bindItemCodeKeys(keys(), this, dbKodeBrg, lblNamaBrg);
     keys().bind(Qt::Key_Return, [this] { showNamaCust(); keys().focusNext(); }, dbKodeCust);
     keys().bind(Qt::Key_F2, [this] { pickCustomer(); }, dbKodeCust);
 
@@ -205,12 +199,8 @@ TFAnalisaRugiLabaRetail::~TFAnalisaRugiLabaRetail()
 void TFAnalisaRugiLabaRetail::fillLists()
 {
     db::Connection &c = app::Dmodul->dbMydac;
-    db::Query divisi(c, u"SELECT Cabang FROM %1 WHERE PecahDivisi = 'Ya' AND DatabaseName = DATABASE() "
-                        u"ORDER BY UrutDivisi"_s.arg(app::Dmodul->sharedTable(u"tm_cabang"_s)));
-    divisi.open();
-    for (divisi.first(); !divisi.eof(); divisi.next())
-        cbDivisi->addItem(divisi.field(0).asString());
-    const bool divisions = !divisi.isEmpty();
+    output::addBranchDivisions(cbDivisi);
+    const bool divisions = cbDivisi->count() > 1; // after the empty entry
     cbDivisi->setVisible(divisions);
     cbGalvalum->setVisible(!divisions);
 
@@ -264,11 +254,6 @@ void TFAnalisaRugiLabaRetail::fillReportData(int report, report::Data &data) con
         data.setPipeline(u"main"_s, QSummary);
 }
 
-void TFAnalisaRugiLabaRetail::pickBarang()
-{
-    pickItem(this, dbKodeBrg, lblNamaBrg);
-}
-
 void TFAnalisaRugiLabaRetail::pickCustomer()
 {
     if (!m_customers)
@@ -279,11 +264,6 @@ void TFAnalisaRugiLabaRetail::pickCustomer()
         lblNamaCust->setText(m_customers->NamaCust);
     }
     dbKodeCust->setFocus(Qt::OtherFocusReason);
-}
-
-void TFAnalisaRugiLabaRetail::showNamaBrg()
-{
-    showItemName(dbKodeBrg, lblNamaBrg);
 }
 
 void TFAnalisaRugiLabaRetail::showNamaCust()

@@ -43,10 +43,8 @@ public:
     // The filters as the statements read them.
     ProfitFilter filter() const;
 
-    void pickBarang();
     void pickCustomer();
-    // Enter in the code boxes: the name of the code typed.
-    void showNamaBrg();
+    // Enter in the customer box: the name of the code typed.
     void showNamaCust();
 
     QRadioButton *rbRetail, *rbGrosir, *rbRakitan, *rbSemua;

@@ -6,6 +6,7 @@
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
 #include "masterdata/FilterPicks.h"
+#include "output/ReportStart.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Format.h"
@@ -141,9 +142,7 @@ TFBrowseRetail::TFBrowseRetail(QWidget *parent)
 {
     captionRanges();
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
-    const QDate today = workDate();
-    dtAwal->setValue(today);
-    dtAkhir->setValue(today);
+    output::showWorkDay(*this);
 
     lblJnsPenjualan = new QLabel(u"Jns Penjualan"_s, this);
     retailFilters().create(*this);
@@ -194,11 +193,8 @@ TFBrowseRetail::TFBrowseRetail(QWidget *parent)
     app::SetupTable setup(c);
     const QStringList codes = setup.list(u"Trans Jual Retail"_s);
     dbTrans1->setText(codes.value(0));
-    dbKasir->addItem(QString());
-    db::Query kasir(c, u"SELECT DISTINCT kasir FROM tr_jualr_m WHERE IFNULL(kasir, '') <> '' ORDER BY kasir"_s);
-    kasir.open();
-    for (kasir.first(); !kasir.eof(); kasir.next())
-        dbKasir->addItem(kasir.field(0).asString());
+    output::fillChoices(dbKasir,
+                        u"SELECT DISTINCT kasir FROM tr_jualr_m WHERE IFNULL(kasir, '') <> '' ORDER BY kasir"_s);
     fillNoClose({});
     m_salesKinds.fill(lblJnsPenjualan, dbJnsPenjualan);
 }

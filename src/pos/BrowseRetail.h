@@ -8,7 +8,6 @@
 // (settings group "Trans Jual Retail").
 
 #include "output/MasterDetailReport.h"
-#include "platform/db/Query.h"
 
 #include <QStringList>
 
@@ -18,7 +17,6 @@ class QLabel;
 class QLineEdit;
 
 namespace ui {
-class DbGrid;
 class LookupCombo;
 }
 

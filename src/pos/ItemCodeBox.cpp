@@ -4,6 +4,7 @@
 #include "masterdata/ListBarang.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/ui/KeyBindings.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,12 @@ void showItemName(QLineEdit *code, QLabel *name)
     q.open();
     if (!q.isEmpty())
         name->setText(q.field(0).asString());
+}
+
+void bindItemCodeKeys(ui::KeyBindings &keys, QWidget *form, QLineEdit *code, QLabel *name)
+{
+    keys.bind(Qt::Key_F2, [form, code, name] { pickItem(form, code, name); });
+    keys.bind(Qt::Key_Return, [&keys, code, name] { showItemName(code, name); keys.focusNext(); }, code);
 }
 
 } // namespace pos

@@ -1,11 +1,12 @@
 #include "pos/LapReturRetail.h"
 
-#include "output/ReportFilter.h"
+#include "output/FilteredDocuments.h"
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
 #include "masterdata/FilterPicks.h"
+#include "output/ReportStart.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Engine.h"
 #include "platform/ui/Clock.h"
@@ -59,48 +60,44 @@ const output::ReportFilter<TFLapReturRetail, ReturnReportFilter> &returnFilters(
     return d;
 }
 
-// The returns and their lines.
-const output::DocumentLines &returnLines()
+// The returns listed and their lines; no configured code: no return is one
+// of ours.
+const output::FilteredDocuments<TFLapReturRetail, ReturnReportFilter> &returnStatements()
 {
-    static const output::DocumentLines d{
-        .documents = u"tr_retjualr_m Mst"_s,
-        .alias = u"Mst"_s,
-        .documentColumns = u"Mst.*"_s,
-        .lines = u"tr_retjualr_d %1 JOIN tm_barang %2 ON %2.KodeBrg = %1.KodeBrg"_s,
-        .lineColumns = u"%1.*, %1.Jml * (%1.Harga - %1.Disc) AS Total, %2.NamaBrg"_s,
-        .keys = {u"TransRetJ"_s, u"NoRetJ"_s},
-        .number = u"NoRetJ"_s,
-        .item = u"ItemRetJ"_s,
+    static const output::FilteredDocuments<TFLapReturRetail, ReturnReportFilter> d{
+        .filters = returnFilters(),
+        .lines = {
+            .documents = u"tr_retjualr_m Mst"_s,
+            .alias = u"Mst"_s,
+            .documentColumns = u"Mst.*"_s,
+            .lines = u"tr_retjualr_d %1 JOIN tm_barang %2 ON %2.KodeBrg = %1.KodeBrg"_s,
+            .lineColumns = u"%1.*, %1.Jml * (%1.Harga - %1.Disc) AS Total, %2.NamaBrg"_s,
+            .keys = {u"TransRetJ"_s, u"NoRetJ"_s},
+            .number = u"NoRetJ"_s,
+            .item = u"ItemRetJ"_s,
+        },
+        .more = [](output::ReportConditions &c, const ReturnReportFilter &f) {
+            c.oneOf(u"Mst.TransRetJ"_s, u"Trans"_s, f.transCodes);
+        },
     };
     return d;
-}
-
-output::ReportConditions returnConditions(const ReturnReportFilter &f)
-{
-    output::ReportConditions c = returnFilters().conditions(f);
-    if (returnFilters().anyLineFilter(f))
-        returnLines().withLine(c, returnFilters().lineConditions(f, {u"d"_s, u"b"_s}));
-    // No configured code: no return is one of ours.
-    c.oneOf(u"Mst.TransRetJ"_s, u"Trans"_s, f.transCodes);
-    return c;
 }
 
 } // namespace
 
 output::ReportConditions returnReportStatement(const ReturnReportFilter &f, const QString &orderBy)
 {
-    return returnLines().list(returnConditions(f), orderBy);
+    return returnStatements().list(f, orderBy);
 }
 
 output::ReportConditions returnReportLineStatement(const ReturnReportFilter &f)
 {
-    return returnLines().one(returnFilters().lineConditions(f, {u"d"_s, u"b"_s}), f.filterDetail);
+    return returnStatements().one(f);
 }
 
 output::ReportConditions returnReportAllLinesStatement(const ReturnReportFilter &f)
 {
-    return returnLines().all(returnConditions(f), returnFilters().lineConditions(f, {u"x"_s, u"y"_s}),
-                             f.filterDetail);
+    return returnStatements().all(f);
 }
 
 TFLapReturRetail::TFLapReturRetail(QWidget *parent)
@@ -109,9 +106,7 @@ TFLapReturRetail::TFLapReturRetail(QWidget *parent)
 {
     captionRanges();
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
-    const QDate today = workDate();
-    dtAwal->setValue(today);
-    dtAkhir->setValue(today);
+    output::showWorkDay(*this);
     returnFilters().create(*this);
     dbTrans->setEnabled(false);
 
@@ -144,7 +139,7 @@ TFLapReturRetail::TFLapReturRetail(QWidget *parent)
         {u"Disc"_s, u"Diskon"_s, 10, u"#,##0"_s},
         {u"Total"_s, u"Total"_s, 14, u"#,##0"_s},
     });
-    followLines([this] { return returnReportLineStatement(m_shown); }, returnLines().keys,
+    followLines([this] { return returnReportLineStatement(m_shown); }, returnStatements().lines.keys,
                 [this] { return returnReportAllLinesStatement(m_shown); }, {reportDetail});
 
     finishLayout(returnFilters().placed(*this), {dbgMaster, dbgDetail});

@@ -7,16 +7,11 @@
 // "Trans Retur Jual R").
 
 #include "output/MasterDetailReport.h"
-#include "platform/db/Query.h"
 
 #include <QStringList>
 
 class QCheckBox;
 class QLineEdit;
-
-namespace ui {
-class DbGrid;
-}
 
 namespace pos {
 

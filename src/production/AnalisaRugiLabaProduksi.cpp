@@ -4,6 +4,7 @@
 
 #include "app/Dmodul.h"
 #include "masterdata/ListBarang.h"
+#include "output/ReportStart.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Format.h"
@@ -84,9 +85,7 @@ TFAnalisaRugiLabaProduksi::TFAnalisaRugiLabaProduksi(QWidget *parent)
                          output::PeriodRule::Required),
       QDetail(app::Dmodul->dbMydac), QSummary(app::Dmodul->dbMydac)
 {
-    const QDate today = workDate();
-    dtAwal->setValue(QDate(today.year(), today.month(), 1));
-    dtAkhir->setValue(QDate(today.year(), today.month(), today.daysInMonth()));
+    output::showWorkMonth(*this);
 
     btnKodeBrg = ui::button(this, u"..."_s, u"btnKodeBrg"_s, [this] { pickBarang(); });
     btnKodeBrg->setFocusPolicy(Qt::NoFocus);
@@ -95,14 +94,10 @@ TFAnalisaRugiLabaProduksi::TFAnalisaRugiLabaProduksi(QWidget *parent)
 
     // Each layout file in the program's Report folder replaces its built-in
     // layout; an empty result prints nothing.
-    output::ReportForm::Report summary{0, QString(), u"LapAnalisaProduksiSummary"_s, &QSummary};
-    summary.programReportFolder = true;
-    summary.silentWhenEmpty = true;
-    output::ReportForm::Report detail{0, QString(), u"LapAnalisaProduksiDetail"_s, &QDetail};
-    detail.programReportFolder = true;
-    detail.silentWhenEmpty = true;
-    reportSummary = addReport(summary);
-    reportDetail = addReport(detail);
+    reportSummary = addReport({.layout = u"LapAnalisaProduksiSummary"_s, .exportData = &QSummary,
+                               .programReportFolder = true, .silentWhenEmpty = true});
+    reportDetail = addReport({.layout = u"LapAnalisaProduksiDetail"_s, .exportData = &QDetail,
+                              .programReportFolder = true, .silentWhenEmpty = true});
     btnDisplay->setText(u"Display"_s);
     btnSummary = addPrintButton(u"F7 - Summary"_s, u"btnSummary"_s, reportSummary);
     btnDetail = addPrintButton(u"F8 - Detail"_s, u"btnDetail"_s, reportDetail);

@@ -6,6 +6,7 @@
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
 #include "masterdata/FilterPicks.h"
+#include "output/ReportStart.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Engine.h"
 #include "platform/ui/DatasetModel.h"
@@ -161,8 +162,7 @@ output::ReportConditions resultAllLinesStatement(const ProductionReportFilter &f
             + u" FROM tr_hasilproduksi_d y JOIN tr_hasilproduksi_m Mst"
               u" ON Mst.TransProd = y.TransProd AND Mst.NoProduksi = y.NoProduksi WHERE TRUE"_s
             + c.sql + shown.sql + u" ORDER BY y.NoProduksi, y.ItemBrg"_s;
-    for (auto it = shown.values.cbegin(); it != shown.values.cend(); ++it)
-        c.values.insert(it.key(), it.value());
+    c.values.insert(shown.values);
     return c;
 }
 
@@ -173,9 +173,7 @@ TFbrowseProduksi::TFbrowseProduksi(QWidget *parent)
 {
     captionRanges();
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
-    const QDate today = workDate();
-    dtAwal->setValue(today);
-    dtAkhir->setValue(today);
+    output::showWorkDay(*this);
 
     lblJnsPenjualan = new QLabel(u"Jenis Penjualan"_s, this);
     resultFilters().create(*this);

@@ -8,16 +8,13 @@
 // value per produced unit (`HppTanpaBahan`).
 
 #include "output/MasterDetailReport.h"
-#include "platform/db/Query.h"
 
-#include <QHash>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 
 namespace ui {
-class DbGrid;
 class LookupCombo;
 }
 

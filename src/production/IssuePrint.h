@@ -7,8 +7,7 @@
 // layout file the "Template" row "LapInvoiceBB" names replaces the built-in
 // LapInvoiceBB; the issue form registers that row each time it opens.
 
-#include "platform/db/Query.h"
-#include "platform/report/Engine.h"
+#include "output/DocumentNote.h"
 #include "platform/report/Layout.h"
 
 #include <QString>
@@ -24,22 +23,15 @@ inline const QString kIssueLayout = QStringLiteral("LapInvoiceBB");
 // The "Template" row of the note, upserted by group and subgroup.
 void registerIssuePrint(db::Connection &connection);
 
-class IssuePrint {
+class IssuePrint : public output::DocumentNote {
 public:
-    explicit IssuePrint(db::Connection &connection);
+    using DocumentNote::DocumentNote;
 
     // The rows of issue `number` and the labels: the company name and
     // address, the value in words.
     void open(const QString &number);
-    int rows() const { return m_rows.recordCount(); }
-    const report::Data &data() const { return m_data; }
     // The layout of the "Template" row's file, or the built-in one.
     report::Layout layout(const QString &programFolder) const;
-
-private:
-    db::Connection &m_connection;
-    db::Query m_rows;
-    report::Data m_data;
 };
 
 } // namespace production

@@ -6,7 +6,6 @@
 #include "output/PageRule.h"
 #include "platform/db/Connection.h"
 #include "platform/report/LayoutFile.h"
-#include "platform/ui/Clock.h"
 #include "production/Result.h"
 
 #include <QFileInfo>
@@ -48,27 +47,18 @@ QString printButtonCaption(const QString &mode)
     return {};
 }
 
-ResultPrint::ResultPrint(db::Connection &connection) : m_connection(connection), m_rows(connection) {}
-
 void ResultPrint::open(const QString &number)
 {
     // The line's unit under a name of its own: the header has a "satuan" too.
-    m_rows.setSql(u"Select a.*, b.kodebrg, b.disc, b.jml, b.harga, b.itembrg, b.namabrg, b.satuan as SatuanBrg,"
-                  u" b.Jml*(b.Harga-b.Disc) as Total"
-                  u" from tr_hasilproduksi_m a join tr_hasilproduksi_d b"
-                  u" on b.TransProd=a.TransProd and b.NoProduksi=a.NoProduksi"
-                  u" where a.TransProd=:code and a.NoProduksi=:no order by b.ItemBrg"_s);
-    m_rows.bind(u"code"_s, kResultCode);
-    m_rows.bind(u"no"_s, number);
-    m_rows.open();
-    m_data = report::Data();
-    m_data.setPipeline(u"main"_s, m_rows);
-    m_data.setPrintTime(ui::Clock::now());
+    openRows(u"Select a.*, b.kodebrg, b.disc, b.jml, b.harga, b.itembrg, b.namabrg, b.satuan as SatuanBrg,"
+             u" b.Jml*(b.Harga-b.Disc) as Total"
+             u" from tr_hasilproduksi_m a join tr_hasilproduksi_d b"
+             u" on b.TransProd=a.TransProd and b.NoProduksi=a.NoProduksi"
+             u" where a.TransProd=:code and a.NoProduksi=:no order by b.ItemBrg"_s,
+             {{u"code"_s, kResultCode}, {u"no"_s, number}});
 
-    const app::MainFields &f = app::mainFields();
-    m_data.setParameter(u"NamaPerusahaan"_s, f.NamaPerusahaan.leftJustified(50));
-    m_data.setParameter(u"AlamatPerusahaan"_s, f.AlamatPerusahaan.leftJustified(50));
-    m_data.setParameter(u"TeleponPerusahaan"_s, f.TeleponPerusahaan.left(35));
+    addCompanyLabels();
+    m_data.setParameter(u"TeleponPerusahaan"_s, app::mainFields().TeleponPerusahaan.left(35));
     const db::Currency nilai = m_rows.isEmpty() ? db::Currency() : m_rows.field(u"Nilai"_s).asCurrency();
     m_data.setParameter(u"Terbilang"_s, app::Terbilang(nilai.toDouble()) + u"Rupiah"_s);
     const app::SetupTable setup(m_connection);

@@ -8,8 +8,7 @@
 // mode ("ModeCetak" of the kit sale: "Cetak", "Lihat" or none) is shared
 // with the kit sale.
 
-#include "platform/db/Query.h"
-#include "platform/report/Engine.h"
+#include "output/DocumentNote.h"
 #include "platform/report/Layout.h"
 
 #include <QString>
@@ -32,23 +31,16 @@ void registerResultPrint(db::Connection &connection);
 QString printMode(db::Connection &connection);
 QString printButtonCaption(const QString &mode);
 
-class ResultPrint {
+class ResultPrint : public output::DocumentNote {
 public:
-    explicit ResultPrint(db::Connection &connection);
+    using DocumentNote::DocumentNote;
 
     // The rows of result `number` and the labels: the company, the value
     // in words, the two footer lines.
     void open(const QString &number);
-    int rows() const { return m_rows.recordCount(); }
-    const report::Data &data() const { return m_data; }
     // The layout of the "Template" row, or the built-in one, with the page
     // rule of the rows per page applied.
     report::Layout layout(const QString &programFolder) const;
-
-private:
-    db::Connection &m_connection;
-    db::Query m_rows;
-    report::Data m_data;
 };
 
 } // namespace production

@@ -4,6 +4,7 @@
 #include "app/ExcelImport.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
+#include "output/ReportStart.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -131,8 +132,7 @@ output::ReportConditions evaluationStatement(const EvaluationFilter &f)
         outer.add(u"x.Hari = :Hari"_s, {{u"Hari"_s, f.hari.trimmed().toUpper()}});
     output::ReportConditions c = inner;
     c.sql = u"SELECT x.* FROM ("_s + sql + u") x WHERE TRUE"_s + outer.sql;
-    for (auto it = outer.values.cbegin(); it != outer.values.cend(); ++it)
-        c.values.insert(it.key(), it.value());
+    c.values.insert(outer.values);
     c.values.insert(u"Now"_s, f.now);
     c.values.insert(u"DivUrut"_s, f.divisiUrut);
     c.values.insert(u"Pecah"_s, f.split ? 1 : 0);
@@ -258,12 +258,7 @@ void TfLapEvaluasiPiutang::FormShow()
         dbArea->addItem(QString());
         dbArea->addItems(app::SetupTable(conn).list(u"Area"_s));
     }
-    db::Query sales(conn, u"SELECT KodeSales FROM tm_sales WHERE aktif = 'Y' ORDER BY KodeSales"_s);
-    sales.open();
-    dbSales->clear();
-    dbSales->addItem(QString());
-    for (sales.first(); !sales.eof(); sales.next())
-        dbSales->addItem(sales.field(u"KodeSales"_s).asString());
+    output::fillChoices(dbSales, u"SELECT KodeSales FROM tm_sales WHERE aktif = 'Y' ORDER BY KodeSales"_s);
     dbDivisi->clear();
     dbDivisi->addItem(QString());
     for (const trade::BranchDivision &d : trade::branchDivisions(conn))

@@ -3,6 +3,7 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
+#include "output/ReportStart.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
@@ -215,8 +216,7 @@ output::ReportConditions wholesaleSalesLineExportStatement(const WholesaleSalesF
             " JOIN tm_customer c ON c.KodeCust = m.KodeCust LEFT JOIN tm_sales s ON s.KodeSales = c.KodeSales"
             " LEFT JOIN tm_barang b ON b.KodeBrg = d.KodeBrg WHERE TRUE"_s
         + c.sql + items.sql + u" ORDER BY d.NoJual, d.ItemJual"_s;
-    for (auto it = items.values.cbegin(); it != items.values.cend(); ++it)
-        c.values.insert(it.key(), it.value());
+    c.values.insert(items.values);
     return c;
 }
 
@@ -240,8 +240,7 @@ void fillCombo(QComboBox *box, const QString &sql, const QVariantMap &values = {
     if (withEmpty)
         box->addItem(QString());
     db::Query q(app::Dmodul->dbMydac, sql);
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        q.bind(it.key(), it.value());
+    q.bind(values);
     q.open();
     for (q.first(); !q.eof(); q.next())
         box->addItem(q.fieldCount() > 1 ? q.cell(q.recNo(), 1).toString() : q.cell(q.recNo(), 0).toString(),
@@ -258,8 +257,7 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
 {
     captionRanges();
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
-    dtAwal->setValue(workDate());
-    dtAkhir->setValue(workDate());
+    output::showWorkDay(*this);
     setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s, true);
 
     lblGudang = new QLabel(u"Gudang"_s, this);

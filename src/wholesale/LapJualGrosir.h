@@ -9,7 +9,6 @@
 #include "platform/db/Query.h"
 
 #include <QDate>
-#include <QHash>
 #include <QString>
 
 class QCheckBox;
@@ -20,7 +19,6 @@ class QPushButton;
 class QRadioButton;
 
 namespace ui {
-class DbGrid;
 class LookupCombo;
 }
 

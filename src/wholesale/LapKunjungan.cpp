@@ -4,6 +4,7 @@
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
 #include "output/ReportFilter.h"
+#include "output/ReportStart.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -140,16 +141,8 @@ void TfLapRKS::FormShow()
 {
     m_rights = targetRights(app::Dmodul->HakAkses, app::Dmodul->UserId);
     db::Connection &conn = app::Dmodul->dbMydac;
-    const auto fill = [&conn](QComboBox *box, const QString &sql) {
-        db::Query q(conn, sql);
-        q.open();
-        box->clear();
-        box->addItem(QString());
-        for (q.first(); !q.eof(); q.next())
-            box->addItem(q.field(0).asString());
-    };
-    fill(dbCust, u"SELECT KodeCust FROM tm_customer ORDER BY KodeCust"_s);
-    fill(dbSales, u"SELECT KodeSales FROM tm_sales WHERE aktif = 'Y' ORDER BY KodeSales"_s);
+    output::fillChoices(dbCust, u"SELECT KodeCust FROM tm_customer ORDER BY KodeCust"_s);
+    output::fillChoices(dbSales, u"SELECT KodeSales FROM tm_sales WHERE aktif = 'Y' ORDER BY KodeSales"_s);
     const QString userArea = app::mainFields().Area;
     if (userArea.isEmpty()) {
         dbArea->clear();

@@ -11,9 +11,6 @@
 
 class QPushButton;
 
-namespace db {
-class Query;
-}
 namespace ui {
 class DateEdit;
 }

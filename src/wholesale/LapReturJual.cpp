@@ -2,6 +2,7 @@
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
+#include "output/ReportStart.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
@@ -127,8 +128,7 @@ output::ReportConditions salesReturnAllLinesStatement(const SalesReturnFilter &f
             " FROM tr_retjual_d d JOIN tm_barang b ON d.KodeBrg = b.KodeBrg"
             " WHERE d.NoRetJ IN (SELECT NoRetJ FROM ("_s
         + c.sql + u") r)"_s + lines.sql + u" ORDER BY d.NoRetJ, d.ItemRetJ"_s;
-    for (auto it = lines.values.cbegin(); it != lines.values.cend(); ++it)
-        c.values.insert(it.key(), it.value());
+    c.values.insert(lines.values);
     return c;
 }
 
@@ -138,9 +138,7 @@ TFLapReturJual::TFLapReturJual(QWidget *parent)
 {
     captionRanges();
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
-    const QDate today = workDate();
-    dtAwal->setValue(QDate(today.year(), today.month(), 1));
-    dtAkhir->setValue(QDate(today.year(), today.month(), today.daysInMonth()));
+    output::showWorkMonth(*this);
     setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s, true);
 
     salesReturnFilters().create(*this);

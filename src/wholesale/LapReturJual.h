@@ -6,21 +6,15 @@
 // a return is each return line's own average cost.
 
 #include "output/MasterDetailReport.h"
-#include "platform/db/Query.h"
 
 #include <QDate>
 #include <QString>
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-
-namespace ui {
-class DbGrid;
-}
 
 namespace wholesale {
 

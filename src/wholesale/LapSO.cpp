@@ -4,7 +4,8 @@
 #include "app/MainFields.h"
 #include "app/PasswordNotaLimit.h"
 #include "masterdata/FilterPicks.h"
-#include "output/ReportFilter.h"
+#include "output/FilteredDocuments.h"
+#include "output/ReportStart.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Values.h"
@@ -68,53 +69,45 @@ const output::ReportFilter<TFLapSO, SalesOrderReportFilter> &salesOrderFilters()
     return d;
 }
 
-output::ReportConditions itemCondition(const SalesOrderReportFilter &f, const QString &line)
+// The orders listed, of the user's area, and their lines.
+const output::FilteredDocuments<TFLapSO, SalesOrderReportFilter> &orderStatements()
 {
-    return salesOrderFilters().lineConditions(f, {line});
-}
-
-// The orders and their lines.
-const output::DocumentLines &orderLines()
-{
-    static const output::DocumentLines d{
-        .documents = u"tr_pojual_m Mst"_s,
-        .alias = u"Mst"_s,
-        .joins = u" JOIN tm_customer c ON c.KodeCust = Mst.KodeCust"_s,
-        .documentColumns = u"Mst.*, c.NamaCust AS namaCusts, c.Alamat AS Alamat"_s,
-        .lines = u"tr_pojual_d %1 JOIN tm_barang %2 ON %2.KodeBrg = %1.KodeBrg"_s,
-        .lineColumns = u"%1.*, %1.Jml * (%1.Harga - %1.Disc) AS Total, %2.NamaBrg"_s,
-        .keys = {{u"nopo"_s, u"NoPO"_s}},
-        .number = u"NoPO"_s,
-        .item = u"ItemPO"_s,
+    static const output::FilteredDocuments<TFLapSO, SalesOrderReportFilter> d{
+        .filters = salesOrderFilters(),
+        .lines = {
+            .documents = u"tr_pojual_m Mst"_s,
+            .alias = u"Mst"_s,
+            .joins = u" JOIN tm_customer c ON c.KodeCust = Mst.KodeCust"_s,
+            .documentColumns = u"Mst.*, c.NamaCust AS namaCusts, c.Alamat AS Alamat"_s,
+            .lines = u"tr_pojual_d %1 JOIN tm_barang %2 ON %2.KodeBrg = %1.KodeBrg"_s,
+            .lineColumns = u"%1.*, %1.Jml * (%1.Harga - %1.Disc) AS Total, %2.NamaBrg"_s,
+            .keys = {{u"nopo"_s, u"NoPO"_s}},
+            .number = u"NoPO"_s,
+            .item = u"ItemPO"_s,
+        },
+        .more = [](output::ReportConditions &c, const SalesOrderReportFilter &f) {
+            c.add(u"((SELECT Area FROM tm_sales WHERE KodeSales = c.KodeSales) = :Area OR :Area = '')"_s,
+                  {{u"Area"_s, f.area}});
+        },
     };
     return d;
-}
-
-output::ReportConditions orderConditions(const SalesOrderReportFilter &f)
-{
-    output::ReportConditions c = salesOrderFilters().conditions(f);
-    if (salesOrderFilters().anyLineFilter(f))
-        orderLines().withLine(c, itemCondition(f, u"d"_s));
-    c.add(u"((SELECT Area FROM tm_sales WHERE KodeSales = c.KodeSales) = :Area OR :Area = '')"_s,
-          {{u"Area"_s, f.area}});
-    return c;
 }
 
 } // namespace
 
 output::ReportConditions salesOrderStatement(const SalesOrderReportFilter &f, const QString &orderBy)
 {
-    return orderLines().list(orderConditions(f), orderBy);
+    return orderStatements().list(f, orderBy);
 }
 
 output::ReportConditions salesOrderLineStatement(const SalesOrderReportFilter &f)
 {
-    return orderLines().one(itemCondition(f, u"d"_s), f.filterDetail);
+    return orderStatements().one(f);
 }
 
 output::ReportConditions salesOrderAllLinesStatement(const SalesOrderReportFilter &f)
 {
-    return orderLines().all(orderConditions(f), itemCondition(f, u"x"_s), f.filterDetail);
+    return orderStatements().all(f);
 }
 
 TFLapSO::TFLapSO(QWidget *parent)
@@ -122,8 +115,7 @@ TFLapSO::TFLapSO(QWidget *parent)
 {
     captionRanges();
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
-    dtAwal->setValue(workDate());
-    dtAkhir->setValue(workDate());
+    output::showWorkDay(*this);
 
     lblJmlSO = ui::make<QLabel>(this, u"lblJmlSO"_s);
     salesOrderFilters().create(*this);
@@ -175,7 +167,7 @@ TFLapSO::TFLapSO(QWidget *parent)
         s.foreground = jml > sdh ? QColor(Qt::red) : QColor(Qt::blue);
         return s;
     });
-    followLines([this] { return salesOrderLineStatement(m_shown); }, orderLines().keys,
+    followLines([this] { return salesOrderLineStatement(m_shown); }, orderStatements().lines.keys,
                 [this] { return salesOrderAllLinesStatement(m_shown); }, {m_detail});
 
     finishLayout(salesOrderFilters().placed(*this), {dbgMaster, dbgDetail});

@@ -10,7 +10,6 @@
 
 #include "app/PasswordNotaLimit.h"
 #include "output/MasterDetailReport.h"
-#include "platform/db/Query.h"
 
 #include <QDate>
 #include <QString>
@@ -19,10 +18,6 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace ui {
-class DbGrid;
-}
 
 namespace wholesale {
 

@@ -4,6 +4,7 @@
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
 #include "output/ReportFilter.h"
+#include "output/ReportStart.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Clock.h"
@@ -121,12 +122,7 @@ void TfLapRangkumanEvaluasiPiutang::FormShow()
     } else {
         dbArea->addItems(app::SetupTable(conn).list(u"Area"_s));
     }
-    db::Query sales(conn, u"SELECT KodeSales FROM tm_sales WHERE aktif = 'Y' ORDER BY KodeSales"_s);
-    sales.open();
-    dbSales->clear();
-    dbSales->addItem(QString());
-    for (sales.first(); !sales.eof(); sales.next())
-        dbSales->addItem(sales.field(u"KodeSales"_s).asString());
+    output::fillChoices(dbSales, u"SELECT KodeSales FROM tm_sales WHERE aktif = 'Y' ORDER BY KodeSales"_s);
 }
 
 void TfLapRangkumanEvaluasiPiutang::openResults()

@@ -1,5 +1,6 @@
 #include "output/ReportForm.h"
 #include "output/MiddleButtonDesign.h"
+#include "output/ReportStart.h"
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -234,6 +236,26 @@ TEST_F(ReportFormTest, OneOfKeepsTheListedCodesOnly)
         EXPECT_EQ(kept(r, codes), QString::fromUtf8(c.kept));
         EXPECT_FALSE(r.sql.contains(u'\''));
     }
+}
+
+TEST_F(ReportFormTest, AFilledChoiceBoxStartsEmptyAndIsFilledAfresh)
+{
+    QComboBox box;
+    box.addItem(u"stale"_s);
+    const QString names = u"SELECT NamaCust FROM tr_jualr_m ORDER BY NamaCust"_s;
+    output::fillChoices(&box, names);
+    const auto items = [&box] {
+        QStringList l;
+        for (int i = 0; i < box.count(); ++i)
+            l << box.itemText(i);
+        return l.join(u'|');
+    };
+    EXPECT_EQ(items(), u"|Agus|Budi|Cici"_s);
+    // Filled again after a sale: the box follows the rows, nothing kept twice.
+    branch->exec(u"INSERT INTO tr_jualr_m (TransRetail, NoJualR, TglJual, NamaCust, Nilai)"
+                 " VALUES ('JR', 'A4', '2024-03-04', 'Dedi', 50)"_s);
+    output::fillChoices(&box, names);
+    EXPECT_EQ(items(), u"|Agus|Budi|Cici|Dedi"_s);
 }
 
 TEST(ReportFormPieces, PajakLockAndTriStateClauses)
