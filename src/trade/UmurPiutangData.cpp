@@ -102,7 +102,7 @@ QString keptOpenAmountsSql(const AgeingSide &side, const OpenAmountsQuery &query
         u"SELECT d.%1 AS Partner, d.%2 AS Trans, d.%3 AS NoDok, %4 AS Nilai, "_s.arg(partner, code, number, open)
         + carried(u"d.%1"_s) + u" FROM %1 d"_s.arg(side.table) + adjusted
         + u" WHERE d.%1 < :Batas"_s.arg(side.dateField) + standing(u"d"_s)
-        + u" AND IFNULL(d.%1, '') <> '' AND (%2 >= 1 OR %2 <= -1)"_s.arg(partner, open);
+        + u" AND IFNULL(d.%1, '') <> '' AND ABS(%2) >= 1"_s.arg(partner, open);
 
     // The rest. A document that is not standing and dated by the cut-off
     // (dated after it, without a date, or cancelled by then): what its own
@@ -141,7 +141,7 @@ QString keptOpenAmountsSql(const AgeingSide &side, const OpenAmountsQuery &query
                                                                                                      code);
     const QString rest = u"SELECT z.Partner, z.Trans, z.NoDok, SUM(z.Nilai) AS Nilai, "_s + carried(u"MAX(z.%1) AS %1"_s)
         + u" FROM ("_s + later + u" UNION ALL "_s + cancelledBefore + u" UNION ALL "_s + orphans
-        + u") z GROUP BY z.Partner, z.Trans, z.NoDok HAVING SUM(z.Nilai) >= 1 OR SUM(z.Nilai) <= -1"_s;
+        + u") z GROUP BY z.Partner, z.Trans, z.NoDok HAVING ABS(SUM(z.Nilai)) >= 1"_s;
 
     const auto branch = [&query](const QString &rows) {
         return u"SELECT "_s + query.columns + u" FROM ("_s + rows + u") p"_s + query.joins + u" WHERE TRUE"_s
@@ -188,7 +188,7 @@ QString openAmountsSql(const AgeingSide &side, const OpenAmountsQuery &query)
         + u") ac ON ac.Partner = d.%1 AND ac.Code = d.%2 AND ac.NoDok = d.%3 LEFT JOIN ("_s.arg(partner, code, number)
         + summed(false) + u") au ON au.Partner = d.%1 AND au.NoDok = d.%2"_s.arg(partner, number)
         + u" WHERE d.%1 < :Batas"_s.arg(side.dateField) + standing(u"d"_s)
-        + u" AND IFNULL(d.%1, '') <> '' AND (%2 >= 1 OR %2 <= -1)"_s.arg(partner, open);
+        + u" AND IFNULL(d.%1, '') <> '' AND ABS(%2) >= 1"_s.arg(partner, open);
 
     // The rest: each return or settlement with the document it names (any
     // code of the number when its code is empty), where that is no standing
@@ -201,7 +201,7 @@ QString openAmountsSql(const AgeingSide &side, const OpenAmountsQuery &query)
         + u") a LEFT JOIN %1 d ON d.%2 = a.NoDok AND d.%3 = IFNULL(NULLIF(a.Code, ''), d.%3)"_s.arg(side.table, number,
                                                                                                      code)
         + u" WHERE IFNULL(a.Partner, '') <> '' AND NOT "_s + ownDocument
-        + u" GROUP BY a.Partner, IFNULL(d.%1, a.Code), a.NoDok HAVING SUM(a.Nilai) >= 1 OR SUM(a.Nilai) <= -1"_s.arg(code);
+        + u" GROUP BY a.Partner, IFNULL(d.%1, a.Code), a.NoDok HAVING ABS(SUM(a.Nilai)) >= 1"_s.arg(code);
 
     const auto branch = [&query](const QString &rows) {
         return u"SELECT "_s + query.columns + u" FROM ("_s + rows + u") p"_s + query.joins + u" WHERE TRUE"_s
