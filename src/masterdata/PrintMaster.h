@@ -176,11 +176,12 @@ private:
 };
 
 // A code list of its own kind: `TFPrintMasterGolongan`, "Cetak Master Group
-// Barang", and the others below.
-template <MasterListKind (*kind)()>
+// Barang", and the others below. (The parameter is not named `kind`: the
+// base's kind() would hide it.)
+template <MasterListKind (*listKind)()>
 class PrintMasterOf : public TFPrintMasterList {
 public:
-    explicit PrintMasterOf(QWidget *parent = nullptr) : TFPrintMasterList(kind(), parent) {}
+    explicit PrintMasterOf(QWidget *parent = nullptr) : TFPrintMasterList(listKind(), parent) {}
 };
 
 using TFPrintMasterGolongan = PrintMasterOf<golonganList>;
