@@ -117,20 +117,13 @@ output::ReportConditions approvalReportStatement(const ApprovalReportFilter &f)
 }
 
 TfLapApproval::TfLapApproval(QWidget *parent)
-    : output::ReportForm(parent, u"fLapApproval"_s, u"Laporan Approval"_s, output::PeriodRule::Open),
-      QLap(app::Dmodul->dbMydac)
+    : ApprovalReportForm(parent, u"fLapApproval"_s, u"Laporan Approval"_s)
 {
-    setOpenMaximized(false);
-    namePeriodBoxes(u"dtStart"_s, u"dtEnd"_s);
-    dtStart = dtAwal;
-    dtEnd = dtAkhir;
     approvalFilters().create(*this);
     cbTipe->fill({{u"PL"_s, u"Plafon"_s}, {u"JT"_s, u"Jatuh Tempo"_s}, {u"JE"_s, u"Edit Penjualan"_s},
                   {u"BE"_s, u"Edit Pembelian"_s}},
                  true);
 
-    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
-    Grid->setDataset(&QLap);
     std::vector<ui::Column> columns{{u"KodeCust"_s, u"KodeCust"_s, 10},
                                     {u"NamaCust"_s, u"NamaCust"_s, 25},
                                     {u"JenisTrans"_s, u"JenisTrans"_s, 14},
@@ -145,19 +138,13 @@ TfLapApproval::TfLapApproval(QWidget *parent)
     for (const PrivilegeColumn &p : privilegeColumns())
         columns.push_back(ui::Column(QString::fromLatin1(p.column), u"Jenis Approval / "_s + QString::fromLatin1(p.title), 8)
                               .checkBox());
-    Grid->setColumns(std::move(columns));
+    Grid = makeGrid(u"Grid"_s, std::move(columns));
 
-    btnDisplay->setText(u"Display"_s);
     btnPrint = addButton(u"F8 - Print"_s, u"btnPrint"_s, [this] { btnPrintClick(); });
 
     ui::FieldGrid filters;
     approvalFilters().place(*this, filters);
     finishLayout(filters.layout(), {Grid});
-}
-
-TfLapApproval::~TfLapApproval()
-{
-    Grid->setDataset(nullptr);
 }
 
 void TfLapApproval::FormShow()
@@ -186,13 +173,6 @@ void TfLapApproval::openResults()
         throw;
     }
 }
-
-void TfLapApproval::closeResults()
-{
-    QLap.close();
-}
-
-void TfLapApproval::fillReportData(int, report::Data &) const {}
 
 void TfLapApproval::btnPrintClick()
 {

@@ -6,8 +6,7 @@
 // privileges ticked under "Mode Edit". The filters are one description whose
 // values are bound in the statement, never spliced in.
 
-#include "output/ReportForm.h"
-#include "platform/db/Query.h"
+#include "admin/ApprovalReportForm.h"
 
 #include <QDate>
 #include <QString>
@@ -16,11 +15,8 @@
 
 class QCheckBox;
 class QComboBox;
-class QPushButton;
 
 namespace ui {
-class DateEdit;
-class DbGrid;
 class LookupCombo;
 }
 
@@ -46,32 +42,24 @@ struct ApprovalReportFilter {
 
 output::ReportConditions approvalReportStatement(const ApprovalReportFilter &f);
 
-class TfLapApproval : public output::ReportForm {
+class TfLapApproval : public ApprovalReportForm {
     Q_OBJECT
 public:
     explicit TfLapApproval(QWidget *parent = nullptr);
-    ~TfLapApproval() override;
 
     void FormShow() override;
     ApprovalReportFilter filter() const;
     // F8: the requests of the filters into a workbook.
     void btnPrintClick();
-    ui::DateEdit *dtStart; // the base's period boxes
-    ui::DateEdit *dtEnd;
     ui::LookupCombo *cbTipe;
     QComboBox *cbKasir;
     QComboBox *cbAdmin;
     QComboBox *cbCustomer;
     std::array<QCheckBox *, 8> cbPrivileges{};
-    ui::DbGrid *Grid;
-    QPushButton *btnPrint;
-    db::Query QLap;
 
 protected:
     // Reads the requests again with the filters shown.
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int report, report::Data &data) const override;
 
 private:
     void fillLookups();

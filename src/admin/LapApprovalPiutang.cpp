@@ -64,13 +64,8 @@ void TfLapApprovalPiutang::setCardOpener(CardOpener opener)
 }
 
 TfLapApprovalPiutang::TfLapApprovalPiutang(QWidget *parent)
-    : output::ReportForm(parent, u"fLapApprovalPiutang"_s, u"Laporan Approval Piutang"_s, output::PeriodRule::Open),
-      QLap(app::Dmodul->dbMydac)
+    : ApprovalReportForm(parent, u"fLapApprovalPiutang"_s, u"Laporan Approval Piutang"_s)
 {
-    setOpenMaximized(false);
-    namePeriodBoxes(u"dtStart"_s, u"dtEnd"_s);
-    dtStart = dtAwal;
-    dtEnd = dtAkhir;
     piutangFilters().create(*this);
     cbTipe->fill({{u"PL"_s, u"Plafon"_s}, {u"JT"_s, u"Jatuh Tempo"_s}}, true);
     edCustomer->setMaxLength(50);
@@ -78,24 +73,22 @@ TfLapApprovalPiutang::TfLapApprovalPiutang(QWidget *parent)
     dtStart->setValue(QDate(today.year(), today.month(), 1));
     dtEnd->setValue(QDate(today.year(), today.month(), today.daysInMonth()));
 
-    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
-    Grid->setDataset(&QLap);
-    Grid->setColumns({{u"TglTurun"_s, u"TglTurun"_s, 12, u"dd mmm yyyy"_s},
-                      {u"Jam"_s, u"Jam"_s, 6},
-                      {u"KodeCust"_s, u"KodeCust"_s, 10},
-                      {u"NamaCust"_s, u"NamaCust"_s, 25},
-                      {u"Sales"_s, u"Sales"_s, 8},
-                      {u"Divisi"_s, u"Divisi"_s, 12},
-                      {u"TOP"_s, u"TOP"_s, 5, u"#,##0"_s},
-                      {u"Plafon"_s, u"Plafon"_s, 14, u"#,##0"_s},
-                      {u"Masalah"_s, u"Masalah"_s, 11},
-                      {u"Acc"_s, u"Acc"_s, 8},
-                      {u"UmurNotaTertua"_s, u"Umur Nota / Tertua"_s, 9, u"#,##0"_s},
-                      {u"HutangSebelumApprove"_s, u"Hutang / Sebelum Approve"_s, 14, u"#,##0"_s},
-                      {u"HutangSetelahApprove"_s, u"Hutang / Setelah Approve"_s, 14, u"#,##0"_s},
-                      {u"KekuranganPlafon"_s, u"Kekurangan / Plafon"_s, 14, u"#,##0"_s},
-                      {u"SisaPlafonSebelumApprove"_s, u"Sisa Plafon / Sebelum Approve"_s, 14, u"#,##0"_s},
-                      {u"Keterangan"_s, u"Keterangan"_s, 30}});
+    Grid = makeGrid(u"Grid"_s, {{u"TglTurun"_s, u"TglTurun"_s, 12, u"dd mmm yyyy"_s},
+                                {u"Jam"_s, u"Jam"_s, 6},
+                                {u"KodeCust"_s, u"KodeCust"_s, 10},
+                                {u"NamaCust"_s, u"NamaCust"_s, 25},
+                                {u"Sales"_s, u"Sales"_s, 8},
+                                {u"Divisi"_s, u"Divisi"_s, 12},
+                                {u"TOP"_s, u"TOP"_s, 5, u"#,##0"_s},
+                                {u"Plafon"_s, u"Plafon"_s, 14, u"#,##0"_s},
+                                {u"Masalah"_s, u"Masalah"_s, 11},
+                                {u"Acc"_s, u"Acc"_s, 8},
+                                {u"UmurNotaTertua"_s, u"Umur Nota / Tertua"_s, 9, u"#,##0"_s},
+                                {u"HutangSebelumApprove"_s, u"Hutang / Sebelum Approve"_s, 14, u"#,##0"_s},
+                                {u"HutangSetelahApprove"_s, u"Hutang / Setelah Approve"_s, 14, u"#,##0"_s},
+                                {u"KekuranganPlafon"_s, u"Kekurangan / Plafon"_s, 14, u"#,##0"_s},
+                                {u"SisaPlafonSebelumApprove"_s, u"Sisa Plafon / Sebelum Approve"_s, 14, u"#,##0"_s},
+                                {u"Keterangan"_s, u"Keterangan"_s, 30}});
     // A limit already short: white on red.
     Grid->setRowStyle([](const db::Dataset &data, int row) {
         const int field = data.fieldIndex(u"KekuranganPlafon"_s);
@@ -105,7 +98,6 @@ TfLapApprovalPiutang::TfLapApprovalPiutang(QWidget *parent)
     });
     connect(Grid, &ui::DbGrid::chosen, this, [this] { ui::runGuarded([this] { GridDblClick(); }); });
 
-    btnDisplay->setText(u"Display"_s);
     // F8 prints the report of a fresh display; a right click writes its
     // columns to a workbook.
     Report print;
@@ -126,11 +118,6 @@ TfLapApprovalPiutang::TfLapApprovalPiutang(QWidget *parent)
     ui::FieldGrid filters;
     piutangFilters().place(*this, filters);
     finishLayout(filters.layout(), {Grid});
-}
-
-TfLapApprovalPiutang::~TfLapApprovalPiutang()
-{
-    Grid->setDataset(nullptr);
 }
 
 ApprovalPiutangFilter TfLapApprovalPiutang::filter() const
@@ -187,16 +174,11 @@ void TfLapApprovalPiutang::openResults()
     statement.reopen(QLap);
 }
 
-void TfLapApprovalPiutang::closeResults()
-{
-    QLap.close();
-}
-
 // The heading is the company's name and the period's dates; the layout
 // writes them itself.
-void TfLapApprovalPiutang::fillReportData(int, report::Data &data) const
+void TfLapApprovalPiutang::fillReportData(int report, report::Data &data) const
 {
-    data.setPipeline(u"main"_s, QLap);
+    GridReport::fillReportData(report, data);
     data.setParameter(u"TglStart"_s, shownFrom());
     data.setParameter(u"TglEnd"_s, shownTo());
 }

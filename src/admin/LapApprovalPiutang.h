@@ -8,8 +8,7 @@
 // replaces the built-in one), each print on a fresh display; a right click
 // on F8 writes it to a workbook.
 
-#include "output/ReportForm.h"
-#include "platform/db/Query.h"
+#include "admin/ApprovalReportForm.h"
 
 #include <QDate>
 #include <QString>
@@ -17,11 +16,8 @@
 #include <functional>
 
 class QLineEdit;
-class QPushButton;
 
 namespace ui {
-class DateEdit;
-class DbGrid;
 class LookupCombo;
 }
 
@@ -44,7 +40,7 @@ struct ApprovalPiutangFilter {
 output::ReportConditions approvalPiutangStatement(const ApprovalPiutangFilter &f, const QString &cabangTable,
                                                   const QDate &today);
 
-class TfLapApprovalPiutang : public output::ReportForm {
+class TfLapApprovalPiutang : public ApprovalReportForm {
     Q_OBJECT
 public:
     // Opens the receivables card of a customer and division (code, division,
@@ -53,27 +49,19 @@ public:
     static void setCardOpener(CardOpener opener);
 
     explicit TfLapApprovalPiutang(QWidget *parent = nullptr);
-    ~TfLapApprovalPiutang() override;
 
     ApprovalPiutangFilter filter() const;
     void GridDblClick();
 
-    ui::DateEdit *dtStart; // the base's period boxes
-    ui::DateEdit *dtEnd;
     ui::LookupCombo *cbTipe;
     QLineEdit *edKasir;
     QLineEdit *edAdmin;
     QLineEdit *edCustomer;
     QLineEdit *edTop;
     QLineEdit *edPlafon;
-    ui::DbGrid *Grid;
-    QPushButton *btnPrint;
-
-    db::Query QLap;
 
 protected:
     void openResults() override;
-    void closeResults() override;
     void fillReportData(int report, report::Data &data) const override;
 };
 

@@ -36,21 +36,17 @@ struct Config {
 const Config &configOf(RegisterKind kind)
 {
     static const QStringList states{QString(), u"Tersimpan"_s, u"KembaliKePemilik"_s, u"Rusak"_s, u"Hilang"_s};
-    static const Config umum{u"TfLapAsetUmum"_s, u"Laporan Aset Umum"_s, u"LapAsetUmum"_s, u"Jenis"_s,
-                             u"Kode Aset"_s, u"Status Sertifikat"_s,
-                             {QString(), u"Rumah/Bangunan"_s, u"Kantor"_s, u"Tanah"_s, u"Mesin"_s, u"AlatBerat"_s},
-                             states};
-    static const Config kendaraan{u"TfLapAsetKendaraan"_s, u"Laporan Kendaraan"_s, u"LapAsetKendaraan"_s,
-                                  u"Jenis Kendaraan"_s, u"Kode Kendaraan"_s, u"Status BPKB"_s,
-                                  {QString(), u"R2"_s, u"R4"_s, u"Truk"_s, u"Alat Berat"_s}, states};
-    static const Config dokumen{u"TfLapAsetDokumen"_s, u"Laporan Dokumen"_s, u"LapAsetDokumen"_s, u"Kelompok"_s,
-                                u"Kode Dokumen"_s, u"Status Dokumen"_s, {}, states};
-    switch (kind) {
-    case RegisterKind::Umum: return umum;
-    case RegisterKind::Kendaraan: return kendaraan;
-    case RegisterKind::Dokumen: break;
-    }
-    return dokumen;
+    // In the order of RegisterKind.
+    static const Config configs[] = {
+        {u"TfLapAsetUmum"_s, u"Laporan Aset Umum"_s, u"LapAsetUmum"_s, u"Jenis"_s, u"Kode Aset"_s,
+         u"Status Sertifikat"_s,
+         {QString(), u"Rumah/Bangunan"_s, u"Kantor"_s, u"Tanah"_s, u"Mesin"_s, u"AlatBerat"_s}, states},
+        {u"TfLapAsetKendaraan"_s, u"Laporan Kendaraan"_s, u"LapAsetKendaraan"_s, u"Jenis Kendaraan"_s,
+         u"Kode Kendaraan"_s, u"Status BPKB"_s, {QString(), u"R2"_s, u"R4"_s, u"Truk"_s, u"Alat Berat"_s}, states},
+        {u"TfLapAsetDokumen"_s, u"Laporan Dokumen"_s, u"LapAsetDokumen"_s, u"Kelompok"_s, u"Kode Dokumen"_s,
+         u"Status Dokumen"_s, {}, states},
+    };
+    return configs[static_cast<int>(kind)];
 }
 
 const Filters &filtersOf(RegisterKind kind)
@@ -72,14 +68,9 @@ const Filters &filtersOf(RegisterKind kind)
                 .date(u"Tgl Lunas <"_s, u"dtTglLunas"_s, &W::dtTglLunas, &F::TglLunas);
         return d;
     };
-    static const Filters umum = build(RegisterKind::Umum), kendaraan = build(RegisterKind::Kendaraan),
-                         dokumen = build(RegisterKind::Dokumen);
-    switch (kind) {
-    case RegisterKind::Umum: return umum;
-    case RegisterKind::Kendaraan: return kendaraan;
-    case RegisterKind::Dokumen: break;
-    }
-    return dokumen;
+    static const Filters filters[] = {build(RegisterKind::Umum), build(RegisterKind::Kendaraan),
+                                      build(RegisterKind::Dokumen)};
+    return filters[static_cast<int>(kind)];
 }
 
 // A list that takes typed text and offers the entries containing it.
@@ -152,11 +143,10 @@ std::vector<C> columnsOf(RegisterKind kind)
 } // namespace
 
 AssetReportForm::AssetReportForm(QWidget *parent, RegisterKind kind)
-    : output::ReportForm(parent, configOf(kind).objectName, configOf(kind).caption, output::PeriodRule::Open),
-      QLap(app::Dmodul->dbMydac), m_kind(kind)
+    : output::GridReport(parent, configOf(kind).objectName, configOf(kind).caption, output::PeriodRule::Open),
+      m_kind(kind)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{dtAwal, dtAkhir, lblSd})
-        w->hide();
+    withoutPeriod();
     filtersOf(kind).create(*this);
     db::Connection &c = QLap.connection();
     const RegisterShape &s = registerShape(kind);
@@ -186,32 +176,15 @@ AssetReportForm::AssetReportForm(QWidget *parent, RegisterKind kind)
     const int report = addReport({0, {}, configOf(kind).layout, &QLap, false, true});
     output::designOnMiddleButton(*this, addPrintButton(u"F8 - Print"_s, u"btnPrint"_s, report), report);
     addDesignButton(u"1"_s, u"btnDesign1"_s, report);
-    GridLap = ui::make<ui::DbGrid>(this, u"GridLap"_s);
-    GridLap->setDataset(&QLap);
-    GridLap->setColumns(columnsOf(kind));
+    GridLap = makeGrid(u"GridLap"_s, columnsOf(kind));
     ui::FieldGrid rows;
     filtersOf(kind).place(*this, rows);
     finishLayout(rows.layout(), {GridLap});
 }
 
-AssetReportForm::~AssetReportForm()
-{
-    GridLap->setDataset(nullptr);
-}
-
 void AssetReportForm::openResults()
 {
     asetReportStatement(m_kind, filtersOf(m_kind).read(*this)).reopen(QLap);
-}
-
-void AssetReportForm::closeResults()
-{
-    QLap.close();
-}
-
-void AssetReportForm::fillReportData(int, report::Data &data) const
-{
-    data.setPipeline(u"main"_s, QLap);
 }
 
 } // namespace assets

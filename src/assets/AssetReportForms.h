@@ -9,8 +9,7 @@
 
 #include "assets/AssetRegisters.h"
 
-#include "output/ReportForm.h"
-#include "platform/db/Query.h"
+#include "output/GridReport.h"
 
 class QComboBox;
 
@@ -21,22 +20,18 @@ class DbGrid;
 
 namespace assets {
 
-class AssetReportForm : public output::ReportForm {
+class AssetReportForm : public output::GridReport {
     Q_OBJECT
 public:
     AssetReportForm(QWidget *parent, RegisterKind kind);
-    ~AssetReportForm() override;
 
     QComboBox *cbJenis = nullptr, *cbKode = nullptr, *cbPemberi = nullptr, *cbPenerima = nullptr,
               *cbLokasi = nullptr, *cbStatus = nullptr, *cbStatusPembelian = nullptr, *cbNoDokumen = nullptr;
     ui::DateEdit *dtTglLunas = nullptr;
     ui::DbGrid *GridLap = nullptr;
-    db::Query QLap;
 
 protected:
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int report, report::Data &data) const override;
 
 private:
     RegisterKind m_kind;

@@ -36,20 +36,14 @@ struct Config {
 
 const Config &configOf(InventarisReport kind)
 {
-    static const Config masuk{u"TfLapInventarisMasuk"_s, u"Laporan Inventaris Masuk"_s, u"LapInventarisMasuk"_s, true};
-    static const Config keluar{u"TfLapInventarisKeluar"_s, u"Laporan Inventaris Keluar"_s, u"LapInventarisKeluar"_s,
-                               true};
-    static const Config perubahan{u"TfLapPerubahanInventaris"_s, u"Laporan Perubahan Status Inventaris"_s,
-                                  u"LapPerubahanInventaris"_s, false};
-    static const Config sparepart{u"TfLapInventaris"_s, u"Laporan Sparepart dan Peralatan"_s,
-                                  u"LapInventarisSparepart"_s, false};
-    switch (kind) {
-    case InventarisReport::Masuk: return masuk;
-    case InventarisReport::Keluar: return keluar;
-    case InventarisReport::Perubahan: return perubahan;
-    case InventarisReport::Sparepart: break;
-    }
-    return sparepart;
+    // In the order of InventarisReport.
+    static const Config configs[] = {
+        {u"TfLapInventarisMasuk"_s, u"Laporan Inventaris Masuk"_s, u"LapInventarisMasuk"_s, true},
+        {u"TfLapInventarisKeluar"_s, u"Laporan Inventaris Keluar"_s, u"LapInventarisKeluar"_s, true},
+        {u"TfLapPerubahanInventaris"_s, u"Laporan Perubahan Status Inventaris"_s, u"LapPerubahanInventaris"_s, false},
+        {u"TfLapInventaris"_s, u"Laporan Sparepart dan Peralatan"_s, u"LapInventarisSparepart"_s, false},
+    };
+    return configs[static_cast<int>(kind)];
 }
 
 QString pickVehicle(QWidget *parent)
@@ -119,15 +113,9 @@ const Filters &filtersOf(InventarisReport kind)
             d.check(u"Detail"_s, u"cbDetail"_s, &W::cbDetail, &F::detail).sameRow();
         return d;
     };
-    static const Filters masuk = build(InventarisReport::Masuk), keluar = build(InventarisReport::Keluar),
-                         perubahan = build(InventarisReport::Perubahan), sparepart = build(InventarisReport::Sparepart);
-    switch (kind) {
-    case InventarisReport::Masuk: return masuk;
-    case InventarisReport::Keluar: return keluar;
-    case InventarisReport::Perubahan: return perubahan;
-    case InventarisReport::Sparepart: break;
-    }
-    return sparepart;
+    static const Filters filters[] = {build(InventarisReport::Masuk), build(InventarisReport::Keluar),
+                                      build(InventarisReport::Perubahan), build(InventarisReport::Sparepart)};
+    return filters[static_cast<int>(kind)];
 }
 
 using C = ui::Column;
@@ -135,14 +123,12 @@ using C = ui::Column;
 } // namespace
 
 InventarisReportForm::InventarisReportForm(QWidget *parent, InventarisReport kind)
-    : output::ReportForm(parent, configOf(kind).objectName, configOf(kind).caption, output::PeriodRule::Required),
-      QLap(app::Dmodul->dbMydac), m_kind(kind)
+    : output::GridReport(parent, configOf(kind).objectName, configOf(kind).caption, output::PeriodRule::Required),
+      m_kind(kind)
 {
     const Config &config = configOf(kind);
-    if (!config.period) {
-        for (QWidget *w : std::initializer_list<QWidget *>{dtAwal, dtAkhir, lblSd})
-            w->hide();
-    }
+    if (!config.period)
+        withoutPeriod();
     dtAwal->setValue(workDate());
     dtAkhir->setValue(workDate());
     if (kind == InventarisReport::Sparepart)
@@ -183,17 +169,11 @@ InventarisReportForm::InventarisReportForm(QWidget *parent, InventarisReport kin
     const int report = addReport({0, {}, config.layout, &QLap, config.period, true});
     addPrintButton(u"F8 - Print"_s, u"btnPrint"_s, report);
     addDesignButton(u"1"_s, u"btnDesign1"_s, report);
-    GridLap = ui::make<ui::DbGrid>(this, u"GridLap"_s);
-    GridLap->setDataset(&QLap);
+    GridLap = makeGrid(u"GridLap"_s, {});
     showColumns(F{});
     ui::FieldGrid rows;
     filtersOf(kind).place(*this, rows);
     finishLayout(rows.layout(), {GridLap});
-}
-
-InventarisReportForm::~InventarisReportForm()
-{
-    GridLap->setDataset(nullptr);
 }
 
 void InventarisReportForm::showColumns(const InventarisFilter &f)
@@ -272,16 +252,6 @@ void InventarisReportForm::openResults()
     case InventarisReport::Sparepart: sparepartStatement(f).reopen(QLap); break;
     }
     showColumns(f);
-}
-
-void InventarisReportForm::closeResults()
-{
-    QLap.close();
-}
-
-void InventarisReportForm::fillReportData(int, report::Data &data) const
-{
-    data.setPipeline(u"main"_s, QLap);
 }
 
 } // namespace assets

@@ -9,8 +9,7 @@
 
 #include "assets/InventarisReports.h"
 
-#include "output/ReportForm.h"
-#include "platform/db/Query.h"
+#include "output/GridReport.h"
 
 class QCheckBox;
 class QComboBox;
@@ -26,11 +25,10 @@ namespace assets {
 
 enum class InventarisReport { Masuk, Keluar, Perubahan, Sparepart };
 
-class InventarisReportForm : public output::ReportForm {
+class InventarisReportForm : public output::GridReport {
     Q_OBJECT
 public:
     InventarisReportForm(QWidget *parent, InventarisReport kind);
-    ~InventarisReportForm() override;
 
     InventarisReport kind() const { return m_kind; }
 
@@ -41,12 +39,9 @@ public:
     QLabel *lblTglPajak = nullptr;
     ui::DateEdit *dtTglPajak = nullptr;
     ui::DbGrid *GridLap = nullptr;
-    db::Query QLap;
 
 protected:
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int report, report::Data &data) const override;
 
 private:
     void showColumns(const InventarisFilter &f);

@@ -160,32 +160,28 @@ MaklonReport::MaklonReport(QWidget *parent, MaklonReportKind kind)
     gbDesign->hide();
 
     const QString money = u"#,##0.00"_s;
-    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
-    dbgMaster->setDataset(&QMaster);
-    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
-    dbgDetail->setDataset(&QDetail);
     if (jual) {
-        dbgMaster->setColumns({{u"NoJualMaklon"_s, u"NoJualMaklon"_s, 12}, {u"CabangTujuan"_s, u"CabangTujuan"_s, 10},
-                               {u"TglJualMaklon"_s, u"TglJualMaklon"_s, 11, u"dd/mm/yyyy"_s},
-                               {u"Nilai"_s, u"Nilai"_s, 14, money}, {u"Keterangan"_s, u"Keterangan"_s, 20},
-                               {u"Diterima"_s, u"Diterima"_s, 6}, {u"UserIDPengirim"_s, u"UserIDPengirim"_s, 10},
-                               {u"UserIDPenerima"_s, u"UserIDPenerima"_s, 10}, {u"KodeGol"_s, u"KodeGol"_s, 8},
-                               {u"KodeBrg"_s, u"KodeBrg"_s, 12}});
-        dbgDetail->setColumns({{u"ItemJualMaklon"_s, u"No"_s, 4}, {u"KodeBrg"_s, u"KodeBrg"_s, 12},
-                               {u"NamaBrg"_s, u"NamaBrg"_s, 28}, {u"Jml"_s, u"Jml"_s, 9, money},
-                               {u"Satuan"_s, u"Satuan"_s, 6}, {u"HargaAvg"_s, u"HargaAvg"_s, 12, money},
-                               {u"Harga"_s, u"Harga"_s, 12, money}, {u"Total"_s, u"Total"_s, 14, money}});
+        makeMasterGrid({{u"NoJualMaklon"_s, u"NoJualMaklon"_s, 12}, {u"CabangTujuan"_s, u"CabangTujuan"_s, 10},
+                        {u"TglJualMaklon"_s, u"TglJualMaklon"_s, 11, u"dd/mm/yyyy"_s},
+                        {u"Nilai"_s, u"Nilai"_s, 14, money}, {u"Keterangan"_s, u"Keterangan"_s, 20},
+                        {u"Diterima"_s, u"Diterima"_s, 6}, {u"UserIDPengirim"_s, u"UserIDPengirim"_s, 10},
+                        {u"UserIDPenerima"_s, u"UserIDPenerima"_s, 10}, {u"KodeGol"_s, u"KodeGol"_s, 8},
+                        {u"KodeBrg"_s, u"KodeBrg"_s, 12}});
+        makeDetailGrid({{u"ItemJualMaklon"_s, u"No"_s, 4}, {u"KodeBrg"_s, u"KodeBrg"_s, 12},
+                        {u"NamaBrg"_s, u"NamaBrg"_s, 28}, {u"Jml"_s, u"Jml"_s, 9, money},
+                        {u"Satuan"_s, u"Satuan"_s, 6}, {u"HargaAvg"_s, u"HargaAvg"_s, 12, money},
+                        {u"Harga"_s, u"Harga"_s, 12, money}, {u"Total"_s, u"Total"_s, 14, money}});
     } else {
-        dbgMaster->setColumns({{u"NoBeliMaklon"_s, u"NoBeliMaklon"_s, 12}, {u"NoPOMaklon"_s, u"NoPOMaklon"_s, 12},
-                               {u"CabangAsal"_s, u"CabangAsal"_s, 8}, {u"CabangTujuan"_s, u"CabangTujuan"_s, 10},
-                               {u"TglBeliMaklon"_s, u"TglBeliMaklon"_s, 11, u"dd/mm/yyyy"_s},
-                               {u"Nilai"_s, u"Nilai"_s, 14, money}, {u"NilaiAVG"_s, u"Nilai AVG"_s, 14, money},
-                               {u"Keterangan"_s, u"Keterangan"_s, 20}});
-        dbgDetail->setColumns({{u"ItemBeliMaklon"_s, u"No"_s, 4}, {u"KodeBrg"_s, u"KodeBrg"_s, 12},
-                               {u"NamaBrg"_s, u"NamaBrg"_s, 28}, {u"Jml"_s, u"Jml"_s, 9, money},
-                               {u"Satuan"_s, u"Satuan"_s, 6}, {u"HargaAvg"_s, u"HargaAvg"_s, 12, money},
-                               {u"HargaJual"_s, u"HargaJual"_s, 12, money}, {u"Total"_s, u"Total Jual"_s, 14, money},
-                               {u"TotalAvg"_s, u"Total Avg"_s, 14, money}});
+        makeMasterGrid({{u"NoBeliMaklon"_s, u"NoBeliMaklon"_s, 12}, {u"NoPOMaklon"_s, u"NoPOMaklon"_s, 12},
+                        {u"CabangAsal"_s, u"CabangAsal"_s, 8}, {u"CabangTujuan"_s, u"CabangTujuan"_s, 10},
+                        {u"TglBeliMaklon"_s, u"TglBeliMaklon"_s, 11, u"dd/mm/yyyy"_s},
+                        {u"Nilai"_s, u"Nilai"_s, 14, money}, {u"NilaiAVG"_s, u"Nilai AVG"_s, 14, money},
+                        {u"Keterangan"_s, u"Keterangan"_s, 20}});
+        makeDetailGrid({{u"ItemBeliMaklon"_s, u"No"_s, 4}, {u"KodeBrg"_s, u"KodeBrg"_s, 12},
+                        {u"NamaBrg"_s, u"NamaBrg"_s, 28}, {u"Jml"_s, u"Jml"_s, 9, money},
+                        {u"Satuan"_s, u"Satuan"_s, 6}, {u"HargaAvg"_s, u"HargaAvg"_s, 12, money},
+                        {u"HargaJual"_s, u"HargaJual"_s, 12, money}, {u"Total"_s, u"Total Jual"_s, 14, money},
+                        {u"TotalAvg"_s, u"Total Avg"_s, 14, money}});
     }
     makeSortable(dbgMaster, edSearch, keyField());
     followLines([this] { return maklonReportLines(m_kind, m_shown, tollBranch(), true); }, {{u"No"_s, keyField()}},

@@ -50,8 +50,8 @@ db::Connection &shared()
 } // namespace
 
 TFLapMutasiCabang1::TFLapMutasiCabang1(QWidget *parent)
-    : output::ReportForm(parent, u"FLapMutasiCabang1"_s, u"Laporan Mutasi Cabang"_s, output::PeriodRule::Open),
-      QMaster(app::Dmodul->dbServer), QDetail(app::Dmodul->dbServer)
+    : output::MasterDetailReport(parent, u"FLapMutasiCabang1"_s, u"Laporan Mutasi Cabang"_s, output::PeriodRule::Open,
+                                 app::Dmodul->dbServer)
 {
     setOpenMaximized(true);
     filters().create(*this);
@@ -59,38 +59,31 @@ TFLapMutasiCabang1::TFLapMutasiCabang1(QWidget *parent)
     btnHapus = addButton(u"&Hapus Per No Trans"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
     gbDesign->hide();
 
-    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
-    dbgMaster->setDataset(&QMaster);
     const QString money = u"#,##0.00"_s;
-    dbgMaster->setColumns({{u"TglMutasi"_s, u"TglMutasi"_s, 10, u"dd/mm/yyyy"_s},
-                           {u"NoTrans"_s, u"NoTrans"_s, 12},
-                           {u"CabangAsal"_s, u"CabangAsal"_s, 12},
-                           {u"CabangTujuan"_s, u"CabangTujuan"_s, 12},
-                           {u"TglJT"_s, u"TglJT"_s, 10, u"dd/mm/yyyy"_s},
-                           {u"Nilai"_s, u"Nilai"_s, 13, money},
-                           {u"Status"_s, u"Status"_s, 11},
-                           {u"Keterangan"_s, u"Keterangan"_s, 20},
-                           {u"Sales"_s, u"Sales"_s, 10},
-                           {u"Admin"_s, u"Admin"_s, 10},
-                           {u"JamEdit"_s, u"JamEdit"_s, 15, u"dd/mm/yyyy hh:nn"_s},
-                           {u"UID"_s, u"UID"_s, 20}});
+    makeMasterGrid({{u"TglMutasi"_s, u"TglMutasi"_s, 10, u"dd/mm/yyyy"_s},
+                    {u"NoTrans"_s, u"NoTrans"_s, 12},
+                    {u"CabangAsal"_s, u"CabangAsal"_s, 12},
+                    {u"CabangTujuan"_s, u"CabangTujuan"_s, 12},
+                    {u"TglJT"_s, u"TglJT"_s, 10, u"dd/mm/yyyy"_s},
+                    {u"Nilai"_s, u"Nilai"_s, 13, money},
+                    {u"Status"_s, u"Status"_s, 11},
+                    {u"Keterangan"_s, u"Keterangan"_s, 20},
+                    {u"Sales"_s, u"Sales"_s, 10},
+                    {u"Admin"_s, u"Admin"_s, 10},
+                    {u"JamEdit"_s, u"JamEdit"_s, 15, u"dd/mm/yyyy hh:nn"_s},
+                    {u"UID"_s, u"UID"_s, 20}});
     dbgMaster->setTitleSorting(true);
     dbgMaster->setSortState(u"NoTrans"_s, false);
-
-    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
-    dbgDetail->setDataset(&QDetail);
-    dbgDetail->setColumns({{u"NoTrans"_s, u"NoTrans"_s, 12},
-                           {u"NoItem"_s, u"NoItem"_s, 4},
-                           {u"KodeBrg"_s, u"KodeBrg"_s, 12},
-                           {u"NamaBrg"_s, u"NamaBrg"_s, 25},
-                           {u"Harga"_s, u"Harga"_s, 12, money},
-                           {u"Jml"_s, u"Jml"_s, 8, money},
-                           {u"Satuan"_s, u"Satuan"_s, 6},
-                           {u"Konv"_s, u"Konv"_s, 6, money},
-                           {u"Total"_s, u"Total"_s, 13, money}});
-
-    m_lines.follow(dbgMaster, dbgDetail, [this] { return lapMutasiLamaLines(m_shown, true); }, {u"UID"_s});
-    showMasterDetail(m_lines, {});
+    makeDetailGrid({{u"NoTrans"_s, u"NoTrans"_s, 12},
+                    {u"NoItem"_s, u"NoItem"_s, 4},
+                    {u"KodeBrg"_s, u"KodeBrg"_s, 12},
+                    {u"NamaBrg"_s, u"NamaBrg"_s, 25},
+                    {u"Harga"_s, u"Harga"_s, 12, money},
+                    {u"Jml"_s, u"Jml"_s, 8, money},
+                    {u"Satuan"_s, u"Satuan"_s, 6},
+                    {u"Konv"_s, u"Konv"_s, 6, money},
+                    {u"Total"_s, u"Total"_s, 13, money}});
+    followLines([this] { return lapMutasiLamaLines(m_shown, true); }, {u"UID"_s});
 
     finishLayout(filters().placed(*this), {dbgMaster, dbgDetail});
 }
@@ -116,9 +109,7 @@ void TFLapMutasiCabang1::openResults()
 {
     shared();
     m_shown = filter();
-    const QString field = dbgMaster->sortField().isEmpty() ? u"NoTrans"_s : dbgMaster->sortField();
-    const QString order = u"m."_s + db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
-    lapMutasiLamaStatement(m_shown, order).reopen(QMaster);
+    lapMutasiLamaStatement(m_shown, u"m."_s + dbgMaster->orderBy(u"NoTrans"_s)).reopen(QMaster);
     m_lines.openDetail();
 }
 

@@ -9,19 +9,14 @@
 #include "interbranch/MutasiLamaStore.h"
 
 #include "app/PasswordNotaLimit.h"
-#include "output/ReportForm.h"
-#include "platform/db/Query.h"
+#include "output/MasterDetailReport.h"
 
 class QComboBox;
 class QLineEdit;
 
-namespace ui {
-class DbGrid;
-}
-
 namespace interbranch {
 
-class TFLapMutasiCabang1 : public output::ReportForm {
+class TFLapMutasiCabang1 : public output::MasterDetailReport {
     Q_OBJECT
 public:
     explicit TFLapMutasiCabang1(QWidget *parent = nullptr);
@@ -33,9 +28,6 @@ public:
     QLineEdit *dbBrg1, *dbBrg2;
     QComboBox *cbAsal, *cbTujuan;
     QPushButton *btnExcel, *btnHapus;
-    ui::DbGrid *dbgMaster, *dbgDetail;
-    db::Query QMaster, QDetail;
-    output::MasterDetail m_lines{QMaster, QDetail};
 
 protected:
     void FormShow() override;

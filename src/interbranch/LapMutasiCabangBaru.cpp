@@ -85,51 +85,43 @@ output::ReportConditions mutasiReportLines(const MutasiReportFilter &f, bool one
 }
 
 TFLapMutasiCabangBaru1::TFLapMutasiCabangBaru1(QWidget *parent)
-    : output::ReportForm(parent, u"FLapMutasiCabangBaru1"_s, u"Laporan Mutasi Cabang Baru"_s,
-                         output::PeriodRule::Required),
-      QMaster(app::Dmodul->dbServer), QDetail(app::Dmodul->dbServer)
+    : output::MasterDetailReport(parent, u"FLapMutasiCabangBaru1"_s, u"Laporan Mutasi Cabang Baru"_s,
+                                 output::PeriodRule::Required, app::Dmodul->dbServer)
 {
     setOpenMaximized(true);
     filters().create(*this);
     btnExcel = addButton(u"Excel"_s, u"btnExcel"_s, [this] { btnExcelClick(); });
     gbDesign->hide();
 
-    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
-    dbgMaster->setDataset(&QMaster);
     const QString money = u"#,##0.00"_s;
-    dbgMaster->setColumns({{u"NoMutasi"_s, u"NoMutasi"_s, 11},
-                           {u"TglKirim"_s, u"TglKirim"_s, 11, u"dd/mm/yyyy"_s},
-                           {u"CabangAsal"_s, u"CabangAsal"_s, 14},
-                           {u"CabangTujuan"_s, u"CabangTujuan"_s, 14},
-                           {u"TotalBerat"_s, u"Berat"_s, 12, u"#,##0.00 kg"_s},
-                           {u"TotalJual"_s, u"Nilai"_s, 14, money},
-                           {u"TglTerima"_s, u"TglTerima"_s, 11, u"dd/mm/yyyy"_s},
-                           {u"StatusMutasi"_s, u"StatusMutasi"_s, 12},
-                           {u"Keterangan"_s, u"Keterangan"_s, 20},
-                           {u"NoPol"_s, u"NoPol"_s, 10},
-                           {u"TglEntry"_s, u"TglEntry"_s, 16, u"dd/mm/yyyy hh:nn"_s},
-                           {u"AdminPengirim"_s, u"AdminPengirim"_s, 10},
-                           {u"AdminPenerima"_s, u"AdminPenerima"_s, 10}});
+    makeMasterGrid({{u"NoMutasi"_s, u"NoMutasi"_s, 11},
+                    {u"TglKirim"_s, u"TglKirim"_s, 11, u"dd/mm/yyyy"_s},
+                    {u"CabangAsal"_s, u"CabangAsal"_s, 14},
+                    {u"CabangTujuan"_s, u"CabangTujuan"_s, 14},
+                    {u"TotalBerat"_s, u"Berat"_s, 12, u"#,##0.00 kg"_s},
+                    {u"TotalJual"_s, u"Nilai"_s, 14, money},
+                    {u"TglTerima"_s, u"TglTerima"_s, 11, u"dd/mm/yyyy"_s},
+                    {u"StatusMutasi"_s, u"StatusMutasi"_s, 12},
+                    {u"Keterangan"_s, u"Keterangan"_s, 20},
+                    {u"NoPol"_s, u"NoPol"_s, 10},
+                    {u"TglEntry"_s, u"TglEntry"_s, 16, u"dd/mm/yyyy hh:nn"_s},
+                    {u"AdminPengirim"_s, u"AdminPengirim"_s, 10},
+                    {u"AdminPenerima"_s, u"AdminPenerima"_s, 10}});
     makeSortable(dbgMaster, edSearch, u"NoMutasi"_s);
-
-    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
-    dbgDetail->setDataset(&QDetail);
-    dbgDetail->setColumns({{u"NoItem"_s, u"NoItem"_s, 4},
-                           {u"KodeBrg"_s, u"Kode Barang"_s, 13},
-                           {u"NamaBrg"_s, u"Nama Barang"_s, 28},
-                           {u"Harga"_s, u"Harga"_s, 11, money},
-                           {u"HargaAvg"_s, u"HargaAvg"_s, 11, money},
-                           {u"Jml"_s, u"Jumlah"_s, 9, money},
-                           {u"Satuan"_s, u"Satuan"_s, 6},
-                           {u"Total"_s, u"Total"_s, 13, money},
-                           {u"BeratSatuan"_s, u"Berat Satuan"_s, 9, money},
-                           {u"BeratSubTotal"_s, u"Berat Total"_s, 9, money},
-                           {u"ParafPenerima"_s, u"ParafPenerima"_s, 6},
-                           {u"ParafPengirim"_s, u"ParafPengirim"_s, 6},
-                           {u"Approved"_s, u"Approved"_s, 6}});
-
-    m_lines.follow(dbgMaster, dbgDetail, [this] { return mutasiReportLines(m_shown, true); }, {u"NoMutasi"_s});
-    showMasterDetail(m_lines, {});
+    makeDetailGrid({{u"NoItem"_s, u"NoItem"_s, 4},
+                    {u"KodeBrg"_s, u"Kode Barang"_s, 13},
+                    {u"NamaBrg"_s, u"Nama Barang"_s, 28},
+                    {u"Harga"_s, u"Harga"_s, 11, money},
+                    {u"HargaAvg"_s, u"HargaAvg"_s, 11, money},
+                    {u"Jml"_s, u"Jumlah"_s, 9, money},
+                    {u"Satuan"_s, u"Satuan"_s, 6},
+                    {u"Total"_s, u"Total"_s, 13, money},
+                    {u"BeratSatuan"_s, u"Berat Satuan"_s, 9, money},
+                    {u"BeratSubTotal"_s, u"Berat Total"_s, 9, money},
+                    {u"ParafPenerima"_s, u"ParafPenerima"_s, 6},
+                    {u"ParafPengirim"_s, u"ParafPengirim"_s, 6},
+                    {u"Approved"_s, u"Approved"_s, 6}});
+    followLines([this] { return mutasiReportLines(m_shown, true); }, {u"NoMutasi"_s});
 
     finishLayout(filters().placed(*this), {dbgMaster, dbgDetail});
 }
@@ -154,10 +146,7 @@ MutasiReportFilter TFLapMutasiCabangBaru1::filter() const
 void TFLapMutasiCabangBaru1::openResults()
 {
     m_shown = filter();
-    const QString field = dbgMaster->sortField().isEmpty() ? u"NoMutasi"_s : dbgMaster->sortField();
-    // The sort field is a column of the grid, never typed text.
-    const QString order = db::quoteIdentifier(field) + (dbgMaster->isSortDescending() ? u" DESC"_s : QString());
-    mutasiReportStatement(m_shown, order).reopen(QMaster);
+    mutasiReportStatement(m_shown, dbgMaster->orderBy(u"NoMutasi"_s)).reopen(QMaster);
     m_lines.openDetail();
 }
 

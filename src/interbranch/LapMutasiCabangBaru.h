@@ -5,15 +5,10 @@
 // state, with the lines of the current one; "Excel" writes both as a
 // master-detail workbook.
 
-#include "output/ReportForm.h"
-#include "platform/db/Query.h"
+#include "output/MasterDetailReport.h"
 
 class QComboBox;
 class QLineEdit;
-
-namespace ui {
-class DbGrid;
-}
 
 namespace interbranch {
 
@@ -28,7 +23,7 @@ output::ReportConditions mutasiReportStatement(const MutasiReportFilter &filter,
 // (`:NoMutasi`, left to the caller) with `one`.
 output::ReportConditions mutasiReportLines(const MutasiReportFilter &filter, bool one);
 
-class TFLapMutasiCabangBaru1 : public output::ReportForm {
+class TFLapMutasiCabangBaru1 : public output::MasterDetailReport {
     Q_OBJECT
 public:
     explicit TFLapMutasiCabangBaru1(QWidget *parent = nullptr);
@@ -40,9 +35,6 @@ public:
     QComboBox *cbAsal, *cbTujuan, *cbStatus;
     QLineEdit *edSearch;
     QPushButton *btnExcel;
-    ui::DbGrid *dbgMaster, *dbgDetail;
-    db::Query QMaster, QDetail;
-    output::MasterDetail m_lines{QMaster, QDetail};
 
 protected:
     void FormShow() override;

@@ -76,32 +76,27 @@ TfLapRekonsiliasiMutasi::TfLapRekonsiliasiMutasi(QWidget *parent)
     gbDesign->hide();
 
     const QString money = u"#,##0.00"_s;
-    dbgBeli = ui::make<ui::DbGrid>(this, u"dbgBeli"_s);
-    dbgBeli->setDataset(&QBeli);
-    dbgBeli->setColumns({{u"NoBeli"_s, u"NoBeli"_s, 11},
-                         {u"TglBeli"_s, u"TglBeli"_s, 10, u"dd/mm/yyyy"_s},
-                         {u"KodeSupp"_s, u"KodeSupp"_s, 8},
-                         {u"NamaSupp"_s, u"NamaSupp"_s, 18},
-                         {u"Nilai"_s, u"Nilai"_s, 13, money},
-                         {u"SyncID"_s, u"SyncID"_s, 8}});
-    dbgDetailBeli = ui::make<ui::DbGrid>(this, u"dbgDetailBeli"_s);
-    dbgDetailBeli->setDataset(&QDetailBeli);
-    dbgDetailBeli->setColumns({{u"ItemBeli"_s, u"No Urut"_s, 4},
-                               {u"KodeBrg"_s, u"KodeBrg"_s, 12},
-                               {u"NamaBrg"_s, u"NamaBrg"_s, 22},
-                               {u"Harga"_s, u"Harga"_s, 12, money},
-                               {u"Jml"_s, u"Jml"_s, 8, money},
-                               {u"Satuan"_s, u"Satuan"_s, 6},
-                               {u"total"_s, u"Total"_s, 13, money}});
-    dbgDetailMutasi = ui::make<ui::DbGrid>(this, u"dbgDetailMutasi"_s);
-    dbgDetailMutasi->setDataset(&QDetailMutasi);
-    dbgDetailMutasi->setColumns({{u"NoItem"_s, u"NoItem"_s, 4},
-                                 {u"KodeBrg"_s, u"KodeBrg"_s, 12},
-                                 {u"NamaBrg"_s, u"NamaBrg"_s, 22},
-                                 {u"Harga"_s, u"Harga"_s, 12, money},
-                                 {u"Jml"_s, u"Jml"_s, 8, money},
-                                 {u"Satuan"_s, u"Satuan"_s, 6},
-                                 {u"Total"_s, u"Total"_s, 13, money}});
+    dbgBeli = addGrid(u"dbgBeli"_s, &QBeli,
+                      {{u"NoBeli"_s, u"NoBeli"_s, 11},
+                       {u"TglBeli"_s, u"TglBeli"_s, 10, u"dd/mm/yyyy"_s},
+                       {u"KodeSupp"_s, u"KodeSupp"_s, 8},
+                       {u"NamaSupp"_s, u"NamaSupp"_s, 18},
+                       {u"Nilai"_s, u"Nilai"_s, 13, money},
+                       {u"SyncID"_s, u"SyncID"_s, 8}});
+    // The lines of the purchase and of its transfer, side by side.
+    const auto lineGrid = [&](const QString &name, db::Query *rows, const QString &item, const QString &itemTitle,
+                              const QString &total) {
+        return addGrid(name, rows,
+                       {{item, itemTitle, 4},
+                        {u"KodeBrg"_s, u"KodeBrg"_s, 12},
+                        {u"NamaBrg"_s, u"NamaBrg"_s, 22},
+                        {u"Harga"_s, u"Harga"_s, 12, money},
+                        {u"Jml"_s, u"Jml"_s, 8, money},
+                        {u"Satuan"_s, u"Satuan"_s, 6},
+                        {total, u"Total"_s, 13, money}});
+    };
+    dbgDetailBeli = lineGrid(u"dbgDetailBeli"_s, &QDetailBeli, u"ItemBeli"_s, u"No Urut"_s, u"total"_s);
+    dbgDetailMutasi = lineGrid(u"dbgDetailMutasi"_s, &QDetailMutasi, u"NoItem"_s, u"NoItem"_s, u"Total"_s);
     m_purchaseLines.follow(dbgBeli, dbgDetailBeli, [] { return output::ReportConditions{purchaseLinesSql(), {}}; },
                            {u"NoBeli"_s});
     m_transferLines.follow(dbgBeli, dbgDetailMutasi, [] { return output::ReportConditions{transferLinesSql(), {}}; },

@@ -123,9 +123,7 @@ TFAnalisaMutasi::TFAnalisaMutasi(QWidget *parent)
     addDesignButton(u"1"_s, u"DsnJual"_s, reportMutasi);
     btnUpdate = ui::button(this, u"Update"_s, u"btnUpdate"_s, [this] { btnUpdateClick(); });
 
-    wwDBGrid1 = ui::make<ui::DbGrid>(this, u"wwDBGrid1"_s);
-    wwDBGrid1->setDataset(&dmdDisplay);
-    wwDBGrid1->setColumns(columns());
+    wwDBGrid1 = addGrid(u"wwDBGrid1"_s, &dmdDisplay, columns());
     wwDBGrid1->setFrozenColumns(2);
     openStockCard = [this](const QString &kodeBrg, const QString &kodeGd) {
         TFPrintKartuStock::showFor(this, kodeBrg, kodeGd);
@@ -136,11 +134,7 @@ TFAnalisaMutasi::TFAnalisaMutasi(QWidget *parent)
         openStockCard(dmdDisplay.field(u"KodeBarang"_s).asString(), m_shownGd);
     }));
 
-    ui::FieldGrid filters;
-    mutasiFilters().place(*this, filters);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(filters.layout());
-    finishLayout(filterBox, {wwDBGrid1, pg});
+    finishLayout(mutasiFilters().placed(*this), {wwDBGrid1, pg});
 
 }
 

@@ -76,8 +76,7 @@ output::ReportConditions koreksiReportStatement(const KoreksiReportFilter &f)
 }
 
 TfLapKoreksi::TfLapKoreksi(QWidget *parent)
-    : output::ReportForm(parent, u"fLapKoreksi"_s, u"Laporan Koreksi"_s, output::PeriodRule::Required),
-      QLap(app::Dmodul->dbMydac)
+    : output::GridReport(parent, u"fLapKoreksi"_s, u"Laporan Koreksi"_s, output::PeriodRule::Required)
 {
     setOpenMaximized(true);
     namePeriodBoxes(u"dbTglStart"_s, u"dbTglEnd"_s);
@@ -86,17 +85,17 @@ TfLapKoreksi::TfLapKoreksi(QWidget *parent)
     reportKoreksi = addReport({0, u"LapKoreksi"_s, u"LapKoreksi"_s, &QLap});
     btnCetak = addPrintButton(u"F8 - &Cetak"_s, u"btnCetak"_s, reportKoreksi);
 
-    dbgLap = addGrid(u"dbgLap"_s, &QLap, {{u"TglKoreksi"_s, u"TglKoreksi"_s, 10, u"dd/mm/yyyy"_s},
-                        {u"NoKoreksi"_s, u"NoKoreksi"_s, 12},
-                        {u"JenisKoreksi"_s, u"J. Koreksi"_s, 7},
-                        {u"KodeBrg"_s, u"Kode Barang"_s, 15},
-                        {u"NamaBrg"_s, u"Nama Barang"_s, 30},
-                        {u"KodeGol"_s, u"Kode Gol"_s, 8},
-                        {u"KodeGd"_s, u"Kode GD"_s, 6},
-                        {u"JmlKoreksi"_s, u"Jml~Koreksi"_s, 10, u"#,##0"_s},
-                        {u"Harga"_s, u"Harga Avg"_s, 12, u"#,##0"_s},
-                        {u"NilaiKoreksi"_s, u"Nilai Koreksi"_s, 14, u"#,##0"_s},
-                        {u"Keterangan"_s, u"Keterangan"_s, 30}});
+    dbgLap = makeGrid(u"dbgLap"_s, {{u"TglKoreksi"_s, u"TglKoreksi"_s, 10, u"dd/mm/yyyy"_s},
+                                   {u"NoKoreksi"_s, u"NoKoreksi"_s, 12},
+                                   {u"JenisKoreksi"_s, u"J. Koreksi"_s, 7},
+                                   {u"KodeBrg"_s, u"Kode Barang"_s, 15},
+                                   {u"NamaBrg"_s, u"Nama Barang"_s, 30},
+                                   {u"KodeGol"_s, u"Kode Gol"_s, 8},
+                                   {u"KodeGd"_s, u"Kode GD"_s, 6},
+                                   {u"JmlKoreksi"_s, u"Jml~Koreksi"_s, 10, u"#,##0"_s},
+                                   {u"Harga"_s, u"Harga Avg"_s, 12, u"#,##0"_s},
+                                   {u"NilaiKoreksi"_s, u"Nilai Koreksi"_s, 14, u"#,##0"_s},
+                                   {u"Keterangan"_s, u"Keterangan"_s, 30}});
 
     QLayout *box = koreksiFilters().placed(*this);
     btnDisplay->setText(u"F3 - &Display"_s);
@@ -109,11 +108,6 @@ TfLapKoreksi::TfLapKoreksi(QWidget *parent)
     big.setBold(true);
     lblHeading->setFont(big);
     static_cast<QBoxLayout *>(layout())->insertWidget(0, lblHeading);
-}
-
-TfLapKoreksi::~TfLapKoreksi()
-{
-    dbgLap->setDataset(nullptr);
 }
 
 void TfLapKoreksi::FormShow()
@@ -141,16 +135,6 @@ void TfLapKoreksi::openResults()
 {
     const output::ReportConditions s = koreksiReportStatement(filter());
     s.reopen(QLap);
-}
-
-void TfLapKoreksi::closeResults()
-{
-    QLap.close();
-}
-
-void TfLapKoreksi::fillReportData(int, report::Data &data) const
-{
-    data.setPipeline(u"main"_s, QLap);
 }
 
 QString TfLapKoreksi::periodText(const QDate &from, const QDate &to) const

@@ -4,8 +4,7 @@
 // period, filtered by item, item group, warehouse, kind and counter account,
 // with the signed quantity and value of each line; a print and a workbook.
 
-#include "output/ReportForm.h"
-#include "platform/db/Query.h"
+#include "output/GridReport.h"
 
 class QComboBox;
 class QLabel;
@@ -28,11 +27,10 @@ struct KoreksiReportFilter {
 // signed by the kind, Debet and Kredit by the kind.
 output::ReportConditions koreksiReportStatement(const KoreksiReportFilter &filter);
 
-class TfLapKoreksi : public output::ReportForm {
+class TfLapKoreksi : public output::GridReport {
     Q_OBJECT
 public:
     explicit TfLapKoreksi(QWidget *parent = nullptr);
-    ~TfLapKoreksi() override;
 
     KoreksiReportFilter filter() const;
 
@@ -42,14 +40,11 @@ public:
     QPushButton *btnCetak;
     QLabel *lblHeading; // "Laporan Koreksi Barang"
     ui::DbGrid *dbgLap;
-    db::Query QLap;
     int reportKoreksi = 0;
 
 protected:
     void FormShow() override;
     void openResults() override;
-    void closeResults() override;
-    void fillReportData(int report, report::Data &data) const override;
     QString periodText(const QDate &from, const QDate &to) const override;
 
 private:

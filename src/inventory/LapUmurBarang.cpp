@@ -4,6 +4,7 @@
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
 #include "app/Utama.h"
+#include "inventory/PlaceChoices.h"
 #include "inventory/PrintKartuStock.h"
 #include "masterdata/FilterPicks.h"
 #include "output/ReportFilter.h"
@@ -113,9 +114,7 @@ TfLapUmurBarang::TfLapUmurBarang(QWidget *parent)
     addDesignButton(u"2"_s, u"btn2"_s, reportDetail);
     btnHitungBuffer = ui::button(this, u"Hitung Buffer"_s, u"btnHitungBuffer"_s, [this] { btnHitungBufferClick(); });
 
-    GridLap = ui::make<ui::DbGrid>(this, u"GridLap"_s);
-    GridLap->setDataset(&QRows);
-    GridLap->setColumns(columns({}));
+    GridLap = addGrid(u"GridLap"_s, &QRows, columns({}));
     GridLap->setFrozenColumns(2);
     GridLap->setTitleSorting(true);
     // The first click orders descending, every further click the other way.
@@ -136,17 +135,10 @@ TfLapUmurBarang::TfLapUmurBarang(QWidget *parent)
         openStockCard(QRows.field(u"KodeBrg"_s).asString(), app::mainFields().KodeGD);
     }));
 
-    ui::FieldGrid filters;
-    ageFilters().place(*this, filters);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(filters.layout());
-    finishLayout(filterBox, {GridLap});
+    finishLayout(ageFilters().placed(*this), {GridLap});
 
     keys().bind(Qt::Key_F4, [this] { btnDisplayClick(); });
-    cbGudangBrg->addItem(QString());
-    cbGudangBrg->addItems(app::SetupTable(app::Dmodul->dbMydac).list(u"GudangBrg"_s));
-    cbDivisi->addItem(QString());
-    output::addBranchDivisions(cbDivisi);
+    fillPlaceChoices(cbGudangBrg, cbDivisi);
 }
 
 TfLapUmurBarang::~TfLapUmurBarang()

@@ -28,9 +28,7 @@ TFPrintKartuSO::TFPrintKartuSO(QWidget *parent)
     btnCetak = addPrintButton(u"F8 - &Cetak"_s, u"btnCetak"_s, m_report);
     btn1 = addDesignButton(u"1"_s, u"btn1"_s, m_report);
 
-    GridData = ui::make<ui::DbGrid>(this, u"GridData"_s);
-    GridData->setDataset(&QKartu);
-    GridData->setColumns({
+    GridData = addGrid(u"GridData"_s, &QKartu, {
         {u"TglPO"_s, u"Tanggal SO"_s, 10, u"dd/mm/yyyy"_s},
         {u"NoPO"_s, u"Nomer SO"_s, 12},
         {u"KodeCust"_s, u"Kode Cust"_s, 10},

@@ -25,17 +25,12 @@ using namespace Qt::StringLiterals;
 namespace inventory {
 
 TFPrintKartuStock::TFPrintKartuStock(QWidget *parent)
-    : StockCardForm(parent, u"FPrintKartuStock"_s, u"Laporan Kartu Stock"_s), dmdData(app::Dmodul->dbMydac)
+    : BalanceCardForm(parent, u"FPrintKartuStock"_s, u"Laporan Kartu Stock"_s, dmdData),
+      dmdData(app::Dmodul->dbMydac)
 {
-    m_report = addReport({0, {}, u"LapKartuStock"_s, &dmdData, true, true});
-    btnCetak = addPrintButton(u"F8 - &Cetak"_s, u"btnCetak"_s, m_report);
-    btn1 = addDesignButton(u"1"_s, u"btn1"_s, m_report);
-    btnUpdatePosisi = ui::button(this, u"Update Posisi Stock"_s, u"btnUpdatePosisi"_s, [this] { btnUpdatePosisiClick(); });
     edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
 
-    GridData = ui::make<ui::DbGrid>(this, u"GridData"_s);
-    GridData->setDataset(&dmdData);
-    GridData->setColumns({
+    GridData = addGrid(u"GridData"_s, &dmdData, {
         {u"KodeGd"_s, u"KodeGd"_s, 6},
         {u"Tanggal"_s, u"Tanggal"_s, 11, u"dd mmm yyyy"_s},
         {u"Kode"_s, u"Kode"_s, 40},
@@ -108,10 +103,7 @@ void TFPrintKartuStock::openResults()
     // an error leaves the card shown before
     showCard(f, {}, false, jenis.compare(u"Non Inv"_s, Qt::CaseInsensitive) == 0);
     GridData->setSortState(QString(), false);
-    m_shownBrg = item;
-    m_shownNamaBrg = u" - "_s + namaBrg(item);
-    m_shownNamaGd = namaGd(f.kodeGd);
-    m_shownTo = f.tgl2;
+    m_shown = {item, u" - "_s + namaBrg(item), namaGd(f.kodeGd), f.tgl2};
     // The closing balance is the stock cache's; a read-only server (a
     // replica) shows the card and stores nothing.
     if (!c.serverReadOnly())
@@ -146,14 +138,9 @@ void TFPrintKartuStock::showCard(const KartuStockFilter &f, const QString &sortF
 
 bool TFPrintKartuStock::writeBack(const QString &gudang)
 {
-    if (!cardRunsToPresent(m_shownTo, ui::Clock::today()) || m_shownBrg.isEmpty() || gudang.isEmpty())
+    if (!cardRunsToPresent(m_shown.to, ui::Clock::today()) || m_shown.kodeBrg.isEmpty() || gudang.isEmpty())
         return false;
-    return writeStockAkhir(app::Dmodul->dbMydac, m_shownBrg, gudang, m_closing);
-}
-
-void TFPrintKartuStock::btnUpdatePosisiClick()
-{
-    updateStockPosition(m_shownBrg, m_shownTo, m_closing);
+    return writeStockAkhir(app::Dmodul->dbMydac, m_shown.kodeBrg, gudang, m_closing);
 }
 
 void TFPrintKartuStock::GridDataTitleButtonClick(const QString &field)
@@ -165,19 +152,6 @@ void TFPrintKartuStock::GridDataTitleButtonClick(const QString &field)
     if (!m_shownEmptied)
         showCard(*m_shownFilter, field, descending, false);
     GridData->setSortState(field, descending);
-}
-
-void TFPrintKartuStock::fillReportData(int, report::Data &data) const
-{
-    data.setPipeline(u"main"_s, dmdData);
-    data.setParameter(u"KodeBrg"_s, m_shownBrg);
-    data.setParameter(u"NamaBrg"_s, m_shownNamaBrg);
-    data.setParameter(u"NamaGd"_s, m_shownNamaGd);
-}
-
-QString TFPrintKartuStock::periodText(const QDate &from, const QDate &to) const
-{
-    return cardPeriodLabel(from, to);
 }
 
 } // namespace inventory

@@ -5,23 +5,17 @@
 // balance; prints, exports, and writes the closing balance of a card that
 // runs to today into the item's stock row.
 
+#include "inventory/BalanceCardForm.h"
 #include "inventory/StockCard.h"
-#include "inventory/StockCardForm.h"
-#include "platform/db/Currency.h"
 #include "platform/db/Query.h"
 
 #include <optional>
 
 class QLineEdit;
-class QPushButton;
-
-namespace ui {
-class DbGrid;
-}
 
 namespace inventory {
 
-class TFPrintKartuStock : public StockCardForm {
+class TFPrintKartuStock : public BalanceCardForm {
     Q_OBJECT
 public:
     explicit TFPrintKartuStock(QWidget *parent = nullptr);
@@ -33,29 +27,19 @@ public:
 
     // Computes the card, then writes it back (a card that runs to today).
     using output::ReportForm::btnDisplayClick;
-    // "Update Posisi Stock": the card again, written into the chosen warehouse's row.
-    void btnUpdatePosisiClick();
     void FormShow() override;
     // A title click: the card sorted by that column (a second click on it
     // turns the direction), the running balance recomputed in the new order
     // (the shown card's statement again, sorted by the server).
     void GridDataTitleButtonClick(const QString &field);
 
-    db::Currency closingBalance() const { return m_closing; }
-
     // The card's rows as the server sent them, with their running balance;
     // a row's values are read when the grid or the print reaches it.
     db::Query dmdData;
-    ui::DbGrid *GridData;
     QLineEdit *edSearch;
-    QPushButton *btnUpdatePosisi;
-    QPushButton *btnCetak;
-    QPushButton *btn1;
 
 protected:
     void openResults() override;
-    void fillReportData(int report, report::Data &data) const override;
-    QString periodText(const QDate &from, const QDate &to) const override;
 
 private:
     // Writes the closing balance into `kodeGd`'s row when the card runs to today.
@@ -65,10 +49,6 @@ private:
     // closing balance kept). Throws db::Error.
     void showCard(const KartuStockFilter &filter, const QString &sortField, bool descending, bool emptied);
 
-    int m_report = 0;
-    db::Currency m_closing;
-    QString m_shownBrg, m_shownNamaBrg, m_shownNamaGd;
-    QDate m_shownTo;
     std::optional<KartuStockFilter> m_shownFilter; // of the card shown
     bool m_shownEmptied = false;                   // a "Non Inv" item's card
 };

@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 namespace inventory {
 
 TFPrintKartuStockBaru::TFPrintKartuStockBaru(QWidget *parent)
-    : StockCardForm(parent, u"FPrintKartuStockBaru"_s, u"Laporan Kartu Stock Baru"_s)
+    : BalanceCardForm(parent, u"FPrintKartuStockBaru"_s, u"Laporan Kartu Stock Baru"_s, dmdData)
 {
     dmdData.addField(u"Tanggal"_s, db::FieldType::Date);
     dmdData.addField(u"TanggalEntry"_s, db::FieldType::DateTime);
@@ -35,14 +35,7 @@ TFPrintKartuStockBaru::TFPrintKartuStockBaru(QWidget *parent)
     dmdData.addField(u"Kredit"_s, db::FieldType::Currency);
     dmdData.addField(u"Saldo"_s, db::FieldType::Currency);
 
-    m_report = addReport({0, {}, u"LapKartuStock"_s, &dmdData, true, true});
-    btnCetak = addPrintButton(u"F8 - &Cetak"_s, u"btnCetak"_s, m_report);
-    btn1 = addDesignButton(u"1"_s, u"btn1"_s, m_report);
-    btnUpdatePosisi = ui::button(this, u"Update Posisi Stock"_s, u"btnUpdatePosisi"_s, [this] { btnUpdatePosisiClick(); });
-
-    GridData = ui::make<ui::DbGrid>(this, u"GridData"_s);
-    GridData->setDataset(&dmdData);
-    GridData->setColumns({
+    GridData = addGrid(u"GridData"_s, &dmdData, {
         {u"Tanggal"_s, u"Tanggal"_s, 10, u"dd/mm/yyyy"_s},
         {u"TanggalEntry"_s, u"Tanggal Entry"_s, 18, u"dd/mm/yyyy hh:nn:ss"_s},
         {u"KodeGd"_s, u"KodeGd"_s, 6},
@@ -102,28 +95,7 @@ void TFPrintKartuStockBaru::openResults()
     }
     dmdData.first();
     m_closing = balance;
-    m_shownBrg = f.kodeBrg;
-    m_shownNamaBrg = u" - "_s + namaBrg(f.kodeBrg);
-    m_shownNamaGd = namaGd(f.kodeGd);
-    m_shownTo = f.tgl2;
-}
-
-void TFPrintKartuStockBaru::btnUpdatePosisiClick()
-{
-    updateStockPosition(m_shownBrg, m_shownTo, m_closing);
-}
-
-void TFPrintKartuStockBaru::fillReportData(int, report::Data &data) const
-{
-    data.setPipeline(u"main"_s, dmdData);
-    data.setParameter(u"KodeBrg"_s, m_shownBrg);
-    data.setParameter(u"NamaBrg"_s, m_shownNamaBrg);
-    data.setParameter(u"NamaGd"_s, m_shownNamaGd);
-}
-
-QString TFPrintKartuStockBaru::periodText(const QDate &from, const QDate &to) const
-{
-    return cardPeriodLabel(from, to);
+    m_shown = {f.kodeBrg, u" - "_s + namaBrg(f.kodeBrg), namaGd(f.kodeGd), f.tgl2};
 }
 
 } // namespace inventory

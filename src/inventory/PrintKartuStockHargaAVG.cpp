@@ -99,21 +99,19 @@ void TFPrintKartuStockHargaAVG::openResults()
     QKartu.setSql(u"SELECT * FROM tr_kartuStock"_s);
     QKartu.open();
     QKartu.last();
-    m_shownBrg = kodeBrg();
-    m_shownNamaBrg = u" - "_s + namaBrg(m_shownBrg);
-    m_shownNamaGd = namaGd(kodeGd());
+    m_shown = {kodeBrg(), u" - "_s + namaBrg(kodeBrg()), namaGd(kodeGd()), {}};
 }
 
 void TFPrintKartuStockHargaAVG::XPButton1Click()
 {
     btnDisplayClick();
-    if (!QKartu.isActive() || QKartu.isEmpty() || m_shownBrg.isEmpty())
+    if (!QKartu.isActive() || QKartu.isEmpty() || m_shown.kodeBrg.isEmpty())
         return;
     QKartu.last();
     const QString noBukti = QKartu.field(u"NoBukti"_s).asString();
     const db::Currency cost = QKartu.field(u"HargaAVG"_s).asCurrency();
     try {
-        if (updateHpp(app::Dmodul->dbMydac, m_shownBrg, noBukti, cost) == HppUpdate::Done)
+        if (updateHpp(app::Dmodul->dbMydac, m_shown.kodeBrg, noBukti, cost) == HppUpdate::Done)
             ui::Dialogs::information(u"Proses Update HPP sukses"_s);
     } catch (const db::Error &e) {
         ui::Dialogs::error(u"Proses Update HPP gagal!\n\n"_s + e.message());
@@ -123,9 +121,7 @@ void TFPrintKartuStockHargaAVG::XPButton1Click()
 void TFPrintKartuStockHargaAVG::fillReportData(int, report::Data &data) const
 {
     data.setPipeline(u"main"_s, QKartu);
-    data.setParameter(u"KodeBrg"_s, m_shownBrg);
-    data.setParameter(u"NamaBrg"_s, m_shownNamaBrg);
-    data.setParameter(u"NamaGd"_s, m_shownNamaGd);
+    m_shown.setHeading(data);
 }
 
 } // namespace inventory

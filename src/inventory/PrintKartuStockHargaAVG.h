@@ -5,6 +5,7 @@
 // every movement, as the database replays it into the session's work table
 // `tr_kartuStock`; "Update HPP" takes the last row's cost as the item's.
 
+#include "inventory/ShownCard.h"
 #include "inventory/StockCardForm.h"
 #include "platform/db/Query.h"
 
@@ -43,7 +44,7 @@ protected:
 
 private:
     int m_report = 0;
-    QString m_shownBrg, m_shownNamaBrg, m_shownNamaGd;
+    ShownCard m_shown;
 };
 
 } // namespace inventory

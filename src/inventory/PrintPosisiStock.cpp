@@ -4,6 +4,7 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
+#include "inventory/PlaceChoices.h"
 #include "inventory/PrintKartuSO.h"
 #include "inventory/PrintKartuStock.h"
 #include "masterdata/ListBarang.h"
@@ -76,8 +77,7 @@ const output::ReportFilter<TFPrintPosisiStock, PositionFilter> &positionFilters(
 } // namespace
 
 TFPrintPosisiStock::TFPrintPosisiStock(QWidget *parent)
-    : output::ReportForm(parent, u"FPrintPosisiStock"_s, u"Laporan Posisi Stock"_s, output::PeriodRule::Open),
-      QLap(app::Dmodul->dbMydac)
+    : output::GridReport(parent, u"FPrintPosisiStock"_s, u"Laporan Posisi Stock"_s, output::PeriodRule::Open)
 {
     withoutPeriod();
     positionFilters().create(*this);
@@ -121,9 +121,7 @@ TFPrintPosisiStock::TFPrintPosisiStock(QWidget *parent)
     btnCekStockPO = ui::button(this, u"Hitung Jml SO"_s, u"btnCekStockPO"_s, [this] { btnCekStockPOClick(); });
     btnTransferExcel = ui::button(this, u"Export Excel"_s, u"btnTransferExcel"_s, [this] { btnTransferExcelClick(); });
 
-    GridLap = ui::make<ui::DbGrid>(this, u"GridLap"_s);
-    GridLap->setDataset(&QLap);
-    GridLap->setColumns({
+    GridLap = makeGrid(u"GridLap"_s, {
         {u"KodeBrg"_s, u"Kode Brg"_s, 14},
         {u"NamaBrg"_s, u"Nama Barang"_s, 30},
         {u"KodeGol"_s, u"KodeGol"_s, 8},
@@ -173,11 +171,7 @@ TFPrintPosisiStock::TFPrintPosisiStock(QWidget *parent)
     };
     openSalesOrderCard = [this](const QString &kodeBrg) { TFPrintKartuSO::showFor(this, kodeBrg); };
 
-    ui::FieldGrid filters;
-    positionFilters().place(*this, filters);
-    auto *filterBox = new QHBoxLayout;
-    filterBox->addLayout(filters.layout());
-    finishLayout(filterBox, {GridLap});
+    finishLayout(positionFilters().placed(*this), {GridLap});
 
     keys().bind(Qt::Key_F1, [this] {
         masterdata::TFlistGudang list(this);
@@ -208,16 +202,7 @@ TFPrintPosisiStock::TFPrintPosisiStock(QWidget *parent)
         keys().focusNext();
     }, dbKodeGol);
 
-    // The storage places and divisions.
-    cbGudangBrg->addItem(QString());
-    cbGudangBrg->addItems(app::SetupTable(app::Dmodul->dbMydac).list(u"GudangBrg"_s));
-    cbDivisi->addItem(QString());
-    output::addBranchDivisions(cbDivisi);
-}
-
-TFPrintPosisiStock::~TFPrintPosisiStock()
-{
-    GridLap->setDataset(nullptr);
+    fillPlaceChoices(cbGudangBrg, cbDivisi);
 }
 
 void TFPrintPosisiStock::FormShow()
@@ -363,11 +348,6 @@ void TFPrintPosisiStock::fillUnitPosition(const QString &choice)
         unitFields.write(u, QPosisi);
         QPosisi.post();
     }
-}
-
-void TFPrintPosisiStock::closeResults()
-{
-    QLap.close();
 }
 
 void TFPrintPosisiStock::fillReportData(int report, report::Data &data) const

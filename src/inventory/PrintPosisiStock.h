@@ -8,9 +8,8 @@
 // drill-downs to the stock card and the sales-order card.
 
 #include "inventory/StockPosition.h"
-#include "output/ReportForm.h"
+#include "output/GridReport.h"
 #include "platform/db/MemTable.h"
-#include "platform/db/Query.h"
 
 #include <functional>
 
@@ -32,11 +31,10 @@ inline const QString kPositionExcelFields =
     QStringLiteral("KodeBrg#NamaBrg#Satuan#Berat#KodeGol#NamaGol#GudangBrg#KodeSupp#HargaGrosir#HargaAvg#JenisBrg#Aktif#"
                    "StockMin#StockMax#StockAkhir#NilaiBrg#StockPO#StockMinPO#StockPOBeli");
 
-class TFPrintPosisiStock : public output::ReportForm {
+class TFPrintPosisiStock : public output::GridReport {
     Q_OBJECT
 public:
     explicit TFPrintPosisiStock(QWidget *parent = nullptr);
-    ~TFPrintPosisiStock() override;
 
     void FormShow() override;
     void btnCekStockPOClick();
@@ -64,14 +62,12 @@ public:
     QPushButton *btnCekStockPO, *btnTransferExcel;
     QPushButton *btnPosisi, *btnNilai, *btnMinMax;
     ui::DbGrid *GridLap;
-    db::Query QLap;
     db::MemTable QPosisi;   // the unit-position print's rows
     int reportPosisi = 0, reportNilai = 0, reportMinMax = 0;
     QString heldKodeGd() const { return m_gd; }
 
 protected:
     void openResults() override;
-    void closeResults() override;
     void fillReportData(int report, report::Data &data) const override;
 
 private:

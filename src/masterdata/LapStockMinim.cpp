@@ -86,14 +86,12 @@ TfLapStockMinim::TfLapStockMinim(QWidget *parent)
     btnCetak = addPrintButton(u"F8 - &Cetak"_s, u"btnCetak"_s, list);
     btnClose->setText(u"F10 - &Keluar"_s);
 
-    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
-    Grid->setDataset(&QList);
-    Grid->setColumns({{u"KodeBrg"_s, u"KodeBrg"_s, 12},
-                      {u"NamaBarang"_s, u"NamaBarang"_s, 35},
-                      {u"KodeGol"_s, u"Group Barang"_s, 10},
-                      {u"KodeGd"_s, u"Kode Gudang"_s, 8},
-                      {u"StockAkhir"_s, u"Stock Akhir"_s, 10, u"#,##0.##"_s},
-                      {u"StockMin"_s, u"Stock Minim"_s, 10, u"#,##0.##"_s}});
+    Grid = addGrid(u"Grid"_s, &QList, {{u"KodeBrg"_s, u"KodeBrg"_s, 12},
+                                       {u"NamaBarang"_s, u"NamaBarang"_s, 35},
+                                       {u"KodeGol"_s, u"Group Barang"_s, 10},
+                                       {u"KodeGd"_s, u"Kode Gudang"_s, 8},
+                                       {u"StockAkhir"_s, u"Stock Akhir"_s, 10, u"#,##0.##"_s},
+                                       {u"StockMin"_s, u"Stock Minim"_s, 10, u"#,##0.##"_s}});
 
     ui::FieldGrid fields;
     stockMinimFilters().place(*this, fields);

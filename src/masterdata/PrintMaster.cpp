@@ -46,7 +46,10 @@ MasterListKind golonganList()
             QStringLiteral("namagol"),
             {{QStringLiteral("Kode Group"), QStringLiteral("kodegol")},
              {QStringLiteral("Nama Group"), QStringLiteral("namagol")},
-             {QStringLiteral("Keterangan"), QStringLiteral("keterangan")}}};
+             {QStringLiteral("Keterangan"), QStringLiteral("keterangan")}},
+            false,
+            false,
+            ui::pickFrom<TFlistGolongan>(&TFlistGolongan::KodeGol)};
 }
 
 MasterListKind gudangList()
@@ -60,7 +63,10 @@ MasterListKind gudangList()
             QStringLiteral("namagd"),
             {{QStringLiteral("Kode Gudang"), QStringLiteral("kodegd")},
              {QStringLiteral("Nama Gudang"), QStringLiteral("namagd")},
-             {QStringLiteral("Keterangan"), QStringLiteral("keterangan")}}};
+             {QStringLiteral("Keterangan"), QStringLiteral("keterangan")}},
+            false,
+            false,
+            ui::pickFrom<TFlistGudang>(&TFlistGudang::KodeGd)};
 }
 
 MasterListKind salesList()
@@ -74,13 +80,17 @@ MasterListKind salesList()
             QStringLiteral("namaSales"),
             {{QStringLiteral("Kode Sales"), QStringLiteral("kodeSales")},
              {QStringLiteral("Nama Sales"), QStringLiteral("namaSales")},
-             {QStringLiteral("Keterangan"), QStringLiteral("keterangan")}}};
+             {QStringLiteral("Keterangan"), QStringLiteral("keterangan")}},
+            false,
+            false,
+            ui::pickFrom<TFlistSales>(&TFlistSales::KodeSales)};
 }
 
 namespace {
 
 MasterListKind partnerList(QString objectName, QString caption, QString codeLabel, QString select, QString table,
-                           QString codeColumn, QString nameColumn, QString nameLabel)
+                           QString codeColumn, QString nameColumn, QString nameLabel,
+                           std::function<QString(QWidget *)> pick)
 {
     MasterListKind kind{std::move(objectName), std::move(caption), codeLabel, std::move(select), std::move(table),
                         codeColumn, nameColumn,
@@ -90,6 +100,7 @@ MasterListKind partnerList(QString objectName, QString caption, QString codeLabe
                          {u"Kota"_s, u"kota"_s}}};
     kind.orderOptional = true;
     kind.designable = true;
+    kind.pick = std::move(pick);
     return kind;
 }
 
@@ -100,7 +111,8 @@ MasterListKind customerList()
     return partnerList(u"FPrintMasterCustomer"_s, u"Cetak Master Customer"_s, u"Kode Customer"_s,
                        u"select kodeCust,namaCust,alamat,kota,telp,fax,email,webpage,aktif,Custtype "
                        u"from tm_customer"_s,
-                       u"tm_customer"_s, u"kodeCust"_s, u"namaCust"_s, u"Nama Customer"_s);
+                       u"tm_customer"_s, u"kodeCust"_s, u"namaCust"_s, u"Nama Customer"_s,
+                       ui::pickFrom<TFlistCustomer>(&TFlistCustomer::KodeCust));
 }
 
 MasterListKind supplierList()
@@ -108,7 +120,8 @@ MasterListKind supplierList()
     return partnerList(u"FPrintMasterSupplier"_s, u"Cetak Master Supplier"_s, u"Kode Supplier"_s,
                        u"select kodesupp,namasupp,alamat,kota,telp,fax,email,webpage,aktif,supptype "
                        u"from tm_supplier"_s,
-                       u"tm_supplier"_s, u"kodesupp"_s, u"namasupp"_s, u"Nama Supplier"_s);
+                       u"tm_supplier"_s, u"kodesupp"_s, u"namasupp"_s, u"Nama Supplier"_s,
+                       ui::pickFrom<TFlistSupplier>(&TFlistSupplier::KodeSupp));
 }
 
 QString masterListSql(const MasterListKind &kind, int sort)
@@ -279,6 +292,11 @@ void TFPrintMasterList::FormShow()
     dbKodeAkhir->setText(range.last);
 }
 
+QString TFPrintMasterList::pickCode()
+{
+    return m_kind.pick(this);
+}
+
 void TFPrintMasterList::openRows(db::Query &query, report::Data &reportData)
 {
     query.setSql(masterListSql(m_kind, cbUrut->currentIndex()));
@@ -320,71 +338,6 @@ void TFPrintMasterList::btnDesignClick()
     report::LayoutEditor editor(masterListLayout(m_kind), reportData, layoutPath(), this);
     editor.setWindowTitle(u"Design Report - "_s + m_kind.objectName.mid(1));
     ui::Dialogs::exec(editor);
-}
-
-TFPrintMasterGolongan::TFPrintMasterGolongan(QWidget *parent) : TFPrintMasterList(golonganList(), parent)
-{
-}
-
-TFPrintMasterGolongan::~TFPrintMasterGolongan() = default;
-
-QString TFPrintMasterGolongan::pickCode()
-{
-    TFlistGolongan list(this);
-    list.showModal();
-    return list.KodeGol;
-}
-
-TFPrintMasterGudang::TFPrintMasterGudang(QWidget *parent) : TFPrintMasterList(gudangList(), parent)
-{
-}
-
-TFPrintMasterGudang::~TFPrintMasterGudang() = default;
-
-QString TFPrintMasterGudang::pickCode()
-{
-    TFlistGudang list(this);
-    list.showModal();
-    return list.KodeGd;
-}
-
-TFPrintMasterSales::TFPrintMasterSales(QWidget *parent) : TFPrintMasterList(salesList(), parent)
-{
-}
-
-TFPrintMasterSales::~TFPrintMasterSales() = default;
-
-QString TFPrintMasterSales::pickCode()
-{
-    TFlistSales list(this);
-    list.showModal();
-    return list.KodeSales;
-}
-
-TFPrintMasterCustomer::TFPrintMasterCustomer(QWidget *parent) : TFPrintMasterList(customerList(), parent)
-{
-}
-
-TFPrintMasterCustomer::~TFPrintMasterCustomer() = default;
-
-QString TFPrintMasterCustomer::pickCode()
-{
-    TFlistCustomer list(this);
-    list.showModal();
-    return list.KodeCust;
-}
-
-TFPrintMasterSupplier::TFPrintMasterSupplier(QWidget *parent) : TFPrintMasterList(supplierList(), parent)
-{
-}
-
-TFPrintMasterSupplier::~TFPrintMasterSupplier() = default;
-
-QString TFPrintMasterSupplier::pickCode()
-{
-    TFlistSupplier list(this);
-    list.showModal();
-    return list.KodeSupp;
 }
 
 } // namespace masterdata

@@ -16,6 +16,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -57,6 +58,9 @@ struct MasterListKind {
     // saves to Report/<layout name>.rtm under the program's folder; the
     // print uses that file when it is there.
     bool designable = false;
+    // F1 and F2: the list of the codes, shown over the dialog; the chosen
+    // code, empty for none.
+    std::function<QString(QWidget *parent)> pick{};
 };
 
 MasterListKind golonganList();
@@ -162,6 +166,7 @@ protected:
 
     // The range starts as the first and the last code of the table.
     void FormShow() override;
+    QString pickCode() override;
 
 private:
     void openRows(db::Query &query, report::Data &reportData);
@@ -170,56 +175,19 @@ private:
     MasterListKind m_kind;
 };
 
-class TFPrintMasterGolongan : public TFPrintMasterList {
-    Q_OBJECT
+// A code list of its own kind: `TFPrintMasterGolongan`, "Cetak Master Group
+// Barang", and the others below. (The parameter is not named `kind`: the
+// base's kind() would hide it.)
+template <MasterListKind (*listKind)()>
+class PrintMasterOf : public TFPrintMasterList {
 public:
-    explicit TFPrintMasterGolongan(QWidget *parent = nullptr);
-    ~TFPrintMasterGolongan() override;
-
-protected:
-    QString pickCode() override;
+    explicit PrintMasterOf(QWidget *parent = nullptr) : TFPrintMasterList(listKind(), parent) {}
 };
 
-class TFPrintMasterGudang : public TFPrintMasterList {
-    Q_OBJECT
-public:
-    explicit TFPrintMasterGudang(QWidget *parent = nullptr);
-    ~TFPrintMasterGudang() override;
-
-protected:
-    QString pickCode() override;
-};
-
-class TFPrintMasterSales : public TFPrintMasterList {
-    Q_OBJECT
-public:
-    explicit TFPrintMasterSales(QWidget *parent = nullptr);
-    ~TFPrintMasterSales() override;
-
-protected:
-    QString pickCode() override;
-};
-
-// `TFPrintMasterCustomer`, "Cetak Master Customer".
-class TFPrintMasterCustomer : public TFPrintMasterList {
-    Q_OBJECT
-public:
-    explicit TFPrintMasterCustomer(QWidget *parent = nullptr);
-    ~TFPrintMasterCustomer() override;
-
-protected:
-    QString pickCode() override;
-};
-
-// `TFPrintMasterSupplier`, "Cetak Master Supplier".
-class TFPrintMasterSupplier : public TFPrintMasterList {
-    Q_OBJECT
-public:
-    explicit TFPrintMasterSupplier(QWidget *parent = nullptr);
-    ~TFPrintMasterSupplier() override;
-
-protected:
-    QString pickCode() override;
-};
+using TFPrintMasterGolongan = PrintMasterOf<golonganList>;
+using TFPrintMasterGudang = PrintMasterOf<gudangList>;
+using TFPrintMasterSales = PrintMasterOf<salesList>;
+using TFPrintMasterCustomer = PrintMasterOf<customerList>;
+using TFPrintMasterSupplier = PrintMasterOf<supplierList>;
 
 } // namespace masterdata

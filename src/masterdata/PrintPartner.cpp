@@ -319,9 +319,7 @@ PartnerReport::~PartnerReport()
 
 void PartnerReport::makeGrid(QLineEdit *search, std::vector<ui::Column> columns)
 {
-    Grid = ui::make<ui::DbGrid>(this, u"Grid"_s);
-    Grid->setDataset(&m_rows);
-    Grid->setColumns(std::move(columns));
+    Grid = addGrid(u"Grid"_s, &m_rows, std::move(columns));
     Grid->setTitleSorting(true);
     Grid->setSortHandler([this](const QString &field) { orderBy(field); });
     Grid->setSearchBox(search);

@@ -58,8 +58,13 @@ ReportConditions DocumentLines::all(ReportConditions conditions, const ReportCon
 
 MasterDetailReport::MasterDetailReport(QWidget *parent, const QString &objectName, const QString &caption,
                                        PeriodRule rule)
-    : ReportForm(parent, objectName, caption, rule), QMaster(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac),
-      QAllLines(app::Dmodul->dbMydac)
+    : MasterDetailReport(parent, objectName, caption, rule, app::Dmodul->dbMydac)
+{
+}
+
+MasterDetailReport::MasterDetailReport(QWidget *parent, const QString &objectName, const QString &caption,
+                                       PeriodRule rule, db::Connection &from)
+    : ReportForm(parent, objectName, caption, rule), QMaster(from), QDetail(from), QAllLines(from)
 {
 }
 
@@ -81,6 +86,12 @@ void MasterDetailReport::followLines(std::function<ReportConditions()> lines, st
     m_lines.follow(dbgMaster, dbgDetail, std::move(lines), std::move(keys));
     m_lines.printAll(QAllLines, std::move(allLines));
     showMasterDetail(m_lines, std::move(withLines));
+}
+
+void MasterDetailReport::followLines(std::function<ReportConditions()> lines, std::vector<MasterDetail::Key> keys)
+{
+    m_lines.follow(dbgMaster, dbgDetail, std::move(lines), std::move(keys));
+    showMasterDetail(m_lines, {});
 }
 
 } // namespace output

@@ -73,6 +73,11 @@ public:
 
 protected:
     MasterDetailReport(QWidget *parent, const QString &objectName, const QString &caption, PeriodRule rule);
+    // The same over the documents of another database on the server (the
+    // shared `dbmutasicabang` of the branch transfers): the queries read
+    // from `from`.
+    MasterDetailReport(QWidget *parent, const QString &objectName, const QString &caption, PeriodRule rule,
+                       db::Connection &from);
 
     // "dbgMaster" over QMaster and "dbgDetail" over QDetail, with their columns.
     ui::DbGrid *makeMasterGrid(std::vector<ui::Column> columns);
@@ -82,6 +87,9 @@ protected:
     // (`allLines`) as "lines".
     void followLines(std::function<ReportConditions()> lines, std::vector<MasterDetail::Key> keys,
                      std::function<ReportConditions()> allLines, std::vector<int> withLines);
+    // The same for a report whose prints take no lines (or that prints
+    // nothing): coming to a row reads its lines.
+    void followLines(std::function<ReportConditions()> lines, std::vector<MasterDetail::Key> keys);
 };
 
 } // namespace output

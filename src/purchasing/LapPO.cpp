@@ -207,10 +207,8 @@ PurchaseOrderReport::PurchaseOrderReport(QWidget *parent, Kind kind)
     if (!perItem)
         btnHapus = ui::button(this, u"&Hapus Per No PO"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
 
-    dbgMaster = ui::make<ui::DbGrid>(this, u"dbgMaster"_s);
-    dbgMaster->setDataset(&QMaster);
     if (perItem)
-        dbgMaster->setColumns({
+        makeMasterGrid({
             {u"KodeBrg"_s, u"KodeBrg"_s, 16},
             {u"NamaBrg"_s, u"NamaBrg"_s, 40},
             {u"TotalJumlahPO"_s, u"Total Jumlah PO"_s, 16, u"#,##0.##"_s},
@@ -219,7 +217,7 @@ PurchaseOrderReport::PurchaseOrderReport(QWidget *parent, Kind kind)
             {u"SisaTotalPO"_s, u"Total Sisa PO"_s, 15, u"#,##0.##"_s},
         });
     else
-        dbgMaster->setColumns({
+        makeMasterGrid({
             {u"NoPO"_s, u"NoPO"_s, 15},
             {u"TglPO"_s, u"TglPO"_s, 12, u"dd/mm/yyyy"_s},
             {u"KodeSupp"_s, u"KodeSupp"_s, 10},
@@ -239,10 +237,8 @@ PurchaseOrderReport::PurchaseOrderReport(QWidget *parent, Kind kind)
     dbgMaster->setSortHandler([this](const QString &field) { titleClicked(true, field); });
     dbgMaster->setSortState(m_masterSort, false);
 
-    dbgDetail = ui::make<ui::DbGrid>(this, u"dbgDetail"_s);
-    dbgDetail->setDataset(&QDetail);
     if (perItem)
-        dbgDetail->setColumns({
+        makeDetailGrid({
             {u"NomorPO"_s, u"NomorPO Cabang"_s, 17},
             {u"TglRealisasi"_s, u"TglRealisasi"_s, 13, u"dd/mm/yyyy"_s},
             {u"CabangPO"_s, u"CabangPO"_s, 10},
@@ -259,7 +255,7 @@ PurchaseOrderReport::PurchaseOrderReport(QWidget *parent, Kind kind)
             {u"NilaiSisaPO"_s, u"NilaiSisaPO"_s, 15, u"#,##0.00"_s},
         });
     else
-        dbgDetail->setColumns({
+        makeDetailGrid({
             {u"NoPO"_s, u"NoPO"_s, 15},
             {u"ItemPO"_s, u"ItemPO"_s, 7},
             {u"KodeBrg"_s, u"KodeBrg"_s, 16},

@@ -1,0 +1,40 @@
+#include "inventory/BalanceCardForm.h"
+
+#include "inventory/StockCard.h"
+#include "platform/db/Dataset.h"
+#include "platform/report/Engine.h"
+#include "platform/ui/Guard.h"
+
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace inventory {
+
+BalanceCardForm::BalanceCardForm(QWidget *parent, const QString &objectName, const QString &caption,
+                                 db::Dataset &rows)
+    : StockCardForm(parent, objectName, caption), m_rows(rows)
+{
+    m_report = addReport({0, {}, u"LapKartuStock"_s, &rows, true, true});
+    btnCetak = addPrintButton(u"F8 - &Cetak"_s, u"btnCetak"_s, m_report);
+    btn1 = addDesignButton(u"1"_s, u"btn1"_s, m_report);
+    btnUpdatePosisi = ui::button(this, u"Update Posisi Stock"_s, u"btnUpdatePosisi"_s, [this] { btnUpdatePosisiClick(); });
+}
+
+void BalanceCardForm::btnUpdatePosisiClick()
+{
+    updateStockPosition(m_shown.kodeBrg, m_shown.to, m_closing);
+}
+
+void BalanceCardForm::fillReportData(int, report::Data &data) const
+{
+    data.setPipeline(u"main"_s, m_rows);
+    m_shown.setHeading(data);
+}
+
+QString BalanceCardForm::periodText(const QDate &from, const QDate &to) const
+{
+    return cardPeriodLabel(from, to);
+}
+
+} // namespace inventory
