@@ -30,6 +30,19 @@ SetupTable::Row readRow(db::Query &q)
     return r;
 }
 
+// Runs an insert or update of a setting with its values bound.
+void writeSetting(db::Query &q, const QString &group, const QString &subgroup, db::Currency number,
+                  const QString &text, const QString &remark, const QString &visible)
+{
+    q.bind(QStringLiteral("grp"), group);
+    q.bind(QStringLiteral("sub"), subgroup);
+    q.bind(QStringLiteral("num"), number);
+    q.bind(QStringLiteral("txt"), text);
+    q.bind(QStringLiteral("ket"), remark);
+    q.bind(QStringLiteral("vis"), visible);
+    q.exec();
+}
+
 QVariant dateValue(const QDate &date)
 {
     return date.isValid() ? QVariant(date) : QVariant();
@@ -181,13 +194,7 @@ void SetupTable::IsiSetup(int id, const QString &group, const QString &subgroup,
                                " NilaiNum = VALUES(NilaiNum), NilaiChar = VALUES(NilaiChar),"
                                " KetNilai = VALUES(KetNilai), Visible = VALUES(Visible)"));
     q.bind(QStringLiteral("id"), id);
-    q.bind(QStringLiteral("grp"), group);
-    q.bind(QStringLiteral("sub"), subgroup);
-    q.bind(QStringLiteral("num"), number);
-    q.bind(QStringLiteral("txt"), text);
-    q.bind(QStringLiteral("ket"), remark);
-    q.bind(QStringLiteral("vis"), visible);
-    q.exec();
+    writeSetting(q, group, subgroup, number, text, remark, visible);
 }
 
 void SetupTable::registerTemplate(int id, const QString &report, const QString &file, const QString &folder) const
@@ -211,13 +218,7 @@ void SetupTable::IsiSetup(const QString &group, const QString &subgroup, db::Cur
                                      " Visible = :vis WHERE Groups = :grp AND SubGroups = :sub")
                     : QStringLiteral("INSERT INTO tm_setupall(Groups, SubGroups, NilaiNum, NilaiChar, KetNilai, Visible)"
                                      " VALUES (:grp, :sub, :num, :txt, :ket, :vis)"));
-    q.bind(QStringLiteral("grp"), group);
-    q.bind(QStringLiteral("sub"), subgroup);
-    q.bind(QStringLiteral("num"), number);
-    q.bind(QStringLiteral("txt"), text);
-    q.bind(QStringLiteral("ket"), remark);
-    q.bind(QStringLiteral("vis"), visible);
-    q.exec();
+    writeSetting(q, group, subgroup, number, text, remark, visible);
 }
 
 void SetupTable::registerTemplate(const QString &report, const QString &file, const QString &folder) const

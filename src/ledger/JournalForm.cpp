@@ -20,6 +20,7 @@
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,8 +105,8 @@ QString reportFolder()
 
 } // namespace
 
-// The header's entries: the date, the number, the description and a
-// voucher's party, named as the journal's columns.
+// The header's entries: the date, the number, the description, a voucher's
+// party and the manual journal's division, named as the journal's columns.
 const db::Mapping<JournalHeader> &JournalForm::headerFields()
 {
     static const db::Mapping<JournalHeader> m({
@@ -113,6 +114,7 @@ const db::Mapping<JournalHeader> &JournalForm::headerFields()
         {u"NoBukti"_s, &JournalHeader::number},
         {u"Keterangan"_s, &JournalHeader::description},
         {u"Penerima"_s, &JournalHeader::party},
+        {u"Divisi"_s, &JournalHeader::division},
     });
     return m;
 }
@@ -162,7 +164,9 @@ JournalForm::JournalForm(QWidget *parent, const VoucherMember *voucher) : app::D
         dbPenerima = rows.add<QLineEdit>(voucher->partyLabel, u"dbPenerima"_s,
                                          {.field = u"Penerima"_s, .width = 60, .length = 90});
     } else {
-        cbDivisi = rows.add<ui::LookupCombo>(u"Divisi"_s, u"cbDivisi"_s, {.width = 30});
+        // The box writes the division's name; its row (two divisions may
+        // share a name) gives the code of the journal's number.
+        cbDivisi = rows.add<QComboBox>(u"Divisi"_s, u"cbDivisi"_s, {.field = u"Divisi"_s, .width = 30, .listed = true});
     }
     lblPosting = ui::make<QLabel>(this, u"lblPosting"_s);
     lblPosting->setStyleSheet(u"color: red; font-weight: bold"_s);
@@ -251,21 +255,26 @@ void JournalForm::readDivisions()
 {
     m_divisions = JournalStore(connection()).divisions();
     m_division = chooseDivision(m_divisions, app::Dmodul->UserId, app::mainFields().KodeGD);
-    std::vector<std::pair<QVariant, QString>> choices;
-    for (size_t i = 0; i < m_divisions.size(); ++i)
-        choices.emplace_back(int(i), m_divisions[i].name);
-    cbDivisi->fill(choices, true);
+    cbDivisi->clear();
+    cbDivisi->addItem(QString());
+    for (const Division &d : m_divisions)
+        cbDivisi->addItem(d.name);
     cbDivisi->setEnabled(!m_division.locked);
     // A locked box shows the PC's division; an open one starts empty.
-    cbDivisi->setCurrentKey(m_division.locked ? QVariant(m_division.current) : QVariant());
+    chooseDivisionRow(m_division.locked ? m_division.current : -1);
+}
+
+void JournalForm::chooseDivisionRow(int index)
+{
+    cbDivisi->setCurrentIndex(index + 1);
 }
 
 const Division *JournalForm::currentDivision() const
 {
     if (m_voucher || m_divisions.empty())
         return nullptr;
-    const QVariant key = cbDivisi->currentKey();
-    const int index = key.isValid() ? key.toInt() : m_division.current;
+    const int chosen = cbDivisi->currentIndex() - 1;
+    const int index = chosen >= 0 ? chosen : m_division.current;
     return index >= 0 && index < int(m_divisions.size()) ? &m_divisions[size_t(index)] : nullptr;
 }
 
@@ -326,7 +335,7 @@ bool JournalForm::resetAfterSave()
     m_loaded = false;
     m_drawn.forget();
     if (cbDivisi && m_division.locked)
-        cbDivisi->setCurrentKey(m_division.current);
+        chooseDivisionRow(m_division.current);
     return drawNextNumber();
 }
 
@@ -471,7 +480,7 @@ void JournalForm::loadJournal()
     if (cbDivisi && !stored.division.trimmed().isEmpty())
         for (size_t i = 0; i < m_divisions.size(); ++i)
             if (m_divisions[i].name == stored.division.trimmed())
-                cbDivisi->setCurrentKey(int(i));
+                chooseDivisionRow(int(i));
     clearLines();
     m_loaded = false;
     btnHapus->setEnabled(false);
@@ -534,8 +543,6 @@ void JournalForm::btnSimpanClick()
     JournalHeader header = m_header.row();
     header.number = header.number.trimmed();
     header.voucher = m_voucher;
-    if (cbDivisi)
-        header.division = cbDivisi->currentKey().isValid() ? cbDivisi->currentText() : QString();
     header.user = app::Dmodul->UserName;
     header.loaded = m_loaded && m_loadedNumber == header.number;
     header.storedDate = m_loadedDate;

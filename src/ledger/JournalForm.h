@@ -49,7 +49,7 @@ public:
     QPushButton *btnNoBukti;
     QLabel *lblJenis;
     QLineEdit *dbKeterangan;
-    ui::LookupCombo *cbDivisi = nullptr;   // the manual journal's division
+    QComboBox *cbDivisi = nullptr;         // the manual journal's division: an empty item, then the divisions
     QLineEdit *dbPenerima = nullptr;       // a voucher's payer or payee
     QLabel *lblPosting;
     ui::DbGrid *GridJurnal;
@@ -72,6 +72,9 @@ private:
     void readAccounts();
     void readDivisions();
     const Division *currentDivision() const;
+    // The box shows the division of that index (-1: the empty item); its
+    // name is written to the header.
+    void chooseDivisionRow(int index);
     void drawNumber();
     // drawNumber() after a save or delete, which has its outcome already:
     // false when the server gave no number (the box is left empty and the

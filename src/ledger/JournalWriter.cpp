@@ -2,6 +2,7 @@
 
 #include "ledger/JournalStore.h"
 
+#include "platform/db/CodeKey.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -91,20 +92,6 @@ QString JournalWriter::postedDeleteMessage(const QString &label, const QString &
     return label + code + u"-"_s + number + u", di Jurnal Sudah Diposting, Data Tidak Dapat Di Delete ..!"_s;
 }
 
-namespace {
-
-// An account code as the chart's key compares it: capitals and small
-// letters alike, trailing spaces ignored.
-QString accountKey(const QString &code)
-{
-    QString key = code.toLower();
-    while (key.endsWith(u' '))
-        key.chop(1);
-    return key;
-}
-
-} // namespace
-
 std::unique_ptr<db::Query> JournalWriter::readAccounts(int year, const std::vector<Line> &lines) const
 {
     // Every account of the lines in one read.
@@ -129,9 +116,9 @@ void JournalWriter::checkAccounts(int year, const std::vector<Line> &lines, db::
         m_connection.finishPosted();
     std::set<QString> known;
     for (int r = 0; r < accounts.recordCount(); ++r)
-        known.insert(accountKey(db::values::toString(accounts.cell(r, 0))));
+        known.insert(db::codeKey(db::values::toString(accounts.cell(r, 0))));
     for (const Line &line : lines) {
-        const bool ok = !line.account.trimmed().isEmpty() && known.count(accountKey(line.account));
+        const bool ok = !line.account.trimmed().isEmpty() && known.count(db::codeKey(line.account));
         if (!ok)
             throw AccountError(u"Akun AutoJurnal '%1' belum diisi / tidak ada di perkiraan tahun %2"_s
                                    .arg(line.setting.isEmpty() ? line.account : line.setting)

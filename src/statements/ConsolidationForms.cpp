@@ -212,14 +212,6 @@ void ConsolidatedForm::setHeading(const GroupHeading &heading)
 
 namespace {
 
-const std::vector<ui::Column> &detailColumns()
-{
-    static const std::vector<ui::Column> c{
-        {u"Kode_perk"_s, u"KODE PERK."_s, 12}, {u"Nama_perk"_s, u"NAMA PERKIRAAN"_s, 40},
-        {u"Jumlah"_s, u"SALDO"_s, 18}, {u"Tot_Jumlah"_s, u"TOTAL"_s, 18}};
-    return c;
-}
-
 void setProfitValues(const DetailedProfitRun &run, const std::function<void(const QString &, const QVariant &)> &set)
 {
     set(u"Judul"_s, u"RINCIAN RUGI LABA"_s);
@@ -235,9 +227,7 @@ TFPrintNeracaKonsolidasi::TFPrintNeracaKonsolidasi(QWidget *parent)
     : ConsolidatedForm(parent, u"FPrintNeracaKonsolidasi"_s, u"Cetak Neraca"_s, u"LapNeraca"_s, false)
 {
     setPajakLock(kPajakRefusal);
-    finishGroup({{u"ano"_s, u"NO"_s, 4}, {u"anama_perk"_s, u"NAMA PERKIRAAN"_s, 26}, {u"akode_perk"_s, u"KODE"_s, 8},
-                 {u"ajumlah"_s, u"JUMLAH"_s, 16}, {u"bno"_s, u"NO"_s, 4}, {u"bnama_Perk"_s, u"NAMA PERKIRAAN"_s, 26},
-                 {u"bkodeperk"_s, u"KODE"_s, 8}, {u"bjumlah"_s, u"JUMLAH"_s, 16}});
+    finishGroup(balanceSheetColumns());
 }
 
 void TFPrintNeracaKonsolidasi::openResults()

@@ -20,6 +20,23 @@ QString longDate(const QDate &date)
     return report::formatValue(date, u"dd mmmm yyyy"_s);
 }
 
+const std::vector<ui::Column> &balanceSheetColumns()
+{
+    static const std::vector<ui::Column> c{
+        {u"ano"_s, u"NO"_s, 4}, {u"anama_perk"_s, u"NAMA PERKIRAAN"_s, 26}, {u"akode_perk"_s, u"KODE"_s, 8},
+        {u"ajumlah"_s, u"JUMLAH"_s, 16}, {u"bno"_s, u"NO"_s, 4}, {u"bnama_Perk"_s, u"NAMA PERKIRAAN"_s, 26},
+        {u"bkodeperk"_s, u"KODE"_s, 8}, {u"bjumlah"_s, u"JUMLAH"_s, 16}};
+    return c;
+}
+
+const std::vector<ui::Column> &detailColumns()
+{
+    static const std::vector<ui::Column> c{
+        {u"Kode_perk"_s, u"KODE PERK."_s, 12}, {u"Nama_perk"_s, u"NAMA PERKIRAAN"_s, 40},
+        {u"Jumlah"_s, u"SALDO"_s, 18}, {u"Tot_Jumlah"_s, u"TOTAL"_s, 18}};
+    return c;
+}
+
 StatementForm::StatementForm(QWidget *parent, const QString &objectName, const QString &caption,
                              const QString &layout, bool period, Export rows)
     : output::ReportForm(parent, objectName, caption,

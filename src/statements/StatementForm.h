@@ -25,6 +25,12 @@ namespace statements {
 inline const QString kPajakRefusal =
     QStringLiteral("ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen.");
 
+// The grid columns of the balance sheet (assets beside liabilities) and of
+// the detailed statements (an account, its balance and its group's total),
+// of a branch and of a group alike.
+const std::vector<ui::Column> &balanceSheetColumns();
+const std::vector<ui::Column> &detailColumns();
+
 class StatementForm : public output::ReportForm {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "trade/PartnerEntry.h"
 
 #include "platform/ui/Guard.h"
+#include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 
 #include <QLabel>
@@ -26,6 +27,18 @@ void PartnerEntry::pick()
 {
     if (m_pick->into(m_form, code, name))
         m_chosen();
+}
+
+void bindPartnerKeys(ui::KeyBindings &keys, QLineEdit *code, std::function<void()> pick, std::function<void()> check)
+{
+    keys.bind(Qt::Key_F1, pick);
+    keys.bind(Qt::Key_F2, pick);
+    keys.onEnter(code, [&keys, code, check = std::move(check)] {
+        if (!code->text().trimmed().isEmpty())
+            check();
+        else
+            keys.focusNext();
+    });
 }
 
 } // namespace trade

@@ -13,6 +13,10 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
+namespace ui {
+class KeyBindings;
+}
+
 namespace trade {
 
 // One side's pick list for the entry.
@@ -42,5 +46,9 @@ private:
     const PartnerPick *m_pick = nullptr;
     std::function<void()> m_chosen;
 };
+
+// The partner keys of a report form: F1 and F2 open the pick list; Enter in
+// the code entry checks a typed code, or goes on to the next entry.
+void bindPartnerKeys(ui::KeyBindings &keys, QLineEdit *code, std::function<void()> pick, std::function<void()> check);
 
 } // namespace trade

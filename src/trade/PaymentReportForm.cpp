@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace trade {
@@ -454,18 +456,15 @@ void PaymentReportForm::openLines()
         return;
     }
     const QString number = QMaster.recNo() >= 0 ? QMaster.field(m_side.number).asString() : QString();
-    const output::ReportConditions s = settledStatement(m_side, m_shown);
-    QScrBayar.close();
-    QScrBayar.setSql(s.sql);
-    s.bindTo(QScrBayar);
-    QScrBayar.bind(m_side.number, number);
-    QScrBayar.open();
-    const output::ReportConditions m = meansStatement(m_side, m_shown);
-    QDetail.close();
-    QDetail.setSql(m.sql);
-    m.bindTo(QDetail);
-    QDetail.bind(m_side.number, number);
-    QDetail.open();
+    // The current payment's lines of each kind, under the filters shown.
+    for (const auto &[lines, statement] : {std::pair{&QScrBayar, settledStatement(m_side, m_shown)},
+                                           std::pair{&QDetail, meansStatement(m_side, m_shown)}}) {
+        lines->close();
+        lines->setSql(statement.sql);
+        statement.bindTo(*lines);
+        lines->bind(m_side.number, number);
+        lines->open();
+    }
 }
 
 void PaymentReportForm::fillReportData(int, report::Data &data) const

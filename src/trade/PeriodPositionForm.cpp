@@ -52,14 +52,7 @@ void PeriodPositionForm::finishForm(const std::function<void(ui::FieldGrid &)> &
     auto *filterBox = new QHBoxLayout;
     filterBox->addLayout(filters.layout());
     finishLayout(filterBox, {Grid});
-    keys().bind(Qt::Key_F1, [this] { m_partner.pick(); });
-    keys().bind(Qt::Key_F2, [this] { m_partner.pick(); });
-    keys().onEnter(m_partner.code, [this] {
-        if (!m_partner.code->text().trimmed().isEmpty())
-            checkCode();
-        else
-            keys().focusNext();
-    });
+    bindPartnerKeys(keys(), m_partner.code, [this] { m_partner.pick(); }, [this] { checkCode(); });
 }
 
 void PeriodPositionForm::showEvent(QShowEvent *event)

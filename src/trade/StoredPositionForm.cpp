@@ -1,16 +1,17 @@
 #include "trade/StoredPositionForm.h"
 
 #include "app/Dmodul.h"
+#include "masterdata/FilterPicks.h"
 #include "output/ReportFilter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 #include "platform/report/Engine.h"
 #include "platform/ui/DbGrid.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
+#include "trade/PartnerEntry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -81,14 +82,7 @@ StoredPositionForm::StoredPositionForm(const StoredPositionSide &side, QWidget *
     ui::FieldGrid filters;
     m_filters.place(*this, filters);
     finishLayout(filters.layout(), {Grid});
-    keys().bind(Qt::Key_F1, [this] { pickPartner(); });
-    keys().bind(Qt::Key_F2, [this] { pickPartner(); });
-    keys().onEnter(dbKode, [this] {
-        if (!dbKode->text().trimmed().isEmpty())
-            checkCode();
-        else
-            keys().focusNext();
-    });
+    bindPartnerKeys(keys(), dbKode, [this] { pickPartner(); }, [this] { checkCode(); });
     dbKode->setFocus(Qt::OtherFocusReason); // the hidden period boxes and the buttons come first
 }
 
@@ -121,19 +115,10 @@ void StoredPositionForm::sortBy(const QString &field)
 
 void StoredPositionForm::checkCode()
 {
-    db::Query q(app::Dmodul->dbMydac, u"SELECT %1, %2 FROM %3 WHERE %1 = :Kode"_s.arg(m_side.data.code,
-                                                                                     m_side.nameField, m_side.data.table));
-    q.bind(u"Kode"_s, dbKode->text().trimmed());
-    q.open();
-    if (q.isEmpty()) {
-        lNama->clear();
-        ui::Dialogs::warning(u"Kode "_s + m_side.partnerWord + u' ' + dbKode->text().trimmed() + u" Tidak Ada ..!"_s);
-        dbKode->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    dbKode->setText(q.field(m_side.data.code).asString());
-    lNama->setText(q.field(m_side.nameField).asString());
-    keys().focusNext();
+    const QString select =
+        u"SELECT %1, %2 FROM %3 WHERE %1 = :Kode"_s.arg(m_side.data.code, m_side.nameField, m_side.data.table);
+    if (masterdata::lookUpCode(dbKode, lNama, select, u"Kode"_s, u"Kode "_s + m_side.partnerWord))
+        keys().focusNext();
 }
 
 void StoredPositionForm::pickPartner()

@@ -3,6 +3,7 @@
 #include "masterdata/ListCustomer.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/ui/FieldRows.h"
 #include "wholesale/ListBayarJ.h"
 #include "wholesale/ListJualGrosir.h"
 
@@ -52,9 +53,7 @@ trade::PaymentPartner TFTransBayarJualNew::choosePartner()
 
 QString TFTransBayarJualNew::choosePayment()
 {
-    TFlistBayarJ list(this);
-    list.showModal();
-    return list.NoBayarJTerpilih;
+    return ui::pickFrom(&TFlistBayarJ::NoBayarJTerpilih)(this);
 }
 
 trade::PaymentForm::ChosenDocument TFTransBayarJualNew::chooseDocument(const QString &partner)

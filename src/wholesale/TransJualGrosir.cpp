@@ -22,6 +22,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/CodeKey.h"
 #include "platform/db/Values.h"
 #include "platform/ui/FieldRows.h"
 #include "platform/ui/Clock.h"
@@ -134,6 +135,14 @@ QString TFTransJualGrosir::chosenDivision() const
 {
     // The box writes the header's division when one is chosen in it.
     return dbDivisiJual->currentIndex() < 0 ? QString() : dmdMaster.row().DivisiJual;
+}
+
+bool TFTransJualGrosir::divisionChosen() const
+{
+    if (QPecahDivisi.isEmpty() || !chosenDivision().isEmpty())
+        return true;
+    ui::Dialogs::error(u"Mohon pilih divisi terlebih dahulu!"_s);
+    return false;
 }
 
 int TFTransJualGrosir::divisionOrder() const
@@ -531,12 +540,8 @@ void TFTransJualGrosir::showCredit()
 
 void TFTransJualGrosir::dbKodeCustCustomDlg()
 {
-    if (editMode())
+    if (editMode() || !divisionChosen())
         return;
-    if (!QPecahDivisi.isEmpty() && chosenDivision().isEmpty()) {
-        ui::Dialogs::error(u"Mohon pilih divisi terlebih dahulu!"_s);
-        return;
-    }
     masterdata::TFlistCustomerEdit list(this);
     list.showModal();
     if (list.KodeCust.isEmpty()) {
@@ -650,12 +655,8 @@ void TFTransJualGrosir::dbKodeBrgCustomDlg()
 
 void TFTransJualGrosir::dbKodeSOCustomDlg()
 {
-    if (editMode())
+    if (editMode() || !divisionChosen())
         return;
-    if (!QPecahDivisi.isEmpty() && chosenDivision().isEmpty()) {
-        ui::Dialogs::error(u"Mohon pilih divisi terlebih dahulu!"_s);
-        return;
-    }
     TFlistSalesOrder list(this);
     list.HanyaSisa = true;
     list.FilterDivisiJual = chosenDivision();
@@ -675,11 +676,8 @@ void TFTransJualGrosir::EditKodeSO()
         btnKodeCust->setEnabled(true);
         return;
     }
-    if (!QPecahDivisi.isEmpty() && chosenDivision().isEmpty()) {
-        ui::Dialogs::error(u"Mohon pilih divisi terlebih dahulu!"_s);
-        return;
-    }
-    drawOrder(number, 0);
+    if (divisionChosen())
+        drawOrder(number, 0);
 }
 
 void TFTransJualGrosir::drawOrder(const QString &noPO, int itemPO)
@@ -930,6 +928,14 @@ void TFTransJualGrosir::wireApprovals()
     const auto saveOn = [this](app::TApproval &) { btnSimpan->setEnabled(true); };
     const auto saveOff = [this](app::TApproval &) { btnSimpan->setEnabled(false); };
     const auto say = [](const QString &text) { return [text](app::TApproval &) { ui::Dialogs::information(text); }; };
+    // An approval that holds the save until it is granted.
+    const auto holdsSave = [&](app::TZoralApprovalComponent *approval) {
+        approval->OnAllApproved = saveOn;
+        approval->OnDeny = saveOff;
+        approval->OnCancel = saveOff;
+        approval->OnPendingRequest = saveOff;
+        approval->OnBeforeRequest = saveOff;
+    };
 
     const auto sayUnlessSilent = [](const bool &silent, const QString &text) {
         return [&silent, text](app::TApproval &) {
@@ -937,8 +943,8 @@ void TFTransJualGrosir::wireApprovals()
                 ui::Dialogs::information(text);
         };
     };
+    holdsSave(ApprovalJT);
     ApprovalJT->OnApprove = sayUnlessSilent(m_jtSilent, u"Approval JT : Approved"_s);
-    ApprovalJT->OnAllApproved = saveOn;
     ApprovalJT->OnDeny = [this](app::TApproval &r) {
         btnSimpan->setEnabled(false);
         if (!transferCustomer())
@@ -949,20 +955,13 @@ void TFTransJualGrosir::wireApprovals()
             r.SendRequest();
         }
     };
-    ApprovalJT->OnCancel = saveOff;
-    ApprovalJT->OnPendingRequest = saveOff;
-    ApprovalJT->OnBeforeRequest = saveOff;
     ApprovalJT->OnAfterRequest = [this](app::TApproval &) {
         btnSimpan->setEnabled(false);
         ui::Dialogs::information(u"Transaksi ini masih menunggu approval untuk Nota Jatuh Tempo dari administrator.\rProses "
                                  "simpan tidak bisa dilanjutkan sebelum mendapat approval."_s);
     };
+    holdsSave(ApprovalPlafonGalvalum);
     ApprovalPlafonGalvalum->OnApprove = sayUnlessSilent(m_plSilent, u"Approval Plafon : Approved"_s);
-    ApprovalPlafonGalvalum->OnAllApproved = saveOn;
-    ApprovalPlafonGalvalum->OnDeny = saveOff;
-    ApprovalPlafonGalvalum->OnCancel = saveOff;
-    ApprovalPlafonGalvalum->OnPendingRequest = saveOff;
-    ApprovalPlafonGalvalum->OnBeforeRequest = saveOff;
     ApprovalPlafonGalvalum->OnAfterRequest = say(
         u"Transaksi ini masih menunggu approval untuk Plafon dari administrator.\rProses simpan tidak bisa dilanjutkan "
         "sebelum mendapat approval."_s);
@@ -970,11 +969,7 @@ void TFTransJualGrosir::wireApprovals()
     ApprovalMinGPM->OnApprove = say(u"Penjualan barang di bawah GPM sudah diapprove!"_s);
     ApprovalMinGPM->OnAllApproved = saveOn;
     ApprovalMinGPM->OnBeforeRequest = saveOff;
-    ApprovalHPP->OnAllApproved = saveOn;
-    ApprovalHPP->OnDeny = saveOff;
-    ApprovalHPP->OnCancel = saveOff;
-    ApprovalHPP->OnPendingRequest = saveOff;
-    ApprovalHPP->OnBeforeRequest = saveOff;
+    holdsSave(ApprovalHPP);
     ApprovalTunai->OnApprove = say(u"Penjualan tunai sudah diapprove!"_s);
     ApprovalTunai->OnAllApproved = saveOn;
     ApprovalTunai->OnPendingRequest = saveOff;
@@ -1189,28 +1184,14 @@ bool TFTransJualGrosir::cashControl()
     return ok;
 }
 
-namespace {
-
-// An item code as the server's key compares it: capitals and small letters
-// alike, trailing spaces ignored.
-QString itemKey(const QString &code)
-{
-    QString key = code.toUpper();
-    while (key.endsWith(u' '))
-        key.chop(1);
-    return key;
-}
-
-} // namespace
-
 db::Currency TFTransJualGrosir::SaveFigures::cost(const QString &kodeBrg) const
 {
-    return costs.value(itemKey(kodeBrg));
+    return costs.value(db::codeKey(kodeBrg));
 }
 
 double TFTransJualGrosir::SaveFigures::stock(const QString &kodeBrg) const
 {
-    return stocks.value(itemKey(kodeBrg), 0.0);
+    return stocks.value(db::codeKey(kodeBrg), 0.0);
 }
 
 TFTransJualGrosir::SaveFigures TFTransJualGrosir::saveFigures(const std::vector<InvoiceLine> &lines)
@@ -1243,10 +1224,12 @@ TFTransJualGrosir::SaveFigures TFTransJualGrosir::saveFigures(const std::vector<
     figures.oldest = oldestOpenOf(*oldest);
     if (costs)
         for (costs->first(); !costs->eof(); costs->next())
-            figures.costs.insert(itemKey(costs->field(u"KodeBrg"_s).asString()), costs->field(u"HargaAvg"_s).asCurrency());
+            figures.costs.insert(db::codeKey(costs->field(u"KodeBrg"_s).asString()),
+                                 costs->field(u"HargaAvg"_s).asCurrency());
     if (stocks)
         for (stocks->first(); !stocks->eof(); stocks->next())
-            figures.stocks.insert(itemKey(stocks->field(u"KodeBrg"_s).asString()), stocks->field(u"StockAkhir"_s).asFloat());
+            figures.stocks.insert(db::codeKey(stocks->field(u"KodeBrg"_s).asString()),
+                                  stocks->field(u"StockAkhir"_s).asFloat());
     return figures;
 }
 

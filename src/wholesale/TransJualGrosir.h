@@ -188,6 +188,9 @@ private:
     int divisionOrder() const;
     // The division chosen in the division box (none: the box shows none).
     QString chosenDivision() const;
+    // False, said with "Mohon pilih divisi terlebih dahulu!", when the
+    // branch splits its sales by division and none is chosen.
+    bool divisionChosen() const;
     // The branch's divisions from the shared database into the division box;
     // false when they cannot be read (m_sharedUnread says why).
     bool readDivisions();

@@ -1,5 +1,6 @@
 #include "wholesale/TransReturJual.h"
 
+#include "platform/ui/FieldRows.h"
 #include "wholesale/ListJualGrosir.h"
 #include "wholesale/ListReturJual.h"
 
@@ -46,9 +47,7 @@ QString TFTransReturJual::chooseSource()
 
 QString TFTransReturJual::chooseReturn()
 {
-    TFListReturJual list(this);
-    list.showModal();
-    return list.NoRetJTerpilih;
+    return ui::pickFrom(&TFListReturJual::NoRetJTerpilih)(this);
 }
 
 } // namespace wholesale

@@ -13,10 +13,12 @@
 #include "support/FaultProxy.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -553,6 +555,61 @@ TEST_F(JournalFormTest, TheDivisionIsThePCsUnlessTheUserIsAdmin)
                   c.shown);
         // After the save the locked box shows the PC's division again.
         EXPECT_EQ(form.cbDivisi->currentText(), c.shown);
+        form.closeForm();
+        settle();
+    }
+}
+
+// Two divisions of one name: the box's row, not its name, gives the code of
+// the number, and the name is what every line stores. The PC's division is
+// the second "Toko"; the admin chooses it by hand. A load shows the last
+// division of the stored name, whichever of the two was chosen.
+TEST_F(JournalFormTest, OfTwoDivisionsOfOneNameTheChosenRowNumbersTheJournal)
+{
+    branch->exec(u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiNum, NilaiChar, KetNilai) VALUES"
+                 u" ('Divisi', 'Grosir', 1, 'AB', 'G01'), ('Divisi', 'Toko', 1, 'CD', 'G02'),"
+                 u" ('Divisi', 'Toko', 1, 'EF', 'G03')"_s);
+    fields().KodeGD = u"G03"_s;
+    const struct {
+        QString user;
+        int downs;  // Down presses in the box: the admin's choice
+        QString first, next;
+    } cases[] = {
+        {u"admin"_s, 3, u"JUAB240115"_s, u"JUEF240115"_s},
+        {u"kasir"_s, 0, u"JUEF240115"_s, u"JUEF240115"_s},
+    };
+    QStringList saved;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.user.toStdString());
+        dm().UserId = c.user;
+        auto &form = open<TFJurnalUmumEdit>();
+        const QString number = form.dbNoBukti->text();
+        saved << number;
+        EXPECT_TRUE(number.startsWith(c.first)) << number.toStdString();
+        form.cbDivisi->setFocus();
+        for (int i = 0; i < c.downs; ++i)
+            QTest::keyClick(form.cbDivisi, Qt::Key_Down);
+        EXPECT_EQ(form.cbDivisi->currentIndex(), 3);
+        enterLine(form, u"611001"_s, u"10"_s, u""_s);
+        enterLine(form, u"111001"_s, u""_s, u"10"_s);
+        saveYes();
+        EXPECT_EQ(value(u"SELECT GROUP_CONCAT(DISTINCT IFNULL(Divisi, 'NULL')) FROM tjurnal_d WHERE No_bukti = :no"_s,
+                        {{u"no"_s, number}}),
+                  u"Toko"_s);
+        // The next number follows the row still chosen.
+        EXPECT_TRUE(form.dbNoBukti->text().startsWith(c.next)) << form.dbNoBukti->text().toStdString();
+        EXPECT_EQ(form.cbDivisi->currentIndex(), 3);
+
+        // The first "Toko" chosen where the box is open, then the first
+        // journal loaded.
+        form.cbDivisi->setFocus();
+        QTest::keyClick(form.cbDivisi, Qt::Key_Up);
+        form.dbNoBukti->setFocus();
+        form.dbNoBukti->setText(saved.front());
+        answerYes();
+        press(Qt::Key_Return);
+        EXPECT_EQ(form.dmdJurnal.recordCount(), 2);
+        EXPECT_EQ(form.cbDivisi->currentIndex(), 3);
         form.closeForm();
         settle();
     }

@@ -305,7 +305,10 @@ void RecordBinder::show(const Binding &b)
     case Binding::Combo: {
         auto *combo = static_cast<QComboBox *>(b.widget.data());
         const QString text = db::values::toString(value);
-        int index = combo->findText(text);
+        // The chosen item stays while it shows the value: of two items of
+        // one text the user's choice is kept, not the first.
+        const bool kept = !combo->isEditable() && combo->currentIndex() >= 0 && combo->currentText() == text;
+        int index = kept ? combo->currentIndex() : combo->findText(text);
         if (combo->isEditable()) {
             if (index >= 0)
                 combo->setCurrentIndex(index);

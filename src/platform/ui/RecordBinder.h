@@ -82,7 +82,8 @@ public:
                     std::function<void()> onLeave = {}, std::function<void(const QString &)> onRefused = {});
     // A combo writes its text; a non-editable combo that lacks the value
     // shows it as an extra item, or no choice when its items are `Listed`
-    // (a list read from the database: what it holds stays as it is).
+    // (a list read from the database: what it holds stays as it is). Of
+    // items that show one text, the chosen one stays chosen.
     QComboBox *bind(QComboBox *combo, const QString &field, ComboValue value = ComboValue::Text);
     // A lookup writes the key of its chosen item (null for the empty item).
     LookupCombo *bind(LookupCombo *combo, const QString &field);

@@ -1,4 +1,5 @@
 #include "platform/db/CellText.h"
+#include "platform/db/CodeKey.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -401,6 +402,22 @@ TEST_F(QueryTest, OpenTakesTheFirstResultAndRaisesLaterErrors)
     Query bad(conn, QStringLiteral("SELECT 1 AS v; SELECT * FROM missing_table"));
     EXPECT_THROW(bad.open(), Error);
     EXPECT_FALSE(bad.isActive());
+}
+
+// A code's key is the key of a stored code exactly when the server's key
+// column finds the stored row by the code (it ignores case and trailing
+// spaces).
+TEST_F(QueryTest, CodeKeysMatchWhereTheServerKeyFindsTheCode)
+{
+    for (const QString &typed : {QStringLiteral("b001"), QStringLiteral("B001  "), QStringLiteral(" B001"),
+                                 QStringLiteral("B0 01"), QStringLiteral("B002"), QStringLiteral("B001")}) {
+        SCOPED_TRACE(typed.toStdString());
+        Query q(conn, QStringLiteral("SELECT KodeBrg FROM tm_barang WHERE KodeBrg = :code"));
+        q.bind(QStringLiteral("code"), typed);
+        q.open();
+        const bool found = !q.isEmpty() && q.field(QStringLiteral("KodeBrg")).asString() == QStringLiteral("B001");
+        EXPECT_EQ(db::codeKey(typed) == db::codeKey(QStringLiteral("B001")), found);
+    }
 }
 
 } // namespace

@@ -434,6 +434,35 @@ TEST(RecordBinder, ALookupWritesTheKeyOfItsChoiceAndShowsTheField)
     EXPECT_EQ(combo.currentText(), QStringLiteral("Plafon"));
 }
 
+// Two items of one text (two divisions of one name): the one the user
+// chose stays chosen when its text is written and shown again; a value
+// written by code chooses the first that shows it.
+TEST(RecordBinder, AComboKeepsTheChosenOfItemsOfOneText)
+{
+    db::MemTable record;
+    record.addField(QStringLiteral("Divisi"), db::FieldType::String);
+    record.append();
+    QObject owner;
+    ui::RecordBinder binder(record, &owner);
+    QComboBox combo;
+    combo.addItems({QString(), QStringLiteral("Toko"), QStringLiteral("Grosir"), QStringLiteral("Toko")});
+    binder.bind(&combo, QStringLiteral("Divisi"), ui::ComboValue::Listed);
+
+    for (const int from : {0, 1, 2}) {
+        SCOPED_TRACE(from);
+        combo.setCurrentIndex(from);
+        combo.setCurrentIndex(3);
+        EXPECT_EQ(record.field(QStringLiteral("Divisi")).asString(), QStringLiteral("Toko"));
+        EXPECT_EQ(combo.currentIndex(), 3);
+        binder.showAll();
+        EXPECT_EQ(combo.currentIndex(), 3);
+    }
+    record.field(QStringLiteral("Divisi")).setValue(QStringLiteral("Grosir"));
+    EXPECT_EQ(combo.currentIndex(), 2);
+    record.field(QStringLiteral("Divisi")).setValue(QStringLiteral("Toko"));
+    EXPECT_EQ(combo.currentIndex(), 1);
+}
+
 TEST(RecordBinder, ASpinBoxWritesItsNumberAndShowsTheField)
 {
     db::MemTable record;
