@@ -239,6 +239,8 @@ masterdata::DocumentListDescription documentList()
             .caption = u"List Transaksi Inventaris"_s,
             .filterTitle = u"FILTER TGL. TRANSAKSI"_s,
             .statement = u"SELECT a.Divisi, a.TipeBarang, a.TglTransaksi, a.NoTransaksi, a.Tipe FROM tr_inventaris_m a"_s,
+            .conditions = {u"a.Tipe = :Mode AND EXISTS (SELECT 1 FROM tr_inventaris_d d WHERE d.NoTransaksi = a.NoTransaksi"
+                           " AND d.TipeTransaksi = a.Tipe)"_s},
             .dateColumn = u"a.TglTransaksi"_s,
             .keyField = u"NoTransaksi"_s,
             .columns = {C(u"Divisi"_s, u"Divisi"_s, 14), C(u"TipeBarang"_s, u"Tipe Inventaris"_s, 12),
@@ -301,17 +303,7 @@ TfListKaryawan::TfListKaryawan(QWidget *parent)
 TfListInventaris::TfListInventaris(QWidget *parent) : DocumentList(parent, documentList())
 {
     bindResults({&NoTransaksi});
-}
-
-QStringList TfListInventaris::conditions() const
-{
-    return {u"a.Tipe = :Mode AND EXISTS (SELECT 1 FROM tr_inventaris_d d WHERE d.NoTransaksi = a.NoTransaksi"
-            " AND d.TipeTransaksi = a.Tipe)"_s};
-}
-
-void TfListInventaris::bindConditions(db::Query &query) const
-{
-    query.bind(u"Mode"_s, Mode);
+    bindValue(u"Mode"_s, [this] { return Mode; });
 }
 
 void TfListInventaris::FormShow()

@@ -103,8 +103,6 @@ public:
     QString NoTransaksi;
 
 protected:
-    QStringList conditions() const override;
-    void bindConditions(db::Query &query) const override;
     void FormShow() override;
 };
 

@@ -3,6 +3,7 @@
 #include "interbranch/MaklonStore.h"
 #include "interbranch/MutasiCabangStore.h"
 
+#include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "platform/db/Query.h"
 
@@ -67,12 +68,13 @@ masterdata::DocumentListDescription jualMaklonList()
          C(u"Sisa"_s, u"Sisa"_s, 8, kMoney), C(u"Jml"_s, u"Jml"_s, 8, kMoney), C(u"Satuan"_s, u"Satuan"_s, 6),
          C(u"Total"_s, u"Total"_s, 14, kMoney)});
     d.detailKeys = {u"UID"_s, u"NoJualMaklon"_s};
+    d.conditions = {u"a.CabangAsal = :Cabang"_s, u"a.KodeGD = :GD"_s};
     return d;
 }
 
 masterdata::DocumentListDescription beliMaklonList()
 {
-    return tollList(
+    masterdata::DocumentListDescription d = tollList(
         u"fListBeliMaklon"_s, u"List Beli Maklon"_s, u"FILTER TGL. BELI"_s,
         u"SELECT a.NoBeliMaklon, a.TglBeliMaklon, a.CabangAsal, a.CabangTujuan, a.Nilai, a.Keterangan, a.UID FROM "_s
             + shared(u"tr_belimaklon_m"_s) + u" a"_s, u"a.TglBeliMaklon"_s, u"NoBeliMaklon"_s,
@@ -83,6 +85,8 @@ masterdata::DocumentListDescription beliMaklonList()
         {C(u"ItemBeliMaklon"_s, u"No Urut"_s, 4), C(u"KodeBrg"_s, u"Kode Brg"_s, 12),
          C(u"NamaBrg"_s, u"Nama Brg"_s, 28), C(u"HargaJual"_s, u"Harga"_s, 12, kMoney),
          C(u"Jml"_s, u"Jml"_s, 8, kMoney), C(u"Satuan"_s, u"Satuan"_s, 6), C(u"Total"_s, u"Total"_s, 14, kMoney)});
+    d.conditions = {u"a.CabangAsal = 'DSV'"_s, u"a.CabangTujuan = :Cabang"_s, u"a.KodeGD = :GD"_s};
+    return d;
 }
 
 // A dispatch of the unit with its order's balance: what the unit sent back
@@ -95,7 +99,7 @@ masterdata::DocumentListDescription jualMaklonBeliList()
 {
     const QString jm = shared(u"tr_jualmaklon_m"_s), jd = shared(u"tr_jualmaklon_d"_s);
     const QString bm = shared(u"tr_belimaklon_m"_s), bd = shared(u"tr_belimaklon_d"_s);
-    return tollList(
+    masterdata::DocumentListDescription d = tollList(
         u"fListJualMaklonBeli"_s, u"List Jual Maklon"_s, u"FILTER TGL. JUAL"_s,
         u"SELECT a.NoJualMaklon, a.TglJualMaklon, a.NoPOMaklon, a.CabangAsal, a.CabangTujuan, a.Nilai, a.Keterangan,"
         u" a.UserIDPengirim, a.UID, IFNULL((SELECT SUM(d.Jml) FROM "_s + jd + u" d JOIN "_s + jm
@@ -122,6 +126,9 @@ masterdata::DocumentListDescription jualMaklonBeliList()
          C(u"HargaJual"_s, u"HargaJual"_s, 12, kMoney), C(u"Jml"_s, u"Jml"_s, 8, kMoney),
          C(u"Satuan"_s, u"Satuan"_s, 6), C(u"Total"_s, u"Total"_s, 14, kMoney),
          C(u"KodeBrgJadi"_s, u"KodeBrgJadi"_s, 12), C(u"NamaBrgJadi"_s, u"NamaBrgJadi"_s, 22)});
+    // Listed until a receipt naming it is stored as received (the statement's join).
+    d.conditions = {u"a.CabangAsal = 'DSV'"_s, u"a.CabangTujuan = :Cabang"_s, u"r.NoBeliMaklon IS NULL"_s};
+    return d;
 }
 
 masterdata::DocumentListDescription bayarList()
@@ -155,62 +162,29 @@ masterdata::DocumentListDescription bayarList()
     return d;
 }
 
-QString cabang()
-{
-    return tollBranch();
-}
-
 } // namespace
 
-TfListJualMaklon::TfListJualMaklon(QWidget *parent) : DocumentList(parent, jualMaklonList())
+TollDocumentList::TollDocumentList(QWidget *parent, masterdata::DocumentListDescription description)
+    : DocumentList(parent, std::move(description))
+{
+    bindChosen(Pilih);
+    bindValue(u"Cabang"_s, [] { return tollBranch(); });
+    bindValue(u"GD"_s, [] { return app::mainFields().KodeGD; });
+}
+
+TfListJualMaklon::TfListJualMaklon(QWidget *parent) : TollDocumentList(parent, jualMaklonList())
 {
     bindResults({&NoJualMaklon, &UID});
-    bindChosen(Pilih);
 }
 
-QStringList TfListJualMaklon::conditions() const
-{
-    return {u"a.CabangAsal = :Cabang"_s, u"a.KodeGD = :GD"_s};
-}
-
-void TfListJualMaklon::bindConditions(db::Query &query) const
-{
-    query.bind(u"Cabang"_s, cabang());
-    query.bind(u"GD"_s, app::mainFields().KodeGD);
-}
-
-TfListBeliMaklon::TfListBeliMaklon(QWidget *parent) : DocumentList(parent, beliMaklonList())
+TfListBeliMaklon::TfListBeliMaklon(QWidget *parent) : TollDocumentList(parent, beliMaklonList())
 {
     bindResults({&NoBeliMaklon, &UID});
-    bindChosen(Pilih);
 }
 
-QStringList TfListBeliMaklon::conditions() const
-{
-    return {u"a.CabangAsal = 'DSV'"_s, u"a.CabangTujuan = :Cabang"_s, u"a.KodeGD = :GD"_s};
-}
-
-void TfListBeliMaklon::bindConditions(db::Query &query) const
-{
-    query.bind(u"Cabang"_s, cabang());
-    query.bind(u"GD"_s, app::mainFields().KodeGD);
-}
-
-TfListJualMaklonBeli::TfListJualMaklonBeli(QWidget *parent) : DocumentList(parent, jualMaklonBeliList())
+TfListJualMaklonBeli::TfListJualMaklonBeli(QWidget *parent) : TollDocumentList(parent, jualMaklonBeliList())
 {
     bindResults({&NoJualMaklon, &UID});
-    bindChosen(Pilih);
-}
-
-QStringList TfListJualMaklonBeli::conditions() const
-{
-    // Listed until a receipt naming it is stored as received (the statement's join).
-    return {u"a.CabangAsal = 'DSV'"_s, u"a.CabangTujuan = :Cabang"_s, u"r.NoBeliMaklon IS NULL"_s};
-}
-
-void TfListJualMaklonBeli::bindConditions(db::Query &query) const
-{
-    query.bind(u"Cabang"_s, cabang());
 }
 
 TFlistBayarBMaklon::TFlistBayarBMaklon(QWidget *parent) : DocumentList(parent, bayarList())

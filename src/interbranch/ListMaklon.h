@@ -14,40 +14,38 @@
 
 namespace interbranch {
 
-class TfListJualMaklon : public masterdata::DocumentList {
+// The dispatch and receipt lists, limited to this branch (and its
+// warehouse, where a list's conditions name it): Pilih is set by a choice,
+// UID is the chosen document's.
+class TollDocumentList : public masterdata::DocumentList {
+    Q_OBJECT
+public:
+    bool Pilih = false;
+    QString UID;
+
+protected:
+    TollDocumentList(QWidget *parent, masterdata::DocumentListDescription description);
+};
+
+class TfListJualMaklon : public TollDocumentList {
     Q_OBJECT
 public:
     explicit TfListJualMaklon(QWidget *parent = nullptr);
-    bool Pilih = false;
-    QString NoJualMaklon, UID;
-
-protected:
-    QStringList conditions() const override;
-    void bindConditions(db::Query &query) const override;
+    QString NoJualMaklon;
 };
 
-class TfListBeliMaklon : public masterdata::DocumentList {
+class TfListBeliMaklon : public TollDocumentList {
     Q_OBJECT
 public:
     explicit TfListBeliMaklon(QWidget *parent = nullptr);
-    bool Pilih = false;
-    QString NoBeliMaklon, UID;
-
-protected:
-    QStringList conditions() const override;
-    void bindConditions(db::Query &query) const override;
+    QString NoBeliMaklon;
 };
 
-class TfListJualMaklonBeli : public masterdata::DocumentList {
+class TfListJualMaklonBeli : public TollDocumentList {
     Q_OBJECT
 public:
     explicit TfListJualMaklonBeli(QWidget *parent = nullptr);
-    bool Pilih = false;
-    QString NoJualMaklon, UID;
-
-protected:
-    QStringList conditions() const override;
-    void bindConditions(db::Query &query) const override;
+    QString NoJualMaklon;
 };
 
 class TFlistBayarBMaklon : public masterdata::DocumentList {

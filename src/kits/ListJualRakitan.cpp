@@ -65,6 +65,7 @@ masterdata::DocumentListDescription jualRakitanList()
                           C(u"Diretur"_s, u"Diretur"_s, 8, u"#,##0.00"_s)},
         .results = {u"NoJual"_s, u"TransJual"_s, u"Valas"_s, u"Keterangan"_s, u"KodeCust"_s, u"NamaCust"_s,
                     u"Alamat"_s, u"Kota"_s, u"KodeRakitan"_s, u"NamaRakitan"_s},
+        .amounts = {u"Sisa"_s, u"ExRate"_s, u"Tambahan"_s, u"DiscRp"_s},
     };
 }
 
@@ -74,6 +75,8 @@ TFlistJualRakitan::TFlistJualRakitan(QWidget *parent) : masterdata::DocumentList
 {
     bindResults({&NoJual, &TransJual, &Valas, &Keterangan, &KodeCustTerpilih, &NamaCust, &Alamat, &Kota, &KodeRakitan,
                  &NamaRakitan});
+    bindAmounts({&Sisa, &ExRate, &Tambahan, &DiscRp});
+    bindLineChoice(DariDetil, ItemJual, u"ItemJual"_s);
     // Cash sales in light yellow, their text blue while highlighted.
     Gridlist->setRowStyle([](const db::Dataset &rows, int row) {
         ui::RowStyle style;
@@ -106,30 +109,17 @@ void TFlistJualRakitan::bindConditions(db::Query &query) const
         query.bind(u"KondisiKodeCust"_s, KodeCust.trimmed());
 }
 
-void TFlistJualRakitan::takeAmounts()
+void TFlistJualRakitan::takeChoice()
 {
-    Sisa = db::values::toCurrency(rowValue(u"Sisa"_s));
-    ExRate = db::values::toCurrency(rowValue(u"ExRate"_s));
-    Tambahan = db::values::toCurrency(rowValue(u"Tambahan"_s));
-    DiscRp = db::values::toCurrency(rowValue(u"DiscRp"_s));
+    DocumentList::takeChoice();
     PPN = rowValue(u"PPN"_s).toDouble();
     JmlRakitan = rowValue(u"JmlRakitan"_s).toInt();
 }
 
 void TFlistJualRakitan::documentChosen()
 {
-    takeAmounts();
-    StatusCash = db::values::toString(rowValue(u"StatusCash"_s));
+    StatusCash = rowText(u"StatusCash"_s);
     ReturRakitan = rowValue(u"ReturRakitan"_s).toInt();
-    ItemJual = 0;
-    DariDetil = false;
-}
-
-void TFlistJualRakitan::lineChosen()
-{
-    takeAmounts();
-    ItemJual = int(QDetil.field(u"ItemJual"_s).asInteger());
-    DariDetil = true;
 }
 
 } // namespace kits

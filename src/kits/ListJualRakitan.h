@@ -47,11 +47,8 @@ public:
 protected:
     QStringList conditions() const override;
     void bindConditions(db::Query &query) const override;
+    void takeChoice() override;
     void documentChosen() override;
-    void lineChosen() override;
-
-private:
-    void takeAmounts();
 };
 
 } // namespace kits

@@ -1,6 +1,5 @@
 #include "kits/ListReturJualRakitan.h"
 
-#include "platform/db/Values.h"
 #include "platform/ui/DbGrid.h"
 
 using namespace Qt::StringLiterals;
@@ -50,6 +49,7 @@ masterdata::DocumentListDescription returJualRakitanList()
                           C(u"Harga"_s, u"Harga"_s, 12, u"#,##0"_s), C(u"Disc"_s, u"Diskon"_s, 9, u"#,##0"_s),
                           C(u"total"_s, u"Total"_s, 12, u"#,##0"_s), C(u"KodeGd"_s, u"KodeGd"_s, 6)},
         .results = {u"NoRetJ"_s, u"TransRetJ"_s, u"Valas"_s},
+        .amounts = {u"Nilai"_s, u"Sisa"_s, u"ExRate"_s},
     };
 }
 
@@ -59,15 +59,9 @@ TFListReturJualRakitan::TFListReturJualRakitan(QWidget *parent)
     : masterdata::DocumentList(parent, returJualRakitanList())
 {
     bindResults({&NoRetJ, &TransRetJ, &Valas});
+    bindAmounts({&Nilai, &Sisa, &ExRate});
 }
 
 TFListReturJualRakitan::~TFListReturJualRakitan() = default;
-
-void TFListReturJualRakitan::documentChosen()
-{
-    Nilai = db::values::toCurrency(rowValue(u"Nilai"_s));
-    Sisa = db::values::toCurrency(rowValue(u"Sisa"_s));
-    ExRate = db::values::toCurrency(rowValue(u"ExRate"_s));
-}
 
 } // namespace kits

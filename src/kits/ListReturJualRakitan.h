@@ -26,11 +26,6 @@ public:
     // Results: NoRetJ empty when nothing was chosen.
     QString NoRetJ, TransRetJ, Valas;
     db::Currency Nilai, Sisa, ExRate;
-
-protected:
-    void documentChosen() override;
-    // A line chooses its return.
-    void lineChosen() override { documentChosen(); }
 };
 
 } // namespace kits

@@ -1,6 +1,5 @@
 #include "kits/ListSalesOrderRakitan.h"
 
-#include "platform/db/Values.h"
 #include "platform/ui/DbGrid.h"
 
 using namespace Qt::StringLiterals;
@@ -51,6 +50,7 @@ masterdata::DocumentListDescription salesOrderRakitanList()
                           C(u"TglFinish"_s, u"TglFinish"_s, 11, u"dd/mm/yyyy"_s)},
         .results = {u"NoPo"_s, u"KodeRakitan"_s, u"namarakitan"_s, u"KodeCust"_s, u"namacustm"_s, u"alamat"_s,
                     u"kota"_s, u"Valas"_s, u"Keterangan"_s},
+        .amounts = {u"ExRate"_s, u"PPN"_s, u"Tambahan"_s, u"DiscRp"_s},
     };
 }
 
@@ -60,6 +60,8 @@ TFlistSalesOrderRakitan::TFlistSalesOrderRakitan(QWidget *parent)
     : masterdata::DocumentList(parent, salesOrderRakitanList())
 {
     bindResults({&NoPo, &KodeRakitan, &NamaRakitan, &KodeCust, &NamaCust, &Alamat, &Kota, &Valas, &Keterangan});
+    bindAmounts({&ExRate, &PPN, &Tambahan, &DiscRp});
+    bindLineChoice(DariDetil, ItemPO, u"ItemPo"_s);
 }
 
 TFlistSalesOrderRakitan::~TFlistSalesOrderRakitan() = default;
@@ -71,28 +73,10 @@ QStringList TFlistSalesOrderRakitan::conditions() const
     return {kJmlSisa + u" > 0"_s};
 }
 
-void TFlistSalesOrderRakitan::takeAmounts()
-{
-    ExRate = db::values::toCurrency(rowValue(u"ExRate"_s));
-    PPN = db::values::toCurrency(rowValue(u"PPN"_s));
-    Tambahan = db::values::toCurrency(rowValue(u"Tambahan"_s));
-    DiscRp = db::values::toCurrency(rowValue(u"DiscRp"_s));
-}
-
 void TFlistSalesOrderRakitan::documentChosen()
 {
-    takeAmounts();
     JmlRakitan = rowValue(u"JmlRakitan"_s).toInt();
     SdhTerima = rowValue(u"SdhTerima"_s).toInt();
-    ItemPO = 0;
-    DariDetil = false;
-}
-
-void TFlistSalesOrderRakitan::lineChosen()
-{
-    takeAmounts();
-    ItemPO = int(QDetil.field(u"ItemPo"_s).asInteger());
-    DariDetil = true;
 }
 
 } // namespace kits

@@ -35,10 +35,6 @@ public:
 protected:
     QStringList conditions() const override;
     void documentChosen() override;
-    void lineChosen() override;
-
-private:
-    void takeAmounts();
 };
 
 } // namespace kits

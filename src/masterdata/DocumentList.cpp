@@ -44,6 +44,7 @@ PickListDescription pickList(const DocumentListDescription &d)
     p.orderColumn = d.keyField;
     p.searchColumn = d.keyField;
     p.results = d.results;
+    p.amounts = d.amounts;
     p.sharedConnection = d.sharedConnection;
     return p;
 }
@@ -231,7 +232,7 @@ bool DocumentList::reopenOk()
     const QString byPeriod = periodCondition(from, to);
     if (!byPeriod.isEmpty())
         where << byPeriod;
-    where << conditions();
+    where << m_documents.conditions << conditions();
     // Conditions on what the list shows (computed columns included) go
     // after WHERE as HAVING, which sees the columns by their names.
     QStringList having;
@@ -295,6 +296,8 @@ bool DocumentList::reopenOk()
         QList->bind(u"PeriodeAwal"_s, from);
         QList->bind(u"PeriodeAkhir"_s, to);
     }
+    for (const auto &[name, value] : m_values)
+        QList->bind(name, value());
     bindConditions(*QList);
     if (searching)
         QList->bind(u"Cari"_s, db::likeContaining(search));
@@ -313,6 +316,11 @@ bool DocumentList::reopenOk()
     return ok;
 }
 
+void DocumentList::bindValue(const QString &name, std::function<QVariant()> value)
+{
+    m_values.emplace_back(name, std::move(value));
+}
+
 void DocumentList::openDetil()
 {
     if (m_documents.detailStatement.isEmpty())
@@ -323,9 +331,20 @@ void DocumentList::openDetil()
     QDetil.open();
 }
 
+void DocumentList::bindLineChoice(bool &fromLine, int &item, const QString &lineField)
+{
+    m_fromLine = &fromLine;
+    m_lineItem = &item;
+    m_lineField = lineField;
+}
+
 void DocumentList::takeChoice()
 {
     ListTemplate::takeChoice();
+    if (m_fromLine) {
+        *m_fromLine = m_line;
+        *m_lineItem = m_line ? int(QDetil.field(m_lineField).asInteger()) : 0;
+    }
     if (m_line)
         lineChosen();
     else

@@ -19,12 +19,14 @@
 //       .detailKeys = {u"NoJualR"_s},
 //       .detailColumns = {...},
 //       .results = {u"NoJualR"_s, u"NamaCust"_s},
+//       .amounts = {u"Nilai"_s},
 //   };
 //   TFlistJualRetail::TFlistJualRetail(QWidget *parent) : DocumentList(parent, kJualRetail)
 //   {
 //       bindResults({&PilihNoJualR, &PilihNamaCust});
+//       bindAmounts({&PilihNilai});
+//       bindLineChoice(PilihDetil, PilihItemJual, u"ItemJual"_s); // a line, and its number
 //   }
-//   void TFlistJualRetail::lineChosen() { PilihItemJual = ...QDetil...; }
 //
 // What the base adds to the pick-list template (ListTemplate: "Cari"
 // "dbcari", "Filter", "Gridlist", the keys, the result fields, the order
@@ -51,7 +53,9 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -101,6 +105,9 @@ struct DocumentListDescription {
     QString statement{};
     // A condition always in force (a join written in WHERE: "a.kodecust=b.kodecust").
     QString condition{};
+    // Conditions in force after the period's ("a.JenisProduksi=:Jenis"),
+    // their ":Name" values given by the member's bindValue().
+    QStringList conditions{};
     // The date column the period filters ("a.TglJual"); the period is a
     // range on it, so that an index on the column serves it.
     QString dateColumn{};
@@ -118,6 +125,9 @@ struct DocumentListDescription {
     // The fields a choice copies into the member's result fields (see
     // ListTemplate::bindResults); the first, the number, is emptied by Esc.
     QStringList results{};
+    // The fields a choice copies into the member's amounts (see
+    // ListTemplate::bindAmounts), a line's choice too.
+    QStringList amounts{};
 
     // The period checked at opening when the "Default List Filter" row is
     // missing, names no period, or no filterSetting is given.
@@ -213,6 +223,13 @@ protected:
     // with ":Name" values it binds in bindConditions().
     virtual QStringList conditions() const { return {}; }
     virtual void bindConditions(db::Query &) const {}
+    // The value of a ":Name" parameter of the description's conditions,
+    // read at every refresh.
+    void bindValue(const QString &name, std::function<QVariant()> value);
+    // The member's fields for where a choice came from: `fromLine` is set
+    // by a line of the lower grid and cleared by a document, `item` takes
+    // the chosen line's `lineField` (0 for a document).
+    void bindLineChoice(bool &fromLine, int &item, const QString &lineField);
     // After the result fields were copied: a document chosen in the upper
     // grid, or a line (the current row of QDetil) in the lower one.
     virtual void documentChosen() {}
@@ -230,6 +247,10 @@ private:
 
     DocumentListDescription m_documents;
     PeriodButtons m_periods;
+    std::vector<std::pair<QString, std::function<QVariant()>>> m_values;
+    bool *m_fromLine = nullptr;
+    int *m_lineItem = nullptr;
+    QString m_lineField;
     QString m_sortColumn;
     QString m_startColumn;   // the column every refresh starts ordered by
     db::PagedQuery *m_paged = nullptr;

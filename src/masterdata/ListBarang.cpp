@@ -60,6 +60,7 @@ const PickListDescription kBarang{
     .orderSetting = u"ListBarang"_s,
     .results = {u"KodeBrg"_s, u"NamaBrg"_s, u"Satuan"_s, u"DefaultGdBeli"_s, u"DefaultGdJual"_s, u"JenisBrg"_s,
                 u"KodeGol"_s},
+    .amounts = {u"HargaGrosir"_s, u"HargaRetail"_s, u"HargaAVGProd"_s, u"stockakhir"_s},
 };
 
 } // namespace
@@ -68,6 +69,7 @@ TFlistBarang::TFlistBarang(QWidget *parent)
     : ItemList(parent, kBarang, u"tmp_listbarang_"_s)
 {
     bindResults({&KodeBrg, &NamaBrg, &Satuan, &DefaultGdBeli, &DefaultGdJual, &JenisBrg, &KodeGol});
+    bindAmounts({&HargaGrosir, &HargaRetail, &HargaAVGProd, &StockAkhir});
     bindChosen(Dipilih);
 }
 
@@ -326,11 +328,6 @@ void TFlistBarang::runList()
 void TFlistBarang::takeChoice()
 {
     ListTemplate::takeChoice();
-    HargaGrosir = db::values::toCurrency(rowValue(u"HargaGrosir"_s));
-    HargaRetail = db::values::toCurrency(rowValue(u"HargaRetail"_s));
-    HargaAVGProd = db::values::toCurrency(rowValue(u"HargaAVGProd"_s));
-    StockAkhir = db::values::toCurrency(rowValue(u"stockakhir"_s));
-
     db::Query &q = app::Dmodul->QryUmum;
     q.close();
     q.setSql(u"SELECT HargaAvg FROM tm_barang WHERE KodeBrg = :KodeBrg"_s);

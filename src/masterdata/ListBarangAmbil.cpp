@@ -44,6 +44,7 @@ const PickListDescription kBarangAmbil{
     .orderSetting = u"listBarang"_s,
     .results = {u"KodeBrg"_s, u"NamaBrg"_s, u"Satuan"_s, u"DefaultGdBeli"_s, u"DefaultGdJual"_s, u"JenisBrg"_s,
                 u"KodeGol"_s},
+    .amounts = {u"HargaGrosir"_s, u"HargaRetail"_s, u"HargaAVGProd"_s, u"stockakhir"_s, u"HargaAvg"_s},
 };
 
 const QString kEachItemsSalesWarehouse = u"a.DefaultGdJual"_s;
@@ -78,6 +79,7 @@ TFlistBarangAmbil::TFlistBarangAmbil(QWidget *parent)
     : ItemList(parent, kBarangAmbil, u"tmp_listbarangambil_"_s)
 {
     bindResults({&KodeBrg, &NamaBrg, &Satuan, &DefaultGdBeli, &DefaultGdJual, &JenisBrg, &KodeGol});
+    bindAmounts({&HargaGrosir, &HargaRetail, &HargaAVGProd, &StockAkhir, &HargaAvg});
     dmdAmbil.addField(u"KodeBrg"_s, db::FieldType::String);
     dmdAmbil.addField(u"NamaBrg"_s, db::FieldType::String);
     dmdAmbil.addField(u"Jml"_s, db::FieldType::Currency);
@@ -244,16 +246,6 @@ void TFlistBarangAmbil::GridlistSpace()
         m_inBasket.insert(code);
     }
     restyle();
-}
-
-void TFlistBarangAmbil::takeChoice()
-{
-    ListTemplate::takeChoice();
-    HargaGrosir = db::values::toCurrency(rowValue(u"HargaGrosir"_s));
-    HargaRetail = db::values::toCurrency(rowValue(u"HargaRetail"_s));
-    HargaAVGProd = db::values::toCurrency(rowValue(u"HargaAVGProd"_s));
-    StockAkhir = db::values::toCurrency(rowValue(u"stockakhir"_s));
-    HargaAvg = db::values::toCurrency(rowValue(u"HargaAvg"_s));
 }
 
 } // namespace masterdata

@@ -57,7 +57,6 @@ public:
 
 protected:
     void FormShow() override;
-    void takeChoice() override;
 
 private:
     void runList() override;

@@ -29,10 +29,13 @@ namespace masterdata {
 
 namespace {
 
-const PickListDescription kCustomerEdit
-    = customerListDescription(u"FlistCustomerEdit"_s, u"List Customer Edit"_s, {},
-                              {{u"CreditLimit"_s, u"CREDIT LIMIT"_s, 12, u"#,##0"_s},
-                               {u"Piutang"_s, u"PIUTANG"_s, 12, u"#,##0"_s}});
+const PickListDescription kCustomerEdit = [] {
+    PickListDescription d = customerListDescription(u"FlistCustomerEdit"_s, u"List Customer Edit"_s, {},
+                                                    {{u"CreditLimit"_s, u"CREDIT LIMIT"_s, 12, u"#,##0"_s},
+                                                     {u"Piutang"_s, u"PIUTANG"_s, 12, u"#,##0"_s}});
+    d.amounts = {u"Piutang"_s, u"CreditLimit"_s, u"PiutangGalvalum"_s, u"PiutangNon"_s, u"CreditLimitNon"_s};
+    return d;
+}();
 
 // A salesman's name by the code in `column`; empty when there is none.
 QString salesName(const QString &column)
@@ -79,6 +82,7 @@ TFlistCustomerEdit::TFlistCustomerEdit(QWidget *parent)
     : ListTemplate(parent, kCustomerEdit)
 {
     bindResults({&KodeCust, &NamaCust, &Alamat, &Kota, &KodeSales, &NamaSales, &KodeSalesNon, &NamaSalesNon});
+    bindAmounts({&Piutang, &CreditLimit, &PiutangGalvalum, &PiutangNon, &CreditLimitNon});
 
     dmdInput.addField(u"KodeCust"_s, db::FieldType::String);
     dmdInput.addField(u"NamaCust"_s, db::FieldType::String);
@@ -190,16 +194,6 @@ void TFlistCustomerEdit::filterChanged()
 {
     if (isVisible())
         runList();
-}
-
-void TFlistCustomerEdit::takeChoice()
-{
-    ListTemplate::takeChoice();
-    Piutang = db::values::toCurrency(rowValue(u"Piutang"_s));
-    CreditLimit = db::values::toCurrency(rowValue(u"CreditLimit"_s));
-    PiutangGalvalum = db::values::toCurrency(rowValue(u"PiutangGalvalum"_s));
-    PiutangNon = db::values::toCurrency(rowValue(u"PiutangNon"_s));
-    CreditLimitNon = db::values::toCurrency(rowValue(u"CreditLimitNon"_s));
 }
 
 void TFlistCustomerEdit::btnSimpanClick()

@@ -65,7 +65,6 @@ public:
 
 protected:
     void FormShow() override;
-    void takeChoice() override;
     void filterChanged() override;
 
 private:

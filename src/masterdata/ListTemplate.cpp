@@ -209,6 +209,12 @@ void ListTemplate::bindResults(std::initializer_list<QString *> fields)
     m_results.assign(fields);
 }
 
+void ListTemplate::bindAmounts(std::initializer_list<db::Currency *> amounts)
+{
+    Q_ASSERT(amounts.size() == size_t(m_description.amounts.size()));
+    m_amounts.assign(amounts);
+}
+
 db::Dataset &ListTemplate::shownRows() const
 {
     db::Dataset *rows = Gridlist->dataset();
@@ -285,6 +291,8 @@ void ListTemplate::takeChoice()
 {
     for (size_t i = 0; i < m_results.size(); ++i)
         *m_results[i] = rowText(m_description.results[qsizetype(i)]);
+    for (size_t i = 0; i < m_amounts.size(); ++i)
+        *m_amounts[i] = db::values::toCurrency(rowValue(m_description.amounts[qsizetype(i)]));
     if (m_chosen)
         *m_chosen = true;
 }

@@ -39,6 +39,7 @@
 // row is the one chosen. QList is the statement only, and not every member
 // shows its rows (the item list reads them a page at a time elsewhere).
 
+#include "platform/db/Currency.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Form.h"
@@ -124,6 +125,9 @@ struct PickListDescription {
     // The fields a choice copies into the member's result fields (see
     // ListTemplate::bindResults); the first is the result code.
     QStringList results{};
+    // The fields a choice copies into the member's amounts (see
+    // ListTemplate::bindAmounts).
+    QStringList amounts{};
 
     // The list reads the shared database through the data module's second
     // connection (dbServer, whose default database is the shared one)
@@ -190,6 +194,9 @@ protected:
 
     // The member's result fields, in the order of description().results.
     void bindResults(std::initializer_list<QString *> fields);
+    // The member's amounts, in the order of description().amounts: a choice
+    // copies them from the chosen row as it copies the result fields.
+    void bindAmounts(std::initializer_list<db::Currency *> amounts);
     // The member's "only active rows" input, read when the list is shown.
     void bindActiveOnly(const bool &activeOnly) { m_activeOnly = &activeOnly; }
     // The member's flag that says whether the dialog closed with a choice:
@@ -277,6 +284,7 @@ private:
     QHBoxLayout *m_top;
     QStringList m_orderColumns;
     std::vector<QString *> m_results;
+    std::vector<db::Currency *> m_amounts;
     const bool *m_activeOnly = nullptr;
     bool *m_chosen = nullptr;
     ListFilter m_filter;

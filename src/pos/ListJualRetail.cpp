@@ -71,6 +71,7 @@ masterdata::DocumentListDescription jualRetailList(TFlistJualRetail::LineColumns
         .detailKeys = {u"TransRetail"_s, u"NoJualR"_s},
         .detailColumns = lineColumns(kind),
         .results = {u"NoJualR"_s, u"TransRetail"_s, u"NamaCust"_s, u"Alamat"_s, u"Kota"_s, u"kasir"_s},
+        .amounts = {u"Nilai"_s, u"PPN"_s, u"Tambahan"_s, u"DiscRp"_s},
     };
 }
 
@@ -86,6 +87,8 @@ TFlistJualRetail::TFlistJualRetail(QWidget *parent, LineColumns lineColumns)
     : masterdata::DocumentList(parent, jualRetailList(lineColumns))
 {
     bindResults({&PilihNoJualR, &PilihTransRetail, &PilihNamaCust, &PilihAlamat, &PilihKota, &PilihKasir});
+    bindAmounts({&PilihNilai, &PilihPpn, &PilihTambahan, &PilihDiscRp});
+    bindLineChoice(PilihDetil, PilihItemJual, u"ItemJual"_s);
 }
 
 void TFlistJualRetail::setOpenSale(OpenSale open)
@@ -110,28 +113,6 @@ QStringList TFlistJualRetail::conditions() const
     if (!ModeRetur)
         return {};
     return {kSisa + u" > 0"_s};
-}
-
-void TFlistJualRetail::takeAmounts()
-{
-    PilihNilai = db::values::toCurrency(rowValue(u"Nilai"_s));
-    PilihPpn = db::values::toCurrency(rowValue(u"PPN"_s));
-    PilihTambahan = db::values::toCurrency(rowValue(u"Tambahan"_s));
-    PilihDiscRp = db::values::toCurrency(rowValue(u"DiscRp"_s));
-}
-
-void TFlistJualRetail::documentChosen()
-{
-    takeAmounts();
-    PilihItemJual = 0;
-    PilihDetil = false;
-}
-
-void TFlistJualRetail::lineChosen()
-{
-    takeAmounts();
-    PilihItemJual = int(QDetil.field(u"ItemJual"_s).asInteger());
-    PilihDetil = true;
 }
 
 } // namespace pos

@@ -64,11 +64,6 @@ public:
 
 protected:
     QStringList conditions() const override;
-    void documentChosen() override;
-    void lineChosen() override;
-
-private:
-    void takeAmounts();
 };
 
 // "List Penjualan Retail" of the supermarket checkout (Edit mode, F1).

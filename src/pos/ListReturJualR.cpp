@@ -1,7 +1,5 @@
 #include "pos/ListReturJualR.h"
 
-#include "platform/db/Values.h"
-
 using namespace Qt::StringLiterals;
 
 namespace pos {
@@ -49,6 +47,7 @@ masterdata::DocumentListDescription returJualRList()
                           C(u"total"_s, u"Total"_s, 12, u"#,##0"_s),
                           C(u"KodeGd"_s, u"Kode Gd"_s, 6)},
         .results = {u"NoRetJ"_s, u"TransRetJ"_s, u"Valas"_s},
+        .amounts = {u"Nilai"_s, u"Sisa"_s, u"ExRate"_s},
     };
 }
 
@@ -57,18 +56,7 @@ masterdata::DocumentListDescription returJualRList()
 TFListReturJualR::TFListReturJualR(QWidget *parent) : masterdata::DocumentList(parent, returJualRList())
 {
     bindResults({&PilihNoRetJ, &PilihTransRetJ, &PilihValas});
-}
-
-void TFListReturJualR::documentChosen()
-{
-    PilihNilai = db::values::toCurrency(rowValue(u"Nilai"_s));
-    PilihSisa = db::values::toCurrency(rowValue(u"Sisa"_s));
-    PilihExRate = db::values::toCurrency(rowValue(u"ExRate"_s));
-}
-
-void TFListReturJualR::lineChosen()
-{
-    documentChosen();
+    bindAmounts({&PilihNilai, &PilihSisa, &PilihExRate});
 }
 
 } // namespace pos

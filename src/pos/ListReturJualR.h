@@ -27,10 +27,6 @@ public:
     db::Currency PilihSisa;
     QString PilihValas;
     db::Currency PilihExRate;
-
-protected:
-    void documentChosen() override;
-    void lineChosen() override;
 };
 
 } // namespace pos

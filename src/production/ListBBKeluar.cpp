@@ -1,6 +1,5 @@
 #include "production/ListBBKeluar.h"
 
-#include "platform/db/Values.h"
 #include "platform/ui/DbGrid.h"
 
 using namespace Qt::StringLiterals;
@@ -28,22 +27,14 @@ masterdata::DocumentListDescription issueListDescription()
                           C(u"Satuan"_s, u"Satuan"_s, 8), C(u"Harga"_s, u"Harga"_s, 12, u"#,##0"_s),
                           C(u"Disc"_s, u"Diskon"_s, 9, u"#,##0"_s), C(u"Total"_s, u"Total"_s, 14, u"#,##0"_s)},
         .results = {u"Nobb"_s, u"Transbb"_s},
+        .amounts = {u"Nilai"_s},
     };
 }
 
 TFListBBKeluar::TFListBBKeluar(QWidget *parent) : DocumentList(parent, issueListDescription())
 {
     bindResults({&NoBB, &TransBB});
-}
-
-void TFListBBKeluar::documentChosen()
-{
-    Nilai = db::values::toCurrency(rowValue(u"Nilai"_s));
-}
-
-void TFListBBKeluar::lineChosen()
-{
-    documentChosen();
+    bindAmounts({&Nilai});
 }
 
 } // namespace production

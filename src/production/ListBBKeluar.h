@@ -27,10 +27,6 @@ public:
     QString NoBB;
     QString TransBB;
     db::Currency Nilai;
-
-protected:
-    void documentChosen() override;
-    void lineChosen() override;
 };
 
 } // namespace production

@@ -12,6 +12,8 @@ namespace {
 
 using C = ui::Column;
 
+const QString kOfKind = u"a.JenisProduksi=:Jenis"_s;
+
 } // namespace
 
 masterdata::DocumentListDescription recipeListDescription()
@@ -22,6 +24,7 @@ masterdata::DocumentListDescription recipeListDescription()
         .filterTitle = u"FILTER TGL. MASTER PRODUKSI"_s,
         .filterSetting = u"ListMasterRakitan"_s,
         .statement = u"Select a.* from tm_produk_m a"_s,
+        .conditions = {kOfKind},
         .dateColumn = u"a.TglBuat"_s,
         .keyField = u"KodeMaster"_s,
         .columns = {C(u"KodeMaster"_s, u"Kode Produksi"_s, 15), C(u"TglBuat"_s, u"Tgl Pembuatan"_s, 12, u"dd/mm/yyyy"_s),
@@ -50,6 +53,7 @@ masterdata::DocumentListDescription resultListDescription()
         .filterSetting = u"ListMasterRakitan"_s,
         // A result of no quantity has no unit cost: the division gives NULL.
         .statement = u"Select a.*, (a.Nilai / NULLIF(a.JmlProduksi, 0)) HPP from tr_hasilproduksi_m a"_s,
+        .conditions = {kOfKind},
         .dateColumn = u"a.TglProduksi"_s,
         .keyField = u"NoProduksi"_s,
         .columns = {C(u"NoProduksi"_s, u"No Produksi"_s, 12), C(u"TglProduksi"_s, u"TglProduksi"_s, 12, u"dd/mm/yyyy"_s),
@@ -69,36 +73,22 @@ masterdata::DocumentListDescription resultListDescription()
     };
 }
 
-TFlistMasterProduksi::TFlistMasterProduksi(QWidget *parent) : DocumentList(parent, recipeListDescription())
+ProductionDocumentList::ProductionDocumentList(QWidget *parent, masterdata::DocumentListDescription description)
+    : DocumentList(parent, std::move(description))
+{
+    bindValue(u"Jenis"_s, [this] { return FilterJenis; });
+}
+
+TFlistMasterProduksi::TFlistMasterProduksi(QWidget *parent) : ProductionDocumentList(parent, recipeListDescription())
 {
     bindResults({&KodePilih});
     // Inactive recipes are listed, painted apart.
     Gridlist->setRowStyle(ui::inactiveRows(u"Aktif"_s));
 }
 
-QStringList TFlistMasterProduksi::conditions() const
-{
-    return {u"a.JenisProduksi=:Jenis"_s};
-}
-
-void TFlistMasterProduksi::bindConditions(db::Query &query) const
-{
-    query.bind(u"Jenis"_s, FilterJenis);
-}
-
-TFlistHasilProduksi::TFlistHasilProduksi(QWidget *parent) : DocumentList(parent, resultListDescription())
+TFlistHasilProduksi::TFlistHasilProduksi(QWidget *parent) : ProductionDocumentList(parent, resultListDescription())
 {
     bindResults({&NoPilih});
-}
-
-QStringList TFlistHasilProduksi::conditions() const
-{
-    return {u"a.JenisProduksi=:Jenis"_s};
-}
-
-void TFlistHasilProduksi::bindConditions(db::Query &query) const
-{
-    query.bind(u"Jenis"_s, FilterJenis);
 }
 
 } // namespace production

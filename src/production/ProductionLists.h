@@ -20,28 +20,28 @@ namespace production {
 masterdata::DocumentListDescription recipeListDescription();
 masterdata::DocumentListDescription resultListDescription();
 
-class TFlistMasterProduksi : public masterdata::DocumentList {
+// The recipes or results of one kind (JenisProduksi).
+class ProductionDocumentList : public masterdata::DocumentList {
+    Q_OBJECT
+public:
+    QString FilterJenis; // input: the kind
+
+protected:
+    ProductionDocumentList(QWidget *parent, masterdata::DocumentListDescription description);
+};
+
+class TFlistMasterProduksi : public ProductionDocumentList {
     Q_OBJECT
 public:
     explicit TFlistMasterProduksi(QWidget *parent = nullptr);
-    QString FilterJenis;   // input: the recipe kind
-    QString KodePilih;     // result: the recipe chosen, empty for none
-
-protected:
-    QStringList conditions() const override;
-    void bindConditions(db::Query &query) const override;
+    QString KodePilih; // result: the recipe chosen, empty for none
 };
 
-class TFlistHasilProduksi : public masterdata::DocumentList {
+class TFlistHasilProduksi : public ProductionDocumentList {
     Q_OBJECT
 public:
     explicit TFlistHasilProduksi(QWidget *parent = nullptr);
-    QString FilterJenis;   // input: the result kind
-    QString NoPilih;       // result: the number chosen, empty for none
-
-protected:
-    QStringList conditions() const override;
-    void bindConditions(db::Query &query) const override;
+    QString NoPilih; // result: the number chosen, empty for none
 };
 
 } // namespace production

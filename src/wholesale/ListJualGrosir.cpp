@@ -56,6 +56,7 @@ masterdata::DocumentListDescription jualGrosirList()
                           C(u"total"_s, u"Total"_s, 11, u"#,##0"_s),
                           C(u"Diretur"_s, u"Diretur"_s, 11, u"#,##0.00"_s)},
         .results = {u"NoJual"_s, u"TransJual"_s},
+        .amounts = {u"Sisa"_s},
         .defaultPeriod = masterdata::DocumentPeriod::Bulan,
         .search = masterdata::DocumentSearch::Contains,
         .rowLimit = 200,
@@ -69,6 +70,7 @@ TFlistJualGrosir::TFlistJualGrosir(QWidget *parent)
     : masterdata::DocumentList(parent, jualGrosirList())
 {
     bindResults({&NoJualTerpilih, &TransJualTerpilih});
+    bindAmounts({&SisaTerpilih});
 }
 
 TFlistJualGrosir::~TFlistJualGrosir() = default;
@@ -81,16 +83,6 @@ QStringList TFlistJualGrosir::conditions() const
     if (!KondisiTambahan.trimmed().isEmpty())
         where << u"("_s + KondisiTambahan + u")"_s;
     return where;
-}
-
-void TFlistJualGrosir::documentChosen()
-{
-    SisaTerpilih = db::values::toCurrency(rowValue(u"Sisa"_s));
-}
-
-void TFlistJualGrosir::lineChosen()
-{
-    documentChosen();
 }
 
 } // namespace wholesale

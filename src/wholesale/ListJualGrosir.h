@@ -45,8 +45,6 @@ public:
 
 protected:
     QStringList conditions() const override;
-    void documentChosen() override;
-    void lineChosen() override;
 };
 
 } // namespace wholesale

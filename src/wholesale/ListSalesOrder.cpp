@@ -74,6 +74,7 @@ const QString &TFlistSalesOrder::sisaExpression()
 TFlistSalesOrder::TFlistSalesOrder(QWidget *parent) : masterdata::DocumentList(parent, salesOrderList())
 {
     bindResults({&NoSOTerpilih});
+    bindLineChoice(DipilihDariDetil, ItemSOTerpilih, u"ItemPO"_s);
     lblJmlSO = ui::make<QLabel>(this, u"lblJmlSO"_s);
     topPanel()->addWidget(lblJmlSO);
     const auto count = [this] { lblJmlSO->setText(u"Jumlah SO = "_s + QString::number(shownRows().recordCount())); };
@@ -89,17 +90,6 @@ QStringList TFlistSalesOrder::conditions() const
     if (!FilterDivisiJual.trimmed().isEmpty())
         where << u"a.DivisiJual="_s + app::Dmodul->dbMydac.quote(FilterDivisiJual);
     return where;
-}
-
-void TFlistSalesOrder::documentChosen()
-{
-    DipilihDariDetil = false;
-}
-
-void TFlistSalesOrder::lineChosen()
-{
-    ItemSOTerpilih = int(QDetil.field(u"ItemPO"_s).asInteger());
-    DipilihDariDetil = true;
 }
 
 } // namespace wholesale

@@ -38,7 +38,7 @@ public:
     // Results. NoSOTerpilih is empty when nothing was chosen (Esc in the
     // search box empties it; "Keluar" leaves the results as they were).
     QString NoSOTerpilih;
-    // The chosen line's ItemPO; set only by a choice in the lower grid.
+    // The chosen line's ItemPO; 0 for an order chosen in the upper grid.
     int ItemSOTerpilih = 0;
     // On when a line of the lower grid was chosen, off for an order.
     bool DipilihDariDetil = false;
@@ -51,8 +51,6 @@ public:
 
 protected:
     QStringList conditions() const override;
-    void documentChosen() override;
-    void lineChosen() override;
 };
 
 } // namespace wholesale

@@ -208,6 +208,9 @@ TEST_F(ListJualRetailTest, ChoosingASaleOrALine)
         EXPECT_EQ(list.PilihNoJualR, u"R0002"_s);
         EXPECT_EQ(list.PilihItemJual, 2);
         EXPECT_TRUE(list.PilihDetil);
+        // A line brings its sale's amounts as the sale itself does.
+        EXPECT_EQ(list.PilihNilai, db::Currency::fromInteger(20000));
+        EXPECT_EQ(list.PilihDiscRp, db::Currency::fromInteger(500));
     }
     {
         pos::TFlistJualRetail list;
