@@ -134,31 +134,6 @@ JournalAccounts readJournalAccounts(db::Connection &connection)
     return a;
 }
 
-std::vector<ledger::JournalWriter::Line> saleJournal(const KitSaleHeader &h, const QString &customerAccount,
-                                                     const JournalAccounts &a)
-{
-    using Line = ledger::JournalWriter::Line;
-    std::vector<Line> rows;
-    // A debit row; a negative amount is a credit of the amount reversed.
-    const auto debit = [&rows](const QString &account, db::Currency amount, const QString &setting) {
-        rows.push_back(amount >= db::Currency() ? Line{account, amount, {}, setting} : Line{account, {}, -amount, setting});
-    };
-    const auto credit = [&debit](const QString &account, db::Currency amount, const QString &setting) {
-        debit(account, -amount, setting);
-    };
-    const db::Currency open = std::max(h.Sisa, db::Currency());
-    debit(a.hpp, h.GtAvg, u"Hpp"_s);
-    debit(a.kas, h.Nilai - open, u"Kas"_s);
-    debit(customerAccount, open, u"MasterCustomer"_s);
-    debit(a.pendapatanDiskon, h.GtDiskon + h.DiscRp, u"PendapatanDiskon"_s);
-    credit(a.persediaanBarang, h.GtAvg, u"PersediaanBarang"_s);
-    credit(a.pendapatanPenjualan, h.SubTotal + h.GtDiskon - h.Service, u"PendapatanPenjualan"_s);
-    credit(a.pendapatanLain, h.Service, u"PendapatanLain"_s);
-    credit(a.pendapatanLain, h.Tambahan, u"PendapatanLain"_s);
-    credit(a.ppnKeluaran, h.PPNRps, u"PPNKeluaran"_s);
-    return rows;
-}
-
 ledger::JournalWriter::Document journalDocument(const KitSaleHeader &h, const QString &userName)
 {
     return {h.TransJual, h.NoJual, h.TglJual,
