@@ -161,16 +161,6 @@ QString writeKitJournal(db::Connection &connection, ledger::JournalWriter::Actio
 
 namespace {
 
-SaveResult invalid(const QString &message, SaveResult::Focus focus)
-{
-    return SaveResult::invalid(message, focus);
-}
-
-SaveResult refused(const QString &message)
-{
-    return SaveResult::refused(message);
-}
-
 // The open amount stored: what the sale leaves open less what payments and
 // returns settled; change given leaves nothing open, never less.
 db::Currency openAmount(db::Currency sisa, db::Currency settled)
@@ -251,9 +241,9 @@ SaveResult checkMasterData(db::Connection &connection, const KitSale &sale)
             warehouses << l.KodeGd;
     }
     if (const QString missing = firstMissing(connection, u"tm_barang"_s, u"KodeBrg"_s, items); !missing.isEmpty())
-        return refused(u"Kode Barang "_s + missing + u" Tidak Ada di Master Barang ..!"_s);
+        return SaveResult::refused(u"Kode Barang "_s + missing + u" Tidak Ada di Master Barang ..!"_s);
     if (const QString missing = firstMissing(connection, u"tm_gudang"_s, u"KodeGd"_s, warehouses); !missing.isEmpty())
-        return refused(u"Kode Gudang "_s + missing + u" Tidak Ada ..!"_s);
+        return SaveResult::refused(u"Kode Gudang "_s + missing + u" Tidak Ada ..!"_s);
     return SaveResult::saved({}, false);
 }
 
@@ -298,7 +288,7 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
     }
     if (stored.changed()) {
         bracket.rollback();
-        return refused(app::changedMeanwhile(saleLabel(code, h.NoJual), u"Simpan"_s));
+        return SaveResult::refused(app::changedMeanwhile(saleLabel(code, h.NoJual), u"Simpan"_s));
     }
     const bool isNew = !stored.asked();
     QDate storedDate;
@@ -392,16 +382,17 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
             if (over.field(u"n"_s).asInteger() > 0) {
                 const QString shortage = shortageSoFar();
                 bracket.rollback();
-                return refused(!shortage.isEmpty() ? shortage
-                                                   : u"Jumlah Kode Barang : "_s + line.KodeBrg + u" Melebihi Sisa SO "_s
-                                                         + line.NoPO + u" ..!"_s);
+                return SaveResult::refused(!shortage.isEmpty()
+                                               ? shortage
+                                               : u"Jumlah Kode Barang : "_s + line.KodeBrg + u" Melebihi Sisa SO "_s
+                                                     + line.NoPO + u" ..!"_s);
             }
         }
         stockReads.add(trade::postLineStock(connection, line.KodeBrg, line.KodeGd));
     }
     if (const QString shortage = shortageSoFar(); !shortage.isEmpty()) {
         bracket.rollback();
-        return refused(shortage);
+        return SaveResult::refused(shortage);
     }
     if (!isNew)
         JualRakitanD().removeLinesAfter(connection, {code, h.NoJual}, n);
@@ -416,8 +407,8 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
         over.open();
         if (!over.isEmpty()) {
             bracket.rollback();
-            return refused(u"Jumlah Rakitan Tidak Boleh Lebih Dari "_s + over.field(u"open"_s).asString()
-                           + u"..!"_s);
+            return SaveResult::refused(u"Jumlah Rakitan Tidak Boleh Lebih Dari "_s + over.field(u"open"_s).asString()
+                                       + u"..!"_s);
         }
     }
 
@@ -427,7 +418,7 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
             settings);
         if (!refusal.isEmpty()) {
             bracket.rollback();
-            return refused(refusal);
+            return SaveResult::refused(refusal);
         }
     }
     bracket.commit();
@@ -442,22 +433,26 @@ SaveResult checkSale(const KitSale &sale, bool editMode)
 {
     const KitSaleHeader &h = sale.header;
     if (editMode && h.NoJual.trimmed().isEmpty())
-        return invalid(u"Pengisian Data Tidak Lengkap* ..!"_s, SaveResult::Focus::Number);
+        return SaveResult::invalid(u"Pengisian Data Tidak Lengkap* ..!"_s, SaveResult::Focus::Number);
     if (h.KodeCust.trimmed().isEmpty() && h.Sisa > db::Currency())
-        return invalid(u"Pembayaran Tidak Cash, Harus Isi Kode Customer* ..!"_s, SaveResult::Focus::Partner);
+        return SaveResult::invalid(u"Pembayaran Tidak Cash, Harus Isi Kode Customer* ..!"_s,
+                                   SaveResult::Focus::Partner);
     if (sale.lines().empty())
-        return invalid(u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s,
-                       SaveResult::Focus::Grid);
+        return SaveResult::invalid(u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s,
+                                   SaveResult::Focus::Grid);
     if (h.JmlRakitan < 0)
-        return invalid(u"Jumlah Rakitan "_s + h.KodeRakitan + u" Tidak Boleh Negatif ..!"_s, SaveResult::Focus::None);
+        return SaveResult::invalid(u"Jumlah Rakitan "_s + h.KodeRakitan + u" Tidak Boleh Negatif ..!"_s,
+                                   SaveResult::Focus::None);
     if (h.DiscRp < db::Currency() || h.Tambahan < db::Currency() || h.PPN < 0)
-        return invalid(u"Diskon, Tambahan dan PPN Tidak Boleh Negatif ..!"_s, SaveResult::Focus::None);
+        return SaveResult::invalid(u"Diskon, Tambahan dan PPN Tidak Boleh Negatif ..!"_s, SaveResult::Focus::None);
     for (const KitSaleLine &l : sale.lines()) {
         if (l.Jml < 0 || l.Harga < db::Currency() || l.Disc < db::Currency())
-            return invalid(u"Jumlah, Harga dan Diskon Kode Barang : "_s + l.KodeBrg + u" Tidak Boleh Negatif ..!"_s,
-                           SaveResult::Focus::Grid);
+            return SaveResult::invalid(u"Jumlah, Harga dan Diskon Kode Barang : "_s + l.KodeBrg
+                                           + u" Tidak Boleh Negatif ..!"_s,
+                                       SaveResult::Focus::Grid);
         if (l.Disc > l.Harga)
-            return invalid(u"Diskon Kode Barang : "_s + l.KodeBrg + u" Melebihi Harga ..!"_s, SaveResult::Focus::Grid);
+            return SaveResult::invalid(u"Diskon Kode Barang : "_s + l.KodeBrg + u" Melebihi Harga ..!"_s,
+                                       SaveResult::Focus::Grid);
     }
     return SaveResult::saved({}, false);
 }
