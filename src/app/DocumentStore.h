@@ -70,6 +70,13 @@ struct DocumentSaveResult {
         r.line = line;
         return r;
     }
+    // An input check at the header entry of `field` (Focus::Field).
+    static DocumentSaveResult invalidField(const QString &message, const QString &field)
+    {
+        DocumentSaveResult r = invalid(message, Focus::Field);
+        r.field = field;
+        return r;
+    }
     static DocumentSaveResult refused(const QString &message, Focus focus = Focus::None, int line = -1)
     {
         DocumentSaveResult r = invalid(message, focus, line);

@@ -234,18 +234,6 @@ QString shownNumber(const QString &code, const QString &number)
     return number.startsWith(code) ? number : code + u'-' + number;
 }
 
-app::DocumentSaveResult invalid(const QString &message, app::DocumentSaveResult::Focus focus,
-                                const QString &field = {}, int line = -1)
-{
-    app::DocumentSaveResult r;
-    r.outcome = app::DocumentSaveResult::Invalid;
-    r.message = message;
-    r.focus = focus;
-    r.field = field;
-    r.line = line;
-    return r;
-}
-
 // The items' rows in key order, before the document's own rows: two saves
 // of documents sharing items then wait for each other instead of
 // deadlocking in the FIFO recount.
@@ -447,21 +435,22 @@ app::DocumentSaveResult saveInventaris(db::Connection &connection, InventarisHea
                                        std::vector<InventarisLine> lines, const InventarisSettings &settings,
                                        app::DrawnNumber *kept)
 {
-    using Focus = app::DocumentSaveResult::Focus;
+    using SaveResult = app::DocumentSaveResult;
+    using Focus = SaveResult::Focus;
     const QString mode = settings.mode;
     if (header.TipeBarang.trimmed().isEmpty())
-        return invalid(u"Tipe barang harus diisi!"_s, Focus::Field, u"TipeBarang"_s);
+        return SaveResult::invalidField(u"Tipe barang harus diisi!"_s, u"TipeBarang"_s);
     if (!header.TglTransaksi.isValid())
-        return invalid(u"Tanggal harus diisi!"_s, Focus::Date);
+        return SaveResult::invalid(u"Tanggal harus diisi!"_s, Focus::Date);
     if (header.Divisi.trimmed().isEmpty())
-        return invalid(u"Departemen harus diisi!"_s, Focus::Field, u"Divisi"_s);
+        return SaveResult::invalidField(u"Departemen harus diisi!"_s, u"Divisi"_s);
     header.NoTransaksi = header.NoTransaksi.trimmed().toUpper();
     if (settings.editMode && header.NoTransaksi.isEmpty())
-        return invalid(u"No Transaksi "_s + nounOf(mode) + u" belum diisi ..!"_s, Focus::Number);
+        return SaveResult::invalid(u"No Transaksi "_s + nounOf(mode) + u" belum diisi ..!"_s, Focus::Number);
     for (size_t i = 0; i < lines.size(); ++i) {
         const LineCheck check = checkLine(lines[i], header.TipeBarang, mode);
         if (!check.refusal.isEmpty())
-            return invalid(check.refusal, Focus::Grid, {}, int(i));
+            return SaveResult::invalid(check.refusal, Focus::Grid, int(i));
     }
     header.Tipe = mode;
 

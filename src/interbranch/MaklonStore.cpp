@@ -34,19 +34,8 @@ bool above(double a, double b)
 
 Save invalid(const QString &message, Save::Focus focus = Save::Focus::None, int line = -1, bool asError = false)
 {
-    Save r;
-    r.outcome = Save::Invalid;
-    r.message = message;
-    r.focus = focus;
-    r.line = line;
+    Save r = Save::invalid(message, focus, line);
     r.asError = asError;
-    return r;
-}
-
-Save declined()
-{
-    Save r;
-    r.outcome = Save::Declined;
     return r;
 }
 
@@ -965,7 +954,7 @@ app::DocumentSaveResult saveBayarBeliMaklon(db::Connection &connection, BayarBel
                            Save::Focus::Grid, int(i), true);
     }
     if (confirm && !confirm(editMode ? u"Simpan Edit Data No : %1 ..?"_s.arg(p.NoBayarB) : u"Simpan Data Baru..?"_s))
-        return declined();
+        return Save::declined();
     BayarBeliMaklon written = p;
     if (!editMode)
         written.NoBayarB = drawn.take([&] {

@@ -11,6 +11,7 @@
 #include "app/DocumentScript.h"
 #include "app/DocumentStore.h"
 #include "platform/db/Currency.h"
+#include "platform/db/Table.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -19,12 +20,6 @@
 
 #include <optional>
 #include <vector>
-
-namespace db {
-class Connection;
-template <class T>
-class RecordTable;
-} // namespace db
 
 namespace interbranch {
 

@@ -25,17 +25,6 @@ QString dateText(const QDate &date)
     return date.toString(u"yyyy-MM-dd"_s);
 }
 
-app::DocumentSaveResult invalid(const QString &message, app::DocumentSaveResult::Focus focus,
-                                int line = -1)
-{
-    app::DocumentSaveResult r;
-    r.outcome = app::DocumentSaveResult::Invalid;
-    r.message = message;
-    r.focus = focus;
-    r.line = line;
-    return r;
-}
-
 // Quantities compare as stored (four decimals are more than a quantity holds).
 bool sameQuantity(double a, double b)
 {
@@ -426,7 +415,8 @@ QStringList lineUpserts(db::Connection &connection, const QString &number, const
 app::DocumentSaveResult saveMutasi(db::Connection &connection, MutasiHeader header, std::vector<MutasiLine> lines,
                                    const SaveContext &context, app::DrawnNumber *kept)
 {
-    using Focus = app::DocumentSaveResult::Focus;
+    using SaveResult = app::DocumentSaveResult;
+    using Focus = SaveResult::Focus;
     const bool sender = context.side == Side::Sender;
     std::optional<MutasiHeader> stored;
     app::DrawnNumber local;
@@ -438,28 +428,28 @@ app::DocumentSaveResult saveMutasi(db::Connection &connection, MutasiHeader head
     if (!context.isNew) {
         header.NoMutasi = header.NoMutasi.trimmed();
         if (header.NoMutasi.isEmpty())
-            return invalid(u"Nomor mutasi tidak valid"_s, Focus::Number);
+            return SaveResult::invalid(u"Nomor mutasi tidak valid"_s, Focus::Number);
         stored = loadHeader(connection, header.NoMutasi);
         const QString refusal = refusalOf(stored, context.side, context.cabang, header.NoMutasi, true);
         if (!refusal.isEmpty())
-            return invalid(refusal, Focus::Number);
+            return SaveResult::invalid(refusal, Focus::Number);
     }
     if (lines.empty())
-        return invalid(u"Rincian barang belum diisi!"_s, Focus::Grid);
+        return SaveResult::invalid(u"Rincian barang belum diisi!"_s, Focus::Grid);
     if (sender && header.CabangTujuan.trimmed().isEmpty())
-        return invalid(u"Cabang tujuan belum diisi!"_s, Focus::Field);
+        return SaveResult::invalid(u"Cabang tujuan belum diisi!"_s, Focus::Field);
     if (sender && !header.TglKirim.isValid())
-        return invalid(u"Tanggal kirim belum diisi!"_s, Focus::Date);
+        return SaveResult::invalid(u"Tanggal kirim belum diisi!"_s, Focus::Date);
     if (!sender && !header.TglTerima.isValid())
-        return invalid(u"Tanggal terima belum diisi!"_s, Focus::Date);
+        return SaveResult::invalid(u"Tanggal terima belum diisi!"_s, Focus::Date);
     if (!sender && header.TglKirim.isValid() && header.TglTerima < header.TglKirim)
-        return invalid(u"Tanggal terima mutasi "_s + shownNumber(header.NoMutasi)
-                           + u" tidak boleh sebelum tanggal kirim ..!"_s,
-                       Focus::Date);
+        return SaveResult::invalid(u"Tanggal terima mutasi "_s + shownNumber(header.NoMutasi)
+                                       + u" tidak boleh sebelum tanggal kirim ..!"_s,
+                                   Focus::Date);
     for (size_t i = 0; i < lines.size(); ++i) {
         const QString refusal = checkLine(lines[i]);
         if (!refusal.isEmpty())
-            return invalid(refusal, Focus::Grid, int(i));
+            return SaveResult::invalid(refusal, Focus::Grid, int(i));
     }
     // A locked transfer's stock has moved: its quantities stay.
     if (stored && stored->StatusMutasi == kTerkunci) {
@@ -468,9 +458,9 @@ app::DocumentSaveResult saveMutasi(db::Connection &connection, MutasiHeader head
         for (size_t i = 0; same && i < lines.size(); ++i)
             same = locked[i].KodeBrg == lines[i].KodeBrg && sameQuantity(locked[i].Jml, lines[i].Jml);
         if (!same)
-            return invalid(u"Mutasi "_s + shownNumber(header.NoMutasi)
-                               + u" sudah terkunci, jumlah barangnya tidak dapat diubah ..!"_s,
-                           Focus::Grid);
+            return SaveResult::invalid(u"Mutasi "_s + shownNumber(header.NoMutasi)
+                                           + u" sudah terkunci, jumlah barangnya tidak dapat diubah ..!"_s,
+                                       Focus::Grid);
     }
 
     header.TotalBerat = header.TotalJual = header.TotalAvg = 0;

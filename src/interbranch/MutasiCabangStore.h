@@ -10,18 +10,13 @@
 
 #include "app/DocumentStore.h"
 #include "app/Umum.h"
+#include "platform/db/Table.h"
 
 #include <QDate>
 #include <QString>
 
 #include <optional>
 #include <vector>
-
-namespace db {
-class Connection;
-template <class T>
-class RecordTable;
-} // namespace db
 
 namespace interbranch {
 

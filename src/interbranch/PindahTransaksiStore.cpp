@@ -43,21 +43,45 @@ const PindahKindInfo &info(PindahKind kind)
     return pindahKinds().front();
 }
 
-// The flag the status choice tests: the document's own, a supplier
-// payment's own (the purchase it settles is always moved in this list), the
-// settled row's for a customer payment.
-QString statusFlag(PindahKind kind)
+// What the list of a kind reads: its statement (%F: the tick's columns), the
+// columns its filters compare, and the flag the status choice tests: the
+// document's own, a supplier payment's own (the purchase it settles is always
+// moved in this list), the settled row's for a customer payment. A payment
+// lists the rows of moved documents only.
+struct KindList {
+    PindahKind kind;
+    QString select, date, number, person, flag;
+    bool movedDocumentsOnly;
+};
+
+const KindList &listOf(PindahKind kind)
 {
-    switch (kind) {
-    case PindahKind::Pembelian:
-    case PindahKind::PenjualanGrosir:
-        return u"m.isPindah"_s;
-    case PindahKind::BayarPembelian:
-        return u"b.isPindah"_s;
-    case PindahKind::BayarPenjualan:
-        return u"s.isPindah"_s;
-    }
-    return u"m.isPindah"_s;
+    static const std::vector<KindList> lists{
+        {PindahKind::Pembelian,
+         u"SELECT m.TransBeli, m.NoBeli, m.TglBeli, m.KodeSupp, m.NamaSupp, m.Nilai, m.Sisa,"
+         u" %F FROM tr_beli_m m"
+         u" JOIN tr_beli_d d ON d.NoBeli = m.NoBeli LEFT JOIN tm_barang g ON g.KodeBrg = d.KodeBrg"_s,
+         u"m.TglBeli"_s, u"m.NoBeli"_s, u"m.KodeSupp"_s, u"m.isPindah"_s, false},
+        {PindahKind::PenjualanGrosir,
+         u"SELECT m.TransJual, m.NoJual, m.TglJual, m.NamaCust, m.Alamat, m.Nilai, m.Sisa,"
+         u" %F FROM tr_jual_m m"
+         u" JOIN tr_jual_d d ON d.NoJual = m.NoJual LEFT JOIN tm_barang g ON g.KodeBrg = d.KodeBrg"_s,
+         u"m.TglJual"_s, u"m.NoJual"_s, u"m.KodeCust"_s, u"m.isPindah"_s, false},
+        {PindahKind::BayarPembelian,
+         u"SELECT s.NoBayarB, s.ItemSBayarB, b.TglBayarB, s.NoBeli, b.KodeSupp, m.NamaSupp, s.Nilai,"
+         u" %F FROM tr_scrbayarbeli s"
+         u" JOIN tr_bayarbeli_m b ON b.NoBayarB = s.NoBayarB JOIN tr_beli_m m ON m.NoBeli = s.NoBeli"_s,
+         u"b.TglBayarB"_s, u"s.NoBayarB"_s, u"b.KodeSupp"_s, u"b.isPindah"_s, true},
+        {PindahKind::BayarPenjualan,
+         u"SELECT s.NoBayarJ, s.ItemSBayarJ, b.TglBayarJ, s.NoJual, b.KodeCust, m.NamaCust, s.Nilai,"
+         u" %F FROM tr_scrbayarjual s"
+         u" JOIN tr_bayarjual_m b ON b.NoBayarJ = s.NoBayarJ JOIN tr_jual_m m ON m.NoJual = s.NoJual"_s,
+         u"b.TglBayarJ"_s, u"s.NoBayarJ"_s, u"b.KodeCust"_s, u"s.isPindah"_s, true},
+    };
+    for (const KindList &l : lists)
+        if (l.kind == kind)
+            return l;
+    return lists.front();
 }
 
 } // namespace
@@ -65,35 +89,10 @@ QString statusFlag(PindahKind kind)
 output::ReportConditions pindahListStatement(PindahKind kind, const PindahFilter &f, const QString &orderBy)
 {
     output::ReportConditions c;
-    QString select, date, number, person;
-    switch (kind) {
-    case PindahKind::Pembelian:
-        select = u"SELECT m.TransBeli, m.NoBeli, m.TglBeli, m.KodeSupp, m.NamaSupp, m.Nilai, m.Sisa,"
-                 u" %F FROM tr_beli_m m"
-                 u" JOIN tr_beli_d d ON d.NoBeli = m.NoBeli LEFT JOIN tm_barang g ON g.KodeBrg = d.KodeBrg"_s;
-        date = u"m.TglBeli"_s, number = u"m.NoBeli"_s, person = u"m.KodeSupp"_s;
-        break;
-    case PindahKind::PenjualanGrosir:
-        select = u"SELECT m.TransJual, m.NoJual, m.TglJual, m.NamaCust, m.Alamat, m.Nilai, m.Sisa,"
-                 u" %F FROM tr_jual_m m"
-                 u" JOIN tr_jual_d d ON d.NoJual = m.NoJual LEFT JOIN tm_barang g ON g.KodeBrg = d.KodeBrg"_s;
-        date = u"m.TglJual"_s, number = u"m.NoJual"_s, person = u"m.KodeCust"_s;
-        break;
-    case PindahKind::BayarPembelian:
-        select = u"SELECT s.NoBayarB, s.ItemSBayarB, b.TglBayarB, s.NoBeli, b.KodeSupp, m.NamaSupp, s.Nilai,"
-                 u" %F FROM tr_scrbayarbeli s"
-                 u" JOIN tr_bayarbeli_m b ON b.NoBayarB = s.NoBayarB JOIN tr_beli_m m ON m.NoBeli = s.NoBeli"_s;
-        date = u"b.TglBayarB"_s, number = u"s.NoBayarB"_s, person = u"b.KodeSupp"_s;
+    const KindList &list = listOf(kind);
+    const QString &date = list.date, &number = list.number;
+    if (list.movedDocumentsOnly)
         c.add(u"IFNULL(m.isPindah, 0) = 1"_s);
-        break;
-    case PindahKind::BayarPenjualan:
-        select = u"SELECT s.NoBayarJ, s.ItemSBayarJ, b.TglBayarJ, s.NoJual, b.KodeCust, m.NamaCust, s.Nilai,"
-                 u" %F FROM tr_scrbayarjual s"
-                 u" JOIN tr_bayarjual_m b ON b.NoBayarJ = s.NoBayarJ JOIN tr_jual_m m ON m.NoJual = s.NoJual"_s;
-        date = u"b.TglBayarJ"_s, number = u"s.NoBayarJ"_s, person = u"b.KodeCust"_s;
-        c.add(u"IFNULL(m.isPindah, 0) = 1"_s);
-        break;
-    }
     if (f.tgl1.isValid())
         c.add(date + u" >= :Tgl1"_s, {{u"Tgl1"_s, f.tgl1}});
     if (f.tgl2.isValid())
@@ -103,16 +102,17 @@ output::ReportConditions pindahListStatement(PindahKind kind, const PindahFilter
     if (!f.no2.trimmed().isEmpty())
         c.add(number + u" <= :No2"_s, {{u"No2"_s, f.no2.trimmed()}});
     if (f.status == kBelumDipindah)
-        c.add(u"IFNULL(%1, 0) = 0"_s.arg(statusFlag(kind)));
+        c.add(u"IFNULL(%1, 0) = 0"_s.arg(list.flag));
     else if (f.status == kSudahDipindah)
-        c.add(u"IFNULL(%1, 0) = 1"_s.arg(statusFlag(kind)));
+        c.add(u"IFNULL(%1, 0) = 1"_s.arg(list.flag));
     if (info(kind).hasLines) {
         c.equalOrBetween(u"g.KodeGol"_s, u"Gol"_s, f.gol1, f.gol2, true);
         c.equalOrBetween(u"d.KodeBrg"_s, u"Brg"_s, f.brg1, f.brg2, true);
     }
-    c.equalOrBetween(person, u"Orang"_s, f.orang1, f.orang2, true);
+    c.equalOrBetween(list.person, u"Orang"_s, f.orang1, f.orang2, true);
     // The tick, and the flag as listed, which the save compares it with.
-    select.replace(u"%F"_s, u"IFNULL(%1, 0) AS isPindah, IFNULL(%1, 0) AS PindahAwal"_s.arg(statusFlag(kind)));
+    QString select = list.select;
+    select.replace(u"%F"_s, u"IFNULL(%1, 0) AS isPindah, IFNULL(%1, 0) AS PindahAwal"_s.arg(list.flag));
     const QString group = info(kind).hasLines ? u" GROUP BY "_s + number : QString();
     c.sql = select + u" WHERE TRUE"_s + c.sql + group + u" ORDER BY "_s + orderBy;
     return c;

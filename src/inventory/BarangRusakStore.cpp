@@ -21,14 +21,6 @@ namespace {
 
 const QString kCode = u"BR"_s;
 
-StockSaveResult refused(const QString &message)
-{
-    StockSaveResult r;
-    r.outcome = StockSaveResult::Refused;
-    r.message = message;
-    return r;
-}
-
 // The stored date of a header; invalid when there is none.
 const StockDocumentTable kBarangRusakAt{u"tr_buanggd_m"_s, u"NoBuangGd"_s, u"TglBuangGd"_s};
 
@@ -212,8 +204,8 @@ StockSaveResult saveBarangRusak(db::Connection &connection, BarangRusakHeader &h
             BuangGdD().store(connection, BuangGdD().valuesOf(line, {{u"NoBuangGd"_s, number}}), storedItems.count(n) > 0);
             if (stockOf(connection, line.KodeBrg, line.KodeGdAsal) < -1e-9) {
                 bracket.rollback();
-                return refused(u"Stock Kode Barang : "_s + line.KodeBrg + u", Di Gudang : "_s + line.KodeGdAsal
-                               + u", Tidak Mencukupi ..!"_s);
+                return StockSaveResult::refused(u"Stock Kode Barang : "_s + line.KodeBrg + u", Di Gudang : "_s
+                                                + line.KodeGdAsal + u", Tidak Mencukupi ..!"_s);
             }
         }
 
@@ -222,7 +214,7 @@ StockSaveResult saveBarangRusak(db::Connection &connection, BarangRusakHeader &h
                                              number, header.TglBuangGd, barangRusakTotal(lines), settings);
         if (!journal.isEmpty()) {
             bracket.rollback();
-            return refused(journal);
+            return StockSaveResult::refused(journal);
         }
         bracket.commit();
         result.outcome = StockSaveResult::Saved;

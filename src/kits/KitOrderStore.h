@@ -29,10 +29,6 @@
 #include <QDate>
 #include <QString>
 
-namespace db {
-class Connection;
-}
-
 namespace kits {
 
 struct KitOrderHeader {

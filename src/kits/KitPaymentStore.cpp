@@ -83,25 +83,6 @@ using SaveResult = app::DocumentSaveResult;
 using DeleteResult = app::DocumentDeleteResult;
 using Writer = ledger::JournalWriter;
 
-SaveResult invalid(const QString &message, SaveResult::Focus focus, int line = -1)
-{
-    SaveResult r;
-    r.outcome = SaveResult::Invalid;
-    r.message = message;
-    r.focus = focus;
-    r.line = line;
-    return r;
-}
-
-SaveResult refused(const QString &message, SaveResult::Focus focus = SaveResult::Focus::None)
-{
-    SaveResult r;
-    r.outcome = SaveResult::Refused;
-    r.message = message;
-    r.focus = focus;
-    return r;
-}
-
 QString sqlDate(const QDate &d)
 {
     return d.toString(u"yyyy-MM-dd"_s);
@@ -213,8 +194,9 @@ QString foreignInvoice(db::Connection &c, const KitPayment &p)
 SaveResult checkInvoices(db::Connection &c, const KitPayment &p)
 {
     if (const QString foreign = foreignInvoice(c, p); !foreign.isEmpty())
-        return refused(u"No Jual Rakitan : "_s + foreign + u" Bukan Penjualan Customer "_s + p.KodeCust + u" ..!"_s,
-                       SaveResult::Focus::Grid);
+        return SaveResult::refused(u"No Jual Rakitan : "_s + foreign + u" Bukan Penjualan Customer "_s + p.KodeCust
+                                       + u" ..!"_s,
+                                   SaveResult::Focus::Grid);
     return SaveResult::saved({}, false);
 }
 
@@ -233,7 +215,8 @@ SaveResult saveOnce(db::Connection &c, KitPayment &p, const KitPaymentSettings &
     }
     if (asked.changed()) {
         bracket.rollback();
-        return refused(app::changedMeanwhile(postedLabel() + s.transCode + u"-"_s + p.NoBayarJ, u"Simpan"_s));
+        return SaveResult::refused(
+            app::changedMeanwhile(postedLabel() + s.transCode + u"-"_s + p.NoBayarJ, u"Simpan"_s));
     }
     std::optional<StoredHeader> stored;
     if (asked.asked())
@@ -287,7 +270,7 @@ SaveResult saveOnce(db::Connection &c, KitPayment &p, const KitPaymentSettings &
                                              p.totalMeans(), s);
         !refusal.isEmpty()) {
         bracket.rollback();
-        return refused(refusal);
+        return SaveResult::refused(refusal);
     }
     bracket.commit();
 
@@ -426,23 +409,26 @@ SaveResult checkKitPayment(const KitPayment &p, bool editMode)
 {
     using F = SaveResult::Focus;
     if (editMode && p.NoBayarJ.trimmed().isEmpty())
-        return invalid(u"Pengisian Data Tidak Lengkap* ..!"_s, F::Number);
+        return SaveResult::invalid(u"Pengisian Data Tidak Lengkap* ..!"_s, F::Number);
     if (p.KodeCust.trimmed().isEmpty())
-        return invalid(u"Kode Customer Diisi Dulu ..!"_s, F::Partner);
+        return SaveResult::invalid(u"Kode Customer Diisi Dulu ..!"_s, F::Partner);
     if (p.invoices.empty())
-        return invalid(u"Nota Penjualan Rakitan Yang Dibayar Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s,
-                       F::Grid);
+        return SaveResult::invalid(
+            u"Nota Penjualan Rakitan Yang Dibayar Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s, F::Grid);
     for (size_t i = 0; i < p.invoices.size(); ++i)
         if (p.invoices[i].Nilai <= db::Currency())
-            return invalid(u"Nilai Bayar No Jual Rakitan : "_s + p.invoices[i].NoJual + u" Harus Lebih Dari 0 ..!"_s,
-                           F::Grid, int(i));
+            return SaveResult::invalid(u"Nilai Bayar No Jual Rakitan : "_s + p.invoices[i].NoJual
+                                           + u" Harus Lebih Dari 0 ..!"_s,
+                                       F::Grid, int(i));
     if (p.totalInvoices() != p.totalMeans())
-        return invalid(u"Jumlah Nota Penjualan Dengan Pembayaran Harus Sama ..!"_s, F::Grid);
+        return SaveResult::invalid(u"Jumlah Nota Penjualan Dengan Pembayaran Harus Sama ..!"_s, F::Grid);
     if (p.means.empty())
-        return invalid(u"Rincian Pembayaran Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s, F::Field);
+        return SaveResult::invalid(u"Rincian Pembayaran Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s,
+                                   F::Field);
     for (const KitPaymentMeans &m : p.means)
         if (m.Nilai <= db::Currency())
-            return invalid(u"Nilai Pembayaran Kode Bayar : "_s + m.KodeByr + u" Harus Lebih Dari 0 ..!"_s, F::Field);
+            return SaveResult::invalid(u"Nilai Pembayaran Kode Bayar : "_s + m.KodeByr + u" Harus Lebih Dari 0 ..!"_s,
+                                       F::Field);
     return SaveResult::saved({}, false);
 }
 

@@ -31,10 +31,6 @@
 #include <optional>
 #include <vector>
 
-namespace db {
-class Connection;
-}
-
 namespace kits {
 
 // A rate of 0 (or none) counts as 1.

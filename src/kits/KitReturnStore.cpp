@@ -164,17 +164,7 @@ VELMORA_TABLE(RetJualRakitanD);
 std::vector<ledger::JournalWriter::Line> returnJournal(const KitReturnHeader &r, const QString &customerAccount,
                                                        const JournalAccounts &accounts)
 {
-    KitSaleHeader mirrored;
-    mirrored.GtAvg = r.GtAvg;
-    mirrored.Nilai = r.Nilai;
-    mirrored.Sisa = r.Sisa;
-    mirrored.GtDiskon = r.GtDiskon;
-    mirrored.DiscRp = r.DiscRp;
-    mirrored.SubTotal = r.SubTotal;
-    mirrored.Service = r.Service;
-    mirrored.Tambahan = r.Tambahan;
-    mirrored.PPNRps = r.PPNRps;
-    std::vector<ledger::JournalWriter::Line> rows = saleJournal(mirrored, customerAccount, accounts);
+    std::vector<ledger::JournalWriter::Line> rows = saleJournal(r, customerAccount, accounts);
     for (ledger::JournalWriter::Line &row : rows)
         std::swap(row.debit, row.credit);
     return rows;

@@ -37,10 +37,6 @@
 #include <optional>
 #include <vector>
 
-namespace db {
-class Connection;
-}
-
 namespace kits {
 
 struct KitReturnHeader {

@@ -134,31 +134,6 @@ JournalAccounts readJournalAccounts(db::Connection &connection)
     return a;
 }
 
-std::vector<ledger::JournalWriter::Line> saleJournal(const KitSaleHeader &h, const QString &customerAccount,
-                                                     const JournalAccounts &a)
-{
-    using Line = ledger::JournalWriter::Line;
-    std::vector<Line> rows;
-    // A debit row; a negative amount is a credit of the amount reversed.
-    const auto debit = [&rows](const QString &account, db::Currency amount, const QString &setting) {
-        rows.push_back(amount >= db::Currency() ? Line{account, amount, {}, setting} : Line{account, {}, -amount, setting});
-    };
-    const auto credit = [&debit](const QString &account, db::Currency amount, const QString &setting) {
-        debit(account, -amount, setting);
-    };
-    const db::Currency open = std::max(h.Sisa, db::Currency());
-    debit(a.hpp, h.GtAvg, u"Hpp"_s);
-    debit(a.kas, h.Nilai - open, u"Kas"_s);
-    debit(customerAccount, open, u"MasterCustomer"_s);
-    debit(a.pendapatanDiskon, h.GtDiskon + h.DiscRp, u"PendapatanDiskon"_s);
-    credit(a.persediaanBarang, h.GtAvg, u"PersediaanBarang"_s);
-    credit(a.pendapatanPenjualan, h.SubTotal + h.GtDiskon - h.Service, u"PendapatanPenjualan"_s);
-    credit(a.pendapatanLain, h.Service, u"PendapatanLain"_s);
-    credit(a.pendapatanLain, h.Tambahan, u"PendapatanLain"_s);
-    credit(a.ppnKeluaran, h.PPNRps, u"PPNKeluaran"_s);
-    return rows;
-}
-
 ledger::JournalWriter::Document journalDocument(const KitSaleHeader &h, const QString &userName)
 {
     return {h.TransJual, h.NoJual, h.TglJual,
@@ -185,16 +160,6 @@ QString writeKitJournal(db::Connection &connection, ledger::JournalWriter::Actio
 }
 
 namespace {
-
-SaveResult invalid(const QString &message, SaveResult::Focus focus)
-{
-    return SaveResult::invalid(message, focus);
-}
-
-SaveResult refused(const QString &message)
-{
-    return SaveResult::refused(message);
-}
 
 // The open amount stored: what the sale leaves open less what payments and
 // returns settled; change given leaves nothing open, never less.
@@ -276,9 +241,9 @@ SaveResult checkMasterData(db::Connection &connection, const KitSale &sale)
             warehouses << l.KodeGd;
     }
     if (const QString missing = firstMissing(connection, u"tm_barang"_s, u"KodeBrg"_s, items); !missing.isEmpty())
-        return refused(u"Kode Barang "_s + missing + u" Tidak Ada di Master Barang ..!"_s);
+        return SaveResult::refused(u"Kode Barang "_s + missing + u" Tidak Ada di Master Barang ..!"_s);
     if (const QString missing = firstMissing(connection, u"tm_gudang"_s, u"KodeGd"_s, warehouses); !missing.isEmpty())
-        return refused(u"Kode Gudang "_s + missing + u" Tidak Ada ..!"_s);
+        return SaveResult::refused(u"Kode Gudang "_s + missing + u" Tidak Ada ..!"_s);
     return SaveResult::saved({}, false);
 }
 
@@ -323,7 +288,7 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
     }
     if (stored.changed()) {
         bracket.rollback();
-        return refused(app::changedMeanwhile(saleLabel(code, h.NoJual), u"Simpan"_s));
+        return SaveResult::refused(app::changedMeanwhile(saleLabel(code, h.NoJual), u"Simpan"_s));
     }
     const bool isNew = !stored.asked();
     QDate storedDate;
@@ -417,16 +382,17 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
             if (over.field(u"n"_s).asInteger() > 0) {
                 const QString shortage = shortageSoFar();
                 bracket.rollback();
-                return refused(!shortage.isEmpty() ? shortage
-                                                   : u"Jumlah Kode Barang : "_s + line.KodeBrg + u" Melebihi Sisa SO "_s
-                                                         + line.NoPO + u" ..!"_s);
+                return SaveResult::refused(!shortage.isEmpty()
+                                               ? shortage
+                                               : u"Jumlah Kode Barang : "_s + line.KodeBrg + u" Melebihi Sisa SO "_s
+                                                     + line.NoPO + u" ..!"_s);
             }
         }
         stockReads.add(trade::postLineStock(connection, line.KodeBrg, line.KodeGd));
     }
     if (const QString shortage = shortageSoFar(); !shortage.isEmpty()) {
         bracket.rollback();
-        return refused(shortage);
+        return SaveResult::refused(shortage);
     }
     if (!isNew)
         JualRakitanD().removeLinesAfter(connection, {code, h.NoJual}, n);
@@ -441,8 +407,8 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
         over.open();
         if (!over.isEmpty()) {
             bracket.rollback();
-            return refused(u"Jumlah Rakitan Tidak Boleh Lebih Dari "_s + over.field(u"open"_s).asString()
-                           + u"..!"_s);
+            return SaveResult::refused(u"Jumlah Rakitan Tidak Boleh Lebih Dari "_s + over.field(u"open"_s).asString()
+                                       + u"..!"_s);
         }
     }
 
@@ -452,7 +418,7 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
             settings);
         if (!refusal.isEmpty()) {
             bracket.rollback();
-            return refused(refusal);
+            return SaveResult::refused(refusal);
         }
     }
     bracket.commit();
@@ -467,22 +433,26 @@ SaveResult checkSale(const KitSale &sale, bool editMode)
 {
     const KitSaleHeader &h = sale.header;
     if (editMode && h.NoJual.trimmed().isEmpty())
-        return invalid(u"Pengisian Data Tidak Lengkap* ..!"_s, SaveResult::Focus::Number);
+        return SaveResult::invalid(u"Pengisian Data Tidak Lengkap* ..!"_s, SaveResult::Focus::Number);
     if (h.KodeCust.trimmed().isEmpty() && h.Sisa > db::Currency())
-        return invalid(u"Pembayaran Tidak Cash, Harus Isi Kode Customer* ..!"_s, SaveResult::Focus::Partner);
+        return SaveResult::invalid(u"Pembayaran Tidak Cash, Harus Isi Kode Customer* ..!"_s,
+                                   SaveResult::Focus::Partner);
     if (sale.lines().empty())
-        return invalid(u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s,
-                       SaveResult::Focus::Grid);
+        return SaveResult::invalid(u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s,
+                                   SaveResult::Focus::Grid);
     if (h.JmlRakitan < 0)
-        return invalid(u"Jumlah Rakitan "_s + h.KodeRakitan + u" Tidak Boleh Negatif ..!"_s, SaveResult::Focus::None);
+        return SaveResult::invalid(u"Jumlah Rakitan "_s + h.KodeRakitan + u" Tidak Boleh Negatif ..!"_s,
+                                   SaveResult::Focus::None);
     if (h.DiscRp < db::Currency() || h.Tambahan < db::Currency() || h.PPN < 0)
-        return invalid(u"Diskon, Tambahan dan PPN Tidak Boleh Negatif ..!"_s, SaveResult::Focus::None);
+        return SaveResult::invalid(u"Diskon, Tambahan dan PPN Tidak Boleh Negatif ..!"_s, SaveResult::Focus::None);
     for (const KitSaleLine &l : sale.lines()) {
         if (l.Jml < 0 || l.Harga < db::Currency() || l.Disc < db::Currency())
-            return invalid(u"Jumlah, Harga dan Diskon Kode Barang : "_s + l.KodeBrg + u" Tidak Boleh Negatif ..!"_s,
-                           SaveResult::Focus::Grid);
+            return SaveResult::invalid(u"Jumlah, Harga dan Diskon Kode Barang : "_s + l.KodeBrg
+                                           + u" Tidak Boleh Negatif ..!"_s,
+                                       SaveResult::Focus::Grid);
         if (l.Disc > l.Harga)
-            return invalid(u"Diskon Kode Barang : "_s + l.KodeBrg + u" Melebihi Harga ..!"_s, SaveResult::Focus::Grid);
+            return SaveResult::invalid(u"Diskon Kode Barang : "_s + l.KodeBrg + u" Melebihi Harga ..!"_s,
+                                       SaveResult::Focus::Grid);
     }
     return SaveResult::saved({}, false);
 }

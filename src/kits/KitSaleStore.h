@@ -20,18 +20,16 @@
 #include "app/DocumentStore.h"
 #include "kits/KitSale.h"
 #include "ledger/JournalWriter.h"
+#include "ledger/RetailDayJournal.h"
 #include "platform/db/Table.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 #include <vector>
-
-namespace db {
-class Connection;
-}
 
 namespace kits {
 
@@ -51,9 +49,26 @@ JournalAccounts readJournalAccounts(db::Connection &connection);
 // (lines and header), stock, revenue gross of the line discounts without the
 // service lines, the service lines, the extra charge and the VAT. A negative
 // amount goes to the other side. Debits and credits both make GtAvg + Nilai
-// + GtDiskon + DiscRp.
-std::vector<ledger::JournalWriter::Line> saleJournal(const KitSaleHeader &header, const QString &customerAccount,
-                                                     const JournalAccounts &accounts);
+// + GtDiskon + DiscRp. A kit return has the same figures and books these
+// rows the other way round.
+template <class Figures>
+std::vector<ledger::JournalWriter::Line> saleJournal(const Figures &h, const QString &customerAccount,
+                                                     const JournalAccounts &a)
+{
+    using namespace Qt::StringLiterals;
+    const db::Currency open = std::max(h.Sisa, db::Currency());
+    return ledger::sidedLines({
+        {a.hpp, u"Hpp"_s, h.GtAvg, true},
+        {a.kas, u"Kas"_s, h.Nilai - open, true},
+        {customerAccount, u"MasterCustomer"_s, open, true},
+        {a.pendapatanDiskon, u"PendapatanDiskon"_s, h.GtDiskon + h.DiscRp, true},
+        {a.persediaanBarang, u"PersediaanBarang"_s, h.GtAvg, false},
+        {a.pendapatanPenjualan, u"PendapatanPenjualan"_s, h.SubTotal + h.GtDiskon - h.Service, false},
+        {a.pendapatanLain, u"PendapatanLain"_s, h.Service, false},
+        {a.pendapatanLain, u"PendapatanLain"_s, h.Tambahan, false},
+        {a.ppnKeluaran, u"PPNKeluaran"_s, h.PPNRps, false},
+    });
+}
 ledger::JournalWriter::Document journalDocument(const KitSaleHeader &header, const QString &userName);
 
 // Writes the journal of a kit document (sale, return) for `action`, inside

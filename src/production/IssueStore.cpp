@@ -96,33 +96,6 @@ using SaveResult = app::DocumentSaveResult;
 using DeleteResult = app::DocumentDeleteResult;
 using Focus = SaveResult::Focus;
 
-SaveResult invalid(const QString &message, Focus focus, const QString &field = {}, int line = -1)
-{
-    SaveResult r;
-    r.message = message;
-    r.focus = focus;
-    r.field = field;
-    r.line = line;
-    return r;
-}
-
-SaveResult refused(const QString &message, Focus focus = Focus::None, int line = -1)
-{
-    SaveResult r;
-    r.outcome = SaveResult::Refused;
-    r.message = message;
-    r.focus = focus;
-    r.line = line;
-    return r;
-}
-
-SaveResult declined()
-{
-    SaveResult r;
-    r.outcome = SaveResult::Declined;
-    return r;
-}
-
 void callJournal(db::Connection &c, const QString &number, const QString &account)
 {
     db::Query q(c, u"CALL SimpanJurnal_BahanKeluar(:no, :akun)"_s);
@@ -150,7 +123,7 @@ SaveResult saveOnce(db::Connection &connection, IssueDocument &issue, const Issu
             stored = s;
     }
     if (!confirm(app::saveQuestion(settings.editMode, stored.has_value(), u"BB "_s + h.Nobb)))
-        return declined();
+        return SaveResult::declined();
 
     db::AutocommitBracket bracket(connection);
     // The items first, in key order, as every document's save takes them.
@@ -168,7 +141,7 @@ SaveResult saveOnce(db::Connection &connection, IssueDocument &issue, const Issu
         const std::optional<QString> number = drawn.tryTake([&] { return nextIssueNumber(connection, h.Tglbb); });
         if (!number) {
             bracket.rollback();
-            return refused(app::dayFullMessage(u"No Pengeluaran Bahan Baku"_s, h.Tglbb, 999));
+            return SaveResult::refused(app::dayFullMessage(u"No Pengeluaran Bahan Baku"_s, h.Tglbb, 999));
         }
         h.Nobb = *number;
     }
@@ -213,7 +186,7 @@ SaveResult saveOnce(db::Connection &connection, IssueDocument &issue, const Issu
     if (const int i = stockReads.first(connection, [](db::Query &read) { return trade::lineStock(read).shortage(); });
         i >= 0) {
         bracket.rollback();
-        return refused(stockRefusalText(lines[size_t(i)]), Focus::Grid, i);
+        return SaveResult::refused(stockRefusalText(lines[size_t(i)]), Focus::Grid, i);
     }
     bracket.commit();
 
@@ -229,31 +202,33 @@ SaveResult checkIssue(db::Connection &connection, const IssueDocument &issue, co
     const IssueHeader &h = issue.header;
     for (size_t i = 0; i < issue.lines.size(); ++i)
         if (issue.lines[i].Satuan.trimmed().isEmpty())
-            return invalid(u"Satuan untuk kode barang: "_s + issue.lines[i].KodeBrg
-                               + u" belum diisi\nPenyimpanan dibatalkan"_s,
-                           Focus::Grid, {}, int(i));
+            return SaveResult::invalid(u"Satuan untuk kode barang: "_s + issue.lines[i].KodeBrg
+                                           + u" belum diisi\nPenyimpanan dibatalkan"_s,
+                                       Focus::Grid, int(i));
     for (size_t i = 0; i < issue.lines.size(); ++i)
         if (issue.lines[i].Konv == 0)
-            return invalid(u"Konversi satuan "_s + issue.lines[i].Satuan + u" kode barang "_s + issue.lines[i].KodeBrg
-                               + u" di Master Barang belum diisi\nPenyimpanan dibatalkan"_s,
-                           Focus::Grid, {}, int(i));
+            return SaveResult::invalid(u"Konversi satuan "_s + issue.lines[i].Satuan + u" kode barang "_s
+                                           + issue.lines[i].KodeBrg
+                                           + u" di Master Barang belum diisi\nPenyimpanan dibatalkan"_s,
+                                       Focus::Grid, int(i));
     for (size_t i = 0; i < issue.lines.size(); ++i)
         if (!(issue.lines[i].Jml > 0))
-            return invalid(u"Jumlah Kode Barang : "_s + issue.lines[i].KodeBrg
-                               + u" Tidak Boleh Kosong atau Negatif ..!"_s,
-                           Focus::Grid, {}, int(i));
+            return SaveResult::invalid(u"Jumlah Kode Barang : "_s + issue.lines[i].KodeBrg
+                                           + u" Tidak Boleh Kosong atau Negatif ..!"_s,
+                                       Focus::Grid, int(i));
     if (settings.editMode && (h.Nobb.trimmed().isEmpty() || h.Transbb.trimmed().isEmpty()))
-        return invalid(u"Pengisian Data Tidak Lengkap* ..!"_s, Focus::Number);
+        return SaveResult::invalid(u"Pengisian Data Tidak Lengkap* ..!"_s, Focus::Number);
     if (h.KodeBeban.trimmed().isEmpty())
-        return invalid(u"Beban wajib diisi..!"_s, Focus::Field, u"KodeBeban"_s);
+        return SaveResult::invalidField(u"Beban wajib diisi..!"_s, u"KodeBeban"_s);
     const std::vector<ExpenseAccount> accounts = expenseAccounts(connection, h.Tglbb.year());
     if (std::none_of(accounts.begin(), accounts.end(),
                      [&](const ExpenseAccount &a) { return a.Kode_Perk == h.KodeBeban.trimmed(); }))
-        return invalid(u"Beban "_s + h.KodeBeban.trimmed() + u" Tidak Ada di Perkiraan Tahun "_s
-                           + QString::number(h.Tglbb.year()) + u" ..!"_s,
-                       Focus::Field, u"KodeBeban"_s);
+        return SaveResult::invalidField(u"Beban "_s + h.KodeBeban.trimmed() + u" Tidak Ada di Perkiraan Tahun "_s
+                                            + QString::number(h.Tglbb.year()) + u" ..!"_s,
+                                        u"KodeBeban"_s);
     if (issue.lines.empty())
-        return invalid(u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s, Focus::Grid);
+        return SaveResult::invalid(u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s,
+                                   Focus::Grid);
     return SaveResult::saved({}, false);
 }
 

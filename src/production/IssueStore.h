@@ -28,10 +28,6 @@
 #include <optional>
 #include <vector>
 
-namespace db {
-class Connection;
-}
-
 namespace production {
 
 const db::RecordTable<IssueHeader> &BahanKeluarM();

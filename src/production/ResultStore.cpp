@@ -127,23 +127,6 @@ using SaveResult = app::DocumentSaveResult;
 using DeleteResult = app::DocumentDeleteResult;
 using Focus = SaveResult::Focus;
 
-SaveResult invalid(const QString &message, Focus focus, const QString &field = {})
-{
-    SaveResult r;
-    r.message = message;
-    r.focus = focus;
-    r.field = field;
-    return r;
-}
-
-SaveResult refused(const QString &message)
-{
-    SaveResult r;
-    r.outcome = SaveResult::Refused;
-    r.message = message;
-    return r;
-}
-
 void callJournal(db::Connection &c, const QString &number)
 {
     db::Query q(c, u"CALL SimpanJurnal_Produksi(:no)"_s);
@@ -190,7 +173,7 @@ SaveResult saveOnce(db::Connection &connection, ProductionResult &result, const 
     if (!settings.editMode) {
         const std::optional<QString> number = drawn.tryTake([&] { return nextNumber(connection, h.TglProduksi); });
         if (!number)
-            return refused(app::dayFullMessage(u"No Produksi"_s, h.TglProduksi, 9999));
+            return SaveResult::refused(app::dayFullMessage(u"No Produksi"_s, h.TglProduksi, 9999));
         h.NoProduksi = *number;
     }
     h.TransProd = kResultCode;
@@ -222,8 +205,8 @@ SaveResult saveOnce(db::Connection &connection, ProductionResult &result, const 
     if (const int i = stockReads.first(connection, [](db::Query &read) { return trade::lineStock(read).shortage(); }); i >= 0) {
         const ResultLine &l = result.lines()[size_t(i)];
         tx.rollback();
-        return refused(u"Stock Kode Barang : "_s + l.KodeBrg + u", Di Gudang : "_s + l.KodeGd
-                       + u", Tidak Mencukupi ..!"_s);
+        return SaveResult::refused(u"Stock Kode Barang : "_s + l.KodeBrg + u", Di Gudang : "_s + l.KodeGd
+                                   + u", Tidak Mencukupi ..!"_s);
     }
     // Lines stored under numbers beyond the new count were removed from the result.
     if (stored)
@@ -244,26 +227,27 @@ SaveResult checkResult(const ProductionResult &result, const ResultSettings &set
     const ResultHeader &h = result.header;
     if (settings.kodeGD.trimmed().compare(u"GD"_s, Qt::CaseInsensitive) == 0)
         // Which PC produces is its settings file's choice: say where it is made.
-        return invalid(u"Gudang Penjualan Tidak Bisa Melakukan Produksi!\nGudang PC ini : "_s
-                           + settings.kodeGD.trimmed()
-                           + u" (KodeGD di configuration.ini), produksi dari PC dengan gudang produksi ..!"_s,
-                       Focus::None);
+        return SaveResult::invalid(u"Gudang Penjualan Tidak Bisa Melakukan Produksi!\nGudang PC ini : "_s
+                                       + settings.kodeGD.trimmed() + u" (KodeGD di configuration.ini),"_s
+                                       + u" produksi dari PC dengan gudang produksi ..!"_s,
+                                   Focus::None);
     if (settings.kodeGD.trimmed().isEmpty())
-        return invalid(u"Gudang PC Ini Belum Diisi, Tidak Bisa Melakukan Produksi ..!"_s, Focus::None);
+        return SaveResult::invalid(u"Gudang PC Ini Belum Diisi, Tidak Bisa Melakukan Produksi ..!"_s, Focus::None);
     if (settings.editMode && h.NoProduksi.trimmed().isEmpty())
-        return invalid(u"Edit Produksi, Harus Ada No Produksi yg diedit* ..!"_s, Focus::Number);
+        return SaveResult::invalid(u"Edit Produksi, Harus Ada No Produksi yg diedit* ..!"_s, Focus::Number);
     if (h.KodeProduk.trimmed().isEmpty())
-        return invalid(u"Kode Produksi Kosong"_s, Focus::Field, u"KodeProduk"_s);
+        return SaveResult::invalidField(u"Kode Produksi Kosong"_s, u"KodeProduk"_s);
     if (!(h.JmlProduksi > 0))
-        return invalid(u"Hasil Produksi masih kosong, mohon di isi !!!."_s, Focus::Field, u"JmlProduksi"_s);
+        return SaveResult::invalidField(u"Hasil Produksi masih kosong, mohon di isi !!!."_s, u"JmlProduksi"_s);
     if (result.lines().empty())
-        return invalid(u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s, Focus::Grid);
+        return SaveResult::invalid(u"Rincian Barang Belum Diisi, Proses Simpan Tidak Dapat Dilanjutkan ..!"_s,
+                                   Focus::Grid);
     for (size_t i = 0; i < result.lines().size(); ++i) {
         const ResultLine &l = result.lines()[i];
         if (!(l.Jml > 0) || l.Harga < db::Currency()) {
-            SaveResult r = invalid(u"Jumlah dan Harga Kode Barang : "_s + l.KodeBrg
-                                       + u" Di Hasil Produksi Tidak Boleh Kosong atau Negatif ..!"_s,
-                                   Focus::Grid);
+            SaveResult r = SaveResult::invalid(u"Jumlah dan Harga Kode Barang : "_s + l.KodeBrg
+                                                   + u" Di Hasil Produksi Tidak Boleh Kosong atau Negatif ..!"_s,
+                                               Focus::Grid);
             r.line = int(i);
             return r;
         }

@@ -25,10 +25,6 @@
 #include <optional>
 #include <vector>
 
-namespace db {
-class Connection;
-}
-
 namespace production {
 
 const db::RecordTable<ResultHeader> &HasilProduksiM();

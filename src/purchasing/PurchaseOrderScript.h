@@ -13,6 +13,7 @@
 #include "app/DocumentScript.h"
 #include "app/DocumentStore.h"
 #include "platform/db/Currency.h"
+#include "platform/db/Table.h"
 
 #include <QDate>
 #include <QString>
@@ -20,12 +21,6 @@
 
 #include <functional>
 #include <vector>
-
-namespace db {
-class Connection;
-template <class T>
-class RecordTable;
-} // namespace db
 
 namespace purchasing {
 

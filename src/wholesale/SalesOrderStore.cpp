@@ -275,14 +275,39 @@ app::DocumentDeleteResult SalesOrderStore::removeOrderAsked(const QString &numbe
     return result;
 }
 
-void SalesOrderStore::removeLine(const QString &number, int itemPo)
+namespace {
+
+// One stored line goes (Updater + 1); after the report's removal the order's
+// Nilai follows its remaining lines.
+void removeOrderLine(const QString &number, int itemPo, const QString &log, bool recountValue)
 {
     db::Transaction tx(branch());
-    app::WriteUserLog(u"Transaksi Hapus Detail Sales Order (NoSO="_s + number + u", ItemPO="_s
-                      + QString::number(itemPo) + u")"_s);
+    app::WriteUserLog(log);
     exec(u"delete from tr_pojual_d where NoPo="_s + q(number) + u" and ItemPO="_s + QString::number(itemPo));
+    if (recountValue)
+        for (const QString &sql : salesorder::storedValueStatements(q(number)))
+            exec(sql);
     raiseUpdater(number);
     tx.commit();
+}
+
+void removeWholeOrder(const QString &number, const QString &log)
+{
+    db::Transaction tx(branch());
+    app::WriteUserLog(log);
+    exec(u"delete from tr_pojual_d where NoPo="_s + q(number));
+    exec(u"delete from tr_pojual_m where NoPo="_s + q(number));
+    tx.commit();
+}
+
+} // namespace
+
+void SalesOrderStore::removeLine(const QString &number, int itemPo)
+{
+    removeOrderLine(number, itemPo,
+                    u"Transaksi Hapus Detail Sales Order (NoSO="_s + number + u", ItemPO="_s + QString::number(itemPo)
+                        + u")"_s,
+                    false);
 }
 
 void SalesOrderStore::removeHeader(const QString &number)
@@ -295,31 +320,17 @@ void SalesOrderStore::removeHeader(const QString &number)
 
 void SalesOrderStore::removeOrder(const QString &number)
 {
-    db::Transaction tx(branch());
-    app::WriteUserLog(u"Transaksi Hapus Semua Sales Order (NoSO="_s + number + u")"_s);
-    exec(u"delete from tr_pojual_d where NoPo="_s + q(number));
-    exec(u"delete from tr_pojual_m where NoPo="_s + q(number));
-    tx.commit();
+    removeWholeOrder(number, u"Transaksi Hapus Semua Sales Order (NoSO="_s + number + u")"_s);
 }
 
 void SalesOrderStore::removeLineFromReport(const QString &number, int itemPo)
 {
-    db::Transaction tx(branch());
-    app::WriteUserLog(u"Transaksi Hapus Sales Order (NoSO="_s + number + u")"_s);
-    exec(u"Delete from tr_pojual_d where NoPo="_s + q(number) + u" AND ItemPO="_s + QString::number(itemPo));
-    for (const QString &sql : salesorder::storedValueStatements(q(number)))
-        exec(sql);
-    raiseUpdater(number);
-    tx.commit();
+    removeOrderLine(number, itemPo, u"Transaksi Hapus Sales Order (NoSO="_s + number + u")"_s, true);
 }
 
 void SalesOrderStore::removeOrderFromReport(const QString &number)
 {
-    db::Transaction tx(branch());
-    app::WriteUserLog(u"Transaksi Hapus Sales Order (NoSO="_s + number + u")"_s);
-    exec(u"Delete from tr_pojual_d where NoPo="_s + q(number));
-    exec(u"Delete from tr_pojual_m where NoPo="_s + q(number));
-    tx.commit();
+    removeWholeOrder(number, u"Transaksi Hapus Sales Order (NoSO="_s + number + u")"_s);
 }
 
 } // namespace wholesale

@@ -7,6 +7,7 @@
 // is computed by the server from the stored lines.
 
 #include "app/DocumentStore.h"
+#include "platform/db/Table.h"
 
 #include <QDate>
 #include <QString>
@@ -14,11 +15,6 @@
 
 #include <optional>
 #include <vector>
-
-namespace db {
-template <class T>
-class RecordTable;
-}
 
 namespace wholesale {
 
