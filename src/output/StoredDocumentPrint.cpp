@@ -1,8 +1,6 @@
 #include "output/StoredDocumentPrint.h"
 
 #include "app/SetupTable.h"
-#include "platform/db/Connection.h"
-#include "platform/ui/Clock.h"
 
 #include <utility>
 
@@ -11,7 +9,7 @@ using namespace Qt::StringLiterals;
 namespace output {
 
 StoredDocumentPrint::StoredDocumentPrint(db::Connection &connection, QString layoutName)
-    : m_connection(connection), m_layoutName(std::move(layoutName)), m_rows(connection)
+    : DocumentNote(connection), m_layoutName(std::move(layoutName))
 {
 }
 
@@ -30,13 +28,7 @@ QString StoredDocumentPrint::layoutPath(const QString &programFolder) const
 
 void StoredDocumentPrint::openRows(const QString &sql, const QString &code, const QString &number)
 {
-    m_rows.setSql(sql);
-    m_rows.bind(u"code"_s, code);
-    m_rows.bind(u"number"_s, number);
-    m_rows.open();
-    m_data = report::Data();
-    m_data.setPipeline(u"main"_s, m_rows);
-    m_data.setPrintTime(ui::Clock::now());
+    DocumentNote::openRows(sql, {{u"code"_s, code}, {u"number"_s, number}});
 }
 
 db::Currency StoredDocumentPrint::amount(const QString &field)

@@ -1,29 +1,21 @@
 #pragma once
 
-// What the graphic print of one stored document reads: the document's rows
-// (its header joined to each line) and the report data over them, the rows
-// as pipeline "main"; and its layout, the file the "Template" row of the
-// layout's name names, or the built-in layout of that name. The print adds
-// its own parameters.
+// A stored document's graphic print (DocumentNote) whose layout is chosen
+// by the setup table: the file the "Template" row of the layout's name
+// names, or the built-in layout of that name. The print adds its own
+// parameters.
 
+#include "output/DocumentNote.h"
 #include "platform/db/Currency.h"
-#include "platform/db/Query.h"
-#include "platform/report/Engine.h"
 #include "platform/report/Layout.h"
 
 #include <QString>
 
-namespace db {
-class Connection;
-}
-
 namespace output {
 
-class StoredDocumentPrint {
+class StoredDocumentPrint : public DocumentNote {
 public:
-    int rows() const { return m_rows.recordCount(); }
     bool isEmpty() const { return m_rows.isEmpty(); }
-    const report::Data &data() const { return m_data; }
 
     // The layout file the "Template" row names under `programFolder` when
     // it exists, else the built-in layout.
@@ -41,10 +33,7 @@ protected:
     // The header's amount `field` (0 when the document has no row).
     db::Currency amount(const QString &field);
 
-    db::Connection &m_connection;
     const QString m_layoutName;
-    db::Query m_rows;
-    report::Data m_data;
 };
 
 } // namespace output
