@@ -21,6 +21,10 @@
 // virtual X display with `QT_QPA_PLATFORM=xcb xvfb-run -a build/bench/...`.
 // The first run of each is shown apart (libraries and server caches may
 // still be cold); the others are "warm".
+// On X (QT_QPA_PLATFORM=xcb) the bench also watches the screen itself: the
+// first change of the display's pixels after the spawn, as the X server
+// reports it through its DAMAGE extension, whichever client's timestamps say
+// otherwise. The ratios are medians of each run's ratio.
 
 #include "BenchOptions.h"
 
@@ -32,10 +36,21 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
+
+#ifdef VELMORA_HAVE_XCB_DAMAGE
+#include <poll.h>
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -48,16 +63,130 @@ long long monotonicNs()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// One start: milliseconds from just before the spawn to each line.
+// The first change of the screen's pixels after arm(), as the X server
+// reports it: a damage object on the root window covers every window drawn
+// over it. A watching thread stamps the notification when it arrives.
+class ScreenDamage
+{
+public:
+#ifdef VELMORA_HAVE_XCB_DAMAGE
+    ScreenDamage()
+    {
+        const char *display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            return;
+        m_x = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_x)) {
+            close();
+            return;
+        }
+        const xcb_query_extension_reply_t *extension = xcb_get_extension_data(m_x, &xcb_damage_id);
+        if (!extension || !extension->present) {
+            close();
+            return;
+        }
+        m_notify = extension->first_event + XCB_DAMAGE_NOTIFY;
+        free(xcb_damage_query_version_reply(m_x, xcb_damage_query_version(m_x, 1, 1), nullptr));
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_x)).data->root;
+        m_damage = xcb_generate_id(m_x);
+        xcb_damage_create(m_x, m_damage, root, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+        xcb_flush(m_x);
+        m_watch = std::thread([this] { watch(); });
+    }
+    ~ScreenDamage()
+    {
+        if (m_watch.joinable()) {
+            m_stop = true;
+            m_watch.join();
+        }
+        close();
+    }
+    bool ok() const { return m_watch.joinable(); }
+
+    // Forgets what was drawn so far: from here on, the first notification
+    // counts. The server stamps each event with the last request of ours it
+    // had read; after the round trip below, only new drawing carries the
+    // round trip's own number (nothing else is sent until the next arm).
+    void arm()
+    {
+        if (!ok())
+            return;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_armed = false;
+            m_first.reset();
+        }
+        xcb_damage_subtract(m_x, m_damage, XCB_NONE, XCB_NONE);
+        const xcb_get_input_focus_cookie_t roundTrip = xcb_get_input_focus(m_x);
+        free(xcb_get_input_focus_reply(m_x, roundTrip, nullptr));
+        const std::lock_guard lock(m_mutex);
+        m_sequence = uint16_t(roundTrip.sequence);
+        m_armed = true;
+    }
+    std::optional<long long> first() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_first;
+    }
+
+private:
+    void watch()
+    {
+        pollfd x{xcb_get_file_descriptor(m_x), POLLIN, 0};
+        while (!m_stop) {
+            if (poll(&x, 1, 50) < 0)
+                continue;
+            while (xcb_generic_event_t *event = xcb_poll_for_event(m_x)) {
+                const long long now = monotonicNs();
+                if ((event->response_type & 0x7f) == m_notify) {
+                    const std::lock_guard lock(m_mutex);
+                    if (m_armed && !m_first && event->sequence == m_sequence)
+                        m_first = now;
+                }
+                free(event);
+            }
+            if (xcb_connection_has_error(m_x))
+                return;
+        }
+    }
+    void close()
+    {
+        if (m_x)
+            xcb_disconnect(m_x);
+        m_x = nullptr;
+    }
+
+    xcb_connection_t *m_x = nullptr;
+    xcb_damage_damage_t m_damage = 0;
+    uint8_t m_notify = 0;
+    std::thread m_watch;
+    std::atomic<bool> m_stop{false};
+    mutable std::mutex m_mutex;
+    bool m_armed = false;
+    uint16_t m_sequence = 0;
+    std::optional<long long> m_first;
+#else
+    bool ok() const { return false; }
+    void arm() {}
+    std::optional<long long> first() const { return std::nullopt; }
+#endif
+};
+
+// One start: milliseconds from just before the spawn to each line; damage is
+// 0 when the screen is not watched.
 struct Start {
     double paint = 0;
     double painted = 0;
     double loginReady = 0;
+    double damage = 0;
 };
 
 std::optional<Start> launch(const QString &program, const QString &folder, const QProcessEnvironment &environment,
-                            int timeoutMs)
+                            int timeoutMs, ScreenDamage &screen)
 {
+    // The last start's window has gone; the root repainted where it stood.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    screen.arm();
     QProcess process;
     process.setProgram(program);
     process.setWorkingDirectory(folder);
@@ -105,7 +234,13 @@ std::optional<Start> launch(const QString &program, const QString &folder, const
             std::fprintf(stderr, "%s\n", errors.constData());
         return std::nullopt;
     }
-    return Start{double(*paint - spawned) / 1e6, double(*painted - spawned) / 1e6, double(*loginReady - spawned) / 1e6};
+    const std::optional<long long> damage = screen.first();
+    if (screen.ok() && !damage) {
+        std::fprintf(stderr, "bench: the X server reported no drawing while %s started\n", qPrintable(program));
+        return std::nullopt;
+    }
+    return Start{double(*paint - spawned) / 1e6, double(*painted - spawned) / 1e6, double(*loginReady - spawned) / 1e6,
+                 damage ? double(*damage - spawned) / 1e6 : 0.0};
 }
 
 struct Series {
@@ -124,6 +259,18 @@ void printRow(const char *figure, const char *which, double program, double bare
     std::printf("%-22s %-12s %10.1f ms %10.1f ms %8.2fx\n", figure, which, program, bare, program / bare);
 }
 
+// The median of the warm runs' own ratios (program over bare of the same turn).
+double medianRatio(const Series &program, const Series &bare)
+{
+    std::vector<double> ratios;
+    for (size_t i = 1; i < program.ms.size(); ++i)
+        ratios.push_back(program.ms[i] / bare.ms[i]);
+    if (ratios.empty())
+        return program.first() / bare.first();
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
+}
+
 void printFigure(const char *figure, const Series &program, const Series &bare)
 {
     printRow(figure, "first", program.first(), bare.first());
@@ -134,6 +281,7 @@ void printFigure(const char *figure, const Series &program, const Series &bare)
     printRow("", "warm min", p.front(), b.front());
     printRow("", "warm median", p[p.size() / 2], b[b.size() / 2]);
     printRow("", "warm max", p.back(), b.back());
+    std::printf("%-22s %-12s %38.2fx\n", "", "run ratios", medianRatio(program, bare));
 }
 
 // The demo branch's settings, as scripts/run writes them for a new run folder.
@@ -200,16 +348,20 @@ int main(int argc, char *argv[])
     // Turns alternate which one starts first, so that neither always finds
     // the other's pages in the cache; the first turn starts the program, so
     // that its first figure is a first start of it.
-    Series programPaint, programPainted, programLogin, barePaint, barePainted, bareLogin;
+    std::printf("load at start %s\n", qPrintable(bench::loadAverage()));
+    ScreenDamage screen;
+    if (environment.value(u"QT_QPA_PLATFORM"_s) == u"xcb"_s && !screen.ok())
+        std::printf("the screen is not watched (no DISPLAY, or no DAMAGE extension)\n");
+    Series programPaint, programPainted, programLogin, barePaint, barePainted, bareLogin, programDamage, bareDamage;
     const int timeoutMs = timeoutSeconds * 1000;
     for (int run = 0; run < runs; ++run) {
         std::optional<Start> p, b;
         if (run % 2 == 0) {
-            if ((p = launch(program, folder, environment, timeoutMs)))
-                b = launch(bare, folder, environment, timeoutMs);
+            if ((p = launch(program, folder, environment, timeoutMs, screen)))
+                b = launch(bare, folder, environment, timeoutMs, screen);
         } else {
-            if ((b = launch(bare, folder, environment, timeoutMs)))
-                p = launch(program, folder, environment, timeoutMs);
+            if ((b = launch(bare, folder, environment, timeoutMs, screen)))
+                p = launch(program, folder, environment, timeoutMs, screen);
         }
         if (!p || !b)
             return 1;
@@ -219,19 +371,24 @@ int main(int argc, char *argv[])
         programLogin.ms.push_back(p->loginReady);
         barePainted.ms.push_back(b->painted);
         bareLogin.ms.push_back(b->loginReady);
+        programDamage.ms.push_back(p->damage);
+        bareDamage.ms.push_back(b->damage);
     }
 
     std::printf("program %s\n  in %s, QT_QPA_PLATFORM=%s, %d runs each, alternating\n", qPrintable(program),
                 qPrintable(folder), qPrintable(environment.value(u"QT_QPA_PLATFORM"_s)), runs);
     std::printf("%-22s %-12s %13s %13s %9s\n", "from the command to", "", "program", "bare Qt", "ratio");
+    if (screen.ok())
+        printFigure("first pixels (X damage)", programDamage, bareDamage);
     printFigure("main window on screen", programPainted, barePainted);
     printFigure("login dialog on screen", programLogin, bareLogin);
     printFigure("(first paint event)", programPaint, barePaint);
 
-    const std::vector<double> p = programPainted.warm();
-    const std::vector<double> b = barePainted.warm();
-    const double ratio = p.empty() ? programPainted.first() / barePainted.first() : p[p.size() / 2] / b[b.size() / 2];
-    std::printf("goal: main window on screen within 1.5x of the bare window: %.2fx (%s) %s\n", ratio,
-                p.empty() ? "first" : "warm median", ratio <= 1.5 ? "met" : "NOT met");
+    const bool damage = screen.ok();
+    const double ratio = damage ? medianRatio(programDamage, bareDamage) : medianRatio(programPainted, barePainted);
+    std::printf("goal: %s within 1.5x of the bare window: %.2fx (%s) %s\n",
+                damage ? "first pixels on the display" : "main window on screen", ratio,
+                runs > 1 ? "median of the warm runs' ratios" : "first", ratio <= 1.5 ? "met" : "NOT met");
+    std::printf("load at end %s\n", qPrintable(bench::loadAverage()));
     return 0;
 }
