@@ -5,6 +5,7 @@
 #include "app/Dmodul.h"
 #include "masterdata/FilterPicks.h"
 #include "output/ReportFilter.h"
+#include "output/ReportStart.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Engine.h"
 #include "platform/ui/DbGrid.h"
@@ -112,15 +113,13 @@ TfLapKoreksi::TfLapKoreksi(QWidget *parent)
 
 void TfLapKoreksi::FormShow()
 {
-    const QDate today = workDate();
-    dtAwal->setValue(QDate(today.year(), today.month(), 1));
-    dtAkhir->setValue(QDate(today.year(), today.month(), today.daysInMonth()));
+    output::showWorkMonth(*this);
     for (QLineEdit *e : {dbKodeBrg, dbKodeGol, dbKodeGD})
         e->clear();
     dbJenisKoreksi->setCurrentIndex(0);
     // The accounts of the year; an empty entry clears the filter again.
     std::vector<std::pair<QVariant, QString>> accounts;
-    for (const auto &[code, text] : koreksiAccounts(app::Dmodul->dbMydac, today.year()))
+    for (const auto &[code, text] : koreksiAccounts(app::Dmodul->dbMydac, workDate().year()))
         accounts.emplace_back(code, text);
     dbCOA->fill(accounts, true);
     dbCOA->setCurrentKey(QVariant());
