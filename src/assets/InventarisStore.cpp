@@ -4,6 +4,7 @@
 #include "app/Umum.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
@@ -20,24 +21,16 @@ using namespace Qt::StringLiterals;
 
 namespace assets {
 
-const db::RecordTable<InventarisHeader> &InventarisM()
-{
-    using db::Column;
-    using db::FieldType;
-    using H = InventarisHeader;
-    static const db::RecordTable<InventarisHeader> t(u"tr_inventaris_m"_s, {
-        {u"NoTransaksi"_s, &H::NoTransaksi, 12, Column::Key},
-        {u"Tipe"_s, &H::Tipe, 6, Column::Key},
-        {u"TglTransaksi"_s, &H::TglTransaksi},
-        {u"Divisi"_s, &H::Divisi, 50},
-        {u"TipeBarang"_s, &H::TipeBarang, 10},
-        {u"Keterangan"_s, &H::Keterangan, 250},
-        {u"Total"_s, FieldType::Float, 0, Column::ReadOnly},
-        {u"TglEntry"_s, FieldType::DateTime, 0, Column::ReadOnly},
-    });
-    return t;
-}
-VELMORA_TABLE(InventarisM);
+VELMORA_RECORD_TABLE(InventarisM, InventarisHeader, u"tr_inventaris_m"_s, {
+    {u"NoTransaksi"_s, &Row::NoTransaksi, 12, Column::Key},
+    {u"Tipe"_s, &Row::Tipe, 6, Column::Key},
+    {u"TglTransaksi"_s, &Row::TglTransaksi},
+    {u"Divisi"_s, &Row::Divisi, 50},
+    {u"TipeBarang"_s, &Row::TipeBarang, 10},
+    {u"Keterangan"_s, &Row::Keterangan, 250},
+    {u"Total"_s, FieldType::Float, 0, Column::ReadOnly},
+    {u"TglEntry"_s, FieldType::DateTime, 0, Column::ReadOnly},
+});
 
 const db::RecordTable<InventarisLine> &InventarisD()
 {

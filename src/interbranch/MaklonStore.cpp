@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 
@@ -151,142 +152,106 @@ db::MappedColumn<BayarBeliMaklon> supplierField(const QString &name, QString Bay
 
 } // namespace
 
-const db::RecordTable<JualMaklon> &JualMaklonM()
-{
-    using M = db::MappedColumn<JualMaklon>;
-    static const db::RecordTable<JualMaklon> t(
-        u"tr_jualmaklon_m"_s, sharedDatabaseName,
-        {
-            {u"NoJualMaklon"_s, &JualMaklon::NoJualMaklon, 12, Column::Key},
-            {u"CabangAsal"_s, &JualMaklon::CabangAsal, 20},
-            {u"CabangTujuan"_s, &JualMaklon::CabangTujuan, 20},
-            {u"NoPOMaklon"_s, &JualMaklon::NoPOMaklon, 12},
-            {u"TglJualMaklon"_s, &JualMaklon::TglJualMaklon},
-            // The server's time on the first save (trigger), written back after.
-            M(u"TglEntry"_s, &JualMaklon::TglEntry).nullWhenEmpty(),
-            {u"Nilai"_s, FieldType::Currency},
-            {u"Keterangan"_s, &JualMaklon::Keterangan, 255},
-            // The unit's mark: a header written by the branch takes the default.
-            M(u"Diterima"_s, &JualMaklon::Diterima, 5).nullWhenEmpty(),
-            {u"UID"_s, &JualMaklon::UID, 36},
-            {u"UserIDPengirim"_s, FieldType::String, 50},
-            {u"UserIDPenerima"_s, FieldType::String, 50},
-            {u"NoPol"_s, &JualMaklon::NoPol, 10},
-            {u"Alamat"_s, &JualMaklon::Alamat, 200},
-            {u"Kota"_s, &JualMaklon::Kota, 100},
-            {u"KodeGD"_s, FieldType::String, 10},
-            M(u"DivisiDSV"_s, &JualMaklon::DivisiDSV, 15).nullWhenEmpty(),
-        });
-    return t;
-}
-VELMORA_TABLE(JualMaklonM);
+VELMORA_RECORD_TABLE(JualMaklonM, JualMaklon, u"tr_jualmaklon_m"_s, sharedDatabaseName, {
+    {u"NoJualMaklon"_s, &Row::NoJualMaklon, 12, Column::Key},
+    {u"CabangAsal"_s, &Row::CabangAsal, 20},
+    {u"CabangTujuan"_s, &Row::CabangTujuan, 20},
+    {u"NoPOMaklon"_s, &Row::NoPOMaklon, 12},
+    {u"TglJualMaklon"_s, &Row::TglJualMaklon},
+    // The server's time on the first save (trigger), written back after.
+    Mapped(u"TglEntry"_s, &Row::TglEntry).nullWhenEmpty(),
+    {u"Nilai"_s, FieldType::Currency},
+    {u"Keterangan"_s, &Row::Keterangan, 255},
+    // The unit's mark: a header written by the branch takes the default.
+    Mapped(u"Diterima"_s, &Row::Diterima, 5).nullWhenEmpty(),
+    {u"UID"_s, &Row::UID, 36},
+    {u"UserIDPengirim"_s, FieldType::String, 50},
+    {u"UserIDPenerima"_s, FieldType::String, 50},
+    {u"NoPol"_s, &Row::NoPol, 10},
+    {u"Alamat"_s, &Row::Alamat, 200},
+    {u"Kota"_s, &Row::Kota, 100},
+    {u"KodeGD"_s, FieldType::String, 10},
+    Mapped(u"DivisiDSV"_s, &Row::DivisiDSV, 15).nullWhenEmpty(),
+});
 
-const db::RecordTable<JualMaklonLine> &JualMaklonD()
-{
-    using L = JualMaklonLine;
-    static const db::RecordTable<L> t(u"tr_jualmaklon_d"_s, sharedDatabaseName,
-                                      {
-                                          {u"NoJualMaklon"_s, FieldType::String, 12, Column::Key},
-                                          {u"ItemJualMaklon"_s, &L::ItemJualMaklon, 0, Column::Key},
-                                          {u"NoPOMaklon"_s, &L::NoPOMaklon, 12},
-                                          {u"KodeBrg"_s, &L::KodeBrg, 20},
-                                          {u"NamaBrg"_s, &L::NamaBrg, 200},
-                                          {u"KodeBrgJadi"_s, &L::KodeBrgJadi, 20},
-                                          {u"NamaBrgJadi"_s, &L::NamaBrgJadi, 200},
-                                          {u"HargaAvg"_s, &L::HargaAvg},
-                                          {u"Harga"_s, &L::Harga},
-                                          {u"HargaJual"_s, &L::HargaJual},
-                                          {u"Jml"_s, FieldType::Currency, &L::Jml},
-                                          {u"Satuan"_s, &L::Satuan, 20},
-                                          {u"Total"_s, FieldType::Currency},
-                                          {u"UID"_s, FieldType::String, 36},
-                                          {u"KodeGD"_s, FieldType::String, 10},
-                                          // The form's: stored by an earlier save.
-                                          {u"Saved"_s, &L::saved, 0, Column::Display},
-                                      });
-    return t;
-}
-VELMORA_TABLE(JualMaklonD);
+VELMORA_RECORD_TABLE(JualMaklonD, JualMaklonLine, u"tr_jualmaklon_d"_s, sharedDatabaseName, {
+    {u"NoJualMaklon"_s, FieldType::String, 12, Column::Key},
+    {u"ItemJualMaklon"_s, &Row::ItemJualMaklon, 0, Column::Key},
+    {u"NoPOMaklon"_s, &Row::NoPOMaklon, 12},
+    {u"KodeBrg"_s, &Row::KodeBrg, 20},
+    {u"NamaBrg"_s, &Row::NamaBrg, 200},
+    {u"KodeBrgJadi"_s, &Row::KodeBrgJadi, 20},
+    {u"NamaBrgJadi"_s, &Row::NamaBrgJadi, 200},
+    {u"HargaAvg"_s, &Row::HargaAvg},
+    {u"Harga"_s, &Row::Harga},
+    {u"HargaJual"_s, &Row::HargaJual},
+    {u"Jml"_s, FieldType::Currency, &Row::Jml},
+    {u"Satuan"_s, &Row::Satuan, 20},
+    {u"Total"_s, FieldType::Currency},
+    {u"UID"_s, FieldType::String, 36},
+    {u"KodeGD"_s, FieldType::String, 10},
+    // The form's: stored by an earlier save.
+    {u"Saved"_s, &Row::saved, 0, Column::Display},
+});
 
-const db::RecordTable<BeliMaklon> &BeliMaklonM()
-{
-    using B = BeliMaklon;
-    static const db::RecordTable<B> t(u"tr_belimaklon_m"_s, sharedDatabaseName,
-                                      {
-                                          {u"NoBeliMaklon"_s, &B::NoBeliMaklon, 12, Column::Key},
-                                          {u"CabangAsal"_s, &B::CabangAsal, 20},
-                                          {u"CabangTujuan"_s, &B::CabangTujuan, 20},
-                                          {u"NoPOMaklon"_s, &B::NoPOMaklon, 12},
-                                          {u"TglBeliMaklon"_s, &B::TglBeliMaklon},
-                                          {u"TglEntry"_s, FieldType::DateTime},
-                                          {u"Nilai"_s, FieldType::Currency},
-                                          {u"Keterangan"_s, &B::Keterangan, 255},
-                                          {u"UID"_s, &B::UID, 36},
-                                          {u"UserID"_s, FieldType::String, 50},
-                                          {u"TransUIDBeli"_s, FieldType::Integer},
-                                          {u"KodeGD"_s, FieldType::String, 10},
-                                          {u"NilaiAVG"_s, FieldType::Currency},
-                                          {u"NoJualMaklonTerima"_s, &B::NoJualMaklonTerima, 15},
-                                          {u"SudahTerimaCabang"_s, FieldType::String, 5},
-                                          // Kept by the payments and by the unit's system.
-                                          {u"Sisa"_s, FieldType::Currency, 0, Column::ReadOnly},
-                                          {u"TglLunas"_s, FieldType::Date, 0, Column::ReadOnly},
-                                          {u"KodeSupp"_s, FieldType::String, 10, Column::ReadOnly},
-                                          {u"SelesaiProduksi"_s, FieldType::String, 5, Column::ReadOnly},
-                                      });
-    return t;
-}
-VELMORA_TABLE(BeliMaklonM);
+VELMORA_RECORD_TABLE(BeliMaklonM, BeliMaklon, u"tr_belimaklon_m"_s, sharedDatabaseName, {
+    {u"NoBeliMaklon"_s, &Row::NoBeliMaklon, 12, Column::Key},
+    {u"CabangAsal"_s, &Row::CabangAsal, 20},
+    {u"CabangTujuan"_s, &Row::CabangTujuan, 20},
+    {u"NoPOMaklon"_s, &Row::NoPOMaklon, 12},
+    {u"TglBeliMaklon"_s, &Row::TglBeliMaklon},
+    {u"TglEntry"_s, FieldType::DateTime},
+    {u"Nilai"_s, FieldType::Currency},
+    {u"Keterangan"_s, &Row::Keterangan, 255},
+    {u"UID"_s, &Row::UID, 36},
+    {u"UserID"_s, FieldType::String, 50},
+    {u"TransUIDBeli"_s, FieldType::Integer},
+    {u"KodeGD"_s, FieldType::String, 10},
+    {u"NilaiAVG"_s, FieldType::Currency},
+    {u"NoJualMaklonTerima"_s, &Row::NoJualMaklonTerima, 15},
+    {u"SudahTerimaCabang"_s, FieldType::String, 5},
+    // Kept by the payments and by the unit's system.
+    {u"Sisa"_s, FieldType::Currency, 0, Column::ReadOnly},
+    {u"TglLunas"_s, FieldType::Date, 0, Column::ReadOnly},
+    {u"KodeSupp"_s, FieldType::String, 10, Column::ReadOnly},
+    {u"SelesaiProduksi"_s, FieldType::String, 5, Column::ReadOnly},
+});
 
-const db::RecordTable<BeliMaklonLine> &BeliMaklonD()
-{
-    using L = BeliMaklonLine;
-    static const db::RecordTable<L> t(u"tr_belimaklon_d"_s, sharedDatabaseName,
-                                      {
-                                          {u"NoBeliMaklon"_s, FieldType::String, 12, Column::Key},
-                                          {u"ItemBeliMaklon"_s, &L::ItemBeliMaklon, 0, Column::Key},
-                                          {u"KodeBrg"_s, &L::KodeBrg, 20},
-                                          {u"NamaBrg"_s, &L::NamaBrg, 200},
-                                          {u"KodeBrgMentah"_s, &L::KodeBrgMentah, 12},
-                                          {u"NamaBrgMentah"_s, &L::NamaBrgMentah, 200},
-                                          {u"Harga"_s, &L::Harga},
-                                          {u"HargaAvg"_s, &L::HargaAvg},
-                                          {u"HargaJual"_s, &L::HargaJual},
-                                          {u"Jml"_s, FieldType::Currency, &L::Jml},
-                                          {u"Satuan"_s, &L::Satuan, 20},
-                                          {u"Total"_s, FieldType::Currency},
-                                          {u"NoPOMaklon"_s, FieldType::String, 12},
-                                          {u"UID"_s, FieldType::String, 36},
-                                          {u"KodeGD"_s, FieldType::String, 10},
-                                          // The form's: still open on the unit's dispatch, and
-                                          // stored by an earlier save.
-                                          {u"Sisa"_s, FieldType::Float, &L::Sisa, 0, Column::Display},
-                                          {u"Saved"_s, &L::saved, 0, Column::Display},
-                                      });
-    return t;
-}
-VELMORA_TABLE(BeliMaklonD);
+VELMORA_RECORD_TABLE(BeliMaklonD, BeliMaklonLine, u"tr_belimaklon_d"_s, sharedDatabaseName, {
+    {u"NoBeliMaklon"_s, FieldType::String, 12, Column::Key},
+    {u"ItemBeliMaklon"_s, &Row::ItemBeliMaklon, 0, Column::Key},
+    {u"KodeBrg"_s, &Row::KodeBrg, 20},
+    {u"NamaBrg"_s, &Row::NamaBrg, 200},
+    {u"KodeBrgMentah"_s, &Row::KodeBrgMentah, 12},
+    {u"NamaBrgMentah"_s, &Row::NamaBrgMentah, 200},
+    {u"Harga"_s, &Row::Harga},
+    {u"HargaAvg"_s, &Row::HargaAvg},
+    {u"HargaJual"_s, &Row::HargaJual},
+    {u"Jml"_s, FieldType::Currency, &Row::Jml},
+    {u"Satuan"_s, &Row::Satuan, 20},
+    {u"Total"_s, FieldType::Currency},
+    {u"NoPOMaklon"_s, FieldType::String, 12},
+    {u"UID"_s, FieldType::String, 36},
+    {u"KodeGD"_s, FieldType::String, 10},
+    // The form's: still open on the unit's dispatch, and
+    // stored by an earlier save.
+    {u"Sisa"_s, FieldType::Float, &Row::Sisa, 0, Column::Display},
+    {u"Saved"_s, &Row::saved, 0, Column::Display},
+});
 
-const db::RecordTable<BayarBeliMaklon> &BayarBeliMaklonM()
-{
-    using P = BayarBeliMaklon;
-    static const db::RecordTable<P> t(u"tr_bayarbelimaklon_m"_s,
-                                      {
-                                          {u"NoBayarB"_s, &P::NoBayarB, 11, Column::Key},
-                                          {u"TglBayarB"_s, &P::TglBayarB},
-                                          {u"KodeSupp"_s, &P::KodeSupp, 10},
-                                          {u"Divisi"_s, &P::Divisi, 50},
-                                          {u"Keterangan"_s, &P::Keterangan, 200},
-                                          // The payer as the form chooses it; a stored payment's
-                                          // is its supplier's code, given or not.
-                                          {u"bySupplier"_s, &P::bySupplier, 0, Column::Display},
-                                          supplierField(u"NamaSupp"_s, &P::NamaSupp),
-                                          supplierField(u"Alamat"_s, &P::Alamat),
-                                          supplierField(u"Kota"_s, &P::Kota),
-                                      });
-    return t;
-}
-VELMORA_TABLE(BayarBeliMaklonM);
+VELMORA_RECORD_TABLE(BayarBeliMaklonM, BayarBeliMaklon, u"tr_bayarbelimaklon_m"_s, {
+    {u"NoBayarB"_s, &Row::NoBayarB, 11, Column::Key},
+    {u"TglBayarB"_s, &Row::TglBayarB},
+    {u"KodeSupp"_s, &Row::KodeSupp, 10},
+    {u"Divisi"_s, &Row::Divisi, 50},
+    {u"Keterangan"_s, &Row::Keterangan, 200},
+    // The payer as the form chooses it; a stored payment's
+    // is its supplier's code, given or not.
+    {u"bySupplier"_s, &Row::bySupplier, 0, Column::Display},
+    supplierField(u"NamaSupp"_s, &Row::NamaSupp),
+    supplierField(u"Alamat"_s, &Row::Alamat),
+    supplierField(u"Kota"_s, &Row::Kota),
+});
 
 const db::RecordTable<BayarNota> &ScrBayarBeliMaklon()
 {
@@ -312,24 +277,17 @@ const db::RecordTable<BayarNota> &ScrBayarBeliMaklon()
 }
 VELMORA_TABLE(ScrBayarBeliMaklon);
 
-const db::RecordTable<BayarCara> &BayarBeliMaklonD()
-{
-    using C = BayarCara;
-    static const db::RecordTable<C> t(u"tr_bayarbelimaklon_d"_s,
-                                      {
-                                          {u"NoBayarB"_s, FieldType::String, 11, Column::Key},
-                                          {u"ItemDBayarB"_s, &C::ItemDBayarB, 0, Column::Key},
-                                          {u"KodeByr"_s, &C::KodeByr, 10},
-                                          {u"Nilai"_s, &C::Nilai},
-                                          {u"NoBG"_s, &C::NoBG, 20},
-                                          {u"Bank"_s, &C::Bank, 20},
-                                          db::MappedColumn<C>(u"TglJT"_s, &C::TglJT).nullWhenEmpty(),
-                                          {u"Valas"_s, FieldType::String, 10},
-                                          {u"ExRate"_s, FieldType::Currency},
-                                      });
-    return t;
-}
-VELMORA_TABLE(BayarBeliMaklonD);
+VELMORA_RECORD_TABLE(BayarBeliMaklonD, BayarCara, u"tr_bayarbelimaklon_d"_s, {
+    {u"NoBayarB"_s, FieldType::String, 11, Column::Key},
+    {u"ItemDBayarB"_s, &Row::ItemDBayarB, 0, Column::Key},
+    {u"KodeByr"_s, &Row::KodeByr, 10},
+    {u"Nilai"_s, &Row::Nilai},
+    {u"NoBG"_s, &Row::NoBG, 20},
+    {u"Bank"_s, &Row::Bank, 20},
+    db::MappedColumn<Row>(u"TglJT"_s, &Row::TglJT).nullWhenEmpty(),
+    {u"Valas"_s, FieldType::String, 10},
+    {u"ExRate"_s, FieldType::Currency},
+});
 
 QString tollNumber(const QString &code, const QString &number)
 {

@@ -6,6 +6,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
@@ -91,42 +92,33 @@ QString sharedDatabaseName()
     return app::Dmodul ? app::Dmodul->sharedDatabase : app::TDmodul::defaultSharedDatabase();
 }
 
-const db::RecordTable<MutasiHeader> &MutasiCabangM()
-{
-    using H = MutasiHeader;
-    using db::Column;
-    using db::FieldType;
-    static const db::RecordTable<H> t(u"tr_mutasicabang_m"_s, sharedDatabaseName,
-                                      db::exactly<H>({
-                                          {u"NoMutasi"_s, &H::NoMutasi, 10, Column::Key},
-                                          {u"TglKirim"_s, &H::TglKirim},
-                                          // Stamped by the database.
-                                          {u"TglEntry"_s, FieldType::DateTime, 0, Column::ReadOnly},
-                                          {u"TglEdit"_s, FieldType::DateTime, 0, Column::ReadOnly},
-                                          {u"AdminPengirim"_s, &H::AdminPengirim, 50},
-                                          // An ENUM, which no field type is: read by name, never
-                                          // inserted (the database starts it), written by the
-                                          // receiver's save.
-                                          db::MappedColumn<H>(u"StatusMutasi"_s, &H::StatusMutasi, 0, Column::Display)
-                                              .with({}, [](const db::Connection &, const QString &) {
-                                                  return u"StatusMutasi"_s;
-                                              }),
-                                          {u"CabangAsal"_s, &H::CabangAsal, 20},
-                                          {u"CabangTujuan"_s, &H::CabangTujuan, 20},
-                                          {u"Keterangan"_s, &H::Keterangan, 500},
-                                          // The receiver's, none before it receives.
-                                          db::MappedColumn<H>(u"AdminPenerima"_s, &H::AdminPenerima, 50).nullWhenEmpty(),
-                                          {u"TglTerima"_s, &H::TglTerima},
-                                          {u"NoPol"_s, &H::NoPol, 15},
-                                          {u"TotalBerat"_s, &H::TotalBerat},
-                                          {u"TotalJual"_s, &H::TotalJual},
-                                          {u"TotalAvg"_s, &H::TotalAvg},
-                                          {u"TransUIDKirim"_s, FieldType::Integer, 0, Column::ReadOnly},
-                                          {u"TransUIDTerima"_s, FieldType::Integer, 0, Column::ReadOnly},
-                                      }));
-    return t;
-}
-VELMORA_TABLE(MutasiCabangM);
+VELMORA_RECORD_TABLE(MutasiCabangM, MutasiHeader, u"tr_mutasicabang_m"_s, sharedDatabaseName, db::exactly<Row>({
+    {u"NoMutasi"_s, &Row::NoMutasi, 10, Column::Key},
+    {u"TglKirim"_s, &Row::TglKirim},
+    // Stamped by the database.
+    {u"TglEntry"_s, FieldType::DateTime, 0, Column::ReadOnly},
+    {u"TglEdit"_s, FieldType::DateTime, 0, Column::ReadOnly},
+    {u"AdminPengirim"_s, &Row::AdminPengirim, 50},
+    // An ENUM, which no field type is: read by name, never
+    // inserted (the database starts it), written by the
+    // receiver's save.
+    db::MappedColumn<Row>(u"StatusMutasi"_s, &Row::StatusMutasi, 0, Column::Display)
+        .with({}, [](const db::Connection &, const QString &) {
+            return u"StatusMutasi"_s;
+        }),
+    {u"CabangAsal"_s, &Row::CabangAsal, 20},
+    {u"CabangTujuan"_s, &Row::CabangTujuan, 20},
+    {u"Keterangan"_s, &Row::Keterangan, 500},
+    // The receiver's, none before it receives.
+    db::MappedColumn<Row>(u"AdminPenerima"_s, &Row::AdminPenerima, 50).nullWhenEmpty(),
+    {u"TglTerima"_s, &Row::TglTerima},
+    {u"NoPol"_s, &Row::NoPol, 15},
+    {u"TotalBerat"_s, &Row::TotalBerat},
+    {u"TotalJual"_s, &Row::TotalJual},
+    {u"TotalAvg"_s, &Row::TotalAvg},
+    {u"TransUIDKirim"_s, FieldType::Integer, 0, Column::ReadOnly},
+    {u"TransUIDTerima"_s, FieldType::Integer, 0, Column::ReadOnly},
+}));
 
 const db::RecordTable<MutasiLine> &MutasiCabangD()
 {

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 
@@ -78,81 +79,60 @@ struct SharedItem {
 using db::Column;
 using db::FieldType;
 
-const db::RecordTable<MutasiLamaHeader> &MutasiLamaM()
-{
-    using H = MutasiLamaHeader;
-    static const db::RecordTable<H> t(u"tr_mutasi_m"_s, sharedDatabaseName,
-                                      db::exactly<H>({
-                                          {u"UID"_s, &H::UID, 36, Column::Key},
-                                          {u"CabangAsal"_s, &H::CabangAsal, 20},
-                                          {u"CabangTujuan"_s, &H::CabangTujuan, 20},
-                                          {u"NoTrans"_s, &H::NoTrans, 20},
-                                          {u"TglMutasi"_s, &H::TglMutasi},
-                                          {u"TglJT"_s, &H::TglJT},
-                                          {u"JamEdit"_s, FieldType::DateTime, 0, Column::StampedOnInsert},
-                                          {u"Keterangan"_s, &H::Keterangan, 200},
-                                          {u"Nilai"_s, FieldType::Currency, &H::Nilai},
-                                          {u"Sales"_s, &H::Sales, 50},
-                                          {u"Admin"_s, &H::Admin, 50},
-                                          // The receiving branch's.
-                                          {u"Status"_s, FieldType::String, 15, Column::ReadOnly},
-                                      }));
-    return t;
-}
-VELMORA_TABLE(MutasiLamaM);
+VELMORA_RECORD_TABLE(MutasiLamaM, MutasiLamaHeader, u"tr_mutasi_m"_s, sharedDatabaseName, db::exactly<Row>({
+    {u"UID"_s, &Row::UID, 36, Column::Key},
+    {u"CabangAsal"_s, &Row::CabangAsal, 20},
+    {u"CabangTujuan"_s, &Row::CabangTujuan, 20},
+    {u"NoTrans"_s, &Row::NoTrans, 20},
+    {u"TglMutasi"_s, &Row::TglMutasi},
+    {u"TglJT"_s, &Row::TglJT},
+    {u"JamEdit"_s, FieldType::DateTime, 0, Column::StampedOnInsert},
+    {u"Keterangan"_s, &Row::Keterangan, 200},
+    {u"Nilai"_s, FieldType::Currency, &Row::Nilai},
+    {u"Sales"_s, &Row::Sales, 50},
+    {u"Admin"_s, &Row::Admin, 50},
+    // The receiving branch's.
+    {u"Status"_s, FieldType::String, 15, Column::ReadOnly},
+}));
 
-const db::RecordTable<MutasiLamaLine> &MutasiLamaD()
-{
-    using L = MutasiLamaLine;
-    static const db::RecordTable<L> t(u"tr_mutasi_d"_s, sharedDatabaseName,
-                                      db::exactly<L>({
-                                          {u"UID"_s, &L::UID, 36, Column::Key},
-                                          {u"NoTrans"_s, &L::NoTrans, 20},
-                                          {u"NoItem"_s, FieldType::Integer, &L::NoItem, 0, Column::Key},
-                                          {u"KodeBrg"_s, FieldType::String, &L::KodeBrg, 20},
-                                          {u"NamaBrg"_s, FieldType::String, &L::NamaBrg, 100},
-                                          {u"Harga"_s, FieldType::Currency, &L::Harga},
-                                          {u"Jml"_s, FieldType::Float, &L::Jml},
-                                          {u"Satuan"_s, FieldType::String, &L::Satuan, 10},
-                                          {u"Konv"_s, FieldType::Float, &L::Konv},
-                                          {u"Total"_s, FieldType::Currency, &L::Total},
-                                      }));
-    return t;
-}
-VELMORA_TABLE(MutasiLamaD);
+VELMORA_RECORD_TABLE(MutasiLamaD, MutasiLamaLine, u"tr_mutasi_d"_s, sharedDatabaseName, db::exactly<Row>({
+    {u"UID"_s, &Row::UID, 36, Column::Key},
+    {u"NoTrans"_s, &Row::NoTrans, 20},
+    {u"NoItem"_s, FieldType::Integer, &Row::NoItem, 0, Column::Key},
+    {u"KodeBrg"_s, FieldType::String, &Row::KodeBrg, 20},
+    {u"NamaBrg"_s, FieldType::String, &Row::NamaBrg, 100},
+    {u"Harga"_s, FieldType::Currency, &Row::Harga},
+    {u"Jml"_s, FieldType::Float, &Row::Jml},
+    {u"Satuan"_s, FieldType::String, &Row::Satuan, 10},
+    {u"Konv"_s, FieldType::Float, &Row::Konv},
+    {u"Total"_s, FieldType::Currency, &Row::Total},
+}));
 
 // The items of the sent lines, kept for the receiving branches.
-const db::RecordTable<SharedItem> &SharedBarang()
-{
-    using I = SharedItem;
-    static const db::RecordTable<I> t(u"tm_barang"_s, sharedDatabaseName,
-                                      db::exactly<I>({
-                                          {u"KodeBrg"_s, FieldType::String, &I::KodeBrg, 20, Column::Key},
-                                          {u"NamaBrg"_s, FieldType::String, &I::NamaBrg, 100},
-                                          {u"Divisi"_s, FieldType::String, &I::Divisi, 50},
-                                          {u"KodeGol"_s, FieldType::String, &I::KodeGol, 10},
-                                          {u"HargaRetail"_s, FieldType::Currency, &I::HargaRetail},
-                                          {u"HargaGrosir"_s, FieldType::Currency, &I::HargaGrosir},
-                                          {u"HargaAVG"_s, FieldType::Currency, &I::HargaAVG},
-                                          {u"HargaAVGProd"_s, FieldType::Currency, &I::HargaAVGProd},
-                                          {u"Satuan"_s, FieldType::String, &I::Satuan, 10},
-                                          {u"JenisBrg"_s, FieldType::String, &I::JenisBrg, 10},
-                                          {u"Aktif"_s, FieldType::String, &I::Aktif, 1},
-                                          {u"DefaultGdBeli"_s, FieldType::String, &I::DefaultGdBeli, 5},
-                                          {u"DefaultGdJual"_s, FieldType::String, &I::DefaultGdJual, 5},
-                                          {u"Satuan1"_s, FieldType::String, &I::Satuan1, 10},
-                                          {u"HargaSet1"_s, FieldType::Currency, &I::HargaSet1},
-                                          {u"Konv1"_s, FieldType::Float, &I::Konv1},
-                                          {u"Satuan2"_s, FieldType::String, &I::Satuan2, 10},
-                                          {u"HargaSet2"_s, FieldType::Currency, &I::HargaSet2},
-                                          {u"Konv2"_s, FieldType::Float, &I::Konv2},
-                                          {u"Satuan3"_s, FieldType::String, &I::Satuan3, 10},
-                                          {u"HargaSet3"_s, FieldType::Currency, &I::HargaSet3},
-                                          {u"Konv3"_s, FieldType::Float, &I::Konv3},
-                                      }));
-    return t;
-}
-VELMORA_TABLE(SharedBarang);
+VELMORA_RECORD_TABLE(SharedBarang, SharedItem, u"tm_barang"_s, sharedDatabaseName, db::exactly<Row>({
+    {u"KodeBrg"_s, FieldType::String, &Row::KodeBrg, 20, Column::Key},
+    {u"NamaBrg"_s, FieldType::String, &Row::NamaBrg, 100},
+    {u"Divisi"_s, FieldType::String, &Row::Divisi, 50},
+    {u"KodeGol"_s, FieldType::String, &Row::KodeGol, 10},
+    {u"HargaRetail"_s, FieldType::Currency, &Row::HargaRetail},
+    {u"HargaGrosir"_s, FieldType::Currency, &Row::HargaGrosir},
+    {u"HargaAVG"_s, FieldType::Currency, &Row::HargaAVG},
+    {u"HargaAVGProd"_s, FieldType::Currency, &Row::HargaAVGProd},
+    {u"Satuan"_s, FieldType::String, &Row::Satuan, 10},
+    {u"JenisBrg"_s, FieldType::String, &Row::JenisBrg, 10},
+    {u"Aktif"_s, FieldType::String, &Row::Aktif, 1},
+    {u"DefaultGdBeli"_s, FieldType::String, &Row::DefaultGdBeli, 5},
+    {u"DefaultGdJual"_s, FieldType::String, &Row::DefaultGdJual, 5},
+    {u"Satuan1"_s, FieldType::String, &Row::Satuan1, 10},
+    {u"HargaSet1"_s, FieldType::Currency, &Row::HargaSet1},
+    {u"Konv1"_s, FieldType::Float, &Row::Konv1},
+    {u"Satuan2"_s, FieldType::String, &Row::Satuan2, 10},
+    {u"HargaSet2"_s, FieldType::Currency, &Row::HargaSet2},
+    {u"Konv2"_s, FieldType::Float, &Row::Konv2},
+    {u"Satuan3"_s, FieldType::String, &Row::Satuan3, 10},
+    {u"HargaSet3"_s, FieldType::Currency, &Row::HargaSet3},
+    {u"Konv3"_s, FieldType::Float, &Row::Konv3},
+}));
 
 // The removal of a transfer's lines, a statement of a script.
 QString linesRemoved(const db::Connection &connection, const QString &uid)

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
@@ -53,15 +54,10 @@ struct SyncRow {
     qint64 SyncID = 0;
 };
 
-const db::RecordTable<SyncRow> &SyncMutasi()
-{
-    static const db::RecordTable<SyncRow> t(u"tb_sync_mutasi"_s, {
-                                                                     {u"UID"_s, &SyncRow::UID, 36, db::Column::Key},
-                                                                     {u"SyncID"_s, &SyncRow::SyncID, 0, db::Column::Key},
-                                                                 });
-    return t;
-}
-VELMORA_TABLE(SyncMutasi);
+VELMORA_RECORD_TABLE(SyncMutasi, SyncRow, u"tb_sync_mutasi"_s, {
+    {u"UID"_s, &Row::UID, 36, db::Column::Key},
+    {u"SyncID"_s, &Row::SyncID, 0, db::Column::Key},
+});
 
 } // namespace
 

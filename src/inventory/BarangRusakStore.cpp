@@ -7,6 +7,7 @@
 #include "platform/db/AutocommitBracket.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
@@ -54,42 +55,27 @@ QString writeJournal(db::Connection &connection, ledger::JournalWriter::Action a
 
 } // namespace
 
-const db::RecordTable<BarangRusakHeader> &BuangGdM()
-{
-    using db::Column;
-    using H = BarangRusakHeader;
-    static const db::RecordTable<BarangRusakHeader> t(u"tr_buanggd_m"_s, {
-        {u"NoBuangGd"_s, &H::NoBuangGd, 11, Column::Key},
-        {u"TglBuangGd"_s, &H::TglBuangGd},
-        {u"Keterangan"_s, &H::Keterangan, 200},
-        {u"TglBatal"_s, db::FieldType::DateTime, 0, Column::ReadOnly},
-    });
-    return t;
-}
-VELMORA_TABLE(BuangGdM);
+VELMORA_RECORD_TABLE(BuangGdM, BarangRusakHeader, u"tr_buanggd_m"_s, {
+    {u"NoBuangGd"_s, &Row::NoBuangGd, 11, Column::Key},
+    {u"TglBuangGd"_s, &Row::TglBuangGd},
+    {u"Keterangan"_s, &Row::Keterangan, 200},
+    {u"TglBatal"_s, db::FieldType::DateTime, 0, Column::ReadOnly},
+});
 
-const db::RecordTable<BarangRusakLine> &BuangGdD()
-{
-    using db::Column;
-    using db::FieldType;
-    using L = BarangRusakLine;
-    static const db::RecordTable<BarangRusakLine> t(u"tr_buanggd_d"_s, {
-        {u"NoBuangGd"_s, FieldType::String, 11, Column::Key},
-        {u"ItemDet"_s, &L::ItemDet, 0, Column::Key},
-        {u"KodeBrg"_s, &L::KodeBrg, 20},
-        {u"KodeGdAsal"_s, &L::KodeGdAsal, 5},
-        {u"Jumlah"_s, &L::Jumlah},
-        {u"Satuan"_s, &L::Satuan, 10},
-        {u"Konv"_s, &L::Konv},
-        {u"Harga"_s, &L::Harga},
-        {u"Hpp"_s, FieldType::Float, 0, Column::ReadOnly},
-        // The form's working fields beside the stored ones.
-        {u"NamaBrg"_s, &L::NamaBrg, 0, Column::Display},
-        {u"TotHarga"_s, FieldType::Currency, 0, Column::Display},
-    });
-    return t;
-}
-VELMORA_TABLE(BuangGdD);
+VELMORA_RECORD_TABLE(BuangGdD, BarangRusakLine, u"tr_buanggd_d"_s, {
+    {u"NoBuangGd"_s, FieldType::String, 11, Column::Key},
+    {u"ItemDet"_s, &Row::ItemDet, 0, Column::Key},
+    {u"KodeBrg"_s, &Row::KodeBrg, 20},
+    {u"KodeGdAsal"_s, &Row::KodeGdAsal, 5},
+    {u"Jumlah"_s, &Row::Jumlah},
+    {u"Satuan"_s, &Row::Satuan, 10},
+    {u"Konv"_s, &Row::Konv},
+    {u"Harga"_s, &Row::Harga},
+    {u"Hpp"_s, FieldType::Float, 0, Column::ReadOnly},
+    // The form's working fields beside the stored ones.
+    {u"NamaBrg"_s, &Row::NamaBrg, 0, Column::Display},
+    {u"TotHarga"_s, FieldType::Currency, 0, Column::Display},
+});
 
 db::Currency BarangRusakLine::total() const
 {

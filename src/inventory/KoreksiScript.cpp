@@ -3,6 +3,7 @@
 #include "app/DocumentScript.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 
@@ -23,42 +24,32 @@ QString nilaiStatement(const app::DocumentScript &script, const QString &number,
 
 } // namespace
 
-const db::RecordTable<KoreksiHeader> &KoreksiM()
-{
-    static const db::RecordTable<KoreksiHeader> t(u"tr_koreksistc_m"_s, {
-        {u"NoKoreksi"_s, &KoreksiHeader::NoKoreksi, 15, db::Column::Key},
-        {u"TglKoreksi"_s, &KoreksiHeader::TglKoreksi},
-        {u"KodePerk"_s, &KoreksiHeader::KodePerk, 10},
-        {u"KodeGDKoreksi"_s, &KoreksiHeader::KodeGDKoreksi, 10},
-        {u"JenisKoreksi"_s, &KoreksiHeader::JenisKoreksi, 6},
-        {u"Keterangan"_s, &KoreksiHeader::Keterangan, 255},
-        {u"Nilai"_s, db::FieldType::Currency, 0, db::Column::ReadOnly},
-        {u"TransUIDKoreksi"_s, db::FieldType::Integer, 0, db::Column::ReadOnly},
-    });
-    return t;
-}
-VELMORA_TABLE(KoreksiM);
+VELMORA_RECORD_TABLE(KoreksiM, KoreksiHeader, u"tr_koreksistc_m"_s, {
+    {u"NoKoreksi"_s, &KoreksiHeader::NoKoreksi, 15, db::Column::Key},
+    {u"TglKoreksi"_s, &KoreksiHeader::TglKoreksi},
+    {u"KodePerk"_s, &KoreksiHeader::KodePerk, 10},
+    {u"KodeGDKoreksi"_s, &KoreksiHeader::KodeGDKoreksi, 10},
+    {u"JenisKoreksi"_s, &KoreksiHeader::JenisKoreksi, 6},
+    {u"Keterangan"_s, &KoreksiHeader::Keterangan, 255},
+    {u"Nilai"_s, db::FieldType::Currency, 0, db::Column::ReadOnly},
+    {u"TransUIDKoreksi"_s, db::FieldType::Integer, 0, db::Column::ReadOnly},
+});
 
-const db::RecordTable<KoreksiLine> &KoreksiD()
-{
-    static const db::RecordTable<KoreksiLine> t(u"tr_koreksistc_d"_s, {
-        {u"NoKoreksi"_s, db::FieldType::String, 15, db::Column::Key},
-        {u"ItemDet"_s, &KoreksiLine::ItemDet, 0, db::Column::Key},
-        {u"KodeBrg"_s, &KoreksiLine::KodeBrg, 20},
-        {u"NamaBrg"_s, &KoreksiLine::NamaBrg, 0, db::Column::Display},
-        {u"JmlSebelum"_s, &KoreksiLine::JmlSebelum},
-        {u"SelisihLebih"_s, &KoreksiLine::SelisihLebih},
-        {u"SelisihKurang"_s, &KoreksiLine::SelisihKurang},
-        {u"JmlSesudah"_s, &KoreksiLine::JmlSesudah},
-        {u"Harga"_s, &KoreksiLine::Harga},
-        {u"Konv"_s, db::FieldType::Float},
-        {u"Satuan"_s, db::FieldType::String, 10},
-        {u"KodeGd"_s, db::FieldType::String, 15},
-        {u"SavedItemDet"_s, &KoreksiLine::SavedItemDet, 0, db::Column::Display},
-    });
-    return t;
-}
-VELMORA_TABLE(KoreksiD);
+VELMORA_RECORD_TABLE(KoreksiD, KoreksiLine, u"tr_koreksistc_d"_s, {
+    {u"NoKoreksi"_s, db::FieldType::String, 15, db::Column::Key},
+    {u"ItemDet"_s, &KoreksiLine::ItemDet, 0, db::Column::Key},
+    {u"KodeBrg"_s, &KoreksiLine::KodeBrg, 20},
+    {u"NamaBrg"_s, &KoreksiLine::NamaBrg, 0, db::Column::Display},
+    {u"JmlSebelum"_s, &KoreksiLine::JmlSebelum},
+    {u"SelisihLebih"_s, &KoreksiLine::SelisihLebih},
+    {u"SelisihKurang"_s, &KoreksiLine::SelisihKurang},
+    {u"JmlSesudah"_s, &KoreksiLine::JmlSesudah},
+    {u"Harga"_s, &KoreksiLine::Harga},
+    {u"Konv"_s, db::FieldType::Float},
+    {u"Satuan"_s, db::FieldType::String, 10},
+    {u"KodeGd"_s, db::FieldType::String, 15},
+    {u"SavedItemDet"_s, &KoreksiLine::SavedItemDet, 0, db::Column::Display},
+});
 
 bool isTambah(const QString &jenis)
 {

@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
@@ -123,25 +124,17 @@ ItemStock readItemStock(db::Connection &connection, const std::vector<PindahGuda
 
 } // namespace
 
-const db::RecordTable<PindahGudangHeader> &PindahGdM()
-{
-    using db::Column;
-    using db::FieldType;
-    using H = PindahGudangHeader;
-    static const db::RecordTable<PindahGudangHeader> t(u"tr_pindahgd_m"_s, {
-        {u"NoPindahGd"_s, &H::NoPindahGd, 11, Column::Key},
-        {u"TglPindahGd"_s, &H::TglPindahGd},
-        {u"KodeGDAsal"_s, &H::KodeGDAsal, 15},
-        {u"KodeGDTujuan"_s, &H::KodeGDTujuan, 15},
-        {u"Keterangan"_s, &H::Keterangan, 200},
-        {u"User"_s, FieldType::String, 30},
-        {u"TotAVG"_s, FieldType::Currency},
-        {u"TotJual"_s, FieldType::Currency},
-        {u"TglBatal"_s, FieldType::DateTime, 0, Column::ReadOnly},
-    });
-    return t;
-}
-VELMORA_TABLE(PindahGdM);
+VELMORA_RECORD_TABLE(PindahGdM, PindahGudangHeader, u"tr_pindahgd_m"_s, {
+    {u"NoPindahGd"_s, &Row::NoPindahGd, 11, Column::Key},
+    {u"TglPindahGd"_s, &Row::TglPindahGd},
+    {u"KodeGDAsal"_s, &Row::KodeGDAsal, 15},
+    {u"KodeGDTujuan"_s, &Row::KodeGDTujuan, 15},
+    {u"Keterangan"_s, &Row::Keterangan, 200},
+    {u"User"_s, FieldType::String, 30},
+    {u"TotAVG"_s, FieldType::Currency},
+    {u"TotJual"_s, FieldType::Currency},
+    {u"TglBatal"_s, FieldType::DateTime, 0, Column::ReadOnly},
+});
 
 const db::RecordTable<PindahGudangLine> &PindahGdD()
 {

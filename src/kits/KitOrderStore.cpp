@@ -5,6 +5,7 @@
 #include "platform/db/AutocommitBracket.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 
@@ -14,64 +15,48 @@ using namespace Qt::StringLiterals;
 
 namespace kits {
 
-const db::RecordTable<KitOrderHeader> &PoJualRakitanM()
-{
-    using db::Column;
-    using db::FieldType;
-    using H = KitOrderHeader;
-    static const db::RecordTable<KitOrderHeader> t(u"tr_pojualrakitan_m"_s, {
-        {u"NoPo"_s, &H::NoPo, 11, Column::Key},
-        {u"TglPo"_s, &H::TglPo},
-        {u"TglBatal"_s, &H::TglBatal},
-        {u"KodeCust"_s, &H::KodeCust, 10},
-        // The kit, its count and the figures are the KitSale's.
-        {u"KodeRakitan"_s, FieldType::String, 20},
-        {u"JmlRakitan"_s, FieldType::Integer},
-        {u"Valas"_s, &H::Valas, 10},
-        {u"ExRate"_s, &H::ExRate},
-        {u"Keterangan"_s, &H::Keterangan, 100},
-        {u"DiscRp"_s, FieldType::Currency},
-        {u"Tambahan"_s, FieldType::Currency},
-        {u"KetTambahan"_s, &H::KetTambahan, 50},
-        {u"PPN"_s, FieldType::Float},
-        {u"PPNRps"_s, FieldType::Currency},
-        {u"Nilai"_s, FieldType::Currency},
-        {u"SyaratByr"_s, &H::SyaratByr},
-        {u"KetSyaratByr"_s, &H::KetSyaratByr, 50},
-        // Counted from the kit sales that deliver the order.
-        {u"SdhTerima"_s, &H::SdhTerima, 0, Column::ReadOnly},
-    });
-    return t;
-}
-VELMORA_TABLE(PoJualRakitanM);
+VELMORA_RECORD_TABLE(PoJualRakitanM, KitOrderHeader, u"tr_pojualrakitan_m"_s, {
+    {u"NoPo"_s, &Row::NoPo, 11, Column::Key},
+    {u"TglPo"_s, &Row::TglPo},
+    {u"TglBatal"_s, &Row::TglBatal},
+    {u"KodeCust"_s, &Row::KodeCust, 10},
+    // The kit, its count and the figures are the KitSale's.
+    {u"KodeRakitan"_s, FieldType::String, 20},
+    {u"JmlRakitan"_s, FieldType::Integer},
+    {u"Valas"_s, &Row::Valas, 10},
+    {u"ExRate"_s, &Row::ExRate},
+    {u"Keterangan"_s, &Row::Keterangan, 100},
+    {u"DiscRp"_s, FieldType::Currency},
+    {u"Tambahan"_s, FieldType::Currency},
+    {u"KetTambahan"_s, &Row::KetTambahan, 50},
+    {u"PPN"_s, FieldType::Float},
+    {u"PPNRps"_s, FieldType::Currency},
+    {u"Nilai"_s, FieldType::Currency},
+    {u"SyaratByr"_s, &Row::SyaratByr},
+    {u"KetSyaratByr"_s, &Row::KetSyaratByr, 50},
+    // Counted from the kit sales that deliver the order.
+    {u"SdhTerima"_s, &Row::SdhTerima, 0, Column::ReadOnly},
+});
 
-const db::RecordTable<KitSaleLine> &PoJualRakitanD()
-{
-    using db::Column;
-    using db::FieldType;
-    using L = KitSaleLine;
-    static const db::RecordTable<KitSaleLine> t(u"tr_pojualrakitan_d"_s, {
-        {u"NoPo"_s, FieldType::String, 11, Column::Key},
-        {u"ItemPo"_s, &L::ItemJual, 0, Column::Key},
-        {u"KodeBrg"_s, &L::KodeBrg, 20},
-        // A new line's remark is empty and its finish date the empty date;
-        // a stored line keeps both.
-        {u"Keterangan"_s, FieldType::String, 100},
-        {u"Harga"_s, &L::Harga},
-        {u"Disc"_s, FieldType::Float, &L::Disc},
-        {u"Jml"_s, &L::Jml},
-        {u"Satuan"_s, &L::Satuan, 10},
-        // Counted from the kit sale lines that deliver it.
-        {u"SdhTerima"_s, FieldType::Float, 0, Column::ReadOnly},
-        {u"TglFinish"_s, FieldType::Date},
-        {u"Konv"_s, &L::Konv},
-        {u"NamaBrg"_s, &L::NamaBrg, 0, Column::Display},
-        {u"JenisBrg"_s, &L::JenisBrg, 0, Column::Display},
-        {u"Total"_s, FieldType::Currency, 0, Column::Display},
-    });
-    return t;
-}
-VELMORA_TABLE(PoJualRakitanD);
+VELMORA_RECORD_TABLE(PoJualRakitanD, KitSaleLine, u"tr_pojualrakitan_d"_s, {
+    {u"NoPo"_s, FieldType::String, 11, Column::Key},
+    {u"ItemPo"_s, &Row::ItemJual, 0, Column::Key},
+    {u"KodeBrg"_s, &Row::KodeBrg, 20},
+    // A new line's remark is empty and its finish date the empty date;
+    // a stored line keeps both.
+    {u"Keterangan"_s, FieldType::String, 100},
+    {u"Harga"_s, &Row::Harga},
+    {u"Disc"_s, FieldType::Float, &Row::Disc},
+    {u"Jml"_s, &Row::Jml},
+    {u"Satuan"_s, &Row::Satuan, 10},
+    // Counted from the kit sale lines that deliver it.
+    {u"SdhTerima"_s, FieldType::Float, 0, Column::ReadOnly},
+    {u"TglFinish"_s, FieldType::Date},
+    {u"Konv"_s, &Row::Konv},
+    {u"NamaBrg"_s, &Row::NamaBrg, 0, Column::Display},
+    {u"JenisBrg"_s, &Row::JenisBrg, 0, Column::Display},
+    {u"Total"_s, FieldType::Currency, 0, Column::Display},
+});
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "platform/db/AutocommitBracket.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 
@@ -19,63 +20,40 @@ using namespace Qt::StringLiterals;
 
 namespace kits {
 
-const db::RecordTable<KitPayment> &BayarJualRakitanM()
-{
-    using db::Column;
-    using P = KitPayment;
-    static const db::RecordTable<KitPayment> t(u"tr_bayarjualrakitan_m"_s, {
-        {u"NoBayarJ"_s, &P::NoBayarJ, 11, Column::Key},
-        {u"TglBayarJ"_s, &P::TglBayarJ},
-        {u"KodeCust"_s, &P::KodeCust, 10},
-        {u"Keterangan"_s, &P::Keterangan, 200},
-        {u"NamaCust"_s, &P::NamaCust, 0, Column::Display},
-        {u"Alamat"_s, &P::Alamat, 0, Column::Display},
-        {u"Kota"_s, &P::Kota, 0, Column::Display},
-    });
-    return t;
-}
-VELMORA_TABLE(BayarJualRakitanM);
+VELMORA_RECORD_TABLE(BayarJualRakitanM, KitPayment, u"tr_bayarjualrakitan_m"_s, {
+    {u"NoBayarJ"_s, &Row::NoBayarJ, 11, Column::Key},
+    {u"TglBayarJ"_s, &Row::TglBayarJ},
+    {u"KodeCust"_s, &Row::KodeCust, 10},
+    {u"Keterangan"_s, &Row::Keterangan, 200},
+    {u"NamaCust"_s, &Row::NamaCust, 0, Column::Display},
+    {u"Alamat"_s, &Row::Alamat, 0, Column::Display},
+    {u"Kota"_s, &Row::Kota, 0, Column::Display},
+});
 
-const db::RecordTable<KitPaymentInvoice> &ScrBayarJualRakitan()
-{
-    using db::Column;
-    using db::FieldType;
-    using I = KitPaymentInvoice;
-    static const db::RecordTable<KitPaymentInvoice> t(u"tr_scrbayarjualrakitan"_s, {
-        {u"NoBayarJ"_s, FieldType::String, 11, Column::Key},
-        {u"ItemsBayarJ"_s, &I::ItemsBayarJ, 0, Column::Key},
-        {u"TransJual"_s, &I::TransJual, 2},
-        {u"NoJual"_s, &I::NoJual, 11},
-        {u"Nilai"_s, &I::Nilai},
-        {u"Valas"_s, &I::Valas, 10},
-        {u"ExRate"_s, &I::ExRate},
-        {u"Sisa"_s, &I::Sisa, 0, Column::Display}, // the sale's open amount
-    });
-    return t;
-}
-VELMORA_TABLE(ScrBayarJualRakitan);
+VELMORA_RECORD_TABLE(ScrBayarJualRakitan, KitPaymentInvoice, u"tr_scrbayarjualrakitan"_s, {
+    {u"NoBayarJ"_s, FieldType::String, 11, Column::Key},
+    {u"ItemsBayarJ"_s, &Row::ItemsBayarJ, 0, Column::Key},
+    {u"TransJual"_s, &Row::TransJual, 2},
+    {u"NoJual"_s, &Row::NoJual, 11},
+    {u"Nilai"_s, &Row::Nilai},
+    {u"Valas"_s, &Row::Valas, 10},
+    {u"ExRate"_s, &Row::ExRate},
+    {u"Sisa"_s, &Row::Sisa, 0, Column::Display}, // the sale's open amount
+});
 
-const db::RecordTable<KitPaymentMeans> &BayarJualRakitanD()
-{
-    using db::Column;
-    using db::FieldType;
-    using M = KitPaymentMeans;
-    static const db::RecordTable<KitPaymentMeans> t(u"tr_bayarjualrakitan_d"_s, {
-        {u"NoBayarJ"_s, FieldType::String, 11, Column::Key},
-        {u"ItemDBayarJ"_s, &M::ItemDBayarJ, 0, Column::Key},
-        {u"KodeByr"_s, &M::KodeByr, 10},
-        {u"NoBg"_s, &M::NoBg, 20},
-        {u"Bank"_s, &M::Bank, 20},
-        {u"Trans"_s, &M::Trans, 2},
-        {u"NoBukti"_s, &M::NoBukti, 11},
-        db::MappedColumn<M>(u"TglJt"_s, &M::TglJt).nullWhenEmpty(),
-        {u"Nilai"_s, &M::Nilai},
-        {u"Valas"_s, &M::Valas, 10},
-        {u"ExRate"_s, &M::ExRate},
-    });
-    return t;
-}
-VELMORA_TABLE(BayarJualRakitanD);
+VELMORA_RECORD_TABLE(BayarJualRakitanD, KitPaymentMeans, u"tr_bayarjualrakitan_d"_s, {
+    {u"NoBayarJ"_s, FieldType::String, 11, Column::Key},
+    {u"ItemDBayarJ"_s, &Row::ItemDBayarJ, 0, Column::Key},
+    {u"KodeByr"_s, &Row::KodeByr, 10},
+    {u"NoBg"_s, &Row::NoBg, 20},
+    {u"Bank"_s, &Row::Bank, 20},
+    {u"Trans"_s, &Row::Trans, 2},
+    {u"NoBukti"_s, &Row::NoBukti, 11},
+    db::MappedColumn<Row>(u"TglJt"_s, &Row::TglJt).nullWhenEmpty(),
+    {u"Nilai"_s, &Row::Nilai},
+    {u"Valas"_s, &Row::Valas, 10},
+    {u"ExRate"_s, &Row::ExRate},
+});
 
 namespace {
 

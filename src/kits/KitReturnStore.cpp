@@ -5,6 +5,7 @@
 #include "platform/db/AutocommitBracket.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 
@@ -100,66 +101,50 @@ void KitReturn::recompute()
     h.Nilai = h.SubTotal - h.DiscRp + h.Tambahan + h.PPNRps;
 }
 
-const db::RecordTable<KitReturnHeader> &RetJualRakitanM()
-{
-    using db::Column;
-    using db::FieldType;
-    using H = KitReturnHeader;
-    static const db::RecordTable<KitReturnHeader> t(u"tr_retjualrakitan_m"_s, {
-        {u"TransRetJ"_s, &H::TransRetJ, 2, Column::Key},
-        {u"NoRetJ"_s, &H::NoRetJ, 11, Column::Key},
-        {u"TglRetJ"_s, &H::TglRetJ},
-        // No kit-return form cancels a return.
-        {u"TglBatal"_s, FieldType::Date, 0, Column::ReadOnly},
-        {u"KodeCust"_s, &H::KodeCust, 10},
-        {u"KodeRakitan"_s, &H::KodeRakitan, 20},
-        {u"JmlRakitan"_s, &H::JmlRakitan},
-        {u"Keterangan"_s, &H::Keterangan, 100},
-        {u"TransJual"_s, &H::TransJual, 2},
-        {u"NoJual"_s, &H::NoJual, 11},
-        {u"DiscRp"_s, &H::DiscRp},
-        {u"Tambahan"_s, &H::Tambahan},
-        {u"KetTambahan"_s, &H::KetTambahan, 50},
-        {u"PPN"_s, &H::PPN},
-        {u"PPNRps"_s, &H::PPNRps},
-        {u"Nilai"_s, &H::Nilai},
-        {u"Sisa"_s, &H::Sisa},
-        {u"Valas"_s, &H::Valas, 10},
-        {u"ExRate"_s, &H::ExRate},
-    });
-    return t;
-}
-VELMORA_TABLE(RetJualRakitanM);
+VELMORA_RECORD_TABLE(RetJualRakitanM, KitReturnHeader, u"tr_retjualrakitan_m"_s, {
+    {u"TransRetJ"_s, &Row::TransRetJ, 2, Column::Key},
+    {u"NoRetJ"_s, &Row::NoRetJ, 11, Column::Key},
+    {u"TglRetJ"_s, &Row::TglRetJ},
+    // No kit-return form cancels a return.
+    {u"TglBatal"_s, FieldType::Date, 0, Column::ReadOnly},
+    {u"KodeCust"_s, &Row::KodeCust, 10},
+    {u"KodeRakitan"_s, &Row::KodeRakitan, 20},
+    {u"JmlRakitan"_s, &Row::JmlRakitan},
+    {u"Keterangan"_s, &Row::Keterangan, 100},
+    {u"TransJual"_s, &Row::TransJual, 2},
+    {u"NoJual"_s, &Row::NoJual, 11},
+    {u"DiscRp"_s, &Row::DiscRp},
+    {u"Tambahan"_s, &Row::Tambahan},
+    {u"KetTambahan"_s, &Row::KetTambahan, 50},
+    {u"PPN"_s, &Row::PPN},
+    {u"PPNRps"_s, &Row::PPNRps},
+    {u"Nilai"_s, &Row::Nilai},
+    {u"Sisa"_s, &Row::Sisa},
+    {u"Valas"_s, &Row::Valas, 10},
+    {u"ExRate"_s, &Row::ExRate},
+});
 
-const db::RecordTable<KitReturnLine> &RetJualRakitanD()
-{
-    using db::Column;
-    using db::FieldType;
-    using L = KitReturnLine;
-    static const db::RecordTable<KitReturnLine> t(u"tr_retjualrakitan_d"_s, {
-        {u"TransRetJ"_s, FieldType::String, 2, Column::Key},
-        {u"NoRetJ"_s, FieldType::String, 11, Column::Key},
-        {u"ItemRetJ"_s, &L::ItemRetJ, 0, Column::Key},
-        {u"TransJual"_s, &L::TransJual, 2},
-        {u"NoJual"_s, &L::NoJual, 11},
-        {u"ItemJual"_s, &L::ItemJual},
-        {u"KodeBrg"_s, &L::KodeBrg, 20},
-        {u"KodeGd"_s, &L::KodeGd, 5},
-        {u"Harga"_s, &L::Harga},
-        {u"Disc"_s, FieldType::Float, &L::Disc},
-        {u"Jml"_s, &L::Jml},
-        {u"Satuan"_s, &L::Satuan, 10},
-        {u"Konv"_s, &L::Konv},
-        {u"NamaBrg"_s, &L::NamaBrg, 0, Column::Display},
-        {u"HargaAvg"_s, &L::HargaAvg, 0, Column::Display},
-        {u"Jmlx"_s, &L::Jmlx, 0, Column::Display},
-        {u"JmlPerKit"_s, &L::JmlPerKit, 0, Column::Display},
-        {u"JenisBrg"_s, &L::JenisBrg, 0, Column::Display},
-        {u"Total"_s, FieldType::Currency, 0, Column::Display},
-    });
-    return t;
-}
-VELMORA_TABLE(RetJualRakitanD);
+VELMORA_RECORD_TABLE(RetJualRakitanD, KitReturnLine, u"tr_retjualrakitan_d"_s, {
+    {u"TransRetJ"_s, FieldType::String, 2, Column::Key},
+    {u"NoRetJ"_s, FieldType::String, 11, Column::Key},
+    {u"ItemRetJ"_s, &Row::ItemRetJ, 0, Column::Key},
+    {u"TransJual"_s, &Row::TransJual, 2},
+    {u"NoJual"_s, &Row::NoJual, 11},
+    {u"ItemJual"_s, &Row::ItemJual},
+    {u"KodeBrg"_s, &Row::KodeBrg, 20},
+    {u"KodeGd"_s, &Row::KodeGd, 5},
+    {u"Harga"_s, &Row::Harga},
+    {u"Disc"_s, FieldType::Float, &Row::Disc},
+    {u"Jml"_s, &Row::Jml},
+    {u"Satuan"_s, &Row::Satuan, 10},
+    {u"Konv"_s, &Row::Konv},
+    {u"NamaBrg"_s, &Row::NamaBrg, 0, Column::Display},
+    {u"HargaAvg"_s, &Row::HargaAvg, 0, Column::Display},
+    {u"Jmlx"_s, &Row::Jmlx, 0, Column::Display},
+    {u"JmlPerKit"_s, &Row::JmlPerKit, 0, Column::Display},
+    {u"JenisBrg"_s, &Row::JenisBrg, 0, Column::Display},
+    {u"Total"_s, FieldType::Currency, 0, Column::Display},
+});
 
 std::vector<ledger::JournalWriter::Line> returnJournal(const KitReturnHeader &r, const QString &customerAccount,
                                                        const JournalAccounts &accounts)

@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/PostedReads.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 #include "trade/LineStock.h"
@@ -25,98 +26,82 @@ using namespace Qt::StringLiterals;
 
 namespace kits {
 
-const db::RecordTable<KitSaleHeader> &JualRakitanM()
-{
-    using db::Column;
-    using db::FieldType;
-    using H = KitSaleHeader;
-    static const db::RecordTable<KitSaleHeader> t(u"tr_jualrakitan_m"_s, {
-        {u"TransJual"_s, &H::TransJual, 2, Column::Key},
-        {u"NoJual"_s, &H::NoJual, 11, Column::Key},
-        {u"NoPO"_s, &H::NoPO, 11},
-        {u"TglJual"_s, &H::TglJual},
-        {u"KodeCust"_s, &H::KodeCust, 10},
-        {u"NamaCust"_s, &H::NamaCust, 50},
-        {u"Sales"_s, &H::Sales, 20},
-        {u"Teknisi"_s, &H::Teknisi, 20},
-        {u"Alamat"_s, &H::Alamat, 50},
-        {u"Kota"_s, &H::Kota, 30},
-        {u"KodeRakitan"_s, &H::KodeRakitan, 20},
-        {u"NamaRakitan"_s, &H::NamaRakitan, 50},
-        {u"JmlRakitan"_s, &H::JmlRakitan},
-        // Kept by the kit return.
-        {u"ReturRakitan"_s, FieldType::Integer, 0, Column::ReadOnly},
-        {u"DiscRp"_s, &H::DiscRp},
-        {u"PPN"_s, &H::PPN},
-        {u"PPNRps"_s, &H::PPNRps},
-        {u"TipePPN"_s, &H::TipePPN, 3},
-        {u"Tambahan"_s, &H::Tambahan},
-        {u"KetTambahan"_s, &H::KetTambahan, 50},
-        {u"Nilai"_s, &H::Nilai},
-        {u"Sisa"_s, &H::Sisa},
-        {u"KodeSales"_s, &H::KodeSales, 10},
-        {u"TglJt"_s, &H::TglJt},
-        {u"NPWP"_s, &H::NPWP, 20},
-        {u"BayarTunai"_s, &H::BayarTunai},
-        {u"BayarVoucher"_s, &H::BayarVoucher},
-        {u"BayarCard"_s, &H::BayarCard},
-        {u"TipeCard"_s, &H::TipeCard, 20},
-        {u"NoCard"_s, &H::NoCard, 20},
-        {u"BankCard"_s, &H::BankCard, 20},
-        {u"NamaCard"_s, &H::NamaCard, 30},
-        {u"NoTitip"_s, &H::NoTitip, 11},
-        {u"NilaiTitip"_s, &H::NilaiTitip},
-        {u"Valas"_s, &H::Valas, 10},
-        {u"ExRate"_s, &H::ExRate},
-        {u"NoFPajak"_s, &H::NoFPajak, 20},
-        {u"TglFPajak"_s, &H::TglFPajak},
-        {u"Keterangan"_s, &H::Keterangan, 100},
-        {u"Kendaraan"_s, &H::Kendaraan, 50},
-        {u"NoPol"_s, &H::NoPol, 15},
-        {u"StatusCash"_s, &H::StatusCash, 1},
-        // Read by the number list; no kit-sale form writes them.
-        {u"TglBatal"_s, FieldType::Date, 0, Column::ReadOnly},
-        {u"ItemKirim"_s, FieldType::Integer, 0, Column::ReadOnly},
-    });
-    return t;
-}
-VELMORA_TABLE(JualRakitanM);
+VELMORA_RECORD_TABLE(JualRakitanM, KitSaleHeader, u"tr_jualrakitan_m"_s, {
+    {u"TransJual"_s, &Row::TransJual, 2, Column::Key},
+    {u"NoJual"_s, &Row::NoJual, 11, Column::Key},
+    {u"NoPO"_s, &Row::NoPO, 11},
+    {u"TglJual"_s, &Row::TglJual},
+    {u"KodeCust"_s, &Row::KodeCust, 10},
+    {u"NamaCust"_s, &Row::NamaCust, 50},
+    {u"Sales"_s, &Row::Sales, 20},
+    {u"Teknisi"_s, &Row::Teknisi, 20},
+    {u"Alamat"_s, &Row::Alamat, 50},
+    {u"Kota"_s, &Row::Kota, 30},
+    {u"KodeRakitan"_s, &Row::KodeRakitan, 20},
+    {u"NamaRakitan"_s, &Row::NamaRakitan, 50},
+    {u"JmlRakitan"_s, &Row::JmlRakitan},
+    // Kept by the kit return.
+    {u"ReturRakitan"_s, FieldType::Integer, 0, Column::ReadOnly},
+    {u"DiscRp"_s, &Row::DiscRp},
+    {u"PPN"_s, &Row::PPN},
+    {u"PPNRps"_s, &Row::PPNRps},
+    {u"TipePPN"_s, &Row::TipePPN, 3},
+    {u"Tambahan"_s, &Row::Tambahan},
+    {u"KetTambahan"_s, &Row::KetTambahan, 50},
+    {u"Nilai"_s, &Row::Nilai},
+    {u"Sisa"_s, &Row::Sisa},
+    {u"KodeSales"_s, &Row::KodeSales, 10},
+    {u"TglJt"_s, &Row::TglJt},
+    {u"NPWP"_s, &Row::NPWP, 20},
+    {u"BayarTunai"_s, &Row::BayarTunai},
+    {u"BayarVoucher"_s, &Row::BayarVoucher},
+    {u"BayarCard"_s, &Row::BayarCard},
+    {u"TipeCard"_s, &Row::TipeCard, 20},
+    {u"NoCard"_s, &Row::NoCard, 20},
+    {u"BankCard"_s, &Row::BankCard, 20},
+    {u"NamaCard"_s, &Row::NamaCard, 30},
+    {u"NoTitip"_s, &Row::NoTitip, 11},
+    {u"NilaiTitip"_s, &Row::NilaiTitip},
+    {u"Valas"_s, &Row::Valas, 10},
+    {u"ExRate"_s, &Row::ExRate},
+    {u"NoFPajak"_s, &Row::NoFPajak, 20},
+    {u"TglFPajak"_s, &Row::TglFPajak},
+    {u"Keterangan"_s, &Row::Keterangan, 100},
+    {u"Kendaraan"_s, &Row::Kendaraan, 50},
+    {u"NoPol"_s, &Row::NoPol, 15},
+    {u"StatusCash"_s, &Row::StatusCash, 1},
+    // Read by the number list; no kit-sale form writes them.
+    {u"TglBatal"_s, FieldType::Date, 0, Column::ReadOnly},
+    {u"ItemKirim"_s, FieldType::Integer, 0, Column::ReadOnly},
+});
 
-const db::RecordTable<KitSaleLine> &JualRakitanD()
-{
-    using db::Column;
-    using db::FieldType;
-    using L = KitSaleLine;
-    static const db::RecordTable<KitSaleLine> t(u"tr_jualrakitan_d"_s, {
-        {u"TransJual"_s, FieldType::String, 2, Column::Key},
-        {u"NoJual"_s, FieldType::String, 11, Column::Key},
-        {u"ItemJual"_s, &L::ItemJual, 0, Column::Key},
-        {u"NoPO"_s, &L::NoPO, 11},
-        {u"ItemPO"_s, &L::ItemPO},
-        {u"KodeBrg"_s, &L::KodeBrg, 20},
-        {u"NamaBrg"_s, &L::NamaBrg, 50},
-        {u"Satuan"_s, &L::Satuan, 10},
-        {u"KodeGd"_s, &L::KodeGd, 5},
-        {u"Sales"_s, &L::Sales, 20},
-        {u"Teknisi"_s, &L::Teknisi, 20},
-        {u"Harga"_s, &L::Harga},
-        {u"HargaAvg"_s, &L::HargaAvg},
-        {u"Disc"_s, &L::Disc},
-        {u"DiscPersen"_s, FieldType::Currency, &L::DiscPersen},
-        {u"Jml"_s, &L::Jml},
-        {u"Konv"_s, &L::Konv},
-        // Kept by the kit return and the stock ledger.
-        {u"Diretur"_s, FieldType::Float, 0, Column::ReadOnly},
-        {u"JmlTitip"_s, FieldType::Float, 0, Column::ReadOnly},
-        {u"HPP"_s, FieldType::Currency, 0, Column::ReadOnly},
-        // The form's working fields beside the stored ones.
-        {u"JenisBrg"_s, &L::JenisBrg, 0, Column::Display},
-        {u"JmlResep"_s, &L::JmlResep, 0, Column::Display},
-        {u"Total"_s, FieldType::Currency, 0, Column::Display},
-    });
-    return t;
-}
-VELMORA_TABLE(JualRakitanD);
+VELMORA_RECORD_TABLE(JualRakitanD, KitSaleLine, u"tr_jualrakitan_d"_s, {
+    {u"TransJual"_s, FieldType::String, 2, Column::Key},
+    {u"NoJual"_s, FieldType::String, 11, Column::Key},
+    {u"ItemJual"_s, &Row::ItemJual, 0, Column::Key},
+    {u"NoPO"_s, &Row::NoPO, 11},
+    {u"ItemPO"_s, &Row::ItemPO},
+    {u"KodeBrg"_s, &Row::KodeBrg, 20},
+    {u"NamaBrg"_s, &Row::NamaBrg, 50},
+    {u"Satuan"_s, &Row::Satuan, 10},
+    {u"KodeGd"_s, &Row::KodeGd, 5},
+    {u"Sales"_s, &Row::Sales, 20},
+    {u"Teknisi"_s, &Row::Teknisi, 20},
+    {u"Harga"_s, &Row::Harga},
+    {u"HargaAvg"_s, &Row::HargaAvg},
+    {u"Disc"_s, &Row::Disc},
+    {u"DiscPersen"_s, FieldType::Currency, &Row::DiscPersen},
+    {u"Jml"_s, &Row::Jml},
+    {u"Konv"_s, &Row::Konv},
+    // Kept by the kit return and the stock ledger.
+    {u"Diretur"_s, FieldType::Float, 0, Column::ReadOnly},
+    {u"JmlTitip"_s, FieldType::Float, 0, Column::ReadOnly},
+    {u"HPP"_s, FieldType::Currency, 0, Column::ReadOnly},
+    // The form's working fields beside the stored ones.
+    {u"JenisBrg"_s, &Row::JenisBrg, 0, Column::Display},
+    {u"JmlResep"_s, &Row::JmlResep, 0, Column::Display},
+    {u"Total"_s, FieldType::Currency, 0, Column::Display},
+});
 
 JournalAccounts readJournalAccounts(db::Connection &connection)
 {

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/ui/Clock.h"
@@ -293,45 +294,33 @@ JournalWriter::Result JournalWriter::write(Action action, const Document &docume
     return Written;
 }
 
-const db::RecordTable<JournalHeaderRow> &journalHeaderTable()
-{
-    using R = JournalHeaderRow;
-    static const db::RecordTable<R> t(u"tjurnal_m"_s, {
-        {u"Tanggal"_s, &R::date},
-        {u"No_bukti"_s, &R::number, 14, db::Column::Key},
-        {u"Keterangan"_s, &R::description, 90},
-        {u"Sandi_Trans_Id"_s, &R::code, 2},
-        {u"Status_Val"_s, &R::validated, 1},
-        {u"Nobukti_Rtl"_s, &R::documentNumber, 11},
-        {u"Pst"_s, &R::posted},
-        {u"Jns_jurnal"_s, &R::kind, 10, db::Column::Key},
-        {u"Tgl_validasi"_s, &R::validatedOn, 0, db::Column::Key},
-        {u"Tgl_Edit"_s, &R::edited},
-        {u"User"_s, &R::user, 50},
-        {u"Penerima"_s, db::FieldType::String, &R::party, 100},
-        {u"JenisBukti"_s, db::FieldType::String, &R::voucherKind, 10},
-    });
-    return t;
-}
-VELMORA_TABLE(journalHeaderTable);
+VELMORA_RECORD_TABLE(journalHeaderTable, JournalHeaderRow, u"tjurnal_m"_s, {
+    {u"Tanggal"_s, &Row::date},
+    {u"No_bukti"_s, &Row::number, 14, db::Column::Key},
+    {u"Keterangan"_s, &Row::description, 90},
+    {u"Sandi_Trans_Id"_s, &Row::code, 2},
+    {u"Status_Val"_s, &Row::validated, 1},
+    {u"Nobukti_Rtl"_s, &Row::documentNumber, 11},
+    {u"Pst"_s, &Row::posted},
+    {u"Jns_jurnal"_s, &Row::kind, 10, db::Column::Key},
+    {u"Tgl_validasi"_s, &Row::validatedOn, 0, db::Column::Key},
+    {u"Tgl_Edit"_s, &Row::edited},
+    {u"User"_s, &Row::user, 50},
+    {u"Penerima"_s, db::FieldType::String, &Row::party, 100},
+    {u"JenisBukti"_s, db::FieldType::String, &Row::voucherKind, 10},
+});
 
-const db::RecordTable<JournalLineRow> &journalLineTable()
-{
-    using R = JournalLineRow;
-    static const db::RecordTable<R> t(u"tjurnal_d"_s, {
-        {u"Tahun"_s, &R::year},
-        {u"Tanggal"_s, &R::date, 0, db::Column::Key},
-        {u"No_bukti"_s, &R::number, 14, db::Column::Key},
-        {u"Row_id"_s, &R::rowId, 0, db::Column::Key},
-        {u"Kode_perk"_s, &R::account, 10},
-        {u"Debet"_s, &R::debit},
-        {u"Kredit"_s, &R::credit},
-        {u"Divisi"_s, db::FieldType::String, &R::division, 90},
-        {u"Jns_jurnal"_s, &R::kind, 10, db::Column::Key},
-    });
-    return t;
-}
-VELMORA_TABLE(journalLineTable);
+VELMORA_RECORD_TABLE(journalLineTable, JournalLineRow, u"tjurnal_d"_s, {
+    {u"Tahun"_s, &Row::year},
+    {u"Tanggal"_s, &Row::date, 0, db::Column::Key},
+    {u"No_bukti"_s, &Row::number, 14, db::Column::Key},
+    {u"Row_id"_s, &Row::rowId, 0, db::Column::Key},
+    {u"Kode_perk"_s, &Row::account, 10},
+    {u"Debet"_s, &Row::debit},
+    {u"Kredit"_s, &Row::credit},
+    {u"Divisi"_s, db::FieldType::String, &Row::division, 90},
+    {u"Jns_jurnal"_s, &Row::kind, 10, db::Column::Key},
+});
 
 const db::Table &chartTable()
 {

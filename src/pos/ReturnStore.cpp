@@ -7,6 +7,7 @@
 #include "platform/db/AutocommitBracket.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
@@ -103,35 +104,27 @@ QString checkLimits(db::Connection &connection, const std::vector<ReturnLine> &l
 
 } // namespace
 
-const db::RecordTable<ReturnHeader> &RetJualRM()
-{
-    using db::Column;
-    using db::FieldType;
-    using H = ReturnHeader;
-    static const db::RecordTable<ReturnHeader> t(u"tr_retjualr_m"_s, {
-        {u"TransRetJ"_s, &H::TransRetJ, 2, Column::Key},
-        {u"NoRetJ"_s, &H::NoRetJ, 11, Column::Key},
-        {u"TglRetJ"_s, &H::TglRetJ},
-        {u"TglBatal"_s, FieldType::DateTime, 0, Column::ReadOnly},
-        {u"NamaCust"_s, &H::NamaCust, 50},
-        {u"Alamat"_s, &H::Alamat, 50},
-        {u"Kota"_s, &H::Kota, 30},
-        {u"Keterangan"_s, &H::Keterangan, 200},
-        {u"TransJual"_s, &H::TransJual, 2},
-        {u"NoJual"_s, &H::NoJual, 11},
-        {u"DiscRp"_s, &H::DiscRp},
-        {u"Tambahan"_s, &H::Tambahan},
-        {u"KetTambahan"_s, &H::KetTambahan, 50},
-        {u"PPN"_s, &H::PPN},
-        {u"PPNRps"_s, &H::PPNRps},
-        {u"Nilai"_s, &H::Nilai},
-        {u"Valas"_s, &H::Valas, 10},
-        {u"ExRate"_s, &H::ExRate},
-        {u"Sisa"_s, FieldType::Currency, 0, Column::ReadOnly},
-    });
-    return t;
-}
-VELMORA_TABLE(RetJualRM);
+VELMORA_RECORD_TABLE(RetJualRM, ReturnHeader, u"tr_retjualr_m"_s, {
+    {u"TransRetJ"_s, &Row::TransRetJ, 2, Column::Key},
+    {u"NoRetJ"_s, &Row::NoRetJ, 11, Column::Key},
+    {u"TglRetJ"_s, &Row::TglRetJ},
+    {u"TglBatal"_s, FieldType::DateTime, 0, Column::ReadOnly},
+    {u"NamaCust"_s, &Row::NamaCust, 50},
+    {u"Alamat"_s, &Row::Alamat, 50},
+    {u"Kota"_s, &Row::Kota, 30},
+    {u"Keterangan"_s, &Row::Keterangan, 200},
+    {u"TransJual"_s, &Row::TransJual, 2},
+    {u"NoJual"_s, &Row::NoJual, 11},
+    {u"DiscRp"_s, &Row::DiscRp},
+    {u"Tambahan"_s, &Row::Tambahan},
+    {u"KetTambahan"_s, &Row::KetTambahan, 50},
+    {u"PPN"_s, &Row::PPN},
+    {u"PPNRps"_s, &Row::PPNRps},
+    {u"Nilai"_s, &Row::Nilai},
+    {u"Valas"_s, &Row::Valas, 10},
+    {u"ExRate"_s, &Row::ExRate},
+    {u"Sisa"_s, FieldType::Currency, 0, Column::ReadOnly},
+});
 
 const db::RecordTable<ReturnLine> &RetJualRD()
 {

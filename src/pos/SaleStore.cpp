@@ -4,6 +4,7 @@
 #include "app/DocumentQuestions.h"
 #include "app/SharedRows.h"
 #include "app/Umum.h"
+#include "platform/db/RecordTableDescription.h"
 #include "pos/DayJournal.h"
 #include "trade/RetailSwalayanTmp.h"
 #include "pos/SaleReturns.h"
@@ -73,12 +74,7 @@ std::vector<db::MappedColumn<SaleHeader>> headerColumns(bool withEntryTime)
 }
 
 // A new sale of mode "Buat" stores the moment of its first save.
-const db::RecordTable<SaleHeader> &JualRMBaru()
-{
-    static const db::RecordTable<SaleHeader> t(u"tr_jualr_m"_s, headerColumns(true));
-    return t;
-}
-VELMORA_TABLE(JualRMBaru);
+VELMORA_RECORD_TABLE(JualRMBaru, SaleHeader, u"tr_jualr_m"_s, headerColumns(true));
 
 SaveResult refused(const QString &message)
 {
@@ -146,46 +142,33 @@ db::Table::ValueOf saleLineValues(const SaleHeader &h, const SaleLine &l, int n)
     return JualRD().valuesOf(l, {{u"TransRetail"_s, h.TransRetail}, {u"NoJualR"_s, h.NoJualR}, {u"ItemJual"_s, n}});
 }
 
-const db::RecordTable<SaleHeader> &JualRM()
-{
-    static const db::RecordTable<SaleHeader> t(u"tr_jualr_m"_s, headerColumns(false));
-    return t;
-}
-VELMORA_TABLE(JualRM);
+VELMORA_RECORD_TABLE(JualRM, SaleHeader, u"tr_jualr_m"_s, headerColumns(false));
 
-const db::RecordTable<SaleLine> &JualRD()
-{
-    using db::Column;
-    using db::FieldType;
-    using L = SaleLine;
-    static const db::RecordTable<SaleLine> t(u"tr_jualr_d"_s, {
-        // The sale's key, given beside the line.
-        {u"TransRetail"_s, FieldType::String, 2, Column::Key},
-        {u"NoJualR"_s, FieldType::String, 11, Column::Key},
-        {u"ItemJual"_s, &L::ItemJual, 0, Column::Key},
-        {u"KodeBrg"_s, &L::KodeBrg, 20},
-        {u"KodeGd"_s, &L::KodeGd, 5},
-        {u"NamaBrg"_s, &L::NamaBrg, 50},
-        {u"Harga"_s, &L::Harga},
-        {u"Disc"_s, &L::Disc},
-        {u"DiscPersen"_s, &L::DiscPersen},
-        {u"Jml"_s, &L::Jml},
-        {u"Satuan"_s, &L::Satuan, 10},
-        {u"Konv"_s, &L::Konv},
-        {u"HargaRetail"_s, &L::HargaRetail},
-        {u"HargaAvg"_s, &L::HargaAvg},
-        // Kept by the returns, the cost routines and the adjustment columns.
-        {u"Diretur"_s, FieldType::Float, 0, Column::ReadOnly},
-        {u"HPP"_s, FieldType::Currency, 0, Column::ReadOnly},
-        {u"total"_s, &L::Total},
-        {u"HargaPeny"_s, FieldType::Currency, 0, Column::ReadOnly},
-        {u"JmlPeny"_s, FieldType::Float, 0, Column::ReadOnly},
-        {u"Sales"_s, FieldType::String, 50, Column::ReadOnly},
-        {u"Teknisi"_s, FieldType::String, 50, Column::ReadOnly},
-    });
-    return t;
-}
-VELMORA_TABLE(JualRD);
+VELMORA_RECORD_TABLE(JualRD, SaleLine, u"tr_jualr_d"_s, {
+    // The sale's key, given beside the line.
+    {u"TransRetail"_s, FieldType::String, 2, Column::Key},
+    {u"NoJualR"_s, FieldType::String, 11, Column::Key},
+    {u"ItemJual"_s, &Row::ItemJual, 0, Column::Key},
+    {u"KodeBrg"_s, &Row::KodeBrg, 20},
+    {u"KodeGd"_s, &Row::KodeGd, 5},
+    {u"NamaBrg"_s, &Row::NamaBrg, 50},
+    {u"Harga"_s, &Row::Harga},
+    {u"Disc"_s, &Row::Disc},
+    {u"DiscPersen"_s, &Row::DiscPersen},
+    {u"Jml"_s, &Row::Jml},
+    {u"Satuan"_s, &Row::Satuan, 10},
+    {u"Konv"_s, &Row::Konv},
+    {u"HargaRetail"_s, &Row::HargaRetail},
+    {u"HargaAvg"_s, &Row::HargaAvg},
+    // Kept by the returns, the cost routines and the adjustment columns.
+    {u"Diretur"_s, FieldType::Float, 0, Column::ReadOnly},
+    {u"HPP"_s, FieldType::Currency, 0, Column::ReadOnly},
+    {u"total"_s, &Row::Total},
+    {u"HargaPeny"_s, FieldType::Currency, 0, Column::ReadOnly},
+    {u"JmlPeny"_s, FieldType::Float, 0, Column::ReadOnly},
+    {u"Sales"_s, FieldType::String, 50, Column::ReadOnly},
+    {u"Teknisi"_s, FieldType::String, 50, Column::ReadOnly},
+});
 
 SaveResult checkSale(const SaleHeader &header, const std::vector<SaleLine> &lines, bool editMode)
 {

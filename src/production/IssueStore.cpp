@@ -8,6 +8,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/PostedReads.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 #include "trade/LineStock.h"
@@ -20,50 +21,36 @@ using namespace Qt::StringLiterals;
 
 namespace production {
 
-const db::RecordTable<IssueHeader> &BahanKeluarM()
-{
-    using db::Column;
-    using H = IssueHeader;
-    static const db::RecordTable<IssueHeader> t(u"tr_bbKeluar_m"_s, {
-        {u"Transbb"_s, &H::Transbb, 2, Column::Key},
-        {u"Nobb"_s, &H::Nobb, 11, Column::Key},
-        {u"Tglbb"_s, &H::Tglbb},
-        {u"Nilai"_s, &H::Nilai},
-        {u"KodeBeban"_s, &H::KodeBeban, 10},
-        {u"Divisi"_s, &H::Divisi, 25, Column::ReadOnly},
-    });
-    return t;
-}
-VELMORA_TABLE(BahanKeluarM);
+VELMORA_RECORD_TABLE(BahanKeluarM, IssueHeader, u"tr_bbKeluar_m"_s, {
+    {u"Transbb"_s, &Row::Transbb, 2, Column::Key},
+    {u"Nobb"_s, &Row::Nobb, 11, Column::Key},
+    {u"Tglbb"_s, &Row::Tglbb},
+    {u"Nilai"_s, &Row::Nilai},
+    {u"KodeBeban"_s, &Row::KodeBeban, 10},
+    {u"Divisi"_s, &Row::Divisi, 25, Column::ReadOnly},
+});
 
-const db::RecordTable<IssueLine> &BahanKeluarD()
-{
-    using db::Column;
-    using L = IssueLine;
-    static const db::RecordTable<IssueLine> t(u"tr_bbKeluar_d"_s, {
-        {u"Transbb"_s, db::FieldType::String, 2, Column::Key},
-        {u"Nobb"_s, db::FieldType::String, 11, Column::Key},
-        {u"Itembb"_s, &L::Itembb, 0, Column::Key},
-        {u"KodeBrg"_s, &L::KodeBrg, 20},
-        {u"KodeGd"_s, &L::KodeGd, 5},
-        {u"NamaBrg"_s, &L::NamaBrg, 50},
-        {u"Jml"_s, &L::Jml},
-        {u"Satuan"_s, &L::Satuan, 10},
-        {u"Konv"_s, &L::Konv},
-        {u"HargaAvg"_s, &L::HargaAvg},
-        {u"Harga"_s, &L::Harga},
-        {u"Disc"_s, &L::Disc},
-        {u"DiscPersen"_s, &L::DiscPersen},
-        {u"Total"_s, &L::Total},
-        // The form's working fields beside the stored ones.
-        {u"TotalAvg"_s, &L::TotalAvg, 0, Column::Display},
-        {u"JenisBrg"_s, &L::JenisBrg, 0, Column::Display},
-        {u"TransRetail"_s, &L::TransRetail, 0, Column::Display},
-        {u"NoJualR"_s, &L::NoJualR, 0, Column::Display},
-    });
-    return t;
-}
-VELMORA_TABLE(BahanKeluarD);
+VELMORA_RECORD_TABLE(BahanKeluarD, IssueLine, u"tr_bbKeluar_d"_s, {
+    {u"Transbb"_s, db::FieldType::String, 2, Column::Key},
+    {u"Nobb"_s, db::FieldType::String, 11, Column::Key},
+    {u"Itembb"_s, &Row::Itembb, 0, Column::Key},
+    {u"KodeBrg"_s, &Row::KodeBrg, 20},
+    {u"KodeGd"_s, &Row::KodeGd, 5},
+    {u"NamaBrg"_s, &Row::NamaBrg, 50},
+    {u"Jml"_s, &Row::Jml},
+    {u"Satuan"_s, &Row::Satuan, 10},
+    {u"Konv"_s, &Row::Konv},
+    {u"HargaAvg"_s, &Row::HargaAvg},
+    {u"Harga"_s, &Row::Harga},
+    {u"Disc"_s, &Row::Disc},
+    {u"DiscPersen"_s, &Row::DiscPersen},
+    {u"Total"_s, &Row::Total},
+    // The form's working fields beside the stored ones.
+    {u"TotalAvg"_s, &Row::TotalAvg, 0, Column::Display},
+    {u"JenisBrg"_s, &Row::JenisBrg, 0, Column::Display},
+    {u"TransRetail"_s, &Row::TransRetail, 0, Column::Display},
+    {u"NoJualR"_s, &Row::NoJualR, 0, Column::Display},
+});
 
 std::optional<QString> CekStock(db::Connection &connection, const IssueLine &line, bool stockMinus)
 {

@@ -8,6 +8,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/PostedReads.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 #include "trade/LineStock.h"
@@ -20,63 +21,47 @@ using namespace Qt::StringLiterals;
 
 namespace production {
 
-const db::RecordTable<ResultHeader> &HasilProduksiM()
-{
-    using db::Column;
-    using db::FieldType;
-    using H = ResultHeader;
-    static const db::RecordTable<ResultHeader> t(u"tr_hasilproduksi_m"_s, {
-        {u"TransProd"_s, &H::TransProd, 5, Column::Key},
-        {u"NoProduksi"_s, &H::NoProduksi, 25, Column::Key},
-        {u"TglProduksi"_s, &H::TglProduksi},
-        {u"KodeMaster"_s, &H::KodeMaster, 15},
-        {u"KodeProduk"_s, &H::KodeProduk, 15},
-        {u"NamaProduk"_s, &H::NamaProduk, 40},
-        {u"Nilai"_s, &H::Nilai},
-        {u"JmlProsesProduksi"_s, FieldType::Currency, &H::JmlProsesProduksi},
-        {u"JmlProduksi"_s, FieldType::Currency, &H::JmlProduksi},
-        {u"hslProduksi"_s, FieldType::Currency, &H::hslProduksi},
-        {u"nilaiselisih"_s, FieldType::Currency, &H::nilaiselisih},
-        {u"tukang"_s, &H::tukang, 50},
-        {u"kodegol"_s, &H::kodegol, 10},
-        {u"JenisProduksi"_s, &H::JenisProduksi, 5},
-        {u"Keterangan"_s, &H::Keterangan, 100},
-        {u"satuan"_s, &H::satuan, 10},
-        {u"KodeGD"_s, &H::KodeGD, 10},
-        {u"BeratBrg"_s, FieldType::Currency, &H::BeratBrg},
-        {u"TotalBerat"_s, FieldType::Currency, &H::TotalBerat},
-    });
-    return t;
-}
-VELMORA_TABLE(HasilProduksiM);
+VELMORA_RECORD_TABLE(HasilProduksiM, ResultHeader, u"tr_hasilproduksi_m"_s, {
+    {u"TransProd"_s, &Row::TransProd, 5, Column::Key},
+    {u"NoProduksi"_s, &Row::NoProduksi, 25, Column::Key},
+    {u"TglProduksi"_s, &Row::TglProduksi},
+    {u"KodeMaster"_s, &Row::KodeMaster, 15},
+    {u"KodeProduk"_s, &Row::KodeProduk, 15},
+    {u"NamaProduk"_s, &Row::NamaProduk, 40},
+    {u"Nilai"_s, &Row::Nilai},
+    {u"JmlProsesProduksi"_s, FieldType::Currency, &Row::JmlProsesProduksi},
+    {u"JmlProduksi"_s, FieldType::Currency, &Row::JmlProduksi},
+    {u"hslProduksi"_s, FieldType::Currency, &Row::hslProduksi},
+    {u"nilaiselisih"_s, FieldType::Currency, &Row::nilaiselisih},
+    {u"tukang"_s, &Row::tukang, 50},
+    {u"kodegol"_s, &Row::kodegol, 10},
+    {u"JenisProduksi"_s, &Row::JenisProduksi, 5},
+    {u"Keterangan"_s, &Row::Keterangan, 100},
+    {u"satuan"_s, &Row::satuan, 10},
+    {u"KodeGD"_s, &Row::KodeGD, 10},
+    {u"BeratBrg"_s, FieldType::Currency, &Row::BeratBrg},
+    {u"TotalBerat"_s, FieldType::Currency, &Row::TotalBerat},
+});
 
-const db::RecordTable<ResultLine> &HasilProduksiD()
-{
-    using db::Column;
-    using db::FieldType;
-    using L = ResultLine;
-    static const db::RecordTable<ResultLine> t(u"tr_hasilproduksi_d"_s, {
-        {u"TransProd"_s, FieldType::String, 5, Column::Key},
-        {u"NoProduksi"_s, FieldType::String, 20, Column::Key},
-        {u"ItemBrg"_s, &L::ItemBrg, 0, Column::Key},
-        {u"KodeProduk"_s, &L::KodeProduk, 15},
-        {u"KodeBrg"_s, &L::KodeBrg, 20},
-        {u"NamaBrg"_s, &L::NamaBrg, 50},
-        {u"Satuan"_s, &L::Satuan, 10},
-        {u"KodeGd"_s, &L::KodeGd, 10},
-        {u"Harga"_s, &L::Harga},
-        {u"Konv"_s, FieldType::Currency, &L::Konv},
-        {u"Disc"_s, &L::Disc},
-        {u"DiscPersen"_s, FieldType::Currency, &L::DiscPersen},
-        {u"Total"_s, &L::Total},
-        {u"JmlSebelum"_s, FieldType::Currency, &L::JmlSebelum},
-        {u"Jml"_s, FieldType::Currency, &L::Jml},
-        // The form's working field beside the stored ones.
-        {u"JenisBrg"_s, &L::JenisBrg, 0, Column::Display},
-    });
-    return t;
-}
-VELMORA_TABLE(HasilProduksiD);
+VELMORA_RECORD_TABLE(HasilProduksiD, ResultLine, u"tr_hasilproduksi_d"_s, {
+    {u"TransProd"_s, FieldType::String, 5, Column::Key},
+    {u"NoProduksi"_s, FieldType::String, 20, Column::Key},
+    {u"ItemBrg"_s, &Row::ItemBrg, 0, Column::Key},
+    {u"KodeProduk"_s, &Row::KodeProduk, 15},
+    {u"KodeBrg"_s, &Row::KodeBrg, 20},
+    {u"NamaBrg"_s, &Row::NamaBrg, 50},
+    {u"Satuan"_s, &Row::Satuan, 10},
+    {u"KodeGd"_s, &Row::KodeGd, 10},
+    {u"Harga"_s, &Row::Harga},
+    {u"Konv"_s, FieldType::Currency, &Row::Konv},
+    {u"Disc"_s, &Row::Disc},
+    {u"DiscPersen"_s, FieldType::Currency, &Row::DiscPersen},
+    {u"Total"_s, &Row::Total},
+    {u"JmlSebelum"_s, FieldType::Currency, &Row::JmlSebelum},
+    {u"Jml"_s, FieldType::Currency, &Row::Jml},
+    // The form's working field beside the stored ones.
+    {u"JenisBrg"_s, &Row::JenisBrg, 0, Column::Display},
+});
 
 std::optional<RecipeForResult> readRecipeForResult(db::Connection &connection, const QString &kodeMaster)
 {

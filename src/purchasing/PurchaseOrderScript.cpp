@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/ui/DatasetModel.h"
@@ -43,59 +44,47 @@ QStringList recomputeTotals(const app::DocumentScript &script, const QString &no
 
 } // namespace
 
-const db::RecordTable<PurchaseOrder> &PurchaseOrderHeaderTable()
-{
-    using O = PurchaseOrder;
-    static const db::RecordTable<O> t(u"tr_pobeli_m"_s, {
-        {u"NoPO"_s, &O::NoPO, 11, Flag::Key},
-        db::MappedColumn<O>(u"TglPO"_s, &O::TglPO).nullWhenEmpty(),
-        blankAsNull<O>({u"KodeSupp"_s, &O::KodeSupp, 10}),
-        {u"PPN"_s, &O::PPN},
-        {u"PPNRps"_s, &O::PPNRps},
-        {u"SubTotal"_s, &O::SubTotal},
-        {u"Nilai"_s, &O::Nilai},
-        blankAsNull<O>({u"Keterangan"_s, &O::Keterangan, 255}),
-        blankAsNull<O>({u"CabangPO"_s, &O::CabangPO, 50}),
-        blankAsNull<O>({u"NomorPO"_s, &O::NomorPO, 50}),
-        db::MappedColumn<O>(u"TglRealisasi"_s, &O::TglRealisasi).nullWhenEmpty(),
-        // Kept across the rewrite by the script itself.
-        {u"UpdatePO"_s, FieldType::Integer, 0, Flag::ReadOnly},
-        // Kept by the database.
-        {u"TotalPODipesan"_s, FieldType::Currency, 0, Flag::ReadOnly},
-        {u"TotalPODiterima"_s, FieldType::Currency, 0, Flag::ReadOnly},
-        {u"SisaPO"_s, FieldType::Currency, 0, Flag::ReadOnly},
-        {u"POSelesai"_s, FieldType::String, 5, Flag::ReadOnly},
-    });
-    return t;
-}
-VELMORA_TABLE(PurchaseOrderHeaderTable);
+VELMORA_RECORD_TABLE(PurchaseOrderHeaderTable, PurchaseOrder, u"tr_pobeli_m"_s, {
+    {u"NoPO"_s, &Row::NoPO, 11, Flag::Key},
+    db::MappedColumn<Row>(u"TglPO"_s, &Row::TglPO).nullWhenEmpty(),
+    blankAsNull<Row>({u"KodeSupp"_s, &Row::KodeSupp, 10}),
+    {u"PPN"_s, &Row::PPN},
+    {u"PPNRps"_s, &Row::PPNRps},
+    {u"SubTotal"_s, &Row::SubTotal},
+    {u"Nilai"_s, &Row::Nilai},
+    blankAsNull<Row>({u"Keterangan"_s, &Row::Keterangan, 255}),
+    blankAsNull<Row>({u"CabangPO"_s, &Row::CabangPO, 50}),
+    blankAsNull<Row>({u"NomorPO"_s, &Row::NomorPO, 50}),
+    db::MappedColumn<Row>(u"TglRealisasi"_s, &Row::TglRealisasi).nullWhenEmpty(),
+    // Kept across the rewrite by the script itself.
+    {u"UpdatePO"_s, FieldType::Integer, 0, Flag::ReadOnly},
+    // Kept by the database.
+    {u"TotalPODipesan"_s, FieldType::Currency, 0, Flag::ReadOnly},
+    {u"TotalPODiterima"_s, FieldType::Currency, 0, Flag::ReadOnly},
+    {u"SisaPO"_s, FieldType::Currency, 0, Flag::ReadOnly},
+    {u"POSelesai"_s, FieldType::String, 5, Flag::ReadOnly},
+});
 
-const db::RecordTable<PurchaseOrderLine> &PurchaseOrderLineTable()
-{
-    using L = PurchaseOrderLine;
-    static const db::RecordTable<L> t(u"tr_pobeli_d"_s, {
-        // The order's number, given beside the line.
-        {u"NoPO"_s, FieldType::String, 11, Flag::Key},
-        {u"ItemPO"_s, &L::ItemPO, 0, Flag::Key},
-        blankAsNull<L>({u"KodeBrg"_s, &L::KodeBrg, 20}),
-        blankAsNull<L>({u"NamaBrg"_s, &L::NamaBrg, 200}),
-        {u"Jml"_s, &L::Jml},
-        blankAsNull<L>({u"Satuan"_s, &L::Satuan, 20}),
-        {u"Konv"_s, &L::Konv},
-        {u"Harga"_s, &L::Harga},
-        {u"Disc"_s, &L::Disc},
-        blankAsNull<L>({u"TipeDisc"_s, &L::TipeDisc, 6}),
-        {u"DiscPersen"_s, &L::DiscPersen},
-        {u"DiscRp"_s, &L::DiscRp},
-        {u"Total"_s, &L::Total},
-        {u"Diterima"_s, &L::Diterima},
-        // Kept by the database.
-        {u"SisaPO"_s, FieldType::Float, 0, Flag::ReadOnly},
-        {u"UpdatePO"_s, FieldType::Integer, 0, Flag::ReadOnly},
-    });
-    return t;
-}
-VELMORA_TABLE(PurchaseOrderLineTable);
+VELMORA_RECORD_TABLE(PurchaseOrderLineTable, PurchaseOrderLine, u"tr_pobeli_d"_s, {
+    // The order's number, given beside the line.
+    {u"NoPO"_s, FieldType::String, 11, Flag::Key},
+    {u"ItemPO"_s, &Row::ItemPO, 0, Flag::Key},
+    blankAsNull<Row>({u"KodeBrg"_s, &Row::KodeBrg, 20}),
+    blankAsNull<Row>({u"NamaBrg"_s, &Row::NamaBrg, 200}),
+    {u"Jml"_s, &Row::Jml},
+    blankAsNull<Row>({u"Satuan"_s, &Row::Satuan, 20}),
+    {u"Konv"_s, &Row::Konv},
+    {u"Harga"_s, &Row::Harga},
+    {u"Disc"_s, &Row::Disc},
+    blankAsNull<Row>({u"TipeDisc"_s, &Row::TipeDisc, 6}),
+    {u"DiscPersen"_s, &Row::DiscPersen},
+    {u"DiscRp"_s, &Row::DiscRp},
+    {u"Total"_s, &Row::Total},
+    {u"Diterima"_s, &Row::Diterima},
+    // Kept by the database.
+    {u"SisaPO"_s, FieldType::Float, 0, Flag::ReadOnly},
+    {u"UpdatePO"_s, FieldType::Integer, 0, Flag::ReadOnly},
+});
 
 void PurchaseOrderLine::applyDiscount()
 {

@@ -1,5 +1,6 @@
 #include "purchasing/SupplierPaymentScript.h"
 
+#include "platform/db/RecordTableDescription.h"
 #include "purchasing/PurchaseReturnScript.h"
 
 #include "platform/db/Connection.h"
@@ -20,26 +21,13 @@ using trade::PaymentAllocation;
 using trade::PaymentHeader;
 using trade::PaymentMeans;
 
-const db::RecordTable<PaymentHeader> &BayarBeliM()
-{
-    static const db::RecordTable<PaymentHeader> t(u"tr_bayarbeli_m"_s, trade::paymentHeaderColumns(supplierPayment(), {}, {}));
-    return t;
-}
-VELMORA_TABLE(BayarBeliM);
+VELMORA_RECORD_TABLE(BayarBeliM, PaymentHeader, u"tr_bayarbeli_m"_s,
+                     trade::paymentHeaderColumns(supplierPayment(), {}, {}));
 
-const db::RecordTable<PaymentAllocation> &ScrBayarBeli()
-{
-    static const db::RecordTable<PaymentAllocation> t(u"tr_scrbayarbeli"_s, trade::paymentAllocationColumns(supplierPayment(), {}));
-    return t;
-}
-VELMORA_TABLE(ScrBayarBeli);
+VELMORA_RECORD_TABLE(ScrBayarBeli, PaymentAllocation, u"tr_scrbayarbeli"_s,
+                     trade::paymentAllocationColumns(supplierPayment(), {}));
 
-const db::RecordTable<PaymentMeans> &BayarBeliD()
-{
-    static const db::RecordTable<PaymentMeans> t(u"tr_bayarbeli_d"_s, trade::paymentMeansColumns(supplierPayment(), {}));
-    return t;
-}
-VELMORA_TABLE(BayarBeliD);
+VELMORA_RECORD_TABLE(BayarBeliD, PaymentMeans, u"tr_bayarbeli_d"_s, trade::paymentMeansColumns(supplierPayment(), {}));
 
 const trade::PaymentSide &supplierPayment()
 {

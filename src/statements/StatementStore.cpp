@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
@@ -48,36 +49,25 @@ db::MappedColumn<ProfitRow> printedAmount(const QString &name, std::optional<db:
     return c;
 }
 
-const db::RecordTable<ProfitRow> &LapRugiLaba()
-{
-    static const db::RecordTable<ProfitRow> t(u"laprugilaba"_s, {
-        {u"Kelompok"_s, &ProfitRow::kelompok},
-        {u"Row_id"_s, db::FieldType::String, &ProfitRow::rowId, 10},
-        {u"Uraian"_s, &ProfitRow::uraian, 80},
-        {u"perk1"_s, &ProfitRow::perk1, 15},
-        {u"perk2"_s, &ProfitRow::perk2, 15},
-        {u"kode"_s, &ProfitRow::kode, 3},
-        printedAmount(u"jumlah1"_s, &ProfitRow::jumlah1),
-        printedAmount(u"jumlah2"_s, &ProfitRow::jumlah2),
-    });
-    return t;
-}
-VELMORA_TABLE(LapRugiLaba);
+VELMORA_RECORD_TABLE(LapRugiLaba, ProfitRow, u"laprugilaba"_s, {
+    {u"Kelompok"_s, &ProfitRow::kelompok},
+    {u"Row_id"_s, db::FieldType::String, &ProfitRow::rowId, 10},
+    {u"Uraian"_s, &ProfitRow::uraian, 80},
+    {u"perk1"_s, &ProfitRow::perk1, 15},
+    {u"perk2"_s, &ProfitRow::perk2, 15},
+    {u"kode"_s, &ProfitRow::kode, 3},
+    printedAmount(u"jumlah1"_s, &ProfitRow::jumlah1),
+    printedAmount(u"jumlah2"_s, &ProfitRow::jumlah2),
+});
 
-const db::RecordTable<DetailLine> &LapRincianRugiLaba()
-{
-    using C = db::MappedColumn<DetailLine>;
-    static const db::RecordTable<DetailLine> t(u"LapRincianRugiLaba"_s, {
-        C(u"Jenis"_s, &DetailLine::jenis, 15),
-        C(u"Row_id"_s, &DetailLine::row),
-        C(u"Kode_perk"_s, &DetailLine::kode, 10),
-        C(u"Nama_perk"_s, &DetailLine::nama, 60),
-        C(u"jumlah"_s, &DetailLine::jumlah, 30),
-        C(u"tot_jumlah"_s, &DetailLine::totJumlah, 30),
-    });
-    return t;
-}
-VELMORA_TABLE(LapRincianRugiLaba);
+VELMORA_RECORD_TABLE(LapRincianRugiLaba, DetailLine, u"LapRincianRugiLaba"_s, {
+    Mapped(u"Jenis"_s, &DetailLine::jenis, 15),
+    Mapped(u"Row_id"_s, &DetailLine::row),
+    Mapped(u"Kode_perk"_s, &DetailLine::kode, 10),
+    Mapped(u"Nama_perk"_s, &DetailLine::nama, 60),
+    Mapped(u"jumlah"_s, &DetailLine::jumlah, 30),
+    Mapped(u"tot_jumlah"_s, &DetailLine::totJumlah, 30),
+});
 
 db::Connection &branch()
 {

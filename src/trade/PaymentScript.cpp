@@ -3,6 +3,7 @@
 #include "app/DocumentScript.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 
@@ -105,28 +106,16 @@ constexpr PaymentColumns kCustomerColumns{.uid = true, .account = true};
 
 } // namespace
 
-const db::RecordTable<PaymentHeader> &BayarJualM()
-{
-    static const db::RecordTable<PaymentHeader> t(u"tr_bayarjual_m"_s, paymentHeaderColumns(customerPayment(), kCustomerColumns, {
-        {u"PlafonLimitTransaksi"_s, &PaymentHeader::PlafonLimitTransaksi},
-    }));
-    return t;
-}
-VELMORA_TABLE(BayarJualM);
+VELMORA_RECORD_TABLE(BayarJualM, PaymentHeader, u"tr_bayarjual_m"_s,
+                     paymentHeaderColumns(customerPayment(), kCustomerColumns, {
+    {u"PlafonLimitTransaksi"_s, &PaymentHeader::PlafonLimitTransaksi},
+}));
 
-const db::RecordTable<PaymentAllocation> &ScrBayarJual()
-{
-    static const db::RecordTable<PaymentAllocation> t(u"tr_scrbayarjual"_s, paymentAllocationColumns(customerPayment(), kCustomerColumns));
-    return t;
-}
-VELMORA_TABLE(ScrBayarJual);
+VELMORA_RECORD_TABLE(ScrBayarJual, PaymentAllocation, u"tr_scrbayarjual"_s,
+                     paymentAllocationColumns(customerPayment(), kCustomerColumns));
 
-const db::RecordTable<PaymentMeans> &BayarJualD()
-{
-    static const db::RecordTable<PaymentMeans> t(u"tr_bayarjual_d"_s, paymentMeansColumns(customerPayment(), kCustomerColumns));
-    return t;
-}
-VELMORA_TABLE(BayarJualD);
+VELMORA_RECORD_TABLE(BayarJualD, PaymentMeans, u"tr_bayarjual_d"_s,
+                     paymentMeansColumns(customerPayment(), kCustomerColumns));
 
 const PaymentSide &customerPayment()
 {

@@ -3,6 +3,7 @@
 #include "app/DocumentScript.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "trade/LineValues.h"
@@ -80,30 +81,16 @@ std::vector<db::MappedColumn<ReturnLine>> returnLineColumns(const ReturnSide &s,
     return columns;
 }
 
-const db::RecordTable<ReturnHeader> &RetJualM()
-{
-    using db::Column;
-    using db::FieldType;
-    static const db::RecordTable<ReturnHeader> t(
-        u"tr_retjual_m"_s, returnHeaderColumns(customerReturn(), u"TRansJual"_s, u"Valas"_s, {
-            {u"TransUIDRetJual"_s, FieldType::Integer, 0, Column::ReadOnly},
-            {u"PlafonLimitTransaksi"_s, FieldType::Currency, 0, Column::ReadOnly},
-        }));
-    return t;
-}
-VELMORA_TABLE(RetJualM);
+VELMORA_RECORD_TABLE(RetJualM, ReturnHeader, u"tr_retjual_m"_s,
+                     returnHeaderColumns(customerReturn(), u"TRansJual"_s, u"Valas"_s, {
+                         {u"TransUIDRetJual"_s, FieldType::Integer, 0, Column::ReadOnly},
+                         {u"PlafonLimitTransaksi"_s, FieldType::Currency, 0, Column::ReadOnly},
+                     }));
 
-const db::RecordTable<ReturnLine> &RetJualD()
-{
-    using db::FieldType;
-    using L = ReturnLine;
-    static const db::RecordTable<ReturnLine> t(u"tr_retjual_d"_s, returnLineColumns(customerReturn(), {
-        {u"HargaAVG"_s, &L::HargaAVG},
-        {u"UpdRetJX"_s, FieldType::Integer, &L::UpdRetJX},
-    }));
-    return t;
-}
-VELMORA_TABLE(RetJualD);
+VELMORA_RECORD_TABLE(RetJualD, ReturnLine, u"tr_retjual_d"_s, returnLineColumns(customerReturn(), {
+    {u"HargaAVG"_s, &Row::HargaAVG},
+    {u"UpdRetJX"_s, FieldType::Integer, &Row::UpdRetJX},
+}));
 
 const ReturnSide &customerReturn()
 {

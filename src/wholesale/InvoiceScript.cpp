@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 
@@ -88,92 +89,76 @@ app::SharedRows sharedRows(const QString &kodeCust, const QStringList &items, co
 
 } // namespace
 
-const db::RecordTable<InvoiceHeader> &JualHeader()
-{
-    using H = InvoiceHeader;
-    using C = db::Column;
-    using M = db::MappedColumn<H>;
-    static const db::RecordTable<H> t(u"tr_jual_m"_s, {
-        {u"TransJual"_s, &H::TransJual, 2, C::Key},
-        {u"NoJual"_s, &H::NoJual, 11, C::Key},
-        M(u"TglJual"_s, FieldType::DateTime, &H::TglJual).heldAs(FieldType::Date),
-        M(u"TglJT"_s, FieldType::DateTime, &H::TglJT).heldAs(FieldType::Date),
-        {u"KodeCust"_s, &H::KodeCust, 10},
-        {u"NamaCust"_s, &H::NamaCust, 50},
-        {u"Kota"_s, &H::Kota, 30},
-        {u"DiscRp"_s, &H::DiscRp},
-        {u"PPN"_s, &H::PPN},
-        {u"Tambahan"_s, &H::Tambahan},
-        {u"Nilai"_s, &H::Nilai},
-        {u"KodeSales"_s, &H::KodeSales, 10},
-        {u"Valas"_s, &H::Valas, 10},
-        {u"ExRate"_s, &H::ExRate},
-        {u"Keterangan"_s, &H::Keterangan, 100},
-        {u"Kendaraan"_s, &H::Kendaraan, 50},
-        {u"NoPol"_s, &H::NoPol, 15},
-        {u"BayarCard"_s, &H::BayarCard},
-        {u"BayarVoucher"_s, &H::BayarVoucher},
-        {u"BayarTunai"_s, &H::BayarTunai},
-        {u"Kasir"_s, &H::Kasir, 50},
-        {u"Divisi"_s, &H::Divisi, 12},
-        {u"IsTransPPN"_s, &H::IsTransPPN, 5},
-        M(u"TotalBerat"_s, FieldType::Currency, &H::TotalBerat).heldAs(FieldType::Float),
-        {u"JenisTransaksi"_s, &H::JenisTransaksi, 5},
-        {u"DivisiJual"_s, &H::DivisiJual, 50},
-        // Kept by the save's routines, or the customer's and salesman's: shown only.
-        {u"Alamat"_s, &H::Alamat, 0, C::Display},
-        {u"NamaSales"_s, &H::NamaSales, 0, C::Display},
-        {u"SubTotal"_s, &H::SubTotal, 0, C::Display},
-        {u"PPNRps"_s, &H::PPNRps, 0, C::Display},
-        {u"NilaiLama"_s, &H::NilaiLama, 0, C::Display},
-        {u"Sisa"_s, &H::Sisa, 0, C::Display},
-        {u"CreditLimit"_s, FieldType::Currency, &H::CreditLimit, 0, C::Display},
-        {u"UrutDivisi"_s, &H::UrutDivisi, 0, C::Display},
-        {u"NoSO"_s, &H::NoSO, 0, C::Display},
-    });
-    return t;
-}
-VELMORA_TABLE(JualHeader);
+VELMORA_RECORD_TABLE(JualHeader, InvoiceHeader, u"tr_jual_m"_s, {
+    {u"TransJual"_s, &Row::TransJual, 2, Column::Key},
+    {u"NoJual"_s, &Row::NoJual, 11, Column::Key},
+    Mapped(u"TglJual"_s, FieldType::DateTime, &Row::TglJual).heldAs(FieldType::Date),
+    Mapped(u"TglJT"_s, FieldType::DateTime, &Row::TglJT).heldAs(FieldType::Date),
+    {u"KodeCust"_s, &Row::KodeCust, 10},
+    {u"NamaCust"_s, &Row::NamaCust, 50},
+    {u"Kota"_s, &Row::Kota, 30},
+    {u"DiscRp"_s, &Row::DiscRp},
+    {u"PPN"_s, &Row::PPN},
+    {u"Tambahan"_s, &Row::Tambahan},
+    {u"Nilai"_s, &Row::Nilai},
+    {u"KodeSales"_s, &Row::KodeSales, 10},
+    {u"Valas"_s, &Row::Valas, 10},
+    {u"ExRate"_s, &Row::ExRate},
+    {u"Keterangan"_s, &Row::Keterangan, 100},
+    {u"Kendaraan"_s, &Row::Kendaraan, 50},
+    {u"NoPol"_s, &Row::NoPol, 15},
+    {u"BayarCard"_s, &Row::BayarCard},
+    {u"BayarVoucher"_s, &Row::BayarVoucher},
+    {u"BayarTunai"_s, &Row::BayarTunai},
+    {u"Kasir"_s, &Row::Kasir, 50},
+    {u"Divisi"_s, &Row::Divisi, 12},
+    {u"IsTransPPN"_s, &Row::IsTransPPN, 5},
+    Mapped(u"TotalBerat"_s, FieldType::Currency, &Row::TotalBerat).heldAs(FieldType::Float),
+    {u"JenisTransaksi"_s, &Row::JenisTransaksi, 5},
+    {u"DivisiJual"_s, &Row::DivisiJual, 50},
+    // Kept by the save's routines, or the customer's and salesman's: shown only.
+    {u"Alamat"_s, &Row::Alamat, 0, Column::Display},
+    {u"NamaSales"_s, &Row::NamaSales, 0, Column::Display},
+    {u"SubTotal"_s, &Row::SubTotal, 0, Column::Display},
+    {u"PPNRps"_s, &Row::PPNRps, 0, Column::Display},
+    {u"NilaiLama"_s, &Row::NilaiLama, 0, Column::Display},
+    {u"Sisa"_s, &Row::Sisa, 0, Column::Display},
+    {u"CreditLimit"_s, FieldType::Currency, &Row::CreditLimit, 0, Column::Display},
+    {u"UrutDivisi"_s, &Row::UrutDivisi, 0, Column::Display},
+    {u"NoSO"_s, &Row::NoSO, 0, Column::Display},
+});
 
-const db::RecordTable<InvoiceLine> &JualLine()
-{
-    using L = InvoiceLine;
-    using C = db::Column;
-    using M = db::MappedColumn<L>;
-    static const db::RecordTable<L> t(u"tr_jual_d"_s, {
-        {u"TransJual"_s, FieldType::String, 2, C::Key},     // the header's
-        {u"NoJual"_s, FieldType::String, 11, C::Key},       // the header's
-        M(u"ItemJual"_s, &L::ItemJual, 0, C::Key).nullWhen([](const L &l) { return l.ItemJual == 0; }),
-        M(u"NOPO"_s, &L::NOPO, 11).nullWhenEmpty(),
-        M(u"ItemPO"_s, &L::ItemPO).nullWhen([](const L &l) { return l.NOPO.isEmpty(); }),
-        {u"KodeBrg"_s, &L::KodeBrg, 20},
-        {u"NamaBrg"_s, &L::NamaBrg, 100},
-        M(u"Jml"_s, FieldType::Currency, &L::Jml).heldAs(FieldType::Float),
-        {u"Satuan"_s, &L::Satuan, 10},
-        M(u"Konv"_s, FieldType::Currency, &L::Konv).heldAs(FieldType::Float).nullKeeps(),
-        {u"Harga"_s, &L::Harga},
-        {u"Disc"_s, &L::Disc},
-        M(u"DiscPersen"_s, FieldType::Currency, &L::DiscPersen).heldAs(FieldType::Float),
-        M(u"Berat"_s, FieldType::Currency, &L::Berat).heldAs(FieldType::Float),
-        M(u"SubTotalBerat"_s, FieldType::Currency, &L::SubTotalBerat).heldAs(FieldType::Float),
-        {u"KodeGd"_s, &L::KodeGd, 5},
-        {u"HargaAvg"_s, &L::HargaAvg},
-        {u"AvgSimpan"_s, &L::AvgSimpan},
-        // The form's: what the line was when it was loaded, and the item's prices.
-        {u"SavedItemJual"_s, &L::SavedItemJual, 0, C::Display},
-        {u"LoadedKodeBrg"_s, &L::LoadedKodeBrg, 0, C::Display},
-        {u"SavedJml"_s, &L::SavedJml, 0, C::Display},
-        {u"Total"_s, &L::Total, 0, C::Display},
-        {u"OldTotal"_s, &L::OldTotal, 0, C::Display},
-        {u"PromoJual"_s, &L::PromoJual, 0, C::Display},
-        {u"OldSubTotalBerat"_s, &L::OldSubTotalBerat, 0, C::Display},
-        {u"HargaMinim"_s, &L::HargaMinim, 0, C::Display},
-        {u"HargaLockMinim"_s, &L::HargaLockMinim, 0, C::Display},
-        {u"PersenMinim"_s, &L::PersenMinim, 0, C::Display},
-    });
-    return t;
-}
-VELMORA_TABLE(JualLine);
+VELMORA_RECORD_TABLE(JualLine, InvoiceLine, u"tr_jual_d"_s, {
+    {u"TransJual"_s, FieldType::String, 2, Column::Key},     // the header's
+    {u"NoJual"_s, FieldType::String, 11, Column::Key},       // the header's
+    Mapped(u"ItemJual"_s, &Row::ItemJual, 0, Column::Key).nullWhen([](const Row &l) { return l.ItemJual == 0; }),
+    Mapped(u"NOPO"_s, &Row::NOPO, 11).nullWhenEmpty(),
+    Mapped(u"ItemPO"_s, &Row::ItemPO).nullWhen([](const Row &l) { return l.NOPO.isEmpty(); }),
+    {u"KodeBrg"_s, &Row::KodeBrg, 20},
+    {u"NamaBrg"_s, &Row::NamaBrg, 100},
+    Mapped(u"Jml"_s, FieldType::Currency, &Row::Jml).heldAs(FieldType::Float),
+    {u"Satuan"_s, &Row::Satuan, 10},
+    Mapped(u"Konv"_s, FieldType::Currency, &Row::Konv).heldAs(FieldType::Float).nullKeeps(),
+    {u"Harga"_s, &Row::Harga},
+    {u"Disc"_s, &Row::Disc},
+    Mapped(u"DiscPersen"_s, FieldType::Currency, &Row::DiscPersen).heldAs(FieldType::Float),
+    Mapped(u"Berat"_s, FieldType::Currency, &Row::Berat).heldAs(FieldType::Float),
+    Mapped(u"SubTotalBerat"_s, FieldType::Currency, &Row::SubTotalBerat).heldAs(FieldType::Float),
+    {u"KodeGd"_s, &Row::KodeGd, 5},
+    {u"HargaAvg"_s, &Row::HargaAvg},
+    {u"AvgSimpan"_s, &Row::AvgSimpan},
+    // The form's: what the line was when it was loaded, and the item's prices.
+    {u"SavedItemJual"_s, &Row::SavedItemJual, 0, Column::Display},
+    {u"LoadedKodeBrg"_s, &Row::LoadedKodeBrg, 0, Column::Display},
+    {u"SavedJml"_s, &Row::SavedJml, 0, Column::Display},
+    {u"Total"_s, &Row::Total, 0, Column::Display},
+    {u"OldTotal"_s, &Row::OldTotal, 0, Column::Display},
+    {u"PromoJual"_s, &Row::PromoJual, 0, Column::Display},
+    {u"OldSubTotalBerat"_s, &Row::OldSubTotalBerat, 0, Column::Display},
+    {u"HargaMinim"_s, &Row::HargaMinim, 0, Column::Display},
+    {u"HargaLockMinim"_s, &Row::HargaLockMinim, 0, Column::Display},
+    {u"PersenMinim"_s, &Row::PersenMinim, 0, Column::Display},
+});
 
 QString drawNumber(db::Connection &connection, const QString &prefix, const QDate &date, const QString &code)
 {

@@ -6,6 +6,7 @@
 #include "app/Umum.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
@@ -67,29 +68,21 @@ const db::RecordTable<SalesOrderHeader> &SalesOrderHeaderTable()
 VELMORA_TABLE(SalesOrderHeaderTable);
 
 // SdhTerima is not written: the database keeps it from the invoice lines.
-const db::RecordTable<SalesOrderLine> &SalesOrderLineTable()
-{
-    using L = SalesOrderLine;
-    using db::Column;
-    using db::FieldType;
-    static const db::RecordTable<L> t(u"tr_pojual_d"_s, {
-        {u"NoPO"_s, FieldType::String, 11, Column::Key},   // the order's, given at the save
-        {u"ItemPO"_s, FieldType::Integer, 0, Column::Key}, // the line's place, likewise
-        {u"KodeBrg"_s, &L::KodeBrg, 20},
-        {u"Keterangan"_s, &L::Keterangan, 100},
-        {u"Harga"_s, &L::Harga},
-        db::MappedColumn<L>(u"Disc"_s, &L::Disc).exact(),
-        {u"Jml"_s, &L::Jml},
-        {u"Satuan"_s, &L::Satuan, 10},
-        {u"Konv"_s, &L::Konv},
-        {u"BeratSatuan"_s, &L::Berat},
-        {u"BeratPO"_s, &L::BeratTotal},
-        {u"SdhTerima"_s, FieldType::Float, 0, Column::ReadOnly},
-        orderDate(u"TglFinish"_s, &L::TglFinish),
-    });
-    return t;
-}
-VELMORA_TABLE(SalesOrderLineTable);
+VELMORA_RECORD_TABLE(SalesOrderLineTable, SalesOrderLine, u"tr_pojual_d"_s, {
+    {u"NoPO"_s, FieldType::String, 11, Column::Key},   // the order's, given at the save
+    {u"ItemPO"_s, FieldType::Integer, 0, Column::Key}, // the line's place, likewise
+    {u"KodeBrg"_s, &Row::KodeBrg, 20},
+    {u"Keterangan"_s, &Row::Keterangan, 100},
+    {u"Harga"_s, &Row::Harga},
+    db::MappedColumn<Row>(u"Disc"_s, &Row::Disc).exact(),
+    {u"Jml"_s, &Row::Jml},
+    {u"Satuan"_s, &Row::Satuan, 10},
+    {u"Konv"_s, &Row::Konv},
+    {u"BeratSatuan"_s, &Row::Berat},
+    {u"BeratPO"_s, &Row::BeratTotal},
+    {u"SdhTerima"_s, FieldType::Float, 0, Column::ReadOnly},
+    orderDate(u"TglFinish"_s, &Row::TglFinish),
+});
 
 namespace {
 
