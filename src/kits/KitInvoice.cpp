@@ -19,10 +19,7 @@ void KitInvoice::open(const QString &code, const QString &number)
 {
     // Header and lines joined on code and number: a number used under two
     // codes never mixes the other sale's lines in.
-    openRows(u"Select a.*, b.kodebrg, b.disc, b.jml, b.harga, b.namabrg, b.satuan, Jml*(Harga-Disc) as Total"
-             u" from tr_jualrakitan_m a join tr_jualrakitan_d b on b.TransJual=a.TransJual and b.NoJual=a.NoJual"
-             u" where a.TransJual=:code and a.NoJual=:number order by b.ItemJual"_s,
-             code, number);
+    openSaleLines(u"tr_jualrakitan_m"_s, u"tr_jualrakitan_d"_s, u"TransJual"_s, u"NoJual"_s, code, number);
 
     const app::MainFields &f = app::mainFields();
     m_data.setParameter(u"GroupPt"_s, app::PadRight(f.NamaPerusahaan, 50));

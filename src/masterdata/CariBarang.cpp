@@ -40,26 +40,16 @@ constexpr int kSearchFrom = 3;
 } // namespace
 
 TFCariBarang::TFCariBarang(QWidget *parent)
-    : ListTemplate(parent, kCariBarang)
+    : PagedItemList(parent, kCariBarang, u"tmp_caribarang_"_s)
 {
     bindResults({&KodeBrg});
     lblJumlah = new QLabel(u"Jumlah Record : "_s, this);
     lblJumlah->setObjectName(u"lblJumlah"_s);
     topPanel()->addWidget(lblJumlah);
-    m_rows = &usePaging();
-    static int lists = 0;
-    m_sortTable = u"tmp_caribarang_%1"_s.arg(++lists);
-    filterInOwnStatement();
-    Gridlist->setSortHandler([this](const QString &field) { GridlistTitleButtonClick(field); });
-    searchAfterPause([this] { dbcariChange(dbcari->text()); });
 }
 
-TFCariBarang::~TFCariBarang()
-{
-    m_count.reset();
-    if (m_numbered && app::Dmodul)
-        db::PagedQuery::dropNumbered(app::Dmodul->dbMydac, m_sortTable);
-}
+// The count stops before the list drops its work table.
+TFCariBarang::~TFCariBarang() = default;
 
 void TFCariBarang::FormShow()
 {
@@ -164,12 +154,6 @@ void TFCariBarang::GridlistTitleButtonClick(const QString &field)
     m_orderColumn = column;
     m_descending = !m_descending;
     runList();
-}
-
-void TFCariBarang::filterChanged()
-{
-    if (isVisible())
-        runList();
 }
 
 } // namespace masterdata

@@ -7,7 +7,7 @@
 //   cari.showModal();
 //   if (!cari.KodeBrg.isEmpty()) ...
 
-#include "masterdata/ListTemplate.h"
+#include "masterdata/PagedItemList.h"
 
 #include <memory>
 
@@ -17,7 +17,7 @@ class BackgroundCount;
 
 namespace masterdata {
 
-class TFCariBarang : public ListTemplate {
+class TFCariBarang : public PagedItemList {
     Q_OBJECT
 public:
     explicit TFCariBarang(QWidget *parent = nullptr);
@@ -29,8 +29,8 @@ public:
     // "Jumlah Record : " and the number of rows listed.
     QLabel *lblJumlah;
 
-    void dbcariChange(const QString &text);
-    void GridlistTitleButtonClick(const QString &field);
+    void dbcariChange(const QString &text) override;
+    void GridlistTitleButtonClick(const QString &field) override;
 
     // The count statement of the last run, with its values; empty when the
     // list fitted on its first page (for the benchmarks).
@@ -41,21 +41,14 @@ public:
 
 protected:
     void FormShow() override;
-    void filterChanged() override;
-
-private:
     // Lists the rows for the search text (empty: every item) in the current
     // order, and counts them.
-    void runList();
+    void runList() override;
 
+private:
     QString m_search;
     QString m_countSql;
     std::unique_ptr<db::BackgroundCount> m_count;
-    QString m_orderColumn;
-    bool m_descending = false;
-    db::PagedQuery *m_rows = nullptr;
-    QString m_sortTable;
-    bool m_numbered = false;
 };
 
 } // namespace masterdata

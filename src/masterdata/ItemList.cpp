@@ -1,8 +1,5 @@
 #include "masterdata/ItemList.h"
 
-#include "app/Dmodul.h"
-#include "platform/db/PagedQuery.h"
-#include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Layout.h"
@@ -27,7 +24,7 @@ ui::MaskEdit *upperCaseSearchBox()
 } // namespace
 
 ItemList::ItemList(QWidget *parent, PickListDescription description, const QString &sortTable)
-    : ListTemplate(parent, std::move(description), upperCaseSearchBox())
+    : PagedItemList(parent, std::move(description), sortTable, upperCaseSearchBox())
 {
     cbAktif = ui::make<QCheckBox>(this, u"cbAktif"_s);
     cbAktif->setText(u"Yang Aktif Saja"_s);
@@ -41,20 +38,9 @@ ItemList::ItemList(QWidget *parent, PickListDescription description, const QStri
         topPanel()->addWidget(box);
         ui::onClicked(box, [this] { runList(); });
     }
-    m_rows = &usePaging();
-    // Each open list numbers its rows for a stock-column order in a table of its own.
-    static int lists = 0;
-    m_sortTable = sortTable + QString::number(++lists);
-    filterInOwnStatement();
-    Gridlist->setSortHandler([this](const QString &field) { GridlistTitleButtonClick(field); });
-    searchAfterPause([this] { dbcariChange(dbcari->text()); });
 }
 
-ItemList::~ItemList()
-{
-    if (m_numbered && app::Dmodul)
-        db::PagedQuery::dropNumbered(app::Dmodul->dbMydac, m_sortTable);
-}
+ItemList::~ItemList() = default;
 
 void ItemList::dbcariChange(const QString &text)
 {
@@ -73,12 +59,6 @@ void ItemList::GridlistTitleButtonClick(const QString &field)
     else
         m_lastClicked = column.toLower();
     runList();
-}
-
-void ItemList::filterChanged()
-{
-    if (isVisible())
-        runList();
 }
 
 } // namespace masterdata

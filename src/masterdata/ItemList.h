@@ -3,16 +3,16 @@
 // What the item list and the item basket share: the division they list,
 // the three check boxes over the grid, the search as the user types and the
 // order by a title click, and the work table that numbers the rows for an
-// order by a stock column. The results of a choice are each list's own
-// members (callers map them by member).
+// order by a stock column (PagedItemList). The results of a choice are each
+// list's own members (callers map them by member).
 
-#include "masterdata/ListTemplate.h"
+#include "masterdata/PagedItemList.h"
 
 class QCheckBox;
 
 namespace masterdata {
 
-class ItemList : public ListTemplate {
+class ItemList : public PagedItemList {
 public:
     ~ItemList() override;
 
@@ -23,24 +23,15 @@ public:
     QCheckBox *cbStock;  // "Stock Akhir > 0"
     QCheckBox *cbGudang; // "Stock Digudang Penjualan"
 
-    void dbcariChange(const QString &text);
-    void GridlistTitleButtonClick(const QString &field);
+    void dbcariChange(const QString &text) override;
+    void GridlistTitleButtonClick(const QString &field) override;
 
 protected:
     // The search box types in capitals; the work table is `sortTable`
     // followed by a number of its own for each open list.
     ItemList(QWidget *parent, PickListDescription description, const QString &sortTable);
 
-    void filterChanged() override;
-    // Reads the list again under the search, the boxes and the order.
-    virtual void runList() = 0;
-
-    QString m_orderColumn;
     QString m_lastClicked;
-    bool m_descending = false;
-    db::PagedQuery *m_rows = nullptr;
-    QString m_sortTable;
-    bool m_numbered = false;
 };
 
 } // namespace masterdata

@@ -211,25 +211,24 @@ void forEachColumn(Item &i, Visit &&visit)
     visit(u"GudangBrg"_s, i.GudangBrg);
     visit(u"Berat"_s, i.Berat);
     visit(u"Satuan"_s, i.Satuan);
-    for (int n = 1; n <= 3; ++n) {
-        const auto k = size_t(n - 1);
-        visit(numbered(u"Satuan"_s, n), i.SatuanBesar[k]);
-        visit(numbered(u"Konv"_s, n), i.Konv[k]);
-        visit(numbered(u"KodeBrg"_s, n), i.KodeBrgBesar[k]);
-        visit(numbered(u"HargaSet"_s, n), i.HargaSet[k]);
-        visit(numbered(u"HargaAvg"_s, n), i.HargaAvgBesar[k]);
-    }
+    // An array of members is kept in the columns <stem>1, <stem>2, ...
+    const auto numberedColumns = [&visit](const QString &stem, auto &members) {
+        for (size_t k = 0; k < members.size(); ++k)
+            visit(numbered(stem, int(k + 1)), members[k]);
+    };
+    numberedColumns(u"Satuan"_s, i.SatuanBesar);
+    numberedColumns(u"Konv"_s, i.Konv);
+    numberedColumns(u"KodeBrg"_s, i.KodeBrgBesar);
+    numberedColumns(u"HargaSet"_s, i.HargaSet);
+    numberedColumns(u"HargaAvg"_s, i.HargaAvgBesar);
     visit(u"HargaRetail"_s, i.HargaRetail);
     visit(u"PersenRetail"_s, i.PersenRetail);
     visit(u"HargaGrosir"_s, i.HargaGrosir);
     visit(u"PersenGrosir"_s, i.PersenGrosir);
-    for (int n = 1; n <= 5; ++n) {
-        const auto k = size_t(n - 1);
-        visit(numbered(u"HargaGrosir"_s, n), i.HargaArea[k]);
-        visit(numbered(u"PersenGrosir"_s, n), i.PersenArea[k]);
-        visit(numbered(u"HargaMinim"_s, n), i.HargaMinimArea[k]);
-        visit(numbered(u"PersenMinim"_s, n), i.PersenMinimArea[k]);
-    }
+    numberedColumns(u"HargaGrosir"_s, i.HargaArea);
+    numberedColumns(u"PersenGrosir"_s, i.PersenArea);
+    numberedColumns(u"HargaMinim"_s, i.HargaMinimArea);
+    numberedColumns(u"PersenMinim"_s, i.PersenMinimArea);
     visit(u"HargaMinim"_s, i.HargaMinim);
     visit(u"PersenMinim"_s, i.PersenMinim);
     visit(u"StockMin"_s, i.StockMin);

@@ -56,12 +56,7 @@ const QString kSales2 = u"SalesDivisi2"_s;
 const QString kHari = u"Hari"_s;
 const QString kHari1 = u"Hari1"_s;
 const QString kHari2 = u"Hari2"_s;
-const QString kAktif = u"Aktif"_s;
 const QString kMutasi = u"CustomerMutasi"_s;
-const QString kPPN = u"isPPN"_s;
-const QString kKota = u"Kota"_s;
-const QString kYa = u"Ya"_s;
-const QString kTidak = u"Tidak"_s;
 const QString kSudah = u"Sudah"_s;
 const QString kPiutangHO = u"piutangho"_s;
 
@@ -102,7 +97,7 @@ const db::Table &Customer()
         {kJatuhTempo, T::Integer},
         {u"Editnama"_s, T::String, 1},
         {u"Alamat"_s, T::String, 200},
-        {kKota, T::String, 100},
+        {PartnerMaster::kKota, T::String, 100},
         {u"Kecamatan"_s, T::String, 100},
         {u"Telp"_s, T::String, 30},
         {u"Fax"_s, T::String, 100},
@@ -127,7 +122,7 @@ const db::Table &Customer()
         {u"DefTamb"_s, T::Currency, 0, kKept},
         {u"DefKetTamb"_s, T::String, 100, kKept},
         {u"Keterangan"_s, T::String, 100},
-        {kAktif, T::String, 1},
+        {PartnerMaster::kAktif, T::String, 1},
         {u"JmlArmada"_s, T::String, 100},
         {u"LevelToko"_s, T::String, 100},
         {u"SistemPembayaran"_s, T::String, 100},
@@ -144,7 +139,7 @@ const db::Table &Customer()
         {u"NPWPNama"_s, T::String, 100},
         {u"NPWPAlamat"_s, T::String, 200},
         {kMutasi, T::String, 5},
-        {kPPN, T::String, 5},
+        {PartnerMaster::kPPN, T::String, 5},
         {u"TglLhrCust"_s, T::Date},
         {u"Area"_s, T::String, 30},
         {u"PiutangDivisi1"_s, T::Currency, 0, kKept},
@@ -189,7 +184,7 @@ const db::Table &RksSales()
         {kHari2, T::String, 15},
         {kKodeCust, T::String, 10},
         {u"Keterangan"_s, T::String, 100},
-        {kAktif, T::String, 5},
+        {PartnerMaster::kAktif, T::String, 5},
         {u"KodeSalesCust"_s, T::String, 100},
     });
     return t;
@@ -257,7 +252,7 @@ void writeVisitPlan(db::Connection &connection, const VisitPlan &plan)
             return;
         QVariantMap values = row;
         values.insert(kKodeCust, plan.customer);
-        values.insert(kAktif, u"YA"_s);
+        values.insert(PartnerMaster::kAktif, u"YA"_s);
         values.insert(u"NamaSales"_s, salesName(sales));
         connection.exec(RksSales().upsertSql(
             connection, [&values](const db::Column &column) { return values.value(column.name); }, updated));
@@ -570,17 +565,12 @@ void TFMasterCustomer::fillSubDistricts()
 
 void TFMasterCustomer::startEmptyRecord()
 {
-    m_loadedCode.clear();
+    PartnerMaster::startEmptyRecord();
     m_trace.clear();
     m_traceCount = 0;
     m_tracedName.clear();
-    dmdData.cancel();
-    dmdData.clear();
-    dmdData.append();
     dmdData.field(kJatuhTempo).setValue(kNewTerm);
-    dmdData.field(kAktif).setValue(u"Y"_s);
     dmdData.field(kPPN).setValue(kTidak);
-    dmdData.field(kMutasi).setValue(kTidak);
     dbPiutang->clear();
     dbPiutang2->clear();
 }
@@ -777,9 +767,8 @@ void TFMasterCustomer::btnSimpanClick()
         return;
     }
     dmdData.field(kKodeCust).setValue(exists ? m_loadedCode : code);
-    dmdData.field(kAktif).setValue(cbAktif->isChecked() ? u"Y"_s : u"N"_s);
+    takeFlags();
     dmdData.field(kPPN).setValue(cbPPN->isChecked() ? kYa : kTidak);
-    dmdData.field(kMutasi).setValue(cbMutasi->isChecked() ? kYa : kTidak);
 
     if (!ui::Dialogs::confirm(exists ? u"Simpan Edit Data..?"_s : u"Simpan Data Baru..?"_s)) {
         clearForm();

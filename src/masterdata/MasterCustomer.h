@@ -15,7 +15,6 @@
 
 #include <memory>
 
-class QCheckBox;
 class QComboBox;
 class QEvent;
 class QGroupBox;
@@ -119,7 +118,6 @@ public:
     QLabel *lblPiutang2;
     QLineEdit *dbPiutang2;
     ui::DateEdit *dbTglLahir;
-    QCheckBox *cbPPN;
 
     // Tab "Profile".
     QLineEdit *dbAlamat;
@@ -143,8 +141,6 @@ public:
     QLineEdit *dbNPWPAlamat;
     QLineEdit *dbBankVA;
     QLineEdit *dbNoVA;
-    QCheckBox *cbAktif;
-    QCheckBox *cbMutasi;
     // The divisions: shown only in a branch split into divisions.
     QGroupBox *pnlDivisi;
     QLabel *lblPlafon1, *lblPlafon2;

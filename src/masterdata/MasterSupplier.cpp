@@ -32,13 +32,8 @@ namespace {
 
 const QString kKodeSupp = u"KodeSupp"_s;
 const QString kNamaSupp = u"NamaSupp"_s;
-const QString kKota = u"Kota"_s;
 const QString kSuppType = u"SuppType"_s;
-const QString kAktif = u"Aktif"_s;
 const QString kMutasi = u"SupplierMutasi"_s;
-const QString kPPN = u"isPPN"_s;
-const QString kYa = u"Ya"_s;
-const QString kTidak = u"Tidak"_s;
 
 constexpr int kKept = db::Column::ReadOnly;
 
@@ -52,16 +47,16 @@ const db::Table &Supplier()
         {kNamaSupp, T::String, 50},
         {u"Editnama"_s, T::String, 1},
         {u"Alamat"_s, T::String, 50},
-        {kKota, T::String, 30},
+        {PartnerMaster::kKota, T::String, 30},
         {u"Telp"_s, T::String, 30},
         {u"Fax"_s, T::String, 30},
         {u"email"_s, T::String, 50},
         {u"webpage"_s, T::String, 50},
         {kSuppType, T::String, 10},
         {u"Keterangan"_s, T::String, 100},
-        {kAktif, T::String, 1},
+        {PartnerMaster::kAktif, T::String, 1},
         {kMutasi, T::String, 5},
-        {kPPN, T::String, 5},
+        {PartnerMaster::kPPN, T::String, 5},
         {u"Hutang"_s, T::Currency, 0, kKept},
         {u"CreditLimit"_s, T::Currency, 0, kKept},
         {u"Defvalas"_s, T::String, 10, kKept},
@@ -174,16 +169,6 @@ void TFMasterSupplier::fillCities()
     cbKota->setEditText(kept);
 }
 
-void TFMasterSupplier::startEmptyRecord()
-{
-    m_loadedCode.clear();
-    dmdData.cancel();
-    dmdData.clear();
-    dmdData.append();
-    dmdData.field(kAktif).setValue(u"Y"_s);
-    dmdData.field(kMutasi).setValue(kTidak);
-}
-
 void TFMasterSupplier::EditKodeSupp()
 {
     const QString code = dbKode->text();
@@ -218,8 +203,7 @@ void TFMasterSupplier::btnSimpanClick()
     }
     dmdData.field(kKodeSupp).setValue(code);
     dmdData.field(kKota).setValue(cbKota->currentText());
-    dmdData.field(kAktif).setValue(cbAktif->isChecked() ? u"Y"_s : u"N"_s);
-    dmdData.field(kMutasi).setValue(cbMutasi->isChecked() ? kYa : kTidak);
+    takeFlags();
     if (dmdData.field(kPPN).asString().isEmpty())
         dmdData.field(kPPN).setValue(kTidak);
 

@@ -5,7 +5,6 @@
 
 #include "masterdata/PartnerMaster.h"
 
-class QCheckBox;
 class QComboBox;
 
 namespace masterdata {
@@ -30,7 +29,6 @@ public:
     void btnSimpanClick(); // F9
     void btnCetakClick(); // F8
 
-    QCheckBox *cbPPN;
     QLineEdit *dbAlamat;
     QComboBox *cbKota;
     QLineEdit *dbTelp;
@@ -38,13 +36,7 @@ public:
     QLineEdit *dbEmail;
     QLineEdit *dbWebPage;
     QComboBox *cbSuppType;
-    QCheckBox *cbAktif;
-    QCheckBox *cbMutasi;
     QLineEdit *dbKeterangan;
-
-protected:
-    // An empty record: a new supplier starts active, not a branch transfer.
-    void startEmptyRecord() override;
 
 private:
     void build();

@@ -11,6 +11,7 @@
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -20,8 +21,14 @@ using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
+const QString PartnerMaster::kKota = u"Kota"_s;
+const QString PartnerMaster::kAktif = u"Aktif"_s;
+const QString PartnerMaster::kPPN = u"isPPN"_s;
+const QString PartnerMaster::kYa = u"Ya"_s;
+const QString PartnerMaster::kTidak = u"Tidak"_s;
+
 PartnerMaster::PartnerMaster(QWidget *parent, const db::Table &table, const QString &partner)
-    : ui::MdiForm(parent), m_table(table), m_partner(partner)
+    : ui::MdiForm(parent), m_table(table), m_partner(partner), m_transferColumn(partner + u"Mutasi"_s)
 {
     m_table.defineFields(dmdData);
 }
@@ -77,6 +84,22 @@ void PartnerMaster::takeStored(const db::MemTable &row)
     for (int f = 0; f < dmdData.fieldCount(); ++f)
         dmdData.setCurrentValue(f, row.currentValue(f));
     m_loadedCode = dmdData.field(0).asString();
+}
+
+void PartnerMaster::startEmptyRecord()
+{
+    m_loadedCode.clear();
+    dmdData.cancel();
+    dmdData.clear();
+    dmdData.append();
+    dmdData.field(kAktif).setValue(u"Y"_s);
+    dmdData.field(m_transferColumn).setValue(kTidak);
+}
+
+void PartnerMaster::takeFlags()
+{
+    dmdData.field(kAktif).setValue(cbAktif->isChecked() ? u"Y"_s : u"N"_s);
+    dmdData.field(m_transferColumn).setValue(cbMutasi->isChecked() ? kYa : kTidak);
 }
 
 void PartnerMaster::clearForm()

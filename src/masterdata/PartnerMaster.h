@@ -2,7 +2,9 @@
 
 // What the customer and the supplier masters share: the partner being
 // edited lives in the one-record working table `dmdData` over the partner's
-// table, its entries bound to it; a stored partner is loaded after the
+// table, its entries bound to it; the check boxes "Aktif" (Y/N), "Mutasi
+// Cabang" (the column "<Partner>Mutasi") and "PPN" (both Ya/Tidak) stand
+// for the flags both tables have; a stored partner is loaded after the
 // question "Edit <Partner> <code>..?" and only rewritten from entries loaded
 // from it; the tabs "Profile" and "Keterangan" stand under the header and
 // the buttons "F8 - &Cetak", "&Hapus", "F9 - &Simpan" and "F10 - &Keluar"
@@ -16,6 +18,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QLayout;
 class QLineEdit;
 class QPushButton;
@@ -36,6 +39,9 @@ class PartnerMaster : public ui::MdiForm {
 public:
     ~PartnerMaster() override;
 
+    // The columns both partner tables have, and the values of the flags.
+    static const QString kKota, kAktif, kPPN, kYa, kTidak;
+
     void btnHapusClick();
     void btnKeluarClick(); // F10
 
@@ -45,6 +51,9 @@ public:
     ui::MaskEdit *dbKode;
     QPushButton *btnList;
     QLineEdit *dbNama;
+    QCheckBox *cbPPN;
+    QCheckBox *cbAktif;
+    QCheckBox *cbMutasi;
     QTabWidget *PageControl;
     QPushButton *btnKeluar;
     QPushButton *btnSimpan;
@@ -56,7 +65,8 @@ public:
     const QString &loadedCode() const { return m_loadedCode; }
 
 protected:
-    // `partner` names it in the questions ("Customer").
+    // `partner` names it in the questions ("Customer") and its branch
+    // transfer flag ("CustomerMutasi").
     PartnerMaster(QWidget *parent, const db::Table &table, const QString &partner);
 
     db::Connection &connection();
@@ -67,8 +77,10 @@ protected:
 
     // The code as the delete and the save take it.
     virtual QString typedCode() const;
-    // An empty record, as a new partner starts.
-    virtual void startEmptyRecord() = 0;
+    // An empty record, as a new partner starts: active, no branch transfer.
+    virtual void startEmptyRecord();
+    // The flags "Aktif" and "Mutasi Cabang" as their check boxes stand.
+    void takeFlags();
     // After a save (either answer) or a delete: the code box empty and focused.
     virtual void clearForm();
     // The delete of `code` is not this user's (after its warning).
@@ -84,6 +96,7 @@ protected:
 
     const db::Table &m_table;
     QString m_partner;
+    const QString m_transferColumn; // "<Partner>Mutasi"
     ui::RecordBinder m_binder{dmdData, this};
     QString m_loadedCode;
 };

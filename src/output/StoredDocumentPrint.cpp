@@ -31,6 +31,15 @@ void StoredDocumentPrint::openRows(const QString &sql, const QString &code, cons
     DocumentNote::openRows(sql, {{u"code"_s, code}, {u"number"_s, number}});
 }
 
+void StoredDocumentPrint::openSaleLines(const QString &master, const QString &detail, const QString &codeColumn,
+                                        const QString &numberColumn, const QString &code, const QString &number)
+{
+    openRows(u"Select a.*, b.kodebrg, b.disc, b.jml, b.harga, b.namabrg, b.satuan, Jml*(Harga-Disc) as Total"
+             u" from %1 a join %2 b on b.%3=a.%3 and b.%4=a.%4"
+             u" where a.%3=:code and a.%4=:number order by b.ItemJual"_s.arg(master, detail, codeColumn, numberColumn),
+             code, number);
+}
+
 db::Currency StoredDocumentPrint::amount(const QString &field)
 {
     return m_rows.isEmpty() ? db::Currency() : m_rows.field(field).asCurrency();

@@ -30,6 +30,12 @@ protected:
     // The rows of `sql`, bound to the document's `:code` and `:number`;
     // the data starts anew over them, printed now.
     void openRows(const QString &sql, const QString &code, const QString &number);
+    // The rows of a sale's invoice: the stored header of `master` beside each
+    // of its lines of `detail` (item, name, unit, quantity, price, discount,
+    // and Total = Jml x (Harga - Disc)), the two joined on the sale's
+    // `codeColumn` and `numberColumn`, in the order of the lines (ItemJual).
+    void openSaleLines(const QString &master, const QString &detail, const QString &codeColumn,
+                       const QString &numberColumn, const QString &code, const QString &number);
     // The header's amount `field` (0 when the document has no row).
     db::Currency amount(const QString &field);
 

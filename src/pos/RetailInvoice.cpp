@@ -15,10 +15,7 @@ RetailInvoice::RetailInvoice(db::Connection &connection) : output::StoredDocumen
 
 void RetailInvoice::open(const QString &transRetail, const QString &noJualR)
 {
-    openRows(u"Select a.*,b.kodebrg,b.disc,b.jml,b.harga,b.namabrg,b.satuan,Jml*(Harga-Disc) as Total"
-             u" from tr_jualr_m a,tr_jualr_d b where a.nojualr=b.nojualr and a.TransRetail=b.TransRetail"
-             u" and a.TransRetail=:code and a.NoJualR=:number order by b.ItemJual"_s,
-             transRetail, noJualR);
+    openSaleLines(u"tr_jualr_m"_s, u"tr_jualr_d"_s, u"TransRetail"_s, u"NoJualR"_s, transRetail, noJualR);
 
     db::Query company(m_connection, u"select NmNeraca, KotaTdTgn from mKonfigurasi where idKonfigurasi=1"_s);
     company.open();

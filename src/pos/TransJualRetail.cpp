@@ -29,6 +29,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/RadioGroup.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -165,14 +166,8 @@ void TFTransJualRetail::build()
     totalLayout->addWidget(dbTotal);
 
     auto *setHarga = new QGroupBox(u"Set Harga"_s, this);
-    rbHargaRetail = new QRadioButton(u"Harga Retail"_s, setHarga);
-    rbHargaRetail->setObjectName(u"rbHargaRetail"_s);
-    rbHargaRetail->setChecked(true);
-    RbHargaGrosir = new QRadioButton(u"Harga Grosir"_s, setHarga);
-    RbHargaGrosir->setObjectName(u"RbHargaGrosir"_s);
-    auto *hargaLayout = new QVBoxLayout(setHarga);
-    hargaLayout->addWidget(rbHargaRetail);
-    hargaLayout->addWidget(RbHargaGrosir);
+    ui::radioGroup(setHarga, Qt::Vertical, {{&rbHargaRetail, u"Harga Retail"_s, u"rbHargaRetail"_s},
+                                            {&RbHargaGrosir, u"Harga Grosir"_s, u"RbHargaGrosir"_s}});
 
     auto *top = new QHBoxLayout;
     top->addWidget(gbTransaksi);

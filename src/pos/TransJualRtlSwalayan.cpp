@@ -17,6 +17,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/RadioGroup.h"
 #include "pos/DeskSettings.h"
 #include "pos/LineFields.h"
 #include "pos/ListJualRetail.h"
@@ -168,14 +169,8 @@ void TFTransJualRtlSwalayan::build()
 
     gbHarga = new QGroupBox(u"Harga"_s, pnlTop);
     gbHarga->setObjectName(u"gbHarga"_s);
-    rbRetail = new QRadioButton(u"Retail"_s, gbHarga);
-    rbRetail->setObjectName(u"rbRetail"_s);
-    rbRetail->setChecked(true);
-    rbGrosir = new QRadioButton(u"Grosir"_s, gbHarga);
-    rbGrosir->setObjectName(u"rbGrosir"_s);
-    auto *hargaLayout = new QHBoxLayout(gbHarga);
-    hargaLayout->addWidget(rbRetail);
-    hargaLayout->addWidget(rbGrosir);
+    ui::radioGroup(gbHarga, Qt::Horizontal,
+                   {{&rbRetail, u"Retail"_s, u"rbRetail"_s}, {&rbGrosir, u"Grosir"_s, u"rbGrosir"_s}});
     gbHarga->setVisible(false);
 
     // Enter walks the item's entries round; the number box (mode Edit) stands

@@ -13,6 +13,7 @@
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MdiHost.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/ui/RecordBinder.h"
 
 #include "support/FormTest.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -412,6 +414,43 @@ TEST_F(ToolkitFormTest, GuardShowsErrorsOfAGridsTitleClickHandler)
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionSize(0) / 2, header->height() / 2));
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("urut gagal")});
     grid.setDataset(nullptr);
+}
+
+// A group of radio buttons: named and captioned as declared, the first
+// checked, one choice at a time, one after the other along the orientation.
+TEST(RadioGroup, ButtonsFollowTheOrientationTheFirstCheckedOneChoiceAtATime)
+{
+    for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+        SCOPED_TRACE(orientation == Qt::Vertical ? "vertical" : "horizontal");
+        QGroupBox box(QStringLiteral("Harga"));
+        QRadioButton *retail = nullptr;
+        QRadioButton *grosir = nullptr;
+        ui::radioGroup(&box, orientation,
+                       {{&retail, QStringLiteral("Harga Retail"), QStringLiteral("rbHargaRetail")},
+                        {&grosir, QStringLiteral("Harga Grosir"), QStringLiteral("rbHargaGrosir")}});
+        ASSERT_NE(retail, nullptr);
+        ASSERT_NE(grosir, nullptr);
+        EXPECT_EQ(box.findChild<QRadioButton *>(QStringLiteral("rbHargaRetail")), retail);
+        EXPECT_EQ(box.findChild<QRadioButton *>(QStringLiteral("rbHargaGrosir")), grosir);
+        EXPECT_EQ(retail->text(), QStringLiteral("Harga Retail"));
+        EXPECT_EQ(grosir->text(), QStringLiteral("Harga Grosir"));
+        EXPECT_TRUE(retail->isChecked());
+        EXPECT_FALSE(grosir->isChecked());
+
+        box.show();
+        box.layout()->activate();
+        if (orientation == Qt::Vertical) {
+            EXPECT_GT(grosir->y(), retail->y());
+            EXPECT_EQ(grosir->x(), retail->x());
+        } else {
+            EXPECT_GT(grosir->x(), retail->x());
+            EXPECT_EQ(grosir->y(), retail->y());
+        }
+
+        grosir->click();
+        EXPECT_TRUE(grosir->isChecked());
+        EXPECT_FALSE(retail->isChecked());
+    }
 }
 
 TEST(RecordBinder, ALookupWritesTheKeyOfItsChoiceAndShowsTheField)
