@@ -4,6 +4,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 
+#include <QHash>
+
 using namespace Qt::StringLiterals;
 
 namespace assets {
@@ -204,13 +206,10 @@ QStringList changePrintEntries(const QString &kind)
 
 QString changePrintLayout(const QString &entry)
 {
-    if (entry == u"Kendaraan")
-        return u"PeminjamanInventarisKendaraan"_s;
-    if (entry == u"Aset Umum")
-        return u"PeminjamanInventaris"_s;
-    if (entry == u"BPKB")
-        return u"SerahTerimaBPKB"_s;
-    return {};
+    static const QHash<QString, QString> layouts{{u"Kendaraan"_s, u"PeminjamanInventarisKendaraan"_s},
+                                                 {u"Aset Umum"_s, u"PeminjamanInventaris"_s},
+                                                 {u"BPKB"_s, u"SerahTerimaBPKB"_s}};
+    return layouts.value(entry);
 }
 
 output::ReportConditions asetReportStatement(RegisterKind kind, const AsetFilter &f)

@@ -17,16 +17,6 @@
 #include <QString>
 #include <QStringList>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace ui {
-class DateEdit;
-class DbGrid;
-}
-
 namespace assets {
 
 class TfInventaris : public app::DocumentForm {

@@ -10,15 +10,6 @@
 #include "platform/db/PagedQuery.h"
 #include "platform/db/Query.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-
-namespace ui {
-class DbGrid;
-}
-
 namespace assets {
 
 struct KartuValues {

@@ -4,6 +4,7 @@
 
 #include "app/Context.h"
 #include "app/Dmodul.h"
+#include "masterdata/PickedNumber.h"
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
@@ -19,7 +20,6 @@ namespace interbranch {
 
 namespace {
 
-const QString kItem = u"ItemBeliMaklon"_s;
 const QString kKodeBrg = u"KodeBrg"_s;
 const QString kNamaBrg = u"NamaBrg"_s;
 const QString kHarga = u"Harga"_s;
@@ -33,18 +33,12 @@ MaklonFormDescription beliForm()
 {
     using C = ui::Column;
     MaklonFormDescription d;
-    d.objectName = u"fBeliMaklon"_s;
     d.caption = u"Terima Maklon"_s;
     d.word = u"Beli"_s;
-    d.numberName = u"dbNoBeli"_s;
-    d.numberField = u"NoBeliMaklon"_s;
-    d.dateName = u"dbTglBeli"_s;
     d.header = &BeliMaklonM();
-    d.dateField = u"TglBeliMaklon"_s;
     d.lines = &BeliMaklonD();
-    d.itemField = kItem;
     d.priceField = kHargaJual;
-    d.columns = {C(kItem, u"No"_s, 4), C(kKodeBrg, u"KodeBrg"_s, 14), C(kNamaBrg, u"NamaBrg"_s, 28),
+    d.columns = {C(d.itemField(), u"No"_s, 4), C(kKodeBrg, u"KodeBrg"_s, 14), C(kNamaBrg, u"NamaBrg"_s, 28),
                  C(kHarga, u"HargaAvg"_s, 12, u"#,##0.00"_s), C(kHargaJual, u"HargaJual"_s, 12, u"#,##0.00"_s),
                  C(kSisa, u"Sisa PO"_s, 9, u"#,##0.00"_s), C(kJml, u"Jml"_s, 9, u"#,##0.00"_s).editable(),
                  C(kSatuan, u"Satuan"_s, 6), C(kTotal, u"Total"_s, 14, u"#,##0.00"_s)};
@@ -125,22 +119,19 @@ bool TfBeliMaklon::load(const QString &number)
 
 void TfBeliMaklon::dbNoBeliCustomDlg()
 {
-    TfListBeliMaklon list(this);
-    list.showModal();
-    if (!list.Pilih || list.NoBeliMaklon.isEmpty())
-        return;
-    loadPicked(list.NoBeliMaklon);
+    const QString number = masterdata::pickedNumber(this, &TfListBeliMaklon::Pilih, &TfListBeliMaklon::NoBeliMaklon);
+    if (!number.isEmpty())
+        loadPicked(number);
 }
 
 void TfBeliMaklon::dbNoPOCustomDlg()
 {
     if (editMode())
         return;
-    TfListJualMaklonBeli list(this);
-    list.showModal();
-    if (!list.Pilih || list.NoJualMaklon.isEmpty())
-        return;
-    takeDispatch(list.NoJualMaklon);
+    const QString number =
+        masterdata::pickedNumber(this, &TfListJualMaklonBeli::Pilih, &TfListJualMaklonBeli::NoJualMaklon);
+    if (!number.isEmpty())
+        takeDispatch(number);
 }
 
 void TfBeliMaklon::takeDispatch(const QString &noJualMaklon)

@@ -5,8 +5,10 @@
 
 #include "app/Context.h"
 #include "app/Dmodul.h"
+#include "app/LineTyping.h"
 #include "app/MainFields.h"
 #include "masterdata/ListBarang.h"
+#include "masterdata/PickedNumber.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Values.h"
@@ -32,7 +34,6 @@ namespace interbranch {
 
 namespace {
 
-const QString kItem = u"ItemJualMaklon"_s;
 const QString kKodeBrg = u"KodeBrg"_s;
 const QString kNamaBrg = u"NamaBrg"_s;
 const QString kHargaAvg = u"HargaAvg"_s;
@@ -45,18 +46,12 @@ MaklonFormDescription jualForm()
 {
     using C = ui::Column;
     MaklonFormDescription d;
-    d.objectName = u"fJualMaklon"_s;
     d.caption = u"Kirim Maklon"_s;
     d.word = u"Jual"_s;
-    d.numberName = u"dbNoJual"_s;
-    d.numberField = u"NoJualMaklon"_s;
-    d.dateName = u"dbTglJual"_s;
     d.header = &JualMaklonM();
-    d.dateField = u"TglJualMaklon"_s;
     d.lines = &JualMaklonD();
-    d.itemField = kItem;
     d.priceField = kHarga;
-    d.columns = {C(kItem, u"No"_s, 4), C(kKodeBrg, u"KodeBrg"_s, 14).editable(), C(kNamaBrg, u"NamaBrg"_s, 30),
+    d.columns = {C(d.itemField(), u"No"_s, 4), C(kKodeBrg, u"KodeBrg"_s, 14).editable(), C(kNamaBrg, u"NamaBrg"_s, 30),
                  C(kHarga, u"Harga"_s, 12, u"#,##0.00"_s), C(kJml, u"Jml"_s, 9, u"#,##0.00"_s).editable(),
                  C(kSatuan, u"Satuan"_s, 6), C(kTotal, u"Total"_s, 14, u"#,##0.00"_s)};
     d.removeWhole = deleteJualMaklon;
@@ -68,14 +63,7 @@ MaklonFormDescription jualForm()
 
 TfJualMaklon::TfJualMaklon(QWidget *parent) : MaklonForm(parent, jualForm())
 {
-    dmdDetil.onFieldChange = [this](db::MemTable &t, int field) {
-        if (isFilling() || isLoading())
-            return;
-        if (t.fieldName(field) == kKodeBrg)
-            itemTyped();
-        else if (t.fieldName(field) == kJml)
-            lineChanged();
-    };
+    app::onLineTyped(*this, dmdDetil, {{kKodeBrg, [this] { itemTyped(); }}, {kJml, [this] { lineChanged(); }}});
     dbNoJual = numberRow([this] { dbNoJualCustomDlg(); });
     btnNoJual = btnNumber;
     dbTglJual = dateRow();
@@ -130,11 +118,9 @@ bool TfJualMaklon::load(const QString &number)
 
 void TfJualMaklon::dbNoJualCustomDlg()
 {
-    TfListJualMaklon list(this);
-    list.showModal();
-    if (!list.Pilih || list.NoJualMaklon.isEmpty())
-        return;
-    loadPicked(list.NoJualMaklon);
+    const QString number = masterdata::pickedNumber(this, &TfListJualMaklon::Pilih, &TfListJualMaklon::NoJualMaklon);
+    if (!number.isEmpty())
+        loadPicked(number);
 }
 
 void TfJualMaklon::itemTyped()
@@ -170,11 +156,8 @@ void TfJualMaklon::dbKodeBrgCustomDlg()
     // The goods leave this PC's warehouse.
     list.FilterGudang = connection().quote(app::mainFields().KodeGD);
     list.showModal();
-    if (list.KodeBrg.isEmpty())
-        return;
-    lineForPick(dmdDetil, kKodeBrg);
-    dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
-    dmdDetil.post();
+    if (!list.KodeBrg.isEmpty())
+        app::enterPicked(dmdDetil, kKodeBrg, list.KodeBrg);
 }
 
 app::DocumentSaveResult TfJualMaklon::save()

@@ -31,14 +31,14 @@ MaklonForm::MaklonForm(QWidget *parent, MaklonFormDescription description)
     : app::DocumentForm(parent), m_description(std::move(description))
 {
     setOpenMaximized(true);
-    setObjectName(m_description.objectName);
+    setObjectName(m_description.objectName());
     setWindowTitle(m_description.caption);
     m_description.header->defineFields(dmdMaster);
     m_description.lines->defineFields(dmdDetil);
     dmdDetil.beforePost = [this](db::MemTable &t) {
         if (!isFilling() && !isLoading())
             checkLine();
-        numberLine(t, m_description.itemField);
+        numberLine(t, m_description.itemField());
         t.field(kTotal).setValue(
             db::Currency::fromDouble(t.field(m_description.priceField).asFloat() * t.field(kJml).asFloat()));
     };
@@ -68,8 +68,8 @@ MaklonForm::~MaklonForm()
 
 QLineEdit *MaklonForm::numberRow(std::function<void()> pick)
 {
-    dbNumber = m_rows->add<QLineEdit>(u"No "_s + m_description.word, m_description.numberName,
-                                      {.field = m_description.numberField, .width = 12, .length = 12,
+    dbNumber = m_rows->add<QLineEdit>(u"No "_s + m_description.word, m_description.numberName(),
+                                      {.field = m_description.numberField(), .width = 12, .length = 12,
                                        .pick = {.open = std::move(pick)},
                                        .before = {lblKode}, .captionFollows = true});
     btnNumber = m_rows->pickButton(dbNumber);
@@ -78,8 +78,8 @@ QLineEdit *MaklonForm::numberRow(std::function<void()> pick)
 
 ui::DateEdit *MaklonForm::dateRow()
 {
-    dbDate = m_rows->add<ui::DateEdit>(u"Tgl "_s + m_description.word, m_description.dateName,
-                                       {.field = m_description.dateField});
+    dbDate = m_rows->add<ui::DateEdit>(u"Tgl "_s + m_description.word, m_description.dateName(),
+                                       {.field = m_description.dateField()});
     return dbDate;
 }
 
@@ -115,7 +115,7 @@ QWidget *MaklonForm::firstEntry() const
 
 void MaklonForm::loadPicked(const QString &number)
 {
-    dmdMaster.field(m_description.numberField).setValue(number);
+    dmdMaster.field(m_description.numberField()).setValue(number);
     loadDocument();
 }
 
@@ -158,15 +158,11 @@ void MaklonForm::btnSimpanClick()
         ui::Dialogs::warning(r.message);
         return;
     }
-    OutcomeEntries entries;
-    entries.number = dbNumber;
-    entries.grid = gridDetail;
-    entries.date = dbDate;
-    entries.line = [this](int line) {
+    const auto moveToLine = [this](int line) {
         if (line >= 0 && line < dmdDetil.recordCount())
             dmdDetil.moveTo(line);
     };
-    if (!showOutcome(r, entries))
+    if (!showOutcome(r, OutcomeEntries{.number = dbNumber, .grid = gridDetail, .line = moveToLine, .date = dbDate}))
         return;
     saved(r);
     reset();
@@ -202,7 +198,7 @@ void MaklonForm::btnHapusClick()
                                       + current(dmdDetil, kNamaBrg).toString() + u"?"_s,
                                   {}, ui::Buttons::OkCancel))
             return;
-        r = m_description.removeLine(connection(), number, current(dmdDetil, m_description.itemField).toInt(),
+        r = m_description.removeLine(connection(), number, current(dmdDetil, m_description.itemField()).toInt(),
                                      app::ScriptEnvironment::current());
     }
     if (r.outcome != app::DocumentDeleteResult::Deleted) {

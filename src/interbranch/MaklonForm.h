@@ -34,27 +34,16 @@
 #include <memory>
 #include <vector>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace ui {
-class DateEdit;
-}
-
 namespace interbranch {
 
 struct MaklonFormDescription {
-    QString objectName;                 // "fJualMaklon"
     QString caption;                    // "Kirim Maklon": the title, "Buat ..." / "Edit ..." its heading
     QString code;                       // shown before the number box; none where the numbers carry their code
-    QString word;                       // "Jual": "No Jual", "Tgl Jual", "No Jual Maklon : ... tidak ada!"
-    QString numberName, dateName;       // "dbNoJual", "dbTglJual"
-    QString numberField;                // the document's number in the header's working record
+    // "Jual": "No Jual", "Tgl Jual", "No Jual Maklon : ... tidak ada!", and
+    // the names below.
+    QString word;
     const db::Table *header = nullptr;  // the header's working record (the header table's description)
-    QString dateField;                  // the document's date in it
     const db::Table *lines = nullptr;   // the grid's fields (the line table's description)
-    QString itemField;                  // the line's number
     QString priceField;                 // Total = price × Jml
     std::vector<ui::Column> columns;
     // The store's deletes of the whole document and of one stored line.
@@ -65,6 +54,16 @@ struct MaklonFormDescription {
         removeLine;
     // "&Hapus" without lines deletes the whole stored document (else nothing).
     bool removeWithoutLines = false;
+
+    // The names that follow from the word ("Jual"): the form "fJualMaklon",
+    // its entries "dbNoJual" and "dbTglJual", the header's fields
+    // "NoJualMaklon" and "TglJualMaklon", the line's number "ItemJualMaklon".
+    QString objectName() const { return QStringLiteral("f") + word + QStringLiteral("Maklon"); }
+    QString numberName() const { return QStringLiteral("dbNo") + word; }
+    QString dateName() const { return QStringLiteral("dbTgl") + word; }
+    QString numberField() const { return QStringLiteral("No") + word + QStringLiteral("Maklon"); }
+    QString dateField() const { return QStringLiteral("Tgl") + word + QStringLiteral("Maklon"); }
+    QString itemField() const { return QStringLiteral("Item") + word + QStringLiteral("Maklon"); }
 };
 
 class MaklonForm : public app::DocumentForm {

@@ -5,6 +5,7 @@
 
 #include "app/Context.h"
 #include "app/Dmodul.h"
+#include "app/LineTyping.h"
 #include "app/MainFields.h"
 #include "masterdata/ListBarang.h"
 #include "platform/Error.h"
@@ -80,10 +81,7 @@ MutasiCabangForm::MutasiCabangForm(QWidget *parent, Side side) : app::DocumentFo
                                   + u" sudah terkunci, barisnya tidak dapat dihapus ..!"_s);
         (void)t;
     };
-    dmdDetil.onFieldChange = [this](db::MemTable &t, int field) {
-        if (!isFilling() && !isLoading() && t.fieldName(field) == kKodeBrg)
-            itemTyped();
-    };
+    app::onLineTyped(*this, dmdDetil, {{kKodeBrg, [this] { itemTyped(); }}});
 
     lblNomor = ui::make<QLabel>(this, u"lblNomor"_s);
     lblNomor->setText(u"No Mutasi"_s);

@@ -14,21 +14,8 @@
 
 #include <QString>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace db {
-class Connection;
-class Query;
-} // namespace db
 namespace report {
 class Data;
-}
-namespace ui {
-class DateEdit;
-class DbGrid;
-class LookupCombo;
 }
 
 namespace interbranch {

@@ -472,12 +472,10 @@ void TFTransBayarBeliMaklon::btnSimpanClick()
         ui::Dialogs::error(r.message);
         return;
     }
-    OutcomeEntries entries;
-    entries.number = dbNoBayarB;
-    entries.grid = GridScrBayarBeli;
-    entries.date = dbTglBayarB;
-    entries.field = [this](const QString &) { return GridDetil; };
-    if (!showOutcome(r, entries))
+    if (!showOutcome(r, OutcomeEntries{.number = dbNoBayarB,
+                                       .grid = GridScrBayarBeli,
+                                       .field = [this](const QString &) { return GridDetil; },
+                                       .date = dbTglBayarB}))
         return;
     ui::Dialogs::information(r.message);
     if (editMode()) {

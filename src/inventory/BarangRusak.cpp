@@ -1,10 +1,13 @@
 #include "inventory/BarangRusak.h"
 
 #include "inventory/StockDocumentLists.h"
+#include "inventory/StockFormSteps.h"
+#include "inventory/StockLineFields.h"
 #include "inventory/StockLines.h"
 
 #include "app/Context.h"
 #include "app/Dmodul.h"
+#include "app/LineTyping.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
 #include "masterdata/ListBarang.h"
@@ -36,15 +39,7 @@ namespace inventory {
 
 namespace {
 
-const QString kItemDet = u"ItemDet"_s;
-const QString kKodeBrg = u"KodeBrg"_s;
-const QString kNamaBrg = u"NamaBrg"_s;
-const QString kKodeGdAsal = u"KodeGdAsal"_s;
-const QString kJumlah = u"Jumlah"_s;
-const QString kSatuan = u"Satuan"_s;
-const QString kHarga = u"Harga"_s;
 const QString kTotHarga = u"TotHarga"_s;
-const QString kKonv = u"Konv"_s;
 
 using app::mainFields;
 
@@ -54,10 +49,7 @@ TFBarangRusak::TFBarangRusak(QWidget *parent) : app::DocumentForm(parent, u"FBar
 {
     dmdDetil.addField(kTotHarga, db::FieldType::Currency);
     dmdDetil.beforePost = [this](db::MemTable &) { beforePost(); };
-    dmdDetil.onFieldChange = [this](db::MemTable &t, int field) {
-        if (!isFilling() && t.fieldName(field) == kKodeBrg)
-            itemTyped();
-    };
+    app::onLineTyped(*this, dmdDetil, {{kKodeBrg, [this] { itemTyped(); }}});
 
     lblKode = ui::make<QLabel>(this, u"lblKode"_s);
     lblKode->setText(u"BR"_s);
@@ -198,11 +190,7 @@ void TFBarangRusak::itemTyped()
 void TFBarangRusak::dbKodeBrgCustomDlg()
 {
     masterdata::TFlistBarang list(this);
-    const QString gudang = cbGudang->currentKey().toString();
-    if (!gudang.isEmpty())
-        list.FilterGudang = connection().quote(gudang);
-    list.showModal();
-    if (list.KodeBrg.isEmpty())
+    if (!pickItem(list, cbGudang->currentKey().toString()))
         return;
     {
         const auto filling = fillingLines();
@@ -249,12 +237,9 @@ void TFBarangRusak::showNumber(const QString &number)
 
 void TFBarangRusak::dbNoBuangGdCustomDlg()
 {
-    TFListBarangRusak list(this);
-    list.NoPilihan.clear();
-    list.KondisiTambahan = u"and tglbatal is null"_s;
-    list.showModal();
-    if (!list.NoPilihan.isEmpty())
-        showNumber(list.NoPilihan);
+    const QString picked = pickStockDocument<TFListBarangRusak>(this, u"and tglbatal is null"_s);
+    if (!picked.isEmpty())
+        showNumber(picked);
     dbNoBuangGd->setFocus();
     loadDocument();
 }
@@ -273,27 +258,12 @@ void TFBarangRusak::BtSaveClick()
 
 void TFBarangRusak::Hapus()
 {
-    if (!editMode()) {
-        if (!dmdDetil.isEmpty())
-            removeLineAsked(dmdDetil, u"Yakin Hapus Input Detil Mutasi Gudang, No. Item : '"_s
-                                          + dmdDetil.field(kItemDet).asString() + u"'..?"_s);
-        return;
-    }
-    const QString number = dbNoBuangGd->text().trimmed();
-    if (number.isEmpty())
-        return;
-    const int item = dmdDetil.isEmpty() ? 0 : int(dmdDetil.field(kItemDet).asInteger());
-    const StockDeleteResult result =
-        deleteBarangRusak(connection(), number, item, settings(),
-                          [](const QString &q) { return ui::Dialogs::confirm(q, {}, ui::Buttons::OkCancel); });
-    if (result.outcome == StockDeleteResult::Refused) {
-        ui::Dialogs::warning(result.message);
-        return;
-    }
-    if (result.outcome != StockDeleteResult::Deleted)
-        return;
-    dbNoBuangGd->setFocus();
-    loadDocument();
+    removeStockLine(
+        editMode(), dbNoBuangGd, dmdDetil,
+        [this](const QString &number, int item, const Confirm &confirm) {
+            return deleteBarangRusak(connection(), number, item, settings(), confirm);
+        },
+        [this] { loadDocument(); });
 }
 
 } // namespace inventory

@@ -2,11 +2,14 @@
 
 #include "inventory/StockCommon.h"
 #include "inventory/StockDocumentLists.h"
+#include "inventory/StockFormSteps.h"
+#include "inventory/StockLineFields.h"
 
 #include "app/Context.h"
 #include "app/DocumentQuestions.h"
 #include "app/DocumentScript.h"
 #include "app/Dmodul.h"
+#include "app/LineTyping.h"
 #include "app/MainFields.h"
 #include "masterdata/ListBarang.h"
 #include "platform/Error.h"
@@ -42,14 +45,10 @@ namespace inventory {
 
 namespace {
 
-const QString kItemDet = u"ItemDet"_s;
-const QString kKodeBrg = u"KodeBrg"_s;
-const QString kNamaBrg = u"NamaBrg"_s;
 const QString kJmlSebelum = u"JmlSebelum"_s;
 const QString kSelisihLebih = u"SelisihLebih"_s;
 const QString kSelisihKurang = u"SelisihKurang"_s;
 const QString kJmlSesudah = u"JmlSesudah"_s;
-const QString kHarga = u"Harga"_s;
 const QString kTotal = u"Total"_s;
 const QString kSavedItemDet = u"SavedItemDet"_s;
 
@@ -67,10 +66,7 @@ TFKoreksiStock::TFKoreksiStock(QWidget *parent) : app::DocumentForm(parent, u"FK
 {
     dmdDetil.addField(kTotal, db::FieldType::Currency);
     dmdDetil.beforePost = [this](db::MemTable &) { beforePost(); };
-    dmdDetil.onFieldChange = [this](db::MemTable &t, int field) {
-        if (!isFilling() && t.fieldName(field) == kKodeBrg)
-            itemEntered();
-    };
+    app::onLineTyped(*this, dmdDetil, {{kKodeBrg, [this] { itemEntered(); }}});
 
     ui::FieldRows rows(this, koreksi.binder);
     ui::FieldGrid head;
@@ -145,9 +141,9 @@ TFKoreksiStock::~TFKoreksiStock()
 bool TFKoreksiStock::editMode() const
 {
     // An open form keeps the mode it was shown with, whatever the menu asks later.
-    if (m_mode == Mode::Unset)
-        m_mode = mainFields().StatusKoreksi != u"BuatKoreksiStock" ? Mode::Edit : Mode::New;
-    return m_mode == Mode::Edit;
+    if (!m_editMode)
+        m_editMode = mainFields().StatusKoreksi != u"BuatKoreksiStock";
+    return *m_editMode;
 }
 
 QString TFKoreksiStock::jenis() const
@@ -279,15 +275,8 @@ void TFKoreksiStock::beforePost()
 void TFKoreksiStock::dbKodeBrgCustomDlg()
 {
     masterdata::TFlistBarang list(this);
-    const QString gudang = koreksi.header.row().KodeGDKoreksi;
-    if (!gudang.isEmpty())
-        list.FilterGudang = connection().quote(gudang);
-    list.showModal();
-    if (list.KodeBrg.isEmpty())
-        return;
-    lineForPick(dmdDetil, kKodeBrg);
-    dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
-    dmdDetil.post();
+    if (pickItem(list, koreksi.header.row().KodeGDKoreksi))
+        app::enterPicked(dmdDetil, kKodeBrg, list.KodeBrg);
 }
 
 KoreksiHeader TFKoreksiStock::header()
@@ -356,11 +345,9 @@ void TFKoreksiStock::dbNoKoreksiCustomDlg()
 {
     if (!editMode())
         return;
-    TFlistKoreksiStock list(this);
-    list.NoPilihan.clear();
-    list.showModal();
-    if (!list.NoPilihan.isEmpty()) {
-        koreksi.header.edit([&](KoreksiHeader &h) { h.NoKoreksi = list.NoPilihan; });
+    const QString picked = pickStockDocument<TFlistKoreksiStock>(this);
+    if (!picked.isEmpty()) {
+        showNumber(picked);
         loadDocument();
     }
     dbNoKoreksi->setFocus();

@@ -11,6 +11,7 @@
 #include "app/DocumentForm.h"
 
 #include <memory>
+#include <optional>
 
 class QHBoxLayout;
 
@@ -60,9 +61,9 @@ protected:
     void FormShow() override;
 
 private:
+    // Mode "Edit" as the form was shown with it: its status as first read.
     bool editMode() const;
-    enum class Mode { Unset, New, Edit };
-    mutable Mode m_mode = Mode::Unset;
+    mutable std::optional<bool> m_editMode;
     QString jenis() const;
     KoreksiHeader header();
     std::vector<KoreksiLine> gridLines();

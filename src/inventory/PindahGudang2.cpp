@@ -1,10 +1,13 @@
 #include "inventory/PindahGudang2.h"
 
 #include "inventory/StockDocumentLists.h"
+#include "inventory/StockFormSteps.h"
+#include "inventory/StockLineFields.h"
 #include "inventory/StockLines.h"
 
 #include "app/Context.h"
 #include "app/Dmodul.h"
+#include "app/LineTyping.h"
 #include "app/MainFields.h"
 #include "masterdata/ListBarang.h"
 #include "platform/db/Table.h"
@@ -41,16 +44,9 @@ namespace inventory {
 
 namespace {
 
-const QString kItemDet = u"ItemDet"_s;
-const QString kKodeBrg = u"KodeBrg"_s;
-const QString kNamaBrg = u"NamaBrg"_s;
-const QString kKodeGdAsal = u"KodeGdAsal"_s;
 const QString kKodeGdTujuan = u"KodeGdTujuan"_s;
 const QString kNamaGDAsal = u"NamaGDAsal"_s;
 const QString kNamaGDTujuan = u"NamaGDTujuan"_s;
-const QString kJumlah = u"Jumlah"_s;
-const QString kSatuan = u"Satuan"_s;
-const QString kKonv = u"Konv"_s;
 const QString kHargaAVG = u"HargaAVG"_s;
 const QString kHargaJual = u"HargaJual"_s;
 const QString kTotalAVG = u"TotalAVG"_s;
@@ -75,14 +71,7 @@ TFPindahGudang2::TFPindahGudang2(QWidget *parent) : app::DocumentForm(parent, u"
         dmdDetil.addField(name, type);
     dmdDetil.beforePost = [this](db::MemTable &) { beforePost(); };
     dmdDetil.afterPost = [this](db::MemTable &) { afterPost(); };
-    dmdDetil.onFieldChange = [this](db::MemTable &t, int field) {
-        if (isFilling())
-            return;
-        if (t.fieldName(field) == kKodeBrg)
-            itemTyped();
-        else if (t.fieldName(field) == kSatuan)
-            unitChosen();
-    };
+    app::onLineTyped(*this, dmdDetil, {{kKodeBrg, [this] { itemTyped(); }}, {kSatuan, [this] { unitChosen(); }}});
 
     lblF1 = ui::make<QLabel>(this, u"lblF1"_s);
     lblF1->setText(u"F1"_s);
@@ -146,9 +135,9 @@ TFPindahGudang2::~TFPindahGudang2()
 bool TFPindahGudang2::editMode() const
 {
     // The edit rules hold while the number box is shown: the mode the form was shown with.
-    if (m_mode == Mode::Unset)
-        m_mode = mainFields().StatusMutasiGudang == u"Edit" ? Mode::Edit : Mode::New;
-    return m_mode == Mode::Edit;
+    if (!m_editMode)
+        m_editMode = mainFields().StatusMutasiGudang == u"Edit";
+    return *m_editMode;
 }
 
 QString TFPindahGudang2::pcWarehouse() const
@@ -277,11 +266,7 @@ void TFPindahGudang2::itemTyped()
 void TFPindahGudang2::dbKodeBrgCustomDlg()
 {
     masterdata::TFlistBarang list(this);
-    const QString asal = cbGudangAsal->currentKey().toString();
-    if (!asal.isEmpty())
-        list.FilterGudang = connection().quote(asal);
-    list.showModal();
-    if (list.KodeBrg.isEmpty())
+    if (!pickItem(list, cbGudangAsal->currentKey().toString()))
         return;
     lineForPick(dmdDetil, kKodeBrg);
     setItem(list.KodeBrg, list.NamaBrg, list.Satuan, list.HargaAvg, list.HargaAVGProd);
@@ -371,12 +356,10 @@ void TFPindahGudang2::showNumber(const QString &number)
 
 void TFPindahGudang2::dbNoPindahCustomDlg()
 {
-    TFListPindahGd list(this);
-    list.NoPilihan.clear();
-    list.KondisiTambahan = u"and KodeGDAsal="_s + connection().quote(pcWarehouse());
-    list.showModal();
-    if (!list.NoPilihan.isEmpty())
-        showNumber(list.NoPilihan);
+    const QString picked =
+        pickStockDocument<TFListPindahGd>(this, u"and KodeGDAsal="_s + connection().quote(pcWarehouse()));
+    if (!picked.isEmpty())
+        showNumber(picked);
     dbNoPindah->setFocus();
     loadDocument();
 }
@@ -410,22 +393,12 @@ void TFPindahGudang2::btnSimpanClick()
 
 void TFPindahGudang2::Hapus()
 {
-    if (!editMode()) {
-        if (!dmdDetil.isEmpty() || dmdDetil.state() == db::Dataset::State::Insert)
-            removeLineAsked(dmdDetil, u"Yakin Hapus Input Detil Mutasi Gudang, No. Item : '"_s
-                                          + dmdDetil.field(kItemDet).asString() + u"'..?"_s);
-        return;
-    }
-    const QString number = dbNoPindah->text().trimmed();
-    if (number.isEmpty())
-        return;
-    const int item = dmdDetil.isEmpty() ? 0 : int(dmdDetil.field(kItemDet).asInteger());
-    const StockDeleteResult result = deletePindahGudang(
-        connection(), number, item, [](const QString &q) { return ui::Dialogs::confirm(q, {}, ui::Buttons::OkCancel); });
-    if (result.outcome != StockDeleteResult::Deleted)
-        return;
-    dbNoPindah->setFocus();
-    loadDocument();
+    removeStockLine(
+        editMode(), dbNoPindah, dmdDetil,
+        [](const QString &number, int item, const Confirm &confirm) {
+            return deletePindahGudang(connection(), number, item, confirm);
+        },
+        [this] { loadDocument(); });
 }
 
 void TFPindahGudang2::fillNoteData(report::Data &data) const

@@ -9,6 +9,8 @@
 
 #include "app/DocumentForm.h"
 
+#include <optional>
+
 namespace report {
 class Data;
 }
@@ -48,9 +50,9 @@ protected:
     void FormShow() override;
 
 private:
+    // Mode "Edit" as the form was shown with it: its status as first read.
     bool editMode() const;
-    enum class Mode { Unset, New, Edit };
-    mutable Mode m_mode = Mode::Unset;
+    mutable std::optional<bool> m_editMode;
     QString pcWarehouse() const;
     std::vector<PindahGudangLine> gridLines();
     // The number box (the header's number): a document typed, picked or saved.

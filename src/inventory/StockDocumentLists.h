@@ -50,4 +50,15 @@ public:
     explicit TFListPindahGd(QWidget *parent = nullptr);
 };
 
+// Shows a list of type List on `parent`, limited by `condition` (as
+// KondisiTambahan), and answers the number chosen; empty when none was.
+template <class List>
+QString pickStockDocument(QWidget *parent, const QString &condition = {})
+{
+    List list(parent);
+    list.KondisiTambahan = condition;
+    list.showModal();
+    return list.NoPilihan;
+}
+
 } // namespace inventory

@@ -7,14 +7,41 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace inventory {
 
+namespace {
+
+// The stock choices, each with the condition it puts on the summed stock
+// ("Semua" puts none).
+struct StockChoice {
+    QString name, condition;
+};
+const std::vector<StockChoice> &stockChoiceTable()
+{
+    static const std::vector<StockChoice> choices{
+        {u"Stock > 0"_s, u" > 0"_s},
+        {u"Stock = 0"_s, u" = 0"_s},
+        {u"Stock < 0"_s, u" < 0"_s},
+        {u"Stock <= 0"_s, u" <= 0"_s},
+        {u"Stock Diawah Min"_s, u" < IFNULL(b.StockMin, 0)"_s},
+        {u"Stock Diatas Max"_s, u" > IFNULL(b.StockMax, 0)"_s},
+        {u"Semua"_s, {}},
+    };
+    return choices;
+}
+
+} // namespace
+
 QStringList stockChoices()
 {
-    return {u"Stock > 0"_s, u"Stock = 0"_s, u"Stock < 0"_s, u"Stock <= 0"_s, u"Stock Diawah Min"_s,
-            u"Stock Diatas Max"_s, u"Semua"_s};
+    QStringList names;
+    for (const StockChoice &c : stockChoiceTable())
+        names << c.name;
+    return names;
 }
 
 namespace {
@@ -34,19 +61,9 @@ QString stockPart(const PositionFilter &f, output::ReportConditions &c, bool wit
 
 QString choiceClause(const QString &choice)
 {
-    const QString s = u"IFNULL(s.stockakhir, 0)"_s;
-    if (choice == u"Stock > 0"_s)
-        return s + u" > 0"_s;
-    if (choice == u"Stock = 0"_s)
-        return s + u" = 0"_s;
-    if (choice == u"Stock < 0"_s)
-        return s + u" < 0"_s;
-    if (choice == u"Stock <= 0"_s)
-        return s + u" <= 0"_s;
-    if (choice == u"Stock Diawah Min"_s)
-        return s + u" < IFNULL(b.StockMin, 0)"_s;
-    if (choice == u"Stock Diatas Max"_s)
-        return s + u" > IFNULL(b.StockMax, 0)"_s;
+    for (const StockChoice &c : stockChoiceTable())
+        if (c.name == choice && !c.condition.isEmpty())
+            return u"IFNULL(s.stockakhir, 0)"_s + c.condition;
     return {};
 }
 
@@ -69,44 +86,50 @@ QString itemConditions(const PositionFilter &f, output::ReportConditions &c, boo
     return u" WHERE TRUE"_s + w.sql;
 }
 
+// The items (b) joined to their summed stock (s) under the filter: `head`
+// is the statement up to the stock part ("... LEFT JOIN ("), `tail` what
+// follows the conditions. The CSV sums the stock with its warehouse and
+// leaves the list's own item conditions out.
+output::ReportConditions itemsWithStock(const PositionFilter &f, bool csv, const QString &head, const QString &tail)
+{
+    output::ReportConditions c;
+    const QString stock = stockPart(f, c, csv);
+    c.sql = head + stock + u") s ON s.KodeBrg = b.KodeBrg"_s + itemConditions(f, c, !csv) + tail;
+    return c;
+}
+
 } // namespace
 
 output::ReportConditions positionStatement(const PositionFilter &f, const QString &orderBy)
 {
-    output::ReportConditions c;
-    const QString stock = stockPart(f, c, false);
-    c.sql = u"SELECT b.*, g.NamaGol, IFNULL(s.Stock, 0) AS Stock, IFNULL(s.Stock1, 0) AS Stock1,"
-            u" IFNULL(s.Stock2, 0) AS Stock2, IFNULL(s.Stock3, 0) AS Stock3, IFNULL(s.stockakhir, 0) AS stockakhir,"
-            u" IFNULL(s.StockPO, 0) AS StockPO, IFNULL(s.stockakhir, 0) - IFNULL(s.StockPO, 0) AS StockMinPO,"
-            u" ROUND(IFNULL(s.stockakhir, 0) * IFNULL(b.HargaAvg, 0), 4) AS nilaibrg"
-            u" FROM tm_barang b LEFT JOIN tm_golongan g ON g.KodeGol = b.KodeGol"
-            u" LEFT JOIN ("_s
-            + stock + u") s ON s.KodeBrg = b.KodeBrg"_s + itemConditions(f, c, true) + u" ORDER BY "_s + orderBy;
-    return c;
+    return itemsWithStock(f, false,
+                          u"SELECT b.*, g.NamaGol, IFNULL(s.Stock, 0) AS Stock, IFNULL(s.Stock1, 0) AS Stock1,"
+                          u" IFNULL(s.Stock2, 0) AS Stock2, IFNULL(s.Stock3, 0) AS Stock3, IFNULL(s.stockakhir, 0) AS stockakhir,"
+                          u" IFNULL(s.StockPO, 0) AS StockPO, IFNULL(s.stockakhir, 0) - IFNULL(s.StockPO, 0) AS StockMinPO,"
+                          u" ROUND(IFNULL(s.stockakhir, 0) * IFNULL(b.HargaAvg, 0), 4) AS nilaibrg"
+                          u" FROM tm_barang b LEFT JOIN tm_golongan g ON g.KodeGol = b.KodeGol"
+                          u" LEFT JOIN ("_s,
+                          u" ORDER BY "_s + orderBy);
 }
 
 output::ReportConditions positionTotalStatement(const PositionFilter &f)
 {
-    output::ReportConditions c;
-    const QString stock = stockPart(f, c, false);
-    c.sql = u"SELECT ROUND(SUM(IFNULL(s.stockakhir, 0) * IFNULL(b.HargaAvg, 0)), 4) AS NilaiBrg"
-            u" FROM tm_barang b LEFT JOIN ("_s
-            + stock + u") s ON s.KodeBrg = b.KodeBrg"_s + itemConditions(f, c, true);
-    return c;
+    return itemsWithStock(f, false,
+                          u"SELECT ROUND(SUM(IFNULL(s.stockakhir, 0) * IFNULL(b.HargaAvg, 0)), 4) AS NilaiBrg"
+                          u" FROM tm_barang b LEFT JOIN ("_s,
+                          {});
 }
 
 output::ReportConditions positionCsvStatement(const PositionFilter &f)
 {
-    output::ReportConditions c;
-    const QString stock = stockPart(f, c, true);
-    c.sql = u"SELECT b.KodeBrg, b.NamaBrg, b.GudangBrg, b.DivisiBrg, b.KodeGol, g.NamaGol AS namagol, b.Satuan,"
-            u" b.HargaAvg AS hargaavg, b.Aktif AS aktif, b.StockMin, b.StockMax AS Stockmax, s.kodegd,"
-            u" IFNULL(s.Stock, 0) AS Stock, IFNULL(s.stockakhir, 0) AS StockReal, IFNULL(s.StockPO, 0) AS `Jml SO`,"
-            u" IFNULL(s.stockakhir, 0) - IFNULL(s.StockPO, 0) AS `StockReal - Jml SO`,"
-            u" ROUND(IFNULL(s.stockakhir, 0) * IFNULL(b.HargaAvg, 0), 4) AS NilaiBrg"
-            u" FROM tm_barang b LEFT JOIN tm_golongan g ON g.KodeGol = b.KodeGol LEFT JOIN ("_s
-            + stock + u") s ON s.KodeBrg = b.KodeBrg"_s + itemConditions(f, c, false) + u" ORDER BY b.KodeBrg"_s;
-    return c;
+    return itemsWithStock(f, true,
+                          u"SELECT b.KodeBrg, b.NamaBrg, b.GudangBrg, b.DivisiBrg, b.KodeGol, g.NamaGol AS namagol, b.Satuan,"
+                          u" b.HargaAvg AS hargaavg, b.Aktif AS aktif, b.StockMin, b.StockMax AS Stockmax, s.kodegd,"
+                          u" IFNULL(s.Stock, 0) AS Stock, IFNULL(s.stockakhir, 0) AS StockReal, IFNULL(s.StockPO, 0) AS `Jml SO`,"
+                          u" IFNULL(s.stockakhir, 0) - IFNULL(s.StockPO, 0) AS `StockReal - Jml SO`,"
+                          u" ROUND(IFNULL(s.stockakhir, 0) * IFNULL(b.HargaAvg, 0), 4) AS NilaiBrg"
+                          u" FROM tm_barang b LEFT JOIN tm_golongan g ON g.KodeGol = b.KodeGol LEFT JOIN ("_s,
+                          u" ORDER BY b.KodeBrg"_s);
 }
 
 QStringList recountBatches(db::Connection &connection, const QStringList &items, const QString &kodeGd)

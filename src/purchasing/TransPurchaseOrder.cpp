@@ -2,10 +2,12 @@
 
 #include "app/Context.h"
 #include "app/Dmodul.h"
+#include "app/LineTyping.h"
 #include "app/MainFields.h"
 #include "app/Umum.h"
 #include "masterdata/ListBarang.h"
 #include "masterdata/ListSupplier.h"
+#include "masterdata/PickedNumber.h"
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -357,11 +359,10 @@ void TFTransPurchaseOrder::btnNoPoClick()
 {
     if (!editMode())
         return;
-    TFlistPurchaseOrder list(this);
-    list.showModal();
-    if (!list.Dipilih || list.NoPOTerpilih.isEmpty())
-        return;
-    openNumber(list.NoPOTerpilih);
+    const QString number =
+        masterdata::pickedNumber(this, &TFlistPurchaseOrder::Dipilih, &TFlistPurchaseOrder::NoPOTerpilih);
+    if (!number.isEmpty())
+        openNumber(number);
 }
 
 void TFTransPurchaseOrder::EditNoPo()
@@ -397,9 +398,7 @@ void TFTransPurchaseOrder::btnKodeBrgClick()
     list.showModal();
     if (list.KodeBrg.isEmpty())
         return;
-    lineForPick(dmdDetil, kKodeBrg);
-    dmdDetil.field(kKodeBrg).setValue(list.KodeBrg);
-    dmdDetil.post();
+    app::enterPicked(dmdDetil, kKodeBrg, list.KodeBrg);
     GridDetil->setFocus();
 }
 
