@@ -259,7 +259,6 @@ masterdata::DocumentListDescription documentList()
                               C(u"PerubahanStock"_s, u"PerubahanStock"_s, 6, u"#,##0.##"_s),
                               C(u"Debet"_s, u"Debet"_s, 6, u"#,##0.##"_s), C(u"Kredit"_s, u"Kredit"_s, 6, u"#,##0.##"_s),
                               C(u"SisaFifo"_s, u"SisaFifo"_s, 6, u"#,##0.##"_s)},
-            .results = {u"NoTransaksi"_s},
             .search = masterdata::DocumentSearch::Contains,
             .lineChoice = false,
             .filterButton = false};

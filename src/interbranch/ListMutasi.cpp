@@ -42,7 +42,6 @@ masterdata::DocumentListDescription mutasiList()
                           C(u"Total"_s, u"Sub Total"_s, 13, u"#,##0.00"_s),
                           C(u"ParafPengirim"_s, u"Paraf Pengirim"_s, 7), C(u"ParafPenerima"_s, u"Paraf Penerima"_s, 7),
                           C(u"Approved"_s, u"Approved"_s, 7), C(u"HargaAvg"_s, u"HargaAvg"_s, 11, u"#,##0.00"_s)},
-        .results = {u"NoMutasi"_s},
         .defaultPeriod = masterdata::DocumentPeriod::Bulan,
         .search = masterdata::DocumentSearch::Contains,
         .lineChoice = false,

@@ -3,6 +3,7 @@
 #include "platform/db/Values.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbGrid.h"
+#include "trade/SaleLists.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,8 +12,7 @@ namespace kits {
 namespace {
 
 // Quantity not yet returned over the sale's lines.
-const QString kJmlSisa = u"(select sum(ifnull(jml,0)-ifnull(diretur,0)) from tr_jualrakitan_d"
-                         " where transJual=a.transJual and noJual=a.noJual)"_s;
+const QString kJmlSisa = trade::unreturnedQuantity(u"tr_jualrakitan_d"_s, u"transJual"_s, u"noJual"_s);
 
 masterdata::DocumentListDescription jualRakitanList()
 {

@@ -43,7 +43,7 @@ PickListDescription pickList(const DocumentListDescription &d)
     p.statement = d.statement;
     p.orderColumn = d.keyField;
     p.searchColumn = d.keyField;
-    p.results = d.results;
+    p.results = d.results.isEmpty() ? QStringList{d.keyField} : d.results;
     p.amounts = d.amounts;
     p.sharedConnection = d.sharedConnection;
     return p;

@@ -124,6 +124,7 @@ struct DocumentListDescription {
 
     // The fields a choice copies into the member's result fields (see
     // ListTemplate::bindResults); the first, the number, is emptied by Esc.
+    // None given: the number (keyField) alone.
     QStringList results{};
     // The fields a choice copies into the member's amounts (see
     // ListTemplate::bindAmounts), a line's choice too.

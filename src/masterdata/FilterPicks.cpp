@@ -16,7 +16,7 @@ namespace masterdata {
 
 output::PickList itemPick()
 {
-    return output::pickFrom(&TFlistBarang::KodeBrg);
+    return output::pickFrom<TFlistBarang>(&TFlistBarang::KodeBrg);
 }
 
 output::PickList groupPick()

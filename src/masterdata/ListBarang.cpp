@@ -58,18 +58,13 @@ const PickListDescription kBarang{
                 {u"Aktif"_s, u"AKTIF"_s, 5}},
     .frozenColumns = 1,
     .orderSetting = u"ListBarang"_s,
-    .results = {u"KodeBrg"_s, u"NamaBrg"_s, u"Satuan"_s, u"DefaultGdBeli"_s, u"DefaultGdJual"_s, u"JenisBrg"_s,
-                u"KodeGol"_s},
-    .amounts = {u"HargaGrosir"_s, u"HargaRetail"_s, u"HargaAVGProd"_s, u"stockakhir"_s},
 };
 
 } // namespace
 
 TFlistBarang::TFlistBarang(QWidget *parent)
-    : ItemList(parent, kBarang, u"tmp_listbarang_"_s)
+    : ItemChoiceList(parent, kBarang, u"tmp_listbarang_"_s)
 {
-    bindResults({&KodeBrg, &NamaBrg, &Satuan, &DefaultGdBeli, &DefaultGdJual, &JenisBrg, &KodeGol});
-    bindAmounts({&HargaGrosir, &HargaRetail, &HargaAVGProd, &StockAkhir});
     bindChosen(Dipilih);
 }
 

@@ -4,13 +4,11 @@
 // this PC's, or each item's own default sales warehouse), filtered by name as
 // the user types and sorted by a title click.
 
-#include "masterdata/ItemList.h"
-
-#include "platform/db/Currency.h"
+#include "masterdata/ItemChoiceList.h"
 
 namespace masterdata {
 
-class TFlistBarang : public ItemList {
+class TFlistBarang : public ItemChoiceList {
     Q_OBJECT
 public:
     explicit TFlistBarang(QWidget *parent = nullptr);
@@ -21,19 +19,7 @@ public:
     // sales warehouse). Filled at show when the caller leaves it empty.
     QString FilterGudang;
 
-    // Results.
-    QString KodeBrg; // empty when nothing was chosen
-    QString NamaBrg;
-    QString Satuan;
-    QString DefaultGdBeli;
-    QString DefaultGdJual;
-    QString KodeGol;
-    QString JenisBrg;
-    db::Currency HargaGrosir;
-    db::Currency HargaRetail;
-    db::Currency HargaAVGProd;
-    db::Currency StockAkhir; // base units, of the stock row the list showed
-    db::Currency HargaAvg;   // read afresh from tm_barang at the choice
+    // Set by a choice; HargaAvg is then read afresh from tm_barang.
     bool Dipilih = false;
 
     // Builds the statement of the next run from the search text, the inputs,

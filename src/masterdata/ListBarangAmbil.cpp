@@ -42,9 +42,6 @@ const PickListDescription kBarangAmbil{
                 {u"Aktif"_s, u"AKTIF"_s, 5}},
     .frozenColumns = 1,
     .orderSetting = u"listBarang"_s,
-    .results = {u"KodeBrg"_s, u"NamaBrg"_s, u"Satuan"_s, u"DefaultGdBeli"_s, u"DefaultGdJual"_s, u"JenisBrg"_s,
-                u"KodeGol"_s},
-    .amounts = {u"HargaGrosir"_s, u"HargaRetail"_s, u"HargaAVGProd"_s, u"stockakhir"_s, u"HargaAvg"_s},
 };
 
 const QString kEachItemsSalesWarehouse = u"a.DefaultGdJual"_s;
@@ -76,10 +73,8 @@ db::Currency TFlistBarangAmbil::hargaMinim(db::Currency hargaAvg)
 }
 
 TFlistBarangAmbil::TFlistBarangAmbil(QWidget *parent)
-    : ItemList(parent, kBarangAmbil, u"tmp_listbarangambil_"_s)
+    : ItemChoiceList(parent, kBarangAmbil, u"tmp_listbarangambil_"_s)
 {
-    bindResults({&KodeBrg, &NamaBrg, &Satuan, &DefaultGdBeli, &DefaultGdJual, &JenisBrg, &KodeGol});
-    bindAmounts({&HargaGrosir, &HargaRetail, &HargaAVGProd, &StockAkhir, &HargaAvg});
     dmdAmbil.addField(u"KodeBrg"_s, db::FieldType::String);
     dmdAmbil.addField(u"NamaBrg"_s, db::FieldType::String);
     dmdAmbil.addField(u"Jml"_s, db::FieldType::Currency);

@@ -13,7 +13,7 @@
 // The dialog never empties the basket; the caller's own lines come in ticked
 // (shown in bold) and Space on them takes them out.
 
-#include "masterdata/ItemList.h"
+#include "masterdata/ItemChoiceList.h"
 
 #include "platform/db/Currency.h"
 #include "platform/db/MemTable.h"
@@ -22,7 +22,7 @@
 
 namespace masterdata {
 
-class TFlistBarangAmbil : public ItemList {
+class TFlistBarangAmbil : public ItemChoiceList {
     Q_OBJECT
 public:
     explicit TFlistBarangAmbil(QWidget *parent = nullptr);
@@ -31,20 +31,6 @@ public:
     // The basket: KodeBrg, NamaBrg, Jml, Satuan, Konv, HargaAVG, HargaMinim,
     // PersenMinim, Berat.
     db::MemTable dmdAmbil;
-
-    // Results of Enter or a double-click, as the item list gives them.
-    QString KodeBrg; // empty when nothing was chosen
-    QString NamaBrg;
-    QString Satuan;
-    QString DefaultGdBeli;
-    QString DefaultGdJual;
-    QString KodeGol;
-    QString JenisBrg;
-    db::Currency HargaGrosir;
-    db::Currency HargaRetail;
-    db::Currency HargaAVGProd;
-    db::Currency StockAkhir;
-    db::Currency HargaAvg; // of the list row
 
     // The lowest price a basket line takes: the average cost plus 10 %, in
     // whole hundreds (a half hundred to the even one).

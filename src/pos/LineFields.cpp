@@ -27,9 +27,9 @@ const db::Mapping<trade::UnitPrice> &unitPriceFields()
     return m;
 }
 
-const db::Mapping<masterdata::TFlistBarang> &chosenItemFields()
+const db::Mapping<masterdata::ItemChoiceList> &chosenItemFields()
 {
-    using L = masterdata::TFlistBarang;
+    using L = masterdata::ItemChoiceList;
     static const db::Mapping<L> m({
         {u"KodeBrg"_s, &L::KodeBrg},
         {u"NamaBrg"_s, &L::NamaBrg},
@@ -39,9 +39,9 @@ const db::Mapping<masterdata::TFlistBarang> &chosenItemFields()
     return m;
 }
 
-const db::Mapping<masterdata::TFlistBarang> &chosenItemCostFields()
+const db::Mapping<masterdata::ItemChoiceList> &chosenItemCostFields()
 {
-    using L = masterdata::TFlistBarang;
+    using L = masterdata::ItemChoiceList;
     static const db::Mapping<L> m({
         {u"HargaAvg"_s, &L::HargaAvg},
         {u"JenisBrg"_s, &L::JenisBrg},

@@ -17,7 +17,7 @@
 #include <QString>
 
 namespace masterdata {
-class TFlistBarang;
+class ItemChoiceList;
 }
 
 namespace pos {
@@ -49,9 +49,9 @@ const db::Mapping<trade::UnitPrice> &unitPriceFields();
 
 // KodeBrg, NamaBrg, Satuan, KodeGd (the item's sales warehouse) of the item
 // chosen in the item list.
-const db::Mapping<masterdata::TFlistBarang> &chosenItemFields();
+const db::Mapping<masterdata::ItemChoiceList> &chosenItemFields();
 // HargaAvg and JenisBrg of the chosen item, for the grids that keep them.
-const db::Mapping<masterdata::TFlistBarang> &chosenItemCostFields();
+const db::Mapping<masterdata::ItemChoiceList> &chosenItemCostFields();
 
 // The line of a held sale: KodeBrg, NamaBrg, Satuan, Jml, Konv, Harga,
 // HargaAvg, Disc, DiscPersen, KodeGd (its number is the grid's own).

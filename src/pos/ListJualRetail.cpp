@@ -1,6 +1,7 @@
 #include "pos/ListJualRetail.h"
 
 #include "platform/ui/DbGrid.h"
+#include "trade/SaleLists.h"
 
 using namespace Qt::StringLiterals;
 
@@ -8,8 +9,7 @@ namespace pos {
 
 namespace {
 
-const QString kSisa = u"(select sum(ifnull(jml,0)-ifnull(diretur,0)) from tr_jualr_d"
-                      " where transretail=a.transretail and noJualr=a.noJualr)"_s;
+const QString kSisa = trade::unreturnedQuantity(u"tr_jualr_d"_s, u"transretail"_s, u"noJualr"_s);
 
 std::vector<ui::Column> lineColumns(TFlistJualRetail::LineColumns kind)
 {

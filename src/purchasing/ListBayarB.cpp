@@ -38,7 +38,6 @@ masterdata::DocumentListDescription bayarBList()
                           C(u"TglJT"_s, u"TglJT"_s, 11, u"dd/mm/yyyy"_s).grouped(u"BG"_s),
                           C(u"Valas"_s, u"Mata Uang"_s, 6).grouped(u"Valas"_s),
                           C(u"ExRate"_s, u"ExRate"_s, 8, u"#,##0"_s).grouped(u"Valas"_s)},
-        .results = {u"NoBayarB"_s},
     };
 }
 

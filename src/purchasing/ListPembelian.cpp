@@ -2,6 +2,7 @@
 
 #include "platform/db/Values.h"
 #include "platform/ui/DbGrid.h"
+#include "trade/SaleLists.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,8 +11,7 @@ namespace purchasing {
 namespace {
 
 // What is left of a purchase after its returns, in quantities.
-const QString kJmlSisa = u"(select sum(ifnull(jml,0)-ifnull(diretur,0)) from tr_beli_d"
-                         " where transbeli=a.transbeli and nobeli=a.nobeli)"_s;
+const QString kJmlSisa = trade::unreturnedQuantity(u"tr_beli_d"_s, u"transbeli"_s, u"nobeli"_s);
 
 // The purchases with what is left of them and their supplier's current
 // name, address and city; `from` is the purchase table with its alias.
@@ -59,7 +59,6 @@ masterdata::DocumentListDescription pembelianList()
                           C(u"Satuan"_s, u"Satuan"_s, 7),
                           C(u"total"_s, u"total"_s, 13, u"#,##0"_s),
                           C(u"Diretur"_s, u"Diretur"_s, 8, u"#,##0.00"_s)},
-        .results = {u"NoBeli"_s},
         .lineChoice = true,
         // A branch holds hundreds of thousands of purchases.
         .paged = true,

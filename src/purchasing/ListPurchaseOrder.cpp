@@ -50,7 +50,6 @@ masterdata::DocumentListDescription purchaseOrderList()
                           C(u"Total"_s, u"Total"_s, 13, u"#,##0"_s),
                           C(u"Diterima"_s, u"Diterima"_s, 9, u"#,##0.00"_s),
                           C(u"SisaPO"_s, u"SisaPO"_s, 9, u"#,##0.00"_s)},
-        .results = {u"NoPO"_s},
         .search = masterdata::DocumentSearch::Contains,
         .keepSortOnRefresh = true,
         .countCaption = u"Jumlah SO = "_s,

@@ -44,7 +44,6 @@ masterdata::DocumentListDescription returBeliList()
                           C(u"Disc"_s, u"Diskon"_s, 8, u"#,##0.00"_s),
                           C(u"total"_s, u"Total"_s, 12, u"#,##0"_s),
                           C(u"KodeGd"_s, u"Kode Gd"_s, 6)},
-        .results = {u"NoRetB"_s},
     };
 }
 

@@ -36,7 +36,6 @@ masterdata::DocumentListDescription customerPaymentList(const QString &objectNam
                           C(u"KodeRek"_s, u"Kode Rek"_s, 10),
                           C(u"Valas"_s, u"Valas"_s, 6).grouped(u"Mata Uang"_s),
                           C(u"ExRate"_s, u"ExRate"_s, 8, u"#,##0"_s).grouped(u"Mata Uang"_s)},
-        .results = {u"NoBayarJ"_s},
     };
 }
 

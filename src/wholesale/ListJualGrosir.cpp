@@ -1,6 +1,7 @@
 #include "wholesale/ListJualGrosir.h"
 
 #include "platform/ui/DbGrid.h"
+#include "trade/SaleLists.h"
 
 using namespace Qt::StringLiterals;
 
@@ -9,8 +10,7 @@ namespace wholesale {
 namespace {
 
 // Quantity not yet returned over the invoice's lines.
-const QString kJmlSisa = u"(select sum(ifnull(jml,0)-ifnull(diretur,0)) from tr_jual_d"
-                         " where transJual=a.transJual and noJual=a.noJual)"_s;
+const QString kJmlSisa = trade::unreturnedQuantity(u"tr_jual_d"_s, u"transJual"_s, u"noJual"_s);
 
 masterdata::DocumentListDescription jualGrosirList()
 {

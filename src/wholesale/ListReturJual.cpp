@@ -1,5 +1,7 @@
 #include "wholesale/ListReturJual.h"
 
+#include "trade/SaleLists.h"
+
 using namespace Qt::StringLiterals;
 
 namespace wholesale {
@@ -9,47 +11,30 @@ namespace {
 masterdata::DocumentListDescription returJualList()
 {
     using C = ui::Column;
-    return {
-        .objectName = u"FListReturJual"_s,
-        .caption = u"List Retur Penjualan"_s,
-        .filterTitle = u"FILTER TGL. RETUR JUAL"_s,
-        .filterSetting = u"ListReturJual"_s,
-        .statement = u"Select a.*,"
-                     " (select sisa from tr_jual_m where transjual=a.transjual and nojual=a.nojual) as sisa1,"
-                     " (select namacust from tm_customer where kodecust=a.kodecust ) as namacustm"
-                     " from tr_retjual_m a"_s,
-        .dateColumn = u"a.tglretj"_s,
-        .keyField = u"NoRetJ"_s,
-        .columns = {C(u"NoRetJ"_s, u"No Retur"_s, 12),
-                    C(u"TglRetJ"_s, u"Tgl Retur"_s, 11, u"dd/mm/yyyy"_s),
-                    C(u"NoJual"_s, u"NoJual"_s, 12),
-                    C(u"Nilai"_s, u"Nilai Retur"_s, 12, u"#,##0"_s),
-                    C(u"sisa1"_s, u"Sisa Bayar"_s, 12, u"#,##0"_s),
-                    C(u"KodeCust"_s, u"Kode"_s, 10).grouped(u"Customer"_s),
-                    C(u"namacustm"_s, u"Nama"_s, 25).grouped(u"Customer"_s),
-                    C(u"Keterangan"_s, u"Keterangan"_s, 20),
-                    C(u"DiscRp"_s, u"DiscRp"_s, 10, u"#,##0"_s),
-                    C(u"Valas"_s, u"Valas"_s, 6).grouped(u"Mata Uang"_s),
-                    C(u"ExRate"_s, u"ExRate"_s, 8, u"#,##0"_s).grouped(u"Mata Uang"_s),
-                    C(u"PPN"_s, u"PPN"_s, 6, u"#,##0"_s),
-                    C(u"PPNRps"_s, u"PPNRps"_s, 10, u"#,##0"_s)},
-        .frozenColumns = 2,
-        .detailStatement = u"select a.* ,Jml*(Harga-Disc) as total,"
-                           "(select namabrg from tm_barang where kodebrg=a.kodebrg) as namabrg\n"
-                           "from tr_retjual_d a \nwhere NoRetJ=:NoRetJ\norder by itemretj"_s,
-        .detailKeys = {u"NoRetJ"_s},
-        .detailColumns = {C(u"ItemRetJ"_s, u"No"_s, 4),
-                          C(u"NoJual"_s, u"No Jual"_s, 12),
-                          C(u"KodeBrg"_s, u"Kode Brg"_s, 15),
-                          C(u"namabrg"_s, u"Nama Brg"_s, 30),
-                          C(u"Jml"_s, u"Jumlah"_s, 9, u"#,##0.00"_s),
-                          C(u"Satuan"_s, u"Satuan"_s, 7),
-                          C(u"Harga"_s, u"Harga"_s, 11, u"#,##0"_s),
-                          C(u"Disc"_s, u"Diskon"_s, 8, u"#,##0"_s),
-                          C(u"total"_s, u"Total"_s, 12, u"#,##0"_s),
-                          C(u"KodeGd"_s, u"Kode Gd"_s, 6)},
-        .results = {u"NoRetJ"_s},
-    };
+    return trade::saleReturnList(
+        {
+            .objectName = u"FListReturJual"_s,
+            .caption = u"List Retur Penjualan"_s,
+            .statement = u"Select a.*,"
+                         " (select sisa from tr_jual_m where transjual=a.transjual and nojual=a.nojual) as sisa1,"
+                         " (select namacust from tm_customer where kodecust=a.kodecust ) as namacustm"
+                         " from tr_retjual_m a"_s,
+            .columns = {C(u"sisa1"_s, u"Sisa Bayar"_s, 12, u"#,##0"_s),
+                        C(u"KodeCust"_s, u"Kode"_s, 10).grouped(u"Customer"_s),
+                        C(u"namacustm"_s, u"Nama"_s, 25).grouped(u"Customer"_s),
+                        C(u"Keterangan"_s, u"Keterangan"_s, 20),
+                        C(u"DiscRp"_s, u"DiscRp"_s, 10, u"#,##0"_s),
+                        C(u"Valas"_s, u"Valas"_s, 6).grouped(u"Mata Uang"_s),
+                        C(u"ExRate"_s, u"ExRate"_s, 8, u"#,##0"_s).grouped(u"Mata Uang"_s),
+                        C(u"PPN"_s, u"PPN"_s, 6, u"#,##0"_s),
+                        C(u"PPNRps"_s, u"PPNRps"_s, 10, u"#,##0"_s)},
+            // A wholesale return's lines are keyed by its number alone.
+            .detailStatement = u"select a.* ,Jml*(Harga-Disc) as total,"
+                               "(select namabrg from tm_barang where kodebrg=a.kodebrg) as namabrg\n"
+                               "from tr_retjual_d a \nwhere NoRetJ=:NoRetJ\norder by itemretj"_s,
+            .detailKeys = {u"NoRetJ"_s},
+        },
+        u"tr_retjual_d"_s);
 }
 
 } // namespace

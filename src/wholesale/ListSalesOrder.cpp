@@ -58,7 +58,6 @@ masterdata::DocumentListDescription salesOrderList()
                           C(u"total"_s, u"Total"_s, 10, u"#,##0.00"_s),
                           C(u"Keterangan"_s, u"Keterangan"_s, 19),
                           C(u"TglFinish"_s, u"TglFinish"_s, 12, u"dd/mm/yyyy"_s)},
-        .results = {u"NoPO"_s},
     };
 }
 
