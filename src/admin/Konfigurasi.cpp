@@ -11,16 +11,12 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -93,21 +89,16 @@ const db::Table &Konfigurasi()
 }
 VELMORA_TABLE(Konfigurasi);
 
-TFKonfigurasi::TFKonfigurasi(QWidget *parent) : ui::MdiForm(parent)
+TFKonfigurasi::TFKonfigurasi(QWidget *parent)
+    : app::RecordForm(parent, Konfigurasi(), u"FKonfigurasi"_s, u"Setting Konfigurasi"_s)
 {
-    setObjectName(u"FKonfigurasi"_s);
-    setWindowTitle(u"Setting Konfigurasi"_s);
-    Konfigurasi().defineFields(dmdData);
-
     ui::FieldGrid alamat, tandaTangan, perkiraan;
-    ui::FieldRows rows(this, m_binder);
-    rows.limitTo(Konfigurasi());
+    ui::FieldRows rows = recordRows(alamat);
     const auto entry = [&rows](const QString &caption, const QString &field, int width = 0) {
         return rows.add<QLineEdit>(caption, u"db"_s + field,
                                    {.field = field, .format = width ? ui::Format::Whole : ui::Format::Text,
                                     .width = width});
     };
-    rows.into(alamat);
     dbAlamatKantor = entry(u"Alamat Kantor"_s, u"AlamatKantor"_s);
     dbKotaTdTgn = entry(u"Kota"_s, u"KotaTdTgn"_s);
     dbTelepon = entry(u"Telp."_s, u"Telepon"_s);
@@ -142,18 +133,9 @@ TFKonfigurasi::TFKonfigurasi(QWidget *parent) : ui::MdiForm(parent)
         dmdData.field(u"Nama_cabang"_s).setValue(key.isNull() ? QVariant() : QVariant(cbCabang->currentText()));
     });
 
-    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
-    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
-    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(ui::group(this, u"Setting Alamat Kantor"_s, alamat.layout()));
-    layout->addWidget(ui::group(this, u"Setting Tanda Tangan"_s, tandaTangan.layout()));
-    layout->addWidget(ui::group(this, u"Setting Perkiraan"_s, perkiraan.layout()));
-    layout->addLayout(ui::buttonBar({btnHapus, btnSimpan, btnKeluar}));
-    layout->addStretch(1);
-
-    keys().bindButtons();
+    layOutRecord({ui::group(this, u"Setting Alamat Kantor"_s, alamat.layout()),
+                  ui::group(this, u"Setting Tanda Tangan"_s, tandaTangan.layout()),
+                  ui::group(this, u"Setting Perkiraan"_s, perkiraan.layout())});
     dmdData.append();
 }
 
@@ -173,9 +155,7 @@ void TFKonfigurasi::FormShow()
 
 void TFKonfigurasi::emptyRecord()
 {
-    dmdData.cancel();
-    dmdData.clear();
-    dmdData.append();
+    clearRecord();
     edIdKonfigurasi->clear();
     const QSignalBlocker quiet(cbCabang);
     cbCabang->setCurrentKey({});
@@ -220,11 +200,6 @@ void TFKonfigurasi::btnHapusClick()
     }
     ui::Dialogs::information(u"Data Sudah Terhapus"_s);
     emptyRecord();
-}
-
-void TFKonfigurasi::btnKeluarClick()
-{
-    closeForm();
 }
 
 } // namespace admin

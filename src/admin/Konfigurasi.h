@@ -5,20 +5,7 @@
 // lengths and special accounts of mKonfigurasi (row 1). Saving refreshes the
 // main window's company address and town.
 
-#include "platform/db/MemTable.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/RecordBinder.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace db {
-class Table;
-}
-namespace ui {
-class LookupCombo;
-}
+#include "app/RecordForm.h"
 
 namespace admin {
 
@@ -26,15 +13,14 @@ namespace admin {
 // kept by others.
 const db::Table &Konfigurasi();
 
-class TFKonfigurasi : public ui::MdiForm {
+class TFKonfigurasi : public app::RecordForm {
     Q_OBJECT
 public:
     explicit TFKonfigurasi(QWidget *parent = nullptr);
 
     void FormShow() override;
-    void btnSimpanClick();
-    void btnHapusClick();
-    void btnKeluarClick();
+    void btnSimpanClick() override;
+    void btnHapusClick() override;
 
     // "Setting Alamat Kantor"
     QLineEdit *dbAlamatKantor, *dbKotaTdTgn, *dbTelepon;
@@ -49,15 +35,9 @@ public:
     // The branch picker and its caption, hidden.
     ui::LookupCombo *cbCabang;
     QLabel *lblCabang;
-    QPushButton *btnHapus, *btnSimpan, *btnKeluar;
-
-    // The working record: the row being edited.
-    db::MemTable dmdData;
 
 private:
     void emptyRecord();
-
-    ui::RecordBinder m_binder{dmdData, this};
 };
 
 } // namespace admin

@@ -9,7 +9,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 
 #include <QComboBox>
@@ -17,11 +16,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSet>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -72,15 +69,11 @@ const db::Table &Produk()
 }
 VELMORA_TABLE(Produk);
 
-TFKonfigurasiProduk::TFKonfigurasiProduk(QWidget *parent) : ui::MdiForm(parent)
+TFKonfigurasiProduk::TFKonfigurasiProduk(QWidget *parent)
+    : app::RecordForm(parent, Produk(), u"FKonfigurasiProduk"_s, u"Setting Konfigurasi Produk"_s)
 {
-    setObjectName(u"FKonfigurasiProduk"_s);
-    setWindowTitle(u"Setting Konfigurasi Produk"_s);
-    Produk().defineFields(dmdData);
-
     ui::FieldGrid fields;
-    ui::FieldRows rows(this, m_binder);
-    rows.limitTo(Produk()).into(fields);
+    ui::FieldRows rows = recordRows(fields);
     dbKode = rows.add<QLineEdit>(u"Kode Produk"_s, u"dbKode"_s,
                                  {.length = Produk().size(kKode),
                                   .pick = {.open = [this] { dbKodePilih(); }, .anywhere = true, .keyOnly = true},
@@ -106,16 +99,7 @@ TFKonfigurasiProduk::TFKonfigurasiProduk(QWidget *parent) : ui::MdiForm(parent)
     // The tax account is a number to the savings side: digits only.
     cbPajakNoAkun = account(rows, u"Kode Perk.Pajak"_s, u"pajak_no_akun"_s, lblPajakNoAkun, true);
 
-    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
-    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
-    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(fields.layout());
-    layout->addLayout(ui::buttonBar({btnHapus, btnSimpan, btnKeluar}));
-    layout->addStretch(1);
-
-    keys().bindButtons();
+    layOutRecord({fields.layout()});
     emptyRecord();
 }
 
@@ -175,9 +159,7 @@ void TFKonfigurasiProduk::FormShow()
 
 void TFKonfigurasiProduk::emptyRecord()
 {
-    dmdData.cancel();
-    dmdData.clear();
-    dmdData.append();
+    clearRecord();
     for (const QString &field : kAmounts)
         dmdData.field(field).setValue(db::Currency());
     for (const Account &a : m_accounts)
@@ -242,11 +224,6 @@ void TFKonfigurasiProduk::btnHapusClick()
     emptyRecord();
     dbKode->clear();
     dbKode->setFocus();
-}
-
-void TFKonfigurasiProduk::btnKeluarClick()
-{
-    closeForm();
 }
 
 } // namespace admin

@@ -4,33 +4,18 @@
 // minimums, interest, fees, tax and the accounts each is booked to, of a
 // product that exists in tm_produk.
 
-#include "platform/db/MemTable.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/RecordBinder.h"
+#include "app/RecordForm.h"
 
 #include <QString>
 
 #include <vector>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace ui {
-class FieldRows;
-}
-
-namespace db {
-class Table;
-}
 
 namespace admin {
 
 // tm_produk, the savings products.
 const db::Table &Produk();
 
-class TFKonfigurasiProduk : public ui::MdiForm {
+class TFKonfigurasiProduk : public app::RecordForm {
     Q_OBJECT
 public:
     explicit TFKonfigurasiProduk(QWidget *parent = nullptr);
@@ -40,9 +25,8 @@ public:
     void dbKodeExit();
     // F1: the product pick list.
     void dbKodePilih();
-    void btnSimpanClick();
-    void btnHapusClick();
-    void btnKeluarClick();
+    void btnSimpanClick() override;
+    void btnHapusClick() override;
 
     QLineEdit *dbKode, *dbJenis, *dbNama;
     QLineEdit *dbSaldoMin, *dbSetorMin, *dbBunga, *dbAdm, *dbSaldoKenaPajak, *dbPajak;
@@ -51,11 +35,9 @@ public:
         *cbBiayaAdmNoAkun, *cbPajakNoAkun;
     QLabel *lblNoAkun, *lblBungaNoAkun, *lblPenutupanNoAkun, *lblTitipBungaNoAkun, *lblPinaltyNoAkun,
         *lblBiayaAdmNoAkun, *lblPajakNoAkun;
-    QPushButton *btnHapus, *btnSimpan, *btnKeluar;
 
-    // The working record: the product loaded (its produk_id is the product
-    // a save writes), or an empty one.
-    db::MemTable dmdData;
+    // The working record (dmdData) holds the product loaded, whose produk_id
+    // is the product a save writes, or an empty one.
 
 private:
     struct Account {
@@ -69,7 +51,6 @@ private:
                        bool digitsOnly = false);
     void emptyRecord();
 
-    ui::RecordBinder m_binder{dmdData, this};
     std::vector<Account> m_accounts;
 };
 

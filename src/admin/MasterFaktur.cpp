@@ -10,17 +10,13 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/FieldRows.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RowStyles.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -119,15 +115,11 @@ void resetFakturCounter(db::Connection &connection)
     connection.exec(counterResetSql(next));
 }
 
-TFMasterFaktur::TFMasterFaktur(QWidget *parent) : app::DocumentForm(parent), QGrid(app::Dmodul->dbMydac)
+TFMasterFaktur::TFMasterFaktur(QWidget *parent)
+    : app::RecordForm(parent, Faktur(), u"FMasterFaktur"_s, u"Master Nomor Faktur"_s), QGrid(app::Dmodul->dbMydac)
 {
-    setObjectName(u"FMasterFaktur"_s);
-    setWindowTitle(u"Master Nomor Faktur"_s);
-    Faktur().defineFields(dmdData);
-
     ui::FieldGrid fields;
-    ui::FieldRows rows(this, m_binder);
-    rows.limitTo(Faktur()).into(fields);
+    ui::FieldRows rows = recordRows(fields);
     dbNoUrut = rows.add<QLineEdit>(u"No Urut"_s, u"dbNoUrut"_s,
                                    {.field = kNoUrut, .format = ui::Format::Whole, .width = 8,
                                     .leave = [this] { dbNoUrutExit(); }});
@@ -138,8 +130,7 @@ TFMasterFaktur::TFMasterFaktur(QWidget *parent) : app::DocumentForm(parent), QGr
     dbNoTerpakai = rows.add<QLineEdit>(u"No Terpakai"_s, u"dbNoTerpakai"_s, {.field = u"NoTerpakai"_s});
     cbAktif = rows.check(u"Aktif"_s, u"cbAktif"_s, {.field = kAktif});
 
-    DBGrid1 = ui::make<ui::DbGrid>(this, u"DBGrid1"_s);
-    DBGrid1->setDataset(&QGrid);
+    DBGrid1 = rowList(u"DBGrid1"_s, QGrid, [this] { DBGrid1DblClick(); });
     DBGrid1->setColumns({{kNoUrut, u"No Urut"_s, 8},
                          {u"TglMinta"_s, u"Tgl Minta"_s, 11, u"dd/mm/yyyy"_s},
                          {u"TglExpire"_s, u"Tgl Expire"_s, 11, u"dd/mm/yyyy"_s},
@@ -149,19 +140,7 @@ TFMasterFaktur::TFMasterFaktur(QWidget *parent) : app::DocumentForm(parent), QGr
                          {kAktif, u"Aktif"_s, 5}});
     DBGrid1->setRowStyle(ui::inactiveRows(kAktif));
 
-    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
-    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
-    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(fields.layout());
-    layout->addLayout(ui::buttonBar({btnHapus, btnSimpan, btnKeluar}));
-    layout->addWidget(DBGrid1, 1);
-
-    keys().bindButtons();
-    keys().keepEnter(DBGrid1);
-    connect(DBGrid1, &ui::DbGrid::chosen, this, ui::guarded([this] { DBGrid1DblClick(); }));
-    connect(DBGrid1, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::error(message); });
+    layOutRecord({fields.layout()});
     emptyRecord();
 }
 
@@ -180,9 +159,7 @@ void TFMasterFaktur::FormShow()
 void TFMasterFaktur::emptyRecord()
 {
     m_loadedNo.clear();
-    dmdData.cancel();
-    dmdData.clear();
-    dmdData.append();
+    clearRecord();
     dmdData.field(kAktif).setValue(u"Y"_s);
 }
 
@@ -200,15 +177,12 @@ void TFMasterFaktur::loadRange()
     const QVariant number = dmdData.field(kNoUrut).value();
     emptyRecord();
     db::MemTable found;
-    Faktur().defineFields(found);
-    found.append();
-    if (!Faktur().load(connection(), {number}, found))
+    if (!readRow({number}, found))
         return;
     const QString text = db::values::toString(number);
     if (!ui::Dialogs::confirm(u"Edit Faktur, No Urut = "_s + text + u" ?"_s))
         return;
-    for (int f = 0; f < dmdData.fieldCount(); ++f)
-        dmdData.setCurrentValue(f, found.currentValue(f));
+    takeRow(found);
     // "Y" ticks the box; anything else clears it.
     dmdData.field(kAktif).setValue(found.field(kAktif).asString() == u"Y" ? u"Y"_s : u"N"_s);
     m_loadedNo = text;
@@ -237,9 +211,7 @@ void TFMasterFaktur::btnSimpanClick()
     const app::DocumentSaveResult result =
         saveFaktur(connection(), dmdData, [](const QString &q) { return ui::Dialogs::confirm(q); });
     if (result.outcome == app::DocumentSaveResult::Invalid) {
-        OutcomeEntries entries;
-        entries.field = [this](const QString &f) { return m_binder.widgetFor(f); };
-        showOutcome(result, entries);
+        showRecordOutcome(result);
         return;
     }
     // Saved or not, the form starts again with an empty range.
@@ -264,11 +236,6 @@ void TFMasterFaktur::btnHapusClick()
     // The next new range takes the number after the highest one left; the
     // delete stands should this fail.
     resetFakturCounter(connection());
-}
-
-void TFMasterFaktur::btnKeluarClick()
-{
-    closeForm();
 }
 
 } // namespace admin

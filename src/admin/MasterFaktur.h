@@ -3,27 +3,12 @@
 // `TFMasterFaktur`: the tax-invoice number ranges, "Master Nomor Faktur":
 // the list of ranges and the one being added or edited.
 
-#include "app/DocumentForm.h"
 #include "app/DocumentStore.h"
-#include "platform/db/MemTable.h"
+#include "app/RecordForm.h"
 #include "platform/db/Query.h"
-#include "platform/ui/RecordBinder.h"
 
 #include <QString>
 #include <QVariant>
-
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-
-namespace db {
-class Connection;
-class Table;
-}
-namespace ui {
-class DateEdit;
-class DbGrid;
-}
 
 namespace admin {
 
@@ -45,7 +30,7 @@ app::DocumentDeleteResult deleteFaktur(db::Connection &connection, const QVarian
 // The ranges' counter set to the number after the highest range left.
 void resetFakturCounter(db::Connection &connection);
 
-class TFMasterFaktur : public app::DocumentForm {
+class TFMasterFaktur : public app::RecordForm {
     Q_OBJECT
 public:
     explicit TFMasterFaktur(QWidget *parent = nullptr);
@@ -55,19 +40,15 @@ public:
     // Leaving a non-empty "No Urut": loads that range.
     void dbNoUrutExit();
     void DBGrid1DblClick();
-    void btnSimpanClick();
-    void btnHapusClick();
-    void btnKeluarClick();
+    void btnSimpanClick() override;
+    void btnHapusClick() override;
 
     QLineEdit *dbNoUrut;
     ui::DateEdit *dbTglMinta, *dbTglExpire;
     QLineEdit *dbNoStart, *dbNoEnd, *dbNoTerpakai;
     QCheckBox *cbAktif;
     ui::DbGrid *DBGrid1;
-    QPushButton *btnHapus, *btnSimpan, *btnKeluar;
 
-    // The range being edited; its NoUrut is empty for a new one.
-    db::MemTable dmdData;
     // Every range, below the record.
     db::Query QGrid;
 
@@ -75,7 +56,6 @@ private:
     void loadRange();
     void emptyRecord();
 
-    ui::RecordBinder m_binder{dmdData, this};
     // The NoUrut of the range loaded into the record; empty for a new one.
     QString m_loadedNo;
     // While a range loads: moving the focus out of "No Urut" then does not

@@ -2,6 +2,7 @@
 
 #include "app/Dmodul.h"
 #include "app/Umum.h"
+#include "platform/db/GridRows.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -40,6 +41,23 @@ const QString kVisible = u"Visible"_s;
 constexpr int kSubGroupsSize = 20;
 constexpr int kNilaiCharSize = 100;
 constexpr int kKetNilaiSize = 200;
+
+// The grid's rows: the settings of the chosen group.
+const db::Mapping<app::SetupTable::Row> &setupRow()
+{
+    using Row = app::SetupTable::Row;
+    static const db::Mapping<Row> m({
+        {kId, &Row::id},
+        {kGroups, &Row::group},
+        {kSubGroups, &Row::subgroup},
+        {kNilaiNum, &Row::number},
+        db::MappedColumn<Row>(kNilaiTgl, &Row::date).nullWhenEmpty(),
+        {kNilaiChar, &Row::text},
+        {kKetNilai, &Row::remark},
+        {kVisible, &Row::visible},
+    });
+    return m;
+}
 
 QString quotedStr(const QString &text)
 {
@@ -95,14 +113,7 @@ TFSetupAll::TFSetupAll(QWidget *parent) : ui::MdiForm(parent)
     setObjectName(u"FSetupAll"_s);
     setWindowTitle(u"Setup All"_s);
 
-    mtSetup.addField(kId, db::FieldType::Integer);
-    mtSetup.addField(kGroups, db::FieldType::String);
-    mtSetup.addField(kSubGroups, db::FieldType::String);
-    mtSetup.addField(kNilaiNum, db::FieldType::Currency);
-    mtSetup.addField(kNilaiTgl, db::FieldType::Date);
-    mtSetup.addField(kNilaiChar, db::FieldType::String);
-    mtSetup.addField(kKetNilai, db::FieldType::String);
-    mtSetup.addField(kVisible, db::FieldType::String);
+    db::defineFields(setupRow(), mtSetup);
 
     auto *caption = new QLabel(u"Setup Awal Program"_s, this);
     caption->setObjectName(u"lblJudul"_s);
@@ -198,24 +209,10 @@ void TFSetupAll::ListGroupsClick()
 void TFSetupAll::loadRows()
 {
     const std::vector<app::SetupTable::Row> rows = app::SetupTable(app::Dmodul->dbMydac).groupRows(chosenGroup());
-    if (mtSetup.state() != db::Dataset::State::Browse && mtSetup.isActive())
-        mtSetup.cancel();
-    mtSetup.clear();
+    db::fillRows(setupRow(), rows, mtSetup);
     m_loaded.clear();
-    for (const app::SetupTable::Row &r : rows) {
-        mtSetup.append();
-        mtSetup.field(kId).setValue(QVariant(r.id));
-        mtSetup.field(kGroups).setValue(r.group);
-        mtSetup.field(kSubGroups).setValue(r.subgroup);
-        mtSetup.field(kNilaiNum).setValue(r.number);
-        mtSetup.field(kNilaiTgl).setValue(r.date.isValid() ? QVariant(r.date) : QVariant());
-        mtSetup.field(kNilaiChar).setValue(r.text);
-        mtSetup.field(kKetNilai).setValue(r.remark);
-        mtSetup.field(kVisible).setValue(r.visible);
-        mtSetup.post();
+    for (const app::SetupTable::Row &r : rows)
         m_loaded.insert(r.id, r);
-    }
-    mtSetup.first();
 }
 
 void TFSetupAll::TambahBaris()
@@ -238,16 +235,8 @@ void TFSetupAll::postPending()
 
 app::SetupTable::Row TFSetupAll::rowAt(int row) const
 {
-    const auto cell = [&](const QString &field) { return mtSetup.cell(row, mtSetup.fieldIndex(field)); };
     app::SetupTable::Row r;
-    r.id = int(db::values::toInteger(cell(kId)));
-    r.group = db::values::toString(cell(kGroups));
-    r.subgroup = db::values::toString(cell(kSubGroups));
-    r.number = db::values::toCurrency(cell(kNilaiNum));
-    r.date = db::values::toDate(cell(kNilaiTgl));
-    r.text = db::values::toString(cell(kNilaiChar));
-    r.remark = db::values::toString(cell(kKetNilai));
-    r.visible = db::values::toString(cell(kVisible));
+    setupRow().readRow(mtSetup, row, r);
     return r;
 }
 

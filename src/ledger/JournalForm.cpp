@@ -635,10 +635,5 @@ void JournalForm::btnDesignClick()
 }
 
 TFJurnalUmumEdit::TFJurnalUmumEdit(QWidget *parent) : JournalForm(parent, nullptr) {}
-TFJurnalBKM::TFJurnalBKM(QWidget *parent) : JournalForm(parent, voucherMember(u"BKM"_s)) {}
-TFJurnalBKK::TFJurnalBKK(QWidget *parent) : JournalForm(parent, voucherMember(u"BKK"_s)) {}
-TFJurnalBBM::TFJurnalBBM(QWidget *parent) : JournalForm(parent, voucherMember(u"BBM"_s)) {}
-TFJurnalBBK::TFJurnalBBK(QWidget *parent) : JournalForm(parent, voucherMember(u"BBK"_s)) {}
-
 
 } // namespace ledger

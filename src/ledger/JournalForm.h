@@ -18,7 +18,10 @@
 #include "app/DocumentForm.h"
 
 #include <QDate>
+#include <QString>
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace ledger {
@@ -121,28 +124,26 @@ public:
     explicit TFJurnalUmumEdit(QWidget *parent = nullptr);
 };
 
-class TFJurnalBKM : public JournalForm {
-    Q_OBJECT
-public:
-    explicit TFJurnalBKM(QWidget *parent = nullptr);
+// A voucher kind's code ("BKM") as a template argument.
+template <std::size_t N>
+struct VoucherKind {
+    char code[N];
+    constexpr VoucherKind(const char (&text)[N]) { std::copy_n(text, N, code); }
 };
 
-class TFJurnalBKK : public JournalForm {
-    Q_OBJECT
+// The voucher form of kind `Kind`: a class of its own per kind, so that the
+// menu opens and finds each apart.
+template <VoucherKind Kind>
+class VoucherForm : public JournalForm {
 public:
-    explicit TFJurnalBKK(QWidget *parent = nullptr);
+    explicit VoucherForm(QWidget *parent = nullptr) : JournalForm(parent, voucherMember(QString::fromLatin1(Kind.code)))
+    {
+    }
 };
 
-class TFJurnalBBM : public JournalForm {
-    Q_OBJECT
-public:
-    explicit TFJurnalBBM(QWidget *parent = nullptr);
-};
-
-class TFJurnalBBK : public JournalForm {
-    Q_OBJECT
-public:
-    explicit TFJurnalBBK(QWidget *parent = nullptr);
-};
+using TFJurnalBKM = VoucherForm<"BKM">;
+using TFJurnalBKK = VoucherForm<"BKK">;
+using TFJurnalBBM = VoucherForm<"BBM">;
+using TFJurnalBBK = VoucherForm<"BBK">;
 
 } // namespace ledger

@@ -9,15 +9,12 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/FieldRows.h"
-#include "platform/ui/Guard.h"
-#include "platform/ui/KeyBindings.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RowStyles.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -105,16 +102,13 @@ app::DocumentDeleteResult deletePosting(db::Connection &connection, const QVaria
     return result;
 }
 
-TFPostingTrans::TFPostingTrans(QWidget *parent) : app::DocumentForm(parent), QList(app::Dmodul->dbMydac)
+TFPostingTrans::TFPostingTrans(QWidget *parent)
+    : app::RecordForm(parent, Posting(), u"FPostingTrans"_s, u"Posting Semua Transaksi"_s), QList(app::Dmodul->dbMydac)
 {
     setOpenMaximized(true);
-    setObjectName(u"FPostingTrans"_s);
-    setWindowTitle(u"Posting Semua Transaksi"_s);
-    Posting().defineFields(dmdData);
 
     ui::FieldGrid fields;
-    ui::FieldRows rows(this, m_binder);
-    rows.limitTo(Posting()).into(fields);
+    ui::FieldRows rows = recordRows(fields);
     dbNoPosting = rows.add<QLineEdit>(u"No Posting"_s, u"dbNoPosting"_s,
                                       {.field = kNoPosting, .format = ui::Format::Whole, .width = 8,
                                        .leave = [this] { dbNoPostingExit(); }});
@@ -122,8 +116,7 @@ TFPostingTrans::TFPostingTrans(QWidget *parent) : app::DocumentForm(parent), QLi
     dbKeterangan = rows.add<QLineEdit>(u"Keterangan"_s, u"dbKeterangan"_s, {.field = u"Keterangan"_s, .width = 50});
     cbAktif = rows.check(u"Aktif"_s, u"cbAktif"_s, {.field = kAktif, .on = kYa, .off = kTidak});
 
-    GridList = ui::make<ui::DbGrid>(this, u"GridList"_s);
-    GridList->setDataset(&QList);
+    GridList = rowList(u"GridList"_s, QList, [this] { GridListDblClick(); });
     GridList->setColumns({{kNoPosting, u"No Posting"_s, 10, u"#,##0"_s},
                           {kTglPosting, u"Tgl Posting"_s, 11, u"dd/mm/yyyy"_s},
                           {u"Keterangan"_s, u"Keterangan"_s, 40},
@@ -131,19 +124,7 @@ TFPostingTrans::TFPostingTrans(QWidget *parent) : app::DocumentForm(parent), QLi
                           {u"TglBuat"_s, u"Tgl Buat"_s, 18, u"dd/mm/yyyy hh:nn:ss"_s}});
     GridList->setRowStyle(ui::inactiveRows(kAktif, kTidak));
 
-    btnKeluar = ui::button(this, u"F10 - &Keluar"_s, u"btnKeluar"_s, [this] { btnKeluarClick(); });
-    btnSimpan = ui::button(this, u"F9 - &Simpan"_s, u"btnSimpan"_s, [this] { btnSimpanClick(); });
-    btnHapus = ui::button(this, u"&Hapus"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(fields.layout());
-    layout->addLayout(ui::buttonBar({btnHapus, btnSimpan, btnKeluar}));
-    layout->addWidget(GridList, 1);
-
-    keys().bindButtons();
-    keys().keepEnter(GridList);
-    connect(GridList, &ui::DbGrid::chosen, this, ui::guarded([this] { GridListDblClick(); }));
-    connect(GridList, &ui::DbGrid::failed, this, [](const QString &message) { ui::Dialogs::error(message); });
+    layOutRecord({fields.layout()});
     emptyRecord();
 }
 
@@ -160,9 +141,7 @@ void TFPostingTrans::FormShow()
 
 void TFPostingTrans::emptyRecord()
 {
-    dmdData.cancel();
-    dmdData.clear();
-    dmdData.append();
+    clearRecord();
     dmdData.field(kAktif).setValue(kYa);
 }
 
@@ -177,17 +156,14 @@ bool TFPostingTrans::loadRow(const QVariant &number)
 {
     const auto loading = m_loading.raise();
     db::MemTable found;
-    Posting().defineFields(found);
-    found.append();
-    if (!Posting().load(connection(), {number}, found)) {
+    if (!readRow({number}, found)) {
         ui::Dialogs::warning(u"No Posting Tidak Ada!!"_s);
         ClearData();
         dbNoPosting->setFocus();
         return false;
     }
     emptyRecord();
-    for (int f = 0; f < dmdData.fieldCount(); ++f)
-        dmdData.setCurrentValue(f, found.currentValue(f));
+    takeRow(found);
     dmdData.field(kAktif).setValue(found.field(kAktif).asString() == kYa ? kYa : kTidak);
     dbTglPosting->setFocus();
     return true;
@@ -220,12 +196,8 @@ void TFPostingTrans::btnSimpanClick()
 {
     m_binder.commitAll();
     const app::DocumentSaveResult result = savePosting(connection(), dmdData);
-    if (result.outcome != app::DocumentSaveResult::Saved) {
-        OutcomeEntries entries;
-        entries.field = [this](const QString &f) { return m_binder.widgetFor(f); };
-        showOutcome(result, entries);
+    if (!showRecordOutcome(result))
         return;
-    }
     ClearData();
     dbNoPosting->setFocus();
 }
@@ -240,11 +212,6 @@ void TFPostingTrans::btnHapusClick()
         return;
     ClearData();
     dbNoPosting->setFocus();
-}
-
-void TFPostingTrans::btnKeluarClick()
-{
-    closeForm();
 }
 
 } // namespace ledger

@@ -7,27 +7,12 @@
 // a row is saved by its number, or inserted without one, and deleted after
 // the question. Inactive rows ("Tidak") close nothing and are coloured.
 
-#include "app/DocumentForm.h"
 #include "app/DocumentStore.h"
-#include "platform/db/MemTable.h"
+#include "app/RecordForm.h"
 #include "platform/db/Query.h"
-#include "platform/ui/RecordBinder.h"
 
 #include <QString>
 #include <QVariant>
-
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-
-namespace db {
-class Connection;
-class Table;
-}
-namespace ui {
-class DateEdit;
-class DbGrid;
-}
 
 namespace ledger {
 
@@ -48,7 +33,7 @@ app::DocumentSaveResult savePosting(db::Connection &connection, db::MemTable &ro
 app::DocumentDeleteResult deletePosting(db::Connection &connection, const QVariant &number,
                                         const app::Confirm &confirm);
 
-class TFPostingTrans : public app::DocumentForm {
+class TFPostingTrans : public app::RecordForm {
     Q_OBJECT
 public:
     explicit TFPostingTrans(QWidget *parent = nullptr);
@@ -60,25 +45,21 @@ public:
     // Leaving "No Posting": empty resets the form, a number loads its row.
     void dbNoPostingExit();
     void GridListDblClick();
-    void btnSimpanClick();
-    void btnHapusClick();
-    void btnKeluarClick();
+    void btnSimpanClick() override;
+    void btnHapusClick() override;
 
     QLineEdit *dbNoPosting;
     ui::DateEdit *dbTglPosting;
     QLineEdit *dbKeterangan;
     QCheckBox *cbAktif;
     ui::DbGrid *GridList;
-    QPushButton *btnKeluar, *btnSimpan, *btnHapus;
 
-    db::MemTable dmdData;
     db::Query QList;
 
 private:
     void emptyRecord();
     bool loadRow(const QVariant &number);
 
-    ui::RecordBinder m_binder{dmdData, this};
     // While a row loads: leaving "No Posting" does not load it again.
     app::ScopedFlag m_loading;
 };

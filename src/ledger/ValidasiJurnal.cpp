@@ -235,11 +235,4 @@ void JournalValidationForm::btnValidasiClick()
     dbTanggal->setFocus();
 }
 
-TFValidasiJurnal::TFValidasiJurnal(QWidget *parent) : JournalValidationForm(parent, ValidationStep::Validate) {}
-
-TFKoreksiValidasiJurnal::TFKoreksiValidasiJurnal(QWidget *parent)
-    : JournalValidationForm(parent, ValidationStep::Undo)
-{
-}
-
 } // namespace ledger

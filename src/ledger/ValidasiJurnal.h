@@ -71,16 +71,15 @@ private:
     masterdata::ListFilter m_filter;
 };
 
-class TFValidasiJurnal : public JournalValidationForm {
-    Q_OBJECT
+// The form of one step, a class of its own per step, so that the menu
+// opens and finds each apart.
+template <ValidationStep Step>
+class JournalValidationStepForm : public JournalValidationForm {
 public:
-    explicit TFValidasiJurnal(QWidget *parent = nullptr);
+    explicit JournalValidationStepForm(QWidget *parent = nullptr) : JournalValidationForm(parent, Step) {}
 };
 
-class TFKoreksiValidasiJurnal : public JournalValidationForm {
-    Q_OBJECT
-public:
-    explicit TFKoreksiValidasiJurnal(QWidget *parent = nullptr);
-};
+using TFValidasiJurnal = JournalValidationStepForm<ValidationStep::Validate>;
+using TFKoreksiValidasiJurnal = JournalValidationStepForm<ValidationStep::Undo>;
 
 } // namespace ledger

@@ -210,18 +210,11 @@ void ConsolidatedForm::setHeading(const GroupHeading &heading)
     setValue(u"TeleponPerusahaan"_s, heading.telepon);
 }
 
-namespace {
-
-void setProfitValues(const DetailedProfitRun &run, const std::function<void(const QString &, const QVariant &)> &set)
+void ConsolidatedForm::setProfitValues(const DetailedProfitRun &run)
 {
-    set(u"Judul"_s, u"RINCIAN RUGI LABA"_s);
-    set(u"LblSHU"_s, run.resultName);
-    set(u"vShu"_s, app::FormatAmount(1, run.result));
-    set(u"LblPajak"_s, run.taxName);
-    set(u"vPajak"_s, app::FormatAmount(1, run.tax));
+    setValue(u"Judul"_s, u"RINCIAN RUGI LABA"_s);
+    setProfitFooter(run);
 }
-
-} // namespace
 
 TFPrintNeracaKonsolidasi::TFPrintNeracaKonsolidasi(QWidget *parent)
     : ConsolidatedForm(parent, u"FPrintNeracaKonsolidasi"_s, u"Cetak Neraca"_s, u"LapNeraca"_s, false)
@@ -266,7 +259,7 @@ void TFPrintRinRugiLabaKonsolidasi::openResults()
         return refuseRun(run.refusal, run.noGroup);
     const CompanySettings s = readCompanySettings(app::Dmodul->dbMydac);
     setHeading(run.heading);
-    setProfitValues(run.profit, [this](const QString &n, const QVariant &v) { setValue(n, v); });
+    setProfitValues(run.profit);
     setSignature(s.kota, date(), s.jbtRugiLaba, s.nmRugiLaba);
 }
 
@@ -299,7 +292,7 @@ void TFPrintRinRugiLabaBulananKonsolidasi::openResults()
                                       QString::number(to.year())));
     const CompanySettings s = readCompanySettings(app::Dmodul->dbMydac);
     setHeading(run.heading);
-    setProfitValues(run.profit, [this](const QString &n, const QVariant &v) { setValue(n, v); });
+    setProfitValues(run.profit);
     setSignature(s.kota, to, s.jbtRugiLaba, s.nmRugiLaba);
 }
 

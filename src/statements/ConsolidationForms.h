@@ -71,6 +71,8 @@ protected:
     // A refusal of the run; no group chosen puts the focus on the drop-down.
     void refuseRun(const QString &message, bool noGroup);
     void setHeading(const GroupHeading &heading);
+    // The detailed profit and loss's title and foot, of a group's run.
+    void setProfitValues(const DetailedProfitRun &run);
 
 private:
     output::ReportFilter<ConsolidatedForm, ConsolidatedFilter> m_filters;

@@ -1,11 +1,13 @@
 #include "statements/StatementForm.h"
 
+#include "app/Umum.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Format.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Layout.h"
+#include "statements/StatementStore.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -106,6 +108,14 @@ void StatementForm::setSignature(const QString &kota, const QDate &on, const QSt
     setValue(u"KotaTdtgn"_s, kota + u", "_s + longDate(on));
     setValue(u"JabatanTdtgn"_s, jabatan);
     setValue(u"NamaTdtgn"_s, nama);
+}
+
+void StatementForm::setProfitFooter(const DetailedProfitRun &run)
+{
+    setValue(u"LblSHU"_s, run.resultName);
+    setValue(u"vShu"_s, app::FormatAmount(1, run.result));
+    setValue(u"LblPajak"_s, run.taxName);
+    setValue(u"vPajak"_s, app::FormatAmount(1, run.tax));
 }
 
 void StatementForm::closeResults()

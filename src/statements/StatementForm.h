@@ -31,6 +31,8 @@ inline const QString kPajakRefusal =
 const std::vector<ui::Column> &balanceSheetColumns();
 const std::vector<ui::Column> &detailColumns();
 
+struct DetailedProfitRun;
+
 class StatementForm : public output::ReportForm {
     Q_OBJECT
 public:
@@ -62,6 +64,9 @@ protected:
     // The date row of the window.
     QDate date() const;
     void setValue(const QString &name, const QVariant &value) { m_values[name] = value; }
+    // The detailed profit and loss's foot: the result and the tax, each
+    // with its account's name.
+    void setProfitFooter(const DetailedProfitRun &run);
     // "Kotatdtgn, dd mmmm yyyy" and the signatory of the statement.
     void setSignature(const QString &kota, const QDate &date, const QString &jabatan, const QString &nama);
 

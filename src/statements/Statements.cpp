@@ -176,18 +176,6 @@ QString TFPrintRincianNeraca::periodText(const QDate &from, const QDate &) const
 
 // --- detailed profit and loss -------------------------------------------------
 
-namespace {
-
-void setProfitFooter(const DetailedProfitRun &run, const std::function<void(const QString &, const QVariant &)> &set)
-{
-    set(u"LblSHU"_s, run.resultName);
-    set(u"vShu"_s, app::FormatAmount(1, run.result));
-    set(u"LblPajak"_s, run.taxName);
-    set(u"vPajak"_s, app::FormatAmount(1, run.tax));
-}
-
-} // namespace
-
 TFPrintRinRugiLaba::TFPrintRinRugiLaba(QWidget *parent)
     : StatementForm(parent, u"FPrintRinRugiLaba"_s, u"Cetak Rincian Rugi Laba "_s, u"LapRincianRugiLaba"_s, false)
 {
@@ -202,7 +190,7 @@ void TFPrintRinRugiLaba::openResults()
         return refuse(run.refusal);
     const CompanySettings s = company();
     setValue(u"Judul"_s, u"RINCIAN RUGI LABA"_s);
-    setProfitFooter(run, [this](const QString &n, const QVariant &v) { setValue(n, v); });
+    setProfitFooter(run);
     setSignature(s.kota, date(), s.jbtRugiLaba, s.nmRugiLaba);
 }
 
@@ -271,7 +259,7 @@ void TFPrintRinRugiLabaBulanan::openResults()
         return refuse(run.refusal);
     const CompanySettings s = company();
     setValue(u"Judul"_s, division.isEmpty() ? u"RINCIAN RUGI LABA"_s : u"RINCIAN RUGI LABA DIVISI "_s + division);
-    setProfitFooter(run, [this](const QString &n, const QVariant &v) { setValue(n, v); });
+    setProfitFooter(run);
     setSignature(s.kota, dtAkhir->value(), s.jbtRugiLaba, s.nmRugiLaba);
 }
 

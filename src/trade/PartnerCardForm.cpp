@@ -4,7 +4,6 @@
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/db/SqlText.h"
 #include "platform/report/Engine.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -92,8 +91,7 @@ void PartnerCardForm::openResults()
     name.open();
     m_header = code + u" - "_s + name.field(m_side.nameField).asString();
     fill({});
-    m_sortField = u"NoBukti"_s;
-    m_sortDescending = false;
+    m_sort = {u"NoBukti"_s};
     filled(code);
 }
 
@@ -101,11 +99,9 @@ void PartnerCardForm::sortBy(const QString &field)
 {
     if (cardCode().isEmpty() || !m_side.sortable.contains(field, Qt::CaseInsensitive))
         return;
-    if (field.compare(m_sortField, Qt::CaseInsensitive) == 0)
-        m_sortDescending = !m_sortDescending;
-    m_sortField = field;
-    fill(db::quoteIdentifier(field) + (m_sortDescending ? u" DESC"_s : u" ASC"_s));
-    Grid->setSortState(field, m_sortDescending);
+    m_sort.click(field);
+    fill(m_sort.orderBy());
+    m_sort.show(*Grid);
 }
 
 void PartnerCardForm::btnCetakClick()

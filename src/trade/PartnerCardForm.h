@@ -12,6 +12,7 @@
 #include "output/ReportForm.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/DatasetModel.h"
+#include "platform/ui/TitleSort.h"
 #include "trade/PartnerEntry.h"
 
 #include <functional>
@@ -89,8 +90,7 @@ private:
     const PartnerCardSide &m_side;
     PartnerEntry m_partner;
     QString m_header;
-    QString m_sortField = QStringLiteral("NoBukti");
-    bool m_sortDescending = false;
+    ui::TitleSort m_sort{QStringLiteral("NoBukti")};
 };
 
 } // namespace trade

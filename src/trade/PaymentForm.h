@@ -18,19 +18,6 @@
 #include <QString>
 #include <QStringList>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace db {
-class Connection;
-}
-namespace ui {
-class DateEdit;
-class DbGrid;
-} // namespace ui
-
 namespace trade {
 
 // What differs on the screen between the sides.

@@ -6,7 +6,6 @@
 #include "output/ZoralExcel.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SqlText.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Format.h"
 #include "platform/ui/DatasetModel.h"
@@ -345,7 +344,7 @@ PaymentReportForm::PaymentReportForm(const PaymentReportSide &side, QWidget *par
     : output::ReportForm(parent, side.objectName, side.caption, output::PeriodRule::Open),
       QMaster(app::Dmodul->dbMydac), QScrBayar(app::Dmodul->dbMydac), QDetail(app::Dmodul->dbMydac),
       QAllScr(app::Dmodul->dbMydac), QAllMeans(app::Dmodul->dbMydac), m_side(side), m_filters(paymentFilters(side)),
-      m_sortField(side.number)
+      m_sort{side.number}
 {
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     dtAwal->clear();
@@ -417,11 +416,8 @@ PaymentReportFilter PaymentReportForm::filter() const
 // keeps the direction of the last turn.
 void PaymentReportForm::titleClicked(const QString &field)
 {
-    if (field.compare(m_sortField, Qt::CaseInsensitive) == 0)
-        m_sortDescending = !m_sortDescending;
-    else
-        m_sortField = field;
-    dbgMaster->setSortState(m_sortField, m_sortDescending);
+    m_sort.click(field);
+    m_sort.show(*dbgMaster);
     if (isDisplayed())
         openMaster();
 }
@@ -435,7 +431,7 @@ void PaymentReportForm::openResults()
 void PaymentReportForm::openMaster()
 {
     const output::ReportConditions s = paymentStatement(
-        m_side, m_shown, db::quoteIdentifier(m_sortField) + (m_sortDescending ? u" DESC"_s : u" ASC"_s));
+        m_side, m_shown, m_sort.orderBy());
     // The grid follows the reopened payments to their first row, which
     // reads that payment's lines (openLines) once.
     s.reopen(QMaster);

@@ -18,6 +18,7 @@
 #include "output/ReportForm.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DatasetModel.h"
+#include "platform/ui/TitleSort.h"
 
 #include <QDate>
 #include <QString>
@@ -181,8 +182,7 @@ private:
     const PaymentReportSide &m_side;
     const output::ReportFilter<PaymentReportForm, PaymentReportFilter> m_filters;
     PaymentReportFilter m_shown;
-    QString m_sortField;
-    bool m_sortDescending = false;
+    ui::TitleSort m_sort;
 };
 
 } // namespace trade

@@ -17,19 +17,6 @@
 
 #include <QString>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace db {
-class Connection;
-}
-namespace ui {
-class DateEdit;
-class DbGrid;
-} // namespace ui
-
 namespace trade {
 
 // The print button shows for the branding colours whose layout prints returns.

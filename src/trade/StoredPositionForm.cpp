@@ -4,7 +4,6 @@
 #include "masterdata/FilterPicks.h"
 #include "output/ReportFilter.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SqlText.h"
 #include "platform/report/Engine.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
@@ -49,7 +48,7 @@ output::ReportFilter<StoredPositionForm, StoredPositionFilter> storedPositionFil
 
 StoredPositionForm::StoredPositionForm(const StoredPositionSide &side, QWidget *parent)
     : output::ReportDialog(parent, side.objectName, side.caption, output::PeriodRule::Open),
-      QList(app::Dmodul->dbMydac), m_side(side), m_filters(storedPositionFilters(side)), m_sortField(side.data.code)
+      QList(app::Dmodul->dbMydac), m_side(side), m_filters(storedPositionFilters(side)), m_sort{side.data.code}
 {
     withoutPeriod();
     m_filters.create(*this);
@@ -98,17 +97,14 @@ trade::StoredPositionFilter StoredPositionForm::filter() const
 
 void StoredPositionForm::openResults()
 {
-    const output::ReportConditions s = trade::storedPositionStatement(
-        filter(), db::quoteIdentifier(m_sortField) + (m_descending ? u" DESC"_s : QString()), m_side.data);
+    const output::ReportConditions s = trade::storedPositionStatement(filter(), m_sort.orderBy({}), m_side.data);
     s.reopen(QList);
-    Grid->setSortState(m_sortField, m_descending);
+    m_sort.show(*Grid);
 }
 
 void StoredPositionForm::sortBy(const QString &field)
 {
-    if (field.compare(m_sortField, Qt::CaseInsensitive) == 0)
-        m_descending = !m_descending;
-    m_sortField = field;
+    m_sort.click(field);
     Grid->setSearchField(field);
     btnDisplayClick();
 }

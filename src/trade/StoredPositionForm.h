@@ -10,6 +10,7 @@
 #include "output/ReportFilter.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DatasetModel.h"
+#include "platform/ui/TitleSort.h"
 #include "platform/ui/Form.h"
 #include "trade/PosisiPiutangData.h"
 
@@ -101,8 +102,7 @@ private:
     void pickPartner();
     const StoredPositionSide &m_side;
     const output::ReportFilter<StoredPositionForm, StoredPositionFilter> m_filters;
-    QString m_sortField;
-    bool m_descending = false;
+    ui::TitleSort m_sort;
 };
 
 } // namespace trade

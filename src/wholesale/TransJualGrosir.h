@@ -27,24 +27,11 @@
 #include <optional>
 #include <vector>
 
-class QCheckBox;
-class QComboBox;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 namespace app {
 class TZoralApprovalComponent;
 }
-namespace db {
-class Connection;
-}
-namespace ui {
-class DateEdit;
-class DbGrid;
-} // namespace ui
 
 namespace wholesale {
 

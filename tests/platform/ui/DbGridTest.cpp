@@ -2,6 +2,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/TitleSort.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/RowLeave.h"
 
@@ -149,6 +150,45 @@ TEST_F(DbGridQueryTest, OrderByNamesTheSortColumnQuoted)
     EXPECT_EQ(grid.orderBy(u"KodeBrg"_qs), u"`NamaBrg` DESC"_qs);
     ASSERT_TRUE(grid.sortBy(u"HargaRetail"_qs));
     EXPECT_EQ(grid.orderBy(u"KodeBrg"_qs), u"`HargaRetail`"_qs);
+}
+
+TEST_F(DbGridQueryTest, ATitleSortReopensTheFormsStatementKeepingTheDirectionForAnotherColumn)
+{
+    ui::TitleSort sort{u"KodeBrg"_qs};
+    grid.setSortHandler([&](const QString &field) {
+        sort.click(field);
+        list.close();
+        list.setSql(u"SELECT KodeBrg, NamaBrg, HargaRetail FROM tm_barang WHERE Aktif <> 'Z' ORDER BY "_qs
+                    + sort.orderBy());
+        list.open();
+        sort.show(grid);
+    });
+    struct Step {
+        int column;
+        QString orderBy;
+        QStringList codes;
+    };
+    const Step steps[] = {
+        {1, u"`NamaBrg` ASC"_qs, {u"A001"_qs, u"B001"_qs, u"B002"_qs, u"C001"_qs}},
+        {1, u"`NamaBrg` DESC"_qs, {u"C001"_qs, u"B002"_qs, u"B001"_qs, u"A001"_qs}},
+        // Another column is sorted in the direction last chosen.
+        {2, u"`HargaRetail` DESC"_qs, {u"C001"_qs, u"B002"_qs, u"B001"_qs, u"A001"_qs}},
+        {2, u"`HargaRetail` ASC"_qs, {u"A001"_qs, u"B001"_qs, u"B002"_qs, u"C001"_qs}},
+        {0, u"`KodeBrg` ASC"_qs, {u"A001"_qs, u"B001"_qs, u"B002"_qs, u"C001"_qs}},
+    };
+    int n = 0;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(n++);
+        clickTitle(grid, step.column);
+        EXPECT_TRUE(list.sql().endsWith(step.orderBy)) << list.sql().toStdString();
+        EXPECT_EQ(columnTexts(grid, 0), step.codes);
+        const QHeaderView *header = grid.view()->horizontalHeader();
+        EXPECT_EQ(header->sortIndicatorSection(), step.column);
+        EXPECT_EQ(header->sortIndicatorOrder(), sort.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        EXPECT_EQ(grid.searchField(), grid.columns()[size_t(step.column)].field);
+    }
+    // The statements that write no " ASC" ask for nothing instead.
+    EXPECT_EQ(sort.orderBy({}), u"`KodeBrg`"_qs);
 }
 
 TEST_F(DbGridQueryTest, AFormsSortHandlerDecidesInsteadOfTheGrid)
