@@ -4,6 +4,7 @@
 #include "app/Dmodul.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/ui/Dialogs.h"
@@ -41,33 +42,26 @@ bool allDigits(const QString &text)
 
 } // namespace
 
-const db::Table &Produk()
-{
-    using db::Column;
-    using db::FieldType;
-    static const db::Table t(u"tm_produk"_s, {
-        {kKode, FieldType::String, 3, Column::Key},
-        {kJenis, FieldType::String, 5, Column::ReadOnly},
-        {kNama, FieldType::String, 75},
-        {u"No_akun"_s, FieldType::String, 10},
-        {u"saldo_min"_s, FieldType::Currency},
-        {u"setor_min"_s, FieldType::Currency},
-        {u"bunga"_s, FieldType::Currency},
-        {u"bunga_no_akun"_s, FieldType::String, 10},
-        {u"penutupan_no_akun"_s, FieldType::String, 10},
-        {u"titip_bunga_no_akun"_s, FieldType::String, 10},
-        {u"pinalty_no_akun"_s, FieldType::String, 10},
-        {u"adm"_s, FieldType::Currency},
-        {u"Biaya_adm_no_akun"_s, FieldType::String, 10},
-        // a second fee that nothing of the program writes
-        {u"biaya_adm"_s, FieldType::Currency, 0, Column::ReadOnly},
-        {u"saldo_kena_pajak"_s, FieldType::Currency},
-        {u"pajak"_s, FieldType::Currency},
-        {u"pajak_no_akun"_s, FieldType::String, 10},
-    });
-    return t;
-}
-VELMORA_TABLE(Produk);
+VELMORA_COLUMN_TABLE(Produk, u"tm_produk"_s, {
+    {kKode, FieldType::String, 3, Column::Key},
+    {kJenis, FieldType::String, 5, Column::ReadOnly},
+    {kNama, FieldType::String, 75},
+    {u"No_akun"_s, FieldType::String, 10},
+    {u"saldo_min"_s, FieldType::Currency},
+    {u"setor_min"_s, FieldType::Currency},
+    {u"bunga"_s, FieldType::Currency},
+    {u"bunga_no_akun"_s, FieldType::String, 10},
+    {u"penutupan_no_akun"_s, FieldType::String, 10},
+    {u"titip_bunga_no_akun"_s, FieldType::String, 10},
+    {u"pinalty_no_akun"_s, FieldType::String, 10},
+    {u"adm"_s, FieldType::Currency},
+    {u"Biaya_adm_no_akun"_s, FieldType::String, 10},
+    // a second fee that nothing of the program writes
+    {u"biaya_adm"_s, FieldType::Currency, 0, Column::ReadOnly},
+    {u"saldo_kena_pajak"_s, FieldType::Currency},
+    {u"pajak"_s, FieldType::Currency},
+    {u"pajak_no_akun"_s, FieldType::String, 10},
+});
 
 TFKonfigurasiProduk::TFKonfigurasiProduk(QWidget *parent)
     : app::RecordForm(parent, Produk(), u"FKonfigurasiProduk"_s, u"Setting Konfigurasi Produk"_s)

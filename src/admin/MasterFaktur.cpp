@@ -3,6 +3,7 @@
 #include "app/Dmodul.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/ui/DbGrid.h"
@@ -29,22 +30,15 @@ const QString kAktif = u"Aktif"_s;
 
 } // namespace
 
-const db::Table &Faktur()
-{
-    using db::Column;
-    using db::FieldType;
-    static const db::Table t(u"tm_faktur"_s, {
-        {kNoUrut, FieldType::Integer, 0, Column::Key | Column::AutoIncrement},
-        {u"TglMinta"_s, FieldType::Date},
-        {u"TglExpire"_s, FieldType::Date},
-        {u"NoStart"_s, FieldType::String, 20},
-        {u"NoEnd"_s, FieldType::String, 20},
-        {u"NoTerpakai"_s, FieldType::String, 20},
-        {kAktif, FieldType::String, 1},
-    });
-    return t;
-}
-VELMORA_TABLE(Faktur);
+VELMORA_COLUMN_TABLE(Faktur, u"tm_faktur"_s, {
+    {kNoUrut, FieldType::Integer, 0, Column::Key | Column::AutoIncrement},
+    {u"TglMinta"_s, FieldType::Date},
+    {u"TglExpire"_s, FieldType::Date},
+    {u"NoStart"_s, FieldType::String, 20},
+    {u"NoEnd"_s, FieldType::String, 20},
+    {u"NoTerpakai"_s, FieldType::String, 20},
+    {kAktif, FieldType::String, 1},
+});
 
 QString counterResetSql(const QVariant &next)
 {

@@ -6,6 +6,7 @@
 #include "app/Umum.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/ui/Dialogs.h"
@@ -30,28 +31,23 @@ using namespace Qt::StringLiterals;
 
 namespace admin {
 
-const db::Table &User()
-{
-    static const db::Table t(u"tuser"_s, {
-        {u"Userid"_s, db::FieldType::String, 10, db::Column::Key},
-        {u"UserName"_s, db::FieldType::String, 25},
-        // Stored encrypted with the key of the program's secrets.
-        {u"Password"_s, db::FieldType::Blob, 0, 0,
-         [](const db::Connection &c, const QString &value) {
-             return u"AES_ENCRYPT("_s + value + u", "_s + c.literal(app::Dmodul->secrets().UserPasswordKey) + u')';
-         },
-         [](const db::Connection &c, const QString &column) {
-             return u"AES_DECRYPT("_s + column + u", "_s + c.literal(app::Dmodul->secrets().UserPasswordKey) + u')';
-         }},
-        {u"HakAkses"_s, db::FieldType::String, 2},
-        {u"SuperUser"_s, db::FieldType::String, 1},
-        {u"Area"_s, db::FieldType::String, 9},
-        {u"IpLogin"_s, db::FieldType::String, 15},
-        {u"GroupArea"_s, db::FieldType::String, 50, db::Column::ReadOnly},
-    });
-    return t;
-}
-VELMORA_TABLE(User);
+VELMORA_COLUMN_TABLE(User, u"tuser"_s, {
+    {u"Userid"_s, FieldType::String, 10, Column::Key},
+    {u"UserName"_s, FieldType::String, 25},
+    // Stored encrypted with the key of the program's secrets.
+    {u"Password"_s, FieldType::Blob, 0, 0,
+     [](const db::Connection &c, const QString &value) {
+         return u"AES_ENCRYPT("_s + value + u", "_s + c.literal(app::Dmodul->secrets().UserPasswordKey) + u')';
+     },
+     [](const db::Connection &c, const QString &column) {
+         return u"AES_DECRYPT("_s + column + u", "_s + c.literal(app::Dmodul->secrets().UserPasswordKey) + u')';
+     }},
+    {u"HakAkses"_s, FieldType::String, 2},
+    {u"SuperUser"_s, FieldType::String, 1},
+    {u"Area"_s, FieldType::String, 9},
+    {u"IpLogin"_s, FieldType::String, 15},
+    {u"GroupArea"_s, FieldType::String, 50, Column::ReadOnly},
+});
 
 const QStringList &userAreas()
 {

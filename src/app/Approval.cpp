@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/ui/Dialogs.h"
@@ -383,41 +384,36 @@ void TApproval::fire(const Event &event)
         event(*this);
 }
 
-const db::Table &approvalTable()
-{
-    static const db::Table t(u"tr_approval"_s, {
-        {u"UID"_s, db::FieldType::String, 36, db::Column::Key},
-        {u"JenisTrans"_s, db::FieldType::String, 2},
-        {u"ApprovalStatus"_s, db::FieldType::String, 9},
-        {u"TglNaik"_s, db::FieldType::DateTime},
-        {u"TglTurun"_s, db::FieldType::DateTime},
-        {u"UserIDKasir"_s, db::FieldType::String, 10},
-        {u"UserIDAdmin"_s, db::FieldType::String, 10},
-        {u"LevelApproval"_s, db::FieldType::String, 9},
-        {u"IP"_s, db::FieldType::String, 45},
-        {u"Divisi"_s, db::FieldType::String, 50},
-        {u"KodeCust"_s, db::FieldType::String, 20},
-        {u"NamaCust"_s, db::FieldType::String, 100},
-        {u"KodeSupp"_s, db::FieldType::String, 20},
-        {u"NamaSupp"_s, db::FieldType::String, 100},
-        {u"KodeBrg"_s, db::FieldType::String},
-        {u"NamaBrg"_s, db::FieldType::String, 100},
-        {u"NilaiJual"_s, db::FieldType::Currency},
-        {u"NoTransaksi"_s, db::FieldType::String, 20},
-        {u"KeteranganApprove"_s, db::FieldType::String, 600},
-        {u"HapusSatuNota"_s, db::FieldType::String, 5},
-        {u"HapusBrg"_s, db::FieldType::String, 5},
-        {u"UbahTanggalTransaksi"_s, db::FieldType::String, 5},
-        {u"UbahTanggalJT"_s, db::FieldType::String, 5},
-        {u"UbahKodeBrg"_s, db::FieldType::String, 5},
-        {u"UbahJmlBrg"_s, db::FieldType::String, 5},
-        {u"UbahHargaBrg"_s, db::FieldType::String, 5},
-        {u"UbahKodeSales"_s, db::FieldType::String, 5},
-        {u"PiutangSebelum"_s, db::FieldType::Currency},
-        {u"PiutangSesudah"_s, db::FieldType::Currency},
-    });
-    return t;
-}
-VELMORA_TABLE(approvalTable);
+VELMORA_COLUMN_TABLE(approvalTable, u"tr_approval"_s, {
+    {u"UID"_s, FieldType::String, 36, Column::Key},
+    {u"JenisTrans"_s, FieldType::String, 2},
+    {u"ApprovalStatus"_s, FieldType::String, 9},
+    {u"TglNaik"_s, FieldType::DateTime},
+    {u"TglTurun"_s, FieldType::DateTime},
+    {u"UserIDKasir"_s, FieldType::String, 10},
+    {u"UserIDAdmin"_s, FieldType::String, 10},
+    {u"LevelApproval"_s, FieldType::String, 9},
+    {u"IP"_s, FieldType::String, 45},
+    {u"Divisi"_s, FieldType::String, 50},
+    {u"KodeCust"_s, FieldType::String, 20},
+    {u"NamaCust"_s, FieldType::String, 100},
+    {u"KodeSupp"_s, FieldType::String, 20},
+    {u"NamaSupp"_s, FieldType::String, 100},
+    {u"KodeBrg"_s, FieldType::String},
+    {u"NamaBrg"_s, FieldType::String, 100},
+    {u"NilaiJual"_s, FieldType::Currency},
+    {u"NoTransaksi"_s, FieldType::String, 20},
+    {u"KeteranganApprove"_s, FieldType::String, 600},
+    {u"HapusSatuNota"_s, FieldType::String, 5},
+    {u"HapusBrg"_s, FieldType::String, 5},
+    {u"UbahTanggalTransaksi"_s, FieldType::String, 5},
+    {u"UbahTanggalJT"_s, FieldType::String, 5},
+    {u"UbahKodeBrg"_s, FieldType::String, 5},
+    {u"UbahJmlBrg"_s, FieldType::String, 5},
+    {u"UbahHargaBrg"_s, FieldType::String, 5},
+    {u"UbahKodeSales"_s, FieldType::String, 5},
+    {u"PiutangSebelum"_s, FieldType::Currency},
+    {u"PiutangSesudah"_s, FieldType::Currency},
+});
 
 } // namespace app

@@ -87,40 +87,30 @@ const db::RecordTable<InventarisLine> &InventarisD()
 }
 VELMORA_TABLE(InventarisD);
 
-const db::Table &MasterInventaris()
-{
-    static const db::Table t(u"tm_inventaris"_s, {
-        {u"KodeBrg"_s, db::FieldType::String, 15, db::Column::Key},
-        {u"NamaBrg"_s, db::FieldType::String, 200},
-        {u"Kelompok"_s, db::FieldType::String, 40},
-        {u"Satuan"_s, db::FieldType::String, 20},
-        {u"StandarUmur"_s, db::FieldType::Integer},
-    });
-    return t;
-}
-VELMORA_TABLE(MasterInventaris);
+VELMORA_COLUMN_TABLE(MasterInventaris, u"tm_inventaris"_s, {
+    {u"KodeBrg"_s, FieldType::String, 15, Column::Key},
+    {u"NamaBrg"_s, FieldType::String, 200},
+    {u"Kelompok"_s, FieldType::String, 40},
+    {u"Satuan"_s, FieldType::String, 20},
+    {u"StandarUmur"_s, FieldType::Integer},
+});
 
-const db::Table &MasterKendaraan()
-{
-    static const db::Table t(u"tm_kendaraan"_s, {
-        {u"KodeKendaraan"_s, db::FieldType::String, 50, db::Column::Key},
-        {u"NamaKendaraan"_s, db::FieldType::String, 200},
-        {u"JenisKendaraan"_s, db::FieldType::String, 100},
-        {u"Model"_s, db::FieldType::String, 100},
-        {u"Merk"_s, db::FieldType::String, 100},
-        {u"Tahun"_s, db::FieldType::Integer},
-        {u"TglPengambilan"_s, db::FieldType::Date},
-        {u"TglLunas"_s, db::FieldType::Date},
-        {u"NoRangka"_s, db::FieldType::String, 50},
-        {u"NoMesin"_s, db::FieldType::String, 50},
-        {u"NoPol"_s, db::FieldType::String, 15},
-        {u"TglPajak"_s, db::FieldType::Date},
-        {u"TglSTNK"_s, db::FieldType::Date},
-        {u"TglKIR"_s, db::FieldType::Date},
-    });
-    return t;
-}
-VELMORA_TABLE(MasterKendaraan);
+VELMORA_COLUMN_TABLE(MasterKendaraan, u"tm_kendaraan"_s, {
+    {u"KodeKendaraan"_s, FieldType::String, 50, Column::Key},
+    {u"NamaKendaraan"_s, FieldType::String, 200},
+    {u"JenisKendaraan"_s, FieldType::String, 100},
+    {u"Model"_s, FieldType::String, 100},
+    {u"Merk"_s, FieldType::String, 100},
+    {u"Tahun"_s, FieldType::Integer},
+    {u"TglPengambilan"_s, FieldType::Date},
+    {u"TglLunas"_s, FieldType::Date},
+    {u"NoRangka"_s, FieldType::String, 50},
+    {u"NoMesin"_s, FieldType::String, 50},
+    {u"NoPol"_s, FieldType::String, 15},
+    {u"TglPajak"_s, FieldType::Date},
+    {u"TglSTNK"_s, FieldType::Date},
+    {u"TglKIR"_s, FieldType::Date},
+});
 
 const std::vector<DocumentKind> &documentKinds()
 {

@@ -322,40 +322,30 @@ VELMORA_RECORD_TABLE(journalLineTable, JournalLineRow, u"tjurnal_d"_s, {
     {u"Jns_jurnal"_s, &Row::kind, 10, db::Column::Key},
 });
 
-const db::Table &chartTable()
-{
-    static const db::Table t(u"mperkiraan"_s, {
-        {u"Tahun"_s, db::FieldType::Integer, 0, db::Column::Key},
-        {u"Kode_perk"_s, db::FieldType::String, 10, db::Column::Key},
-        {u"Nama_perk"_s, db::FieldType::String, 50},
-        {u"Saldo_awal"_s, db::FieldType::Float},
-        {u"Sub_perk"_s, db::FieldType::String, 5},
-        {u"Neraca"_s, db::FieldType::Integer},
-        {u"DK"_s, db::FieldType::String, 1},
-        {u"Saldo"_s, db::FieldType::Float},
-        {u"KetSub"_s, db::FieldType::String, 40},
-        {u"Sub"_s, db::FieldType::String, 1},
-        {u"Master_kode"_s, db::FieldType::String, 10},
-        {u"Saldo_BlnLalu"_s, db::FieldType::Float},
-        {u"Updater"_s, db::FieldType::Integer},
-    });
-    return t;
-}
-VELMORA_TABLE(chartTable);
+VELMORA_COLUMN_TABLE(chartTable, u"mperkiraan"_s, {
+    {u"Tahun"_s, FieldType::Integer, 0, Column::Key},
+    {u"Kode_perk"_s, FieldType::String, 10, Column::Key},
+    {u"Nama_perk"_s, FieldType::String, 50},
+    {u"Saldo_awal"_s, FieldType::Float},
+    {u"Sub_perk"_s, FieldType::String, 5},
+    {u"Neraca"_s, FieldType::Integer},
+    {u"DK"_s, FieldType::String, 1},
+    {u"Saldo"_s, FieldType::Float},
+    {u"KetSub"_s, FieldType::String, 40},
+    {u"Sub"_s, FieldType::String, 1},
+    {u"Master_kode"_s, FieldType::String, 10},
+    {u"Saldo_BlnLalu"_s, FieldType::Float},
+    {u"Updater"_s, FieldType::Integer},
+});
 
-const db::Table &consolidatedChartTable()
-{
-    static const db::Table t(u"mperkiraan_konsolidasi"_s, {
-        {u"Tahun"_s, db::FieldType::Integer, 0, db::Column::Key},
-        {u"Kode_perk"_s, db::FieldType::String, 10, db::Column::Key},
-        {u"Nama_perk"_s, db::FieldType::String, 50},
-        {u"Neraca"_s, db::FieldType::Integer},
-        {u"Sub"_s, db::FieldType::String, 1},
-        {u"DK"_s, db::FieldType::String, 1},
-        {u"Saldo"_s, db::FieldType::Currency},
-    });
-    return t;
-}
-VELMORA_TABLE(consolidatedChartTable);
+VELMORA_COLUMN_TABLE(consolidatedChartTable, u"mperkiraan_konsolidasi"_s, {
+    {u"Tahun"_s, FieldType::Integer, 0, Column::Key},
+    {u"Kode_perk"_s, FieldType::String, 10, Column::Key},
+    {u"Nama_perk"_s, FieldType::String, 50},
+    {u"Neraca"_s, FieldType::Integer},
+    {u"Sub"_s, FieldType::String, 1},
+    {u"DK"_s, FieldType::String, 1},
+    {u"Saldo"_s, FieldType::Currency},
+});
 
 } // namespace ledger

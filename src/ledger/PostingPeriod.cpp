@@ -2,6 +2,7 @@
 
 #include "app/Dmodul.h"
 #include "platform/db/Connection.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
@@ -30,22 +31,15 @@ const QString kTidak = u"Tidak"_s;
 
 } // namespace
 
-const db::Table &Posting()
-{
-    using db::Column;
-    using db::FieldType;
-    static const db::Table t(u"tm_posting"_s, {
-        {kNoPosting, FieldType::Integer, 0, Column::Key | Column::AutoIncrement},
-        {kTglPosting, FieldType::Date},
-        {u"Keterangan"_s, FieldType::String, 200},
-        {kAktif, FieldType::String, 5},
-        {u"TglBuat"_s, FieldType::DateTime, 0, Column::StampedOnInsert},
-        // The financial posting date is set outside the program.
-        {u"TglPostingKeuangan"_s, FieldType::Date, 0, Column::ReadOnly},
-    });
-    return t;
-}
-VELMORA_TABLE(Posting);
+VELMORA_COLUMN_TABLE(Posting, u"tm_posting"_s, {
+    {kNoPosting, FieldType::Integer, 0, Column::Key | Column::AutoIncrement},
+    {kTglPosting, FieldType::Date},
+    {u"Keterangan"_s, FieldType::String, 200},
+    {kAktif, FieldType::String, 5},
+    {u"TglBuat"_s, FieldType::DateTime, 0, Column::StampedOnInsert},
+    // The financial posting date is set outside the program.
+    {u"TglPostingKeuangan"_s, FieldType::Date, 0, Column::ReadOnly},
+});
 
 QString postingListSql()
 {

@@ -4,6 +4,7 @@
 #include "app/Dmodul.h"
 #include "masterdata/ListGolongan.h"
 #include "masterdata/PrintMaster.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/export/ExportDialog.h"
@@ -18,17 +19,12 @@ using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
-const db::Table &Golongan()
-{
-    static const db::Table t(u"tm_golongan"_s, {
-        {u"KodeGol"_s, db::FieldType::String, 10, db::Column::Key},
-        {u"NamaGol"_s, db::FieldType::String, 50},
-        {u"Keterangan"_s, db::FieldType::String, 100},
-        {u"Aktif"_s, db::FieldType::String, 1},
-    });
-    return t;
-}
-VELMORA_TABLE(Golongan);
+VELMORA_COLUMN_TABLE(Golongan, u"tm_golongan"_s, {
+    {u"KodeGol"_s, FieldType::String, 10, Column::Key},
+    {u"NamaGol"_s, FieldType::String, 50},
+    {u"Keterangan"_s, FieldType::String, 100},
+    {u"Aktif"_s, FieldType::String, 1},
+});
 
 namespace {
 

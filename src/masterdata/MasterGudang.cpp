@@ -2,6 +2,7 @@
 
 #include "masterdata/ListGudang.h"
 #include "masterdata/PrintMaster.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 
@@ -9,17 +10,12 @@ using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
-const db::Table &Gudang()
-{
-    static const db::Table t(u"tm_gudang"_s, {
-        {u"KodeGd"_s, db::FieldType::String, 10, db::Column::Key},
-        {u"NamaGd"_s, db::FieldType::String, 50},
-        {u"Keterangan"_s, db::FieldType::String, 100},
-        {u"Aktif"_s, db::FieldType::String, 1},
-    });
-    return t;
-}
-VELMORA_TABLE(Gudang);
+VELMORA_COLUMN_TABLE(Gudang, u"tm_gudang"_s, {
+    {u"KodeGd"_s, FieldType::String, 10, Column::Key},
+    {u"NamaGd"_s, FieldType::String, 50},
+    {u"Keterangan"_s, FieldType::String, 100},
+    {u"Aktif"_s, FieldType::String, 1},
+});
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "output/ZoralExport.h"
 #include "masterdata/MasterKode.h"
 #include "platform/db/Connection.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/ui/DbGrid.h"
@@ -26,26 +27,16 @@ using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
-const db::Table &KelompokM()
-{
-    static const db::Table t(u"tm_kelompok_m"_s, {
-        {u"ID_KELOMPOK"_s, db::FieldType::Integer, 0, db::Column::Key | db::Column::AutoIncrement},
-        {u"NAMA_KELOMPOK"_s, db::FieldType::String, 150},
-        {u"AKTIF"_s, db::FieldType::String, 5},
-    });
-    return t;
-}
-VELMORA_TABLE(KelompokM);
+VELMORA_COLUMN_TABLE(KelompokM, u"tm_kelompok_m"_s, {
+    {u"ID_KELOMPOK"_s, FieldType::Integer, 0, Column::Key | Column::AutoIncrement},
+    {u"NAMA_KELOMPOK"_s, FieldType::String, 150},
+    {u"AKTIF"_s, FieldType::String, 5},
+});
 
-const db::Table &KelompokD()
-{
-    static const db::Table t(u"tm_kelompok_d"_s, {
-        {u"KodeBrg"_s, db::FieldType::String, 20, db::Column::Key},
-        {u"ID_Kelompok"_s, db::FieldType::Integer},
-    });
-    return t;
-}
-VELMORA_TABLE(KelompokD);
+VELMORA_COLUMN_TABLE(KelompokD, u"tm_kelompok_d"_s, {
+    {u"KodeBrg"_s, FieldType::String, 20, Column::Key},
+    {u"ID_Kelompok"_s, FieldType::Integer},
+});
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "masterdata/ListSales.h"
 #include "masterdata/PrintMaster.h"
 #include "output/ZoralExport.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/ui/Edits.h"
@@ -18,18 +19,13 @@ using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
-const db::Table &Sales()
-{
-    static const db::Table t(u"tm_sales"_s, {
-        {u"KodeSales"_s, db::FieldType::String, 10, db::Column::Key},
-        {u"NamaSales"_s, db::FieldType::String, 50},
-        {u"Keterangan"_s, db::FieldType::String, 100},
-        {u"Area"_s, db::FieldType::String, 9},
-        {u"Aktif"_s, db::FieldType::String, 1},
-    });
-    return t;
-}
-VELMORA_TABLE(Sales);
+VELMORA_COLUMN_TABLE(Sales, u"tm_sales"_s, {
+    {u"KodeSales"_s, FieldType::String, 10, Column::Key},
+    {u"NamaSales"_s, FieldType::String, 50},
+    {u"Keterangan"_s, FieldType::String, 100},
+    {u"Area"_s, FieldType::String, 9},
+    {u"Aktif"_s, FieldType::String, 1},
+});
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "masterdata/PrintMaster.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
@@ -39,50 +40,44 @@ constexpr int kKept = db::Column::ReadOnly;
 
 } // namespace
 
-const db::Table &Supplier()
-{
-    using T = db::FieldType;
-    static const db::Table t(u"tm_supplier"_s, {
-        {kKodeSupp, T::String, 10, db::Column::Key},
-        {kNamaSupp, T::String, 50},
-        {u"Editnama"_s, T::String, 1},
-        {u"Alamat"_s, T::String, 50},
-        {PartnerMaster::kKota, T::String, 30},
-        {u"Telp"_s, T::String, 30},
-        {u"Fax"_s, T::String, 30},
-        {u"email"_s, T::String, 50},
-        {u"webpage"_s, T::String, 50},
-        {kSuppType, T::String, 10},
-        {u"Keterangan"_s, T::String, 100},
-        {PartnerMaster::kAktif, T::String, 1},
-        {kMutasi, T::String, 5},
-        {PartnerMaster::kPPN, T::String, 5},
-        {u"Hutang"_s, T::Currency, 0, kKept},
-        {u"CreditLimit"_s, T::Currency, 0, kKept},
-        {u"Defvalas"_s, T::String, 10, kKept},
-        {u"SyaratByr"_s, T::String, 50, kKept},
-        {u"HTAwal"_s, T::Currency, 0, kKept},
-        {u"TglHtAwal"_s, T::Date, 0, kKept},
-        {u"AccHt"_s, T::String, 20, kKept},
-        {u"AccHtBG"_s, T::String, 20, kKept},
-        {u"AccHtDB"_s, T::String, 20, kKept},
-        {u"AccHtCR"_s, T::String, 20, kKept},
-        {u"AccHtTitip"_s, T::String, 20, kKept},
-        {u"DefD1"_s, T::Float, 0, kKept},
-        {u"DefD2"_s, T::Float, 0, kKept},
-        {u"DefD3"_s, T::Float, 0, kKept},
-        {u"DefD4"_s, T::Float, 0, kKept},
-        {u"DefTamb"_s, T::Currency, 0, kKept},
-        {u"DefKetTamb"_s, T::String, 100, kKept},
-        {u"FieldSupp1"_s, T::String, 50, kKept},
-        {u"FieldSupp2"_s, T::String, 50, kKept},
-        {u"FieldSupp3"_s, T::String, 50, kKept},
-        {u"FieldSupp4"_s, T::String, 50, kKept},
-        {u"FieldSupp5"_s, T::String, 50, kKept},
-    });
-    return t;
-}
-VELMORA_TABLE(Supplier);
+VELMORA_COLUMN_TABLE(Supplier, u"tm_supplier"_s, {
+    {kKodeSupp, FieldType::String, 10, Column::Key},
+    {kNamaSupp, FieldType::String, 50},
+    {u"Editnama"_s, FieldType::String, 1},
+    {u"Alamat"_s, FieldType::String, 50},
+    {PartnerMaster::kKota, FieldType::String, 30},
+    {u"Telp"_s, FieldType::String, 30},
+    {u"Fax"_s, FieldType::String, 30},
+    {u"email"_s, FieldType::String, 50},
+    {u"webpage"_s, FieldType::String, 50},
+    {kSuppType, FieldType::String, 10},
+    {u"Keterangan"_s, FieldType::String, 100},
+    {PartnerMaster::kAktif, FieldType::String, 1},
+    {kMutasi, FieldType::String, 5},
+    {PartnerMaster::kPPN, FieldType::String, 5},
+    {u"Hutang"_s, FieldType::Currency, 0, kKept},
+    {u"CreditLimit"_s, FieldType::Currency, 0, kKept},
+    {u"Defvalas"_s, FieldType::String, 10, kKept},
+    {u"SyaratByr"_s, FieldType::String, 50, kKept},
+    {u"HTAwal"_s, FieldType::Currency, 0, kKept},
+    {u"TglHtAwal"_s, FieldType::Date, 0, kKept},
+    {u"AccHt"_s, FieldType::String, 20, kKept},
+    {u"AccHtBG"_s, FieldType::String, 20, kKept},
+    {u"AccHtDB"_s, FieldType::String, 20, kKept},
+    {u"AccHtCR"_s, FieldType::String, 20, kKept},
+    {u"AccHtTitip"_s, FieldType::String, 20, kKept},
+    {u"DefD1"_s, FieldType::Float, 0, kKept},
+    {u"DefD2"_s, FieldType::Float, 0, kKept},
+    {u"DefD3"_s, FieldType::Float, 0, kKept},
+    {u"DefD4"_s, FieldType::Float, 0, kKept},
+    {u"DefTamb"_s, FieldType::Currency, 0, kKept},
+    {u"DefKetTamb"_s, FieldType::String, 100, kKept},
+    {u"FieldSupp1"_s, FieldType::String, 50, kKept},
+    {u"FieldSupp2"_s, FieldType::String, 50, kKept},
+    {u"FieldSupp3"_s, FieldType::String, 50, kKept},
+    {u"FieldSupp4"_s, FieldType::String, 50, kKept},
+    {u"FieldSupp5"_s, FieldType::String, 50, kKept},
+});
 
 TFMasterSupplier::TFMasterSupplier(QWidget *parent) : PartnerMaster(parent, Supplier(), u"Supplier"_s)
 {

@@ -1,25 +1,21 @@
 #include "masterdata/OpeningStock.h"
 
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/TableRegistry.h"
 
 using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
-const db::RecordTable<OpeningRow> &SaldoAwal()
-{
-    static const db::RecordTable<OpeningRow> t(u"tb_saldoawal"_s, {
-        {u"KodeBrg"_s, &OpeningRow::KodeBrg, 20, db::Column::Key},
-        {u"NamaBrg"_s, &OpeningRow::NamaBrg, 50},
-        {u"KodeGol"_s, &OpeningRow::KodeGol, 10},
-        {u"KodeGd"_s, &OpeningRow::KodeGd, 5},
-        {u"Satuan"_s, &OpeningRow::Satuan, 10},
-        {u"Konv"_s, &OpeningRow::Konv},
-        db::MappedColumn<OpeningRow>(u"SaldoAwal"_s, &OpeningRow::SaldoAwal).exact(),
-        {u"HargaAvg"_s, &OpeningRow::HargaAvg},
-    });
-    return t;
-}
-VELMORA_TABLE(SaldoAwal);
+VELMORA_RECORD_TABLE(SaldoAwal, OpeningRow, u"tb_saldoawal"_s, {
+    {u"KodeBrg"_s, &Row::KodeBrg, 20, Column::Key},
+    {u"NamaBrg"_s, &Row::NamaBrg, 50},
+    {u"KodeGol"_s, &Row::KodeGol, 10},
+    {u"KodeGd"_s, &Row::KodeGd, 5},
+    {u"Satuan"_s, &Row::Satuan, 10},
+    {u"Konv"_s, &Row::Konv},
+    Mapped(u"SaldoAwal"_s, &Row::SaldoAwal).exact(),
+    {u"HargaAvg"_s, &Row::HargaAvg},
+});
 
 } // namespace masterdata

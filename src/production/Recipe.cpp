@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
 #include "platform/export/StrictMode.h"
@@ -18,47 +19,31 @@ db::Currency RecipeLine::total() const
     return Harga * Jml - db::Currency::fromDouble(Disc) * Jml;
 }
 
-const db::RecordTable<RecipeHeader> &ProdukM()
-{
-    using db::Column;
-    using db::FieldType;
-    using H = RecipeHeader;
-    static const db::RecordTable<RecipeHeader> t(u"tm_produk_m"_s, {
-        {u"KodeMaster"_s, &H::KodeMaster, 15, Column::Key},
-        {u"KodeProduk"_s, &H::KodeProduk, 20},
-        {u"KodeGol"_s, &H::KodeGol, 10},
-        {u"TglBuat"_s, &H::TglBuat},
-        {u"NamaProduk"_s, &H::NamaProduk, 50},
-        {u"Keterangan"_s, &H::Keterangan, 60},
-        {u"JenisProduksi"_s, &H::JenisProduksi, 5},
-        {u"Aktif"_s, &H::Aktif, 2},
-        {u"Jml"_s, FieldType::Currency, &H::Jml},
-        {u"Nilai"_s, &H::Nilai},
-    });
-    return t;
-}
-VELMORA_TABLE(ProdukM);
+VELMORA_RECORD_TABLE(ProdukM, RecipeHeader, u"tm_produk_m"_s, {
+    {u"KodeMaster"_s, &Row::KodeMaster, 15, Column::Key},
+    {u"KodeProduk"_s, &Row::KodeProduk, 20},
+    {u"KodeGol"_s, &Row::KodeGol, 10},
+    {u"TglBuat"_s, &Row::TglBuat},
+    {u"NamaProduk"_s, &Row::NamaProduk, 50},
+    {u"Keterangan"_s, &Row::Keterangan, 60},
+    {u"JenisProduksi"_s, &Row::JenisProduksi, 5},
+    {u"Aktif"_s, &Row::Aktif, 2},
+    {u"Jml"_s, FieldType::Currency, &Row::Jml},
+    {u"Nilai"_s, &Row::Nilai},
+});
 
-const db::RecordTable<RecipeLine> &ProdukD()
-{
-    using db::Column;
-    using db::FieldType;
-    using L = RecipeLine;
-    static const db::RecordTable<RecipeLine> t(u"tm_produk_d"_s, {
-        {u"KodeProduk"_s, FieldType::String, 15, Column::Key},
-        {u"ItemBrg"_s, &L::ItemBrg, 0, Column::Key},
-        {u"KodeBrg"_s, &L::KodeBrg, 20},
-        {u"NamaBrg"_s, &L::NamaBrg, 40},
-        {u"KodeGd"_s, &L::KodeGd, 10},
-        {u"Harga"_s, &L::Harga},
-        {u"Disc"_s, FieldType::Currency, &L::Disc},
-        {u"Jml"_s, FieldType::Currency, &L::Jml},
-        {u"Satuan"_s, &L::Satuan, 15},
-        {u"Konv"_s, FieldType::Currency, &L::Konv},
-    });
-    return t;
-}
-VELMORA_TABLE(ProdukD);
+VELMORA_RECORD_TABLE(ProdukD, RecipeLine, u"tm_produk_d"_s, {
+    {u"KodeProduk"_s, FieldType::String, 15, Column::Key},
+    {u"ItemBrg"_s, &Row::ItemBrg, 0, Column::Key},
+    {u"KodeBrg"_s, &Row::KodeBrg, 20},
+    {u"NamaBrg"_s, &Row::NamaBrg, 40},
+    {u"KodeGd"_s, &Row::KodeGd, 10},
+    {u"Harga"_s, &Row::Harga},
+    {u"Disc"_s, FieldType::Currency, &Row::Disc},
+    {u"Jml"_s, FieldType::Currency, &Row::Jml},
+    {u"Satuan"_s, &Row::Satuan, 15},
+    {u"Konv"_s, FieldType::Currency, &Row::Konv},
+});
 
 QStringList ItemUnits::units() const
 {

@@ -1,5 +1,6 @@
 #include "purchasing/PurchaseReturnScript.h"
 
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 
@@ -35,16 +36,10 @@ const db::RecordTable<trade::ReturnHeader> &RetBeliM()
 }
 VELMORA_TABLE(RetBeliM);
 
-const db::RecordTable<trade::ReturnLine> &RetBeliD()
-{
-    using db::FieldType;
-    static const db::RecordTable<trade::ReturnLine> t(u"tr_retbeli_d"_s, trade::returnLineColumns(supplierReturn(), {
-        // Not carried by the form: written empty.
-        {u"UpdRetBX"_s, FieldType::Integer},
-    }));
-    return t;
-}
-VELMORA_TABLE(RetBeliD);
+VELMORA_RECORD_TABLE(RetBeliD, trade::ReturnLine, u"tr_retbeli_d"_s, trade::returnLineColumns(supplierReturn(), {
+    // Not carried by the form: written empty.
+    {u"UpdRetBX"_s, FieldType::Integer},
+}));
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "app/MainFields.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Values.h"
@@ -17,72 +18,62 @@ namespace purchasing {
 using db::Column;
 using db::FieldType;
 
-const db::Table &BeliM()
-{
-    static const db::Table t(u"tr_beli_m"_s, {
-        {u"TransBeli"_s, FieldType::String, 2, Column::Key},
-        {u"NoBeli"_s, FieldType::String, 11, Column::Key},
-        {u"TglBeli"_s, FieldType::Date},
-        {u"TglBatal"_s, FieldType::DateTime},
-        {u"KodeSupp"_s, FieldType::String, 10},
-        {u"NamaSupp"_s, FieldType::String, 50},
-        {u"Keterangan"_s, FieldType::String, 100},
-        {u"NoSJ"_s, FieldType::String, 30},
-        {u"TglJT"_s, FieldType::Date},
-        {u"DiscRp"_s, FieldType::Currency},
-        {u"Tambahan"_s, FieldType::Currency},
-        {u"KetTambahan"_s, FieldType::String, 50},
-        {u"PPN"_s, FieldType::Float},
-        {u"Nilai"_s, FieldType::Currency},
-        {u"Sisa"_s, FieldType::Currency},
-        {u"NPWP"_s, FieldType::String, 20},
-        {u"NoTitip"_s, FieldType::String, 11},
-        {u"NilaiTitip"_s, FieldType::Currency},
-        {u"Valas"_s, FieldType::String, 10},
-        {u"ExRate"_s, FieldType::Currency},
-        {u"PPNRps"_s, FieldType::Currency},
-        {u"TipePPN"_s, FieldType::String, 3},
-        {u"NoFPajak"_s, FieldType::String, 20},
-        {u"TglFPajak"_s, FieldType::DateTime},
-        {u"BayarTunai"_s, FieldType::Currency},
-        {u"UID"_s, FieldType::String, 36},
-        {u"SyncID"_s, FieldType::Integer},
-        {u"IsTransPPN"_s, FieldType::String, 15},
-        {u"UIDMutasi"_s, FieldType::String, 36},
-        {u"SubTotal"_s, FieldType::Currency},
-    });
-    return t;
-}
-VELMORA_TABLE(BeliM);
+VELMORA_COLUMN_TABLE(BeliM, u"tr_beli_m"_s, {
+    {u"TransBeli"_s, FieldType::String, 2, Column::Key},
+    {u"NoBeli"_s, FieldType::String, 11, Column::Key},
+    {u"TglBeli"_s, FieldType::Date},
+    {u"TglBatal"_s, FieldType::DateTime},
+    {u"KodeSupp"_s, FieldType::String, 10},
+    {u"NamaSupp"_s, FieldType::String, 50},
+    {u"Keterangan"_s, FieldType::String, 100},
+    {u"NoSJ"_s, FieldType::String, 30},
+    {u"TglJT"_s, FieldType::Date},
+    {u"DiscRp"_s, FieldType::Currency},
+    {u"Tambahan"_s, FieldType::Currency},
+    {u"KetTambahan"_s, FieldType::String, 50},
+    {u"PPN"_s, FieldType::Float},
+    {u"Nilai"_s, FieldType::Currency},
+    {u"Sisa"_s, FieldType::Currency},
+    {u"NPWP"_s, FieldType::String, 20},
+    {u"NoTitip"_s, FieldType::String, 11},
+    {u"NilaiTitip"_s, FieldType::Currency},
+    {u"Valas"_s, FieldType::String, 10},
+    {u"ExRate"_s, FieldType::Currency},
+    {u"PPNRps"_s, FieldType::Currency},
+    {u"TipePPN"_s, FieldType::String, 3},
+    {u"NoFPajak"_s, FieldType::String, 20},
+    {u"TglFPajak"_s, FieldType::DateTime},
+    {u"BayarTunai"_s, FieldType::Currency},
+    {u"UID"_s, FieldType::String, 36},
+    {u"SyncID"_s, FieldType::Integer},
+    {u"IsTransPPN"_s, FieldType::String, 15},
+    {u"UIDMutasi"_s, FieldType::String, 36},
+    {u"SubTotal"_s, FieldType::Currency},
+});
 
-const db::Table &BeliD()
-{
-    static const db::Table t(u"tr_beli_d"_s, {
-        {u"IDBeli"_s, FieldType::Integer, 0, Column::Key},
-        {u"TransBeli"_s, FieldType::String, 2},
-        {u"NoBeli"_s, FieldType::String, 11},
-        {u"ItemBeli"_s, FieldType::Integer},
-        {u"NoPO"_s, FieldType::String, 11},
-        {u"ItemPO"_s, FieldType::Integer},
-        {u"KodeBrg"_s, FieldType::String, 20},
-        {u"KodeGd"_s, FieldType::String, 5},
-        {u"NamaBrg"_s, FieldType::String, 100},
-        {u"Jml"_s, FieldType::Float},
-        {u"Satuan"_s, FieldType::String, 10},
-        {u"Konv"_s, FieldType::Float},
-        {u"Harga"_s, FieldType::Currency},
-        {u"Disc"_s, FieldType::Float},
-        {u"total"_s, FieldType::Currency},
-        {u"Diretur"_s, FieldType::Float},
-        {u"JmlTitip"_s, FieldType::Float},
-        {u"hargajual"_s, FieldType::Currency},
-        {u"UpdBeliX"_s, FieldType::Integer},
-        {u"UIDMutasi"_s, FieldType::String, 36},
-        {u"ItemMutasi"_s, FieldType::Integer},
-    });
-    return t;
-}
-VELMORA_TABLE(BeliD);
+VELMORA_COLUMN_TABLE(BeliD, u"tr_beli_d"_s, {
+    {u"IDBeli"_s, FieldType::Integer, 0, Column::Key},
+    {u"TransBeli"_s, FieldType::String, 2},
+    {u"NoBeli"_s, FieldType::String, 11},
+    {u"ItemBeli"_s, FieldType::Integer},
+    {u"NoPO"_s, FieldType::String, 11},
+    {u"ItemPO"_s, FieldType::Integer},
+    {u"KodeBrg"_s, FieldType::String, 20},
+    {u"KodeGd"_s, FieldType::String, 5},
+    {u"NamaBrg"_s, FieldType::String, 100},
+    {u"Jml"_s, FieldType::Float},
+    {u"Satuan"_s, FieldType::String, 10},
+    {u"Konv"_s, FieldType::Float},
+    {u"Harga"_s, FieldType::Currency},
+    {u"Disc"_s, FieldType::Float},
+    {u"total"_s, FieldType::Currency},
+    {u"Diretur"_s, FieldType::Float},
+    {u"JmlTitip"_s, FieldType::Float},
+    {u"hargajual"_s, FieldType::Currency},
+    {u"UpdBeliX"_s, FieldType::Integer},
+    {u"UIDMutasi"_s, FieldType::String, 36},
+    {u"ItemMutasi"_s, FieldType::Integer},
+});
 
 db::Currency lineTotal(double Jml, double Konv, db::Currency Harga, double Disc)
 {

@@ -2,6 +2,7 @@
 
 #include "app/Context.h"
 #include "app/Dmodul.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Query.h"
@@ -26,19 +27,13 @@ namespace {
 
 // The card columns of the retail sale header, which the wholesale header
 // shares in size.
-const db::Table &SaleCardColumns()
-{
-    using db::FieldType;
-    static const db::Table t(u"tr_jualr_m"_s, {
-        {u"TipeCard"_s, FieldType::String, 20},
-        {u"NoCard"_s, FieldType::String, 20},
-        {u"BankCard"_s, FieldType::String, 20},
-        {u"NamaCard"_s, FieldType::String, 30},
-        {u"BankPerkiraan"_s, FieldType::String, 10},
-    });
-    return t;
-}
-VELMORA_TABLE(SaleCardColumns);
+VELMORA_COLUMN_TABLE(SaleCardColumns, u"tr_jualr_m"_s, {
+    {u"TipeCard"_s, FieldType::String, 20},
+    {u"NoCard"_s, FieldType::String, 20},
+    {u"BankCard"_s, FieldType::String, 20},
+    {u"NamaCard"_s, FieldType::String, 30},
+    {u"BankPerkiraan"_s, FieldType::String, 10},
+});
 
 } // namespace
 

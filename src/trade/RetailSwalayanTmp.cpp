@@ -3,6 +3,7 @@
 #include "app/Dmodul.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/RecordTableDescription.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 #include "platform/db/Transaction.h"
@@ -31,32 +32,24 @@ const QString kSuffixes = u"123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"_s;
 
 // tr_savetmp kept in HeldLines; the key, the moment and the cashier are
 // given beside a line.
-const db::RecordTable<HeldLine> &SaveTmp()
-{
-    using db::Column;
-    using db::FieldType;
-    using L = HeldLine;
-    static const db::RecordTable<HeldLine> t(u"tr_savetmp"_s, {
-        {u"NoJualR"_s, FieldType::String, 11, Column::Key},
-        {u"ItemJual"_s, &L::itemJual, 0, Column::Key},
-        {u"KodeBrg"_s, &L::kodeBrg, 20},
-        {u"NamaBrg"_s, &L::namaBrg, 50},
-        {u"KodeGd"_s, &L::kodeGd, 5},
-        {u"Harga"_s, &L::harga},
-        {u"HargaAvg"_s, &L::hargaAvg},
-        {u"Satuan"_s, &L::satuan, 10},
-        {u"Disc"_s, FieldType::Currency, &L::disc},
-        {u"DiscPersen"_s, &L::discPersen},
-        {u"Konv"_s, &L::konv},
-        {u"Jml"_s, &L::jml},
-        {u"Jam"_s, FieldType::DateTime},
-        {u"kasir"_s, &L::kasir, 10},
-        {u"priceedits"_s, FieldType::String, 1, Column::ReadOnly},
-        {u"cashr"_s, FieldType::Integer, 0, Column::ReadOnly},
-    });
-    return t;
-}
-VELMORA_TABLE(SaveTmp);
+VELMORA_RECORD_TABLE(SaveTmp, HeldLine, u"tr_savetmp"_s, {
+    {u"NoJualR"_s, FieldType::String, 11, Column::Key},
+    {u"ItemJual"_s, &Row::itemJual, 0, Column::Key},
+    {u"KodeBrg"_s, &Row::kodeBrg, 20},
+    {u"NamaBrg"_s, &Row::namaBrg, 50},
+    {u"KodeGd"_s, &Row::kodeGd, 5},
+    {u"Harga"_s, &Row::harga},
+    {u"HargaAvg"_s, &Row::hargaAvg},
+    {u"Satuan"_s, &Row::satuan, 10},
+    {u"Disc"_s, FieldType::Currency, &Row::disc},
+    {u"DiscPersen"_s, &Row::discPersen},
+    {u"Konv"_s, &Row::konv},
+    {u"Jml"_s, &Row::jml},
+    {u"Jam"_s, FieldType::DateTime},
+    {u"kasir"_s, &Row::kasir, 10},
+    {u"priceedits"_s, FieldType::String, 1, Column::ReadOnly},
+    {u"cashr"_s, FieldType::Integer, 0, Column::ReadOnly},
+});
 
 void insertLine(db::Connection &c, const QString &key, int itemJual, const HeldLine &l, const QString &kasir,
                 const QDateTime &now)

@@ -72,11 +72,12 @@ const std::map<QString, QString> kDescribedOtherwise{
 };
 
 // The tables the sources describe: the names of every "db::Table t(u"...")
-// and "db::RecordTable<...> t(u"..."), and of every VELMORA_RECORD_TABLE.
+// and "db::RecordTable<...> t(u"..."), and of every VELMORA_RECORD_TABLE and
+// VELMORA_COLUMN_TABLE.
 QSet<QString> describedInSources()
 {
     const QString root = testsupport::sourcePath(u"src"_s);
-    const QRegularExpression description(uR"re((?:db::(?:Record)?Table(?:<\w+>)? t\(|VELMORA_RECORD_TABLE\(\w+,\s*\w+,\s*)u"(\w+)"_s)re"_s);
+    const QRegularExpression description(uR"re((?:db::(?:Record)?Table(?:<\w+>)? t\(|VELMORA_RECORD_TABLE\(\w+,\s*\w+,\s*|VELMORA_COLUMN_TABLE\(\w+,\s*)u"(\w+)"_s)re"_s);
     QSet<QString> names;
     QDirIterator it(root, {u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {

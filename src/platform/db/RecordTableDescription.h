@@ -14,6 +14,12 @@
 // columns); inside, the struct is `Row`, a column with rules of its own a
 // `Mapped` (db::MappedColumn<Row>), and db::Column and db::FieldType are
 // named without their namespace.
+//
+//   VELMORA_COLUMN_TABLE(Gudang, u"tm_gudang"_s, {
+//       {u"KodeGd"_s, FieldType::String, 10, Column::Key},
+//   });
+//
+// is the same for a table without a struct: `const db::Table &Gudang()`.
 
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
@@ -26,6 +32,16 @@
         using ::db::Column;                                                                                          \
         using ::db::FieldType;                                                                                       \
         static const ::db::RecordTable<Row> t(__VA_ARGS__);                                                          \
+        return t;                                                                                                    \
+    }                                                                                                                \
+    VELMORA_TABLE(description)
+
+#define VELMORA_COLUMN_TABLE(description, ...)                                                                       \
+    const ::db::Table &description()                                                                                 \
+    {                                                                                                                \
+        using ::db::Column;                                                                                          \
+        using ::db::FieldType;                                                                                       \
+        static const ::db::Table t(__VA_ARGS__);                                                                     \
         return t;                                                                                                    \
     }                                                                                                                \
     VELMORA_TABLE(description)
