@@ -5,7 +5,7 @@
 
 #include "app/Dmodul.h"
 #include "app/SetupTable.h"
-#include "masterdata/ListCustomer.h"
+#include "masterdata/FilterPicks.h"
 #include "platform/report/Engine.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"
@@ -145,6 +145,8 @@ TFBrowseBayarJualRakitan::TFBrowseBayarJualRakitan(QWidget *parent)
       QNotaLines(app::Dmodul->dbMydac)
 {
     setOpenMaximized(true);
+    setPicks(masterdata::customerPick(), output::pickFrom(&TFlistBayarJRakitan::NoBayarJ),
+             output::pickFrom(&TFlistJualRakitan::NoJual));
     const QString code = app::SetupTable(app::Dmodul->dbMydac).list(u"Trans Jual Rakitan"_s).value(0);
     if (!code.isEmpty())
         dbTrans2->setText(code);
@@ -181,28 +183,6 @@ void TFBrowseBayarJualRakitan::fillReportData(int report, report::Data &data) co
     byInvoiceLinesStatement(f).reopen(QNotaLines);
     data.setPipeline(u"main"_s, QNota);
     data.setPipeline(u"bayar"_s, QNotaLines);
-}
-
-QString TFBrowseBayarJualRakitan::choosePartner()
-{
-    masterdata::TFlistCustomer list(this);
-    list.KodeCust.clear();
-    list.showModal();
-    return list.KodeCust;
-}
-
-QString TFBrowseBayarJualRakitan::choosePayment()
-{
-    TFlistBayarJRakitan list(this);
-    list.showModal();
-    return list.NoBayarJ;
-}
-
-QString TFBrowseBayarJualRakitan::chooseDocument()
-{
-    TFlistJualRakitan list(this);
-    list.showModal();
-    return list.NoJual;
 }
 
 } // namespace kits

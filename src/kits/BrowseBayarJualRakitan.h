@@ -37,9 +37,6 @@ public:
 
 protected:
     void fillReportData(int report, report::Data &data) const override;
-    QString choosePartner() override;
-    QString choosePayment() override;
-    QString chooseDocument() override;
 
 private:
     int m_nota = 0;

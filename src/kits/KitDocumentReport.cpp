@@ -13,17 +13,14 @@
 #include "platform/report/Engine.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
-#include "platform/ui/Guard.h"
 #include "platform/ui/Layout.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 
 #include <tuple>
 
@@ -46,15 +43,12 @@ Filters kitFilters(const KitReportSide &s)
     d.range(u"Customer"_s, s.customerField, 11, &W::dbCustomer1, &W::dbCustomer2, &F::customer1, &F::customer2)
         .where(u"Mst.KodeCust"_s, u"Cust"_s)
         .pick(masterdata::customerPick());
-    d.range(u"Kode Barang"_s, u"dbKodeBarang"_s, 20, &W::dbKodeBarang1, &W::dbKodeBarang2, &F::barang1, &F::barang2)
-        .onLines(u"%1.KodeBrg"_s, u"Brg"_s)
-        .pick(masterdata::itemPick());
+    d.range(masterdata::itemLineRange(), &W::dbKodeBarang1, &W::dbKodeBarang2, &F::barang1, &F::barang2);
     d.choice(u"Kode Barang"_s, u"dbBarang1"_s, &W::dbBarang1, &F::barang).wide(20);
     if (s.itemChoiceFilters)
         d.onLines(u"%1.KodeBrg"_s, u"Barang"_s);
-    d.range(u"Group Barang"_s, u"dbGolongan"_s, 10, &W::dbGolongan1, &W::dbGolongan2, &F::golongan1, &F::golongan2)
-        .onLines(u"%2.KodeGol"_s, u"Gol"_s)
-        .pick(masterdata::groupPick());
+    d.range(masterdata::groupLineRange(u"Group Barang"_s), &W::dbGolongan1, &W::dbGolongan2, &F::golongan1,
+            &F::golongan2);
     d.range(u"Nomor"_s, u"dbNomer"_s, 12, &W::dbNomer1, &W::dbNomer2, &F::nomer1, &F::nomer2)
         .where(u"Mst."_s + s.number, u"Nomor"_s);
     if (s.pickNumber)
@@ -191,45 +185,32 @@ output::ReportConditions kitReportAllLinesStatement(const KitReportSide &s, cons
 
 KitDocumentReport::KitDocumentReport(const KitReportSide &side, QWidget *parent)
     : output::MasterDetailReport(parent, side.objectName, side.caption, output::PeriodRule::Open), m_side(side),
-      m_filters(kitFilters(side))
+      m_statements(kitStatements(side))
 {
     setOpenMaximized(true);
     captionRanges();
     namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
     dtAwal->clear();
     dtAkhir->clear();
-    m_filters.create(*this);
+    m_statements.filters.create(*this);
     dbTrans1->setEnabled(false);
 
     m_summary = addReport({side.summary.id, side.summary.subgroup, side.summary.layout, &QMaster});
     m_detail = addReport({side.detail.id, side.detail.subgroup, side.detail.layout, &QMaster, true, false,
                           [this] { exportListedWithLines(); }});
-    btnSummary = addPrintButton(u"F7 - &Summary"_s, u"btnSummary"_s, m_summary);
-    btnDetail = addPrintButton(u"F8 - De&tail"_s, u"btnDetail"_s, m_detail);
-    addDesignButton(u"1"_s, u"btnDesign1"_s, m_summary);
-    addDesignButton(u"2"_s, u"btnDesign2"_s, m_detail);
+    std::tie(btnSummary, btnDetail) = addSummaryDetailButtons(m_summary, m_detail);
 
     makeMasterGrid(side.columns);
     makeSortable(dbgMaster, edSearch, side.number);
     // "Transfer To Excel (Master)": the documents listed; "(Detail)": each followed by its lines.
-    for (const auto &[caption, name, detail] : {std::tuple{u"Transfer To Excel (Master)"_s, u"actTransferMaster"_s, false},
-                                                {u"Transfer To Excel (Detail)"_s, u"actTransferDetail"_s, true}}) {
-        auto *action = new QAction(caption, dbgMaster->view());
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, ui::guarded([this, detail] {
-                    if (detail)
-                        exportListedWithLines();
-                    else
-                        exportReport(m_summary);
-                }));
-        dbgMaster->view()->addAction(action);
-    }
-    dbgMaster->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    addGridExport(dbgMaster, u"Transfer To Excel (Master)"_s, u"actTransferMaster"_s,
+                  [this] { exportReport(m_summary); });
+    addGridExport(dbgMaster, u"Transfer To Excel (Detail)"_s, u"actTransferDetail"_s,
+                  [this] { exportListedWithLines(); });
     makeDetailGrid(side.lineColumns);
-    followLines([this] { return kitReportLineStatement(m_side, m_shown); }, kitStatements(side).lines.keys,
-                [this] { return kitReportAllLinesStatement(m_side, m_shown); }, {m_detail});
+    followDocuments(m_statements, m_shown, {m_detail});
 
-    finishLayout(m_filters.placed(*this), {dbgMaster, dbgDetail});
+    finishLayout(m_statements.filters.placed(*this), {dbgMaster, dbgDetail});
 }
 
 void KitDocumentReport::FormShow()
@@ -241,7 +222,7 @@ void KitDocumentReport::FormShow()
 
 KitReportFilter KitDocumentReport::filter() const
 {
-    return m_filters.read(*this);
+    return m_statements.filters.read(*this);
 }
 
 void KitDocumentReport::openResults()
@@ -250,12 +231,12 @@ void KitDocumentReport::openResults()
     // The grid follows the reopened documents to their first row, which
     // reads that row's lines (openDetail); reading them here again would
     // send the same statement twice.
-    kitReportStatement(m_side, m_shown, dbgMaster->orderBy(m_side.number)).reopen(QMaster);
+    m_statements.list(m_shown, dbgMaster->orderBy(m_side.number)).reopen(QMaster);
 }
 
 void KitDocumentReport::exportListedWithLines()
 {
-    exportMasterDetail(QMaster, kitReportAllLinesStatement(m_side, m_shown), {m_side.code, m_side.number});
+    exportMasterDetail(QMaster, m_statements.all(m_shown), {m_side.code, m_side.number});
 }
 
 } // namespace kits

@@ -13,8 +13,7 @@
 // (the document is listed once); with "Filter (Detail)" the lines shown and
 // printed are only those that meet it.
 
-#include "output/ReportFilter.h"
-#include "output/MasterDetailReport.h"
+#include "output/FilteredDocuments.h"
 #include "platform/ui/DatasetModel.h"
 
 #include <QDate>
@@ -102,7 +101,8 @@ private:
     void exportListedWithLines();
 
     const KitReportSide &m_side;
-    output::ReportFilter<KitDocumentReport, KitReportFilter> m_filters;
+    // The side's filters and the statements they make.
+    output::FilteredDocuments<KitDocumentReport, KitReportFilter> m_statements;
     KitReportFilter m_shown;
     int m_summary = 0, m_detail = 0;
 };

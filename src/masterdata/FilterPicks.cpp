@@ -44,6 +44,16 @@ output::PickList warehousePick()
     return output::pickFrom(&TFlistGudang::KodeGd);
 }
 
+output::SharedRange itemLineRange()
+{
+    return {u"Kode Barang"_s, u"dbKodeBarang"_s, 20, itemPick(), u"%1.KodeBrg"_s, u"Brg"_s};
+}
+
+output::SharedRange groupLineRange(const QString &caption)
+{
+    return {caption, u"dbGolongan"_s, 10, groupPick(), u"%2.KodeGol"_s, u"Gol"_s};
+}
+
 bool lookUpCode(QLineEdit *code, QLabel *name, const QString &select, const QString &key, const QString &what)
 {
     const QString typed = code->text().trimmed();

@@ -20,6 +20,12 @@ output::PickList customerPick();  // TFlistCustomer: KodeCust
 output::PickList salesPick();     // TFlistSales: KodeSales
 output::PickList warehousePick(); // TFlistGudang: KodeGd
 
+// The item and group ranges of the reports of documents with lines: "Kode
+// Barang" (dbKodeBarang1/2) on the line's item (:Brg1/2), and the group
+// (dbGolongan1/2, captioned as the report does) on the item's group (:Gol1/2).
+output::SharedRange itemLineRange();
+output::SharedRange groupLineRange(const QString &caption);
+
 // The code typed, looked up in its master table (`select` reads code and name
 // by the value `key`): both shown; an unknown code is refused with the warning
 // "<what> <code> Tidak Ada ..!", the name cleared, the focus back on the entry.

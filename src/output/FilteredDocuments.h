@@ -25,14 +25,26 @@ struct FilteredDocuments {
     // Adds to the documents' conditions what the filters do not say (the
     // configured codes, the user's area), after the line condition.
     std::function<void(ReportConditions &, const F &)> more{};
+    // Adds to the line conditions what the filters do not say (the sales
+    // kind of the line's item); `line` names the line.
+    std::function<void(ReportConditions &, const F &, const QString &line)> moreLines{};
 
+    // The line filters' conditions, then `moreLines`.
+    ReportConditions lineConditions(const F &f, const QString &line, const QString &item) const
+    {
+        ReportConditions c = filters.lineConditions(f, {line, item});
+        if (moreLines)
+            moreLines(c, f, line);
+        return c;
+    }
     // The documents' conditions: the filters', a line meeting the line
-    // filters, then `more`.
+    // conditions when there are any, then `more`.
     ReportConditions documents(const F &f) const
     {
         ReportConditions c = filters.conditions(f);
-        if (filters.anyLineFilter(f))
-            lines.withLine(c, filters.lineConditions(f, {QStringLiteral("d"), QStringLiteral("b")}));
+        const ReportConditions onLines = lineConditions(f, QStringLiteral("d"), QStringLiteral("b"));
+        if (filters.anyLineFilter(f) || (moreLines && !onLines.sql.isEmpty()))
+            lines.withLine(c, onLines);
         if (more)
             more(c, f);
         return c;
@@ -42,12 +54,11 @@ struct FilteredDocuments {
     // meet the line filters too.
     ReportConditions one(const F &f) const
     {
-        return lines.one(filters.lineConditions(f, {QStringLiteral("d"), QStringLiteral("b")}), f.filterDetail);
+        return lines.one(lineConditions(f, QStringLiteral("d"), QStringLiteral("b")), f.filterDetail);
     }
     ReportConditions all(const F &f) const
     {
-        return lines.all(documents(f), filters.lineConditions(f, {QStringLiteral("x"), QStringLiteral("y")}),
-                         f.filterDetail);
+        return lines.all(documents(f), lineConditions(f, QStringLiteral("x"), QStringLiteral("y")), f.filterDetail);
     }
 };
 

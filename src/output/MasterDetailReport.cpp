@@ -1,6 +1,7 @@
 #include "output/MasterDetailReport.h"
 
 #include "app/Dmodul.h"
+#include "output/ReportStart.h"
 #include "platform/ui/Layout.h"
 
 using namespace Qt::StringLiterals;
@@ -66,6 +67,13 @@ MasterDetailReport::MasterDetailReport(QWidget *parent, const QString &objectNam
                                        PeriodRule rule, db::Connection &from)
     : ReportForm(parent, objectName, caption, rule), QMaster(from), QDetail(from), QAllLines(from)
 {
+}
+
+void MasterDetailReport::periodOnWorkDay()
+{
+    captionRanges();
+    namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
+    showWorkDay(*this);
 }
 
 ui::DbGrid *MasterDetailReport::makeMasterGrid(std::vector<ui::Column> columns)

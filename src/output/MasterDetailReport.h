@@ -13,6 +13,7 @@
 #include "platform/ui/DbGrid.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace output {
@@ -79,6 +80,9 @@ protected:
     MasterDetailReport(QWidget *parent, const QString &objectName, const QString &caption, PeriodRule rule,
                        db::Connection &from);
 
+    // The period of the sales reports: its boxes named "dbTgl1" and "dbTgl2",
+    // on the work date, printed as a range (captionRanges).
+    void periodOnWorkDay();
     // "dbgMaster" over QMaster and "dbgDetail" over QDetail, with their columns.
     ui::DbGrid *makeMasterGrid(std::vector<ui::Column> columns);
     ui::DbGrid *makeDetailGrid(std::vector<ui::Column> columns);
@@ -90,6 +94,14 @@ protected:
     // The same for a report whose prints take no lines (or that prints
     // nothing): coming to a row reads its lines.
     void followLines(std::function<ReportConditions()> lines, std::vector<MasterDetail::Key> keys);
+    // followLines over the statements of a FilteredDocuments under the
+    // filters of the last display (`shown`, a member of the form).
+    template <class Documents, class Values>
+    void followDocuments(const Documents &documents, const Values &shown, std::vector<int> withLines)
+    {
+        followLines([&documents, &shown] { return documents.one(shown); }, documents.lines.keys,
+                    [&documents, &shown] { return documents.all(shown); }, std::move(withLines));
+    }
 };
 
 } // namespace output

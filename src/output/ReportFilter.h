@@ -166,6 +166,20 @@ void addCondition(ReportConditions &c, const Condition &condition, const Values 
 
 } // namespace filter
 
+// A range many reports filter by, described once where its list lives
+// (masterdata::itemLineRange()): the caption, the entries' object stem and
+// width, the list "..." opens, and the column it compares (of the lines,
+// %1 the line and %2 its item, as onLines() names them) under its value's
+// name; no column: the report's where() says it.
+struct SharedRange {
+    QString caption;
+    QString objectStem;
+    int width = 0;
+    PickList pick;
+    QString lineColumn{};
+    QString name{};
+};
+
 template <class W, class F>
 class ReportFilter {
 public:
@@ -223,6 +237,15 @@ public:
         f.text1 = value1;
         f.text2 = value2;
         return push(f);
+    }
+    // A shared range's two entries, its list and its condition on the lines.
+    ReportFilter &range(const SharedRange &shared, QLineEdit *W::*first, QLineEdit *W::*second, QString F::*value1,
+                        QString F::*value2)
+    {
+        range(shared.caption, shared.objectStem, shared.width, first, second, value1, value2);
+        if (!shared.lineColumn.isEmpty())
+            onLines(shared.lineColumn, shared.name);
+        return pick(shared.pick);
     }
     // Two entries of amounts with "s/d" between them; each gives its number
     // (none while empty or not a number).

@@ -401,6 +401,17 @@ ui::DbGrid *ReportFrame::addGrid(const QString &objectName, db::Dataset *rows, s
     return grid;
 }
 
+std::pair<QPushButton *, QPushButton *> ReportFrame::addSummaryDetailButtons(int summary, int detail,
+                                                                            const QString &summaryCaption,
+                                                                            const QString &detailCaption)
+{
+    QPushButton *summaryButton = addPrintButton(summaryCaption, u"btnSummary"_s, summary);
+    QPushButton *detailButton = addPrintButton(detailCaption, u"btnDetail"_s, detail);
+    addDesignButton(u"1"_s, u"btnDesign1"_s, summary);
+    addDesignButton(u"2"_s, u"btnDesign2"_s, detail);
+    return {summaryButton, detailButton};
+}
+
 QPushButton *ReportFrame::addDesignButton(const QString &caption, const QString &objectName, int report)
 {
     auto *b = ui::button(gbDesign, caption, objectName, [this, report] { designReport(report); });

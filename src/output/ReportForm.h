@@ -34,6 +34,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -357,6 +358,12 @@ protected:
     // A print button of a report; a right click exports it. The F-key of the
     // caption ("F7 - &Summary") presses it.
     QPushButton *addPrintButton(const QString &caption, const QString &objectName, int report);
+    // The two prints of a summary-and-detail report: "F7 - &Summary"
+    // (btnSummary) and "F8 - De&tail" (btnDetail), or the captions given,
+    // then their design buttons "1" and "2"; returns the two print buttons.
+    std::pair<QPushButton *, QPushButton *> addSummaryDetailButtons(
+        int summary, int detail, const QString &summaryCaption = QStringLiteral("F7 - &Summary"),
+        const QString &detailCaption = QStringLiteral("F8 - De&tail"));
     // A button of the bar after the print buttons that is no print (a
     // report's "Excel" of the grid); its click runs under the guard.
     QPushButton *addButton(const QString &caption, const QString &objectName, std::function<void()> click);

@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace pos {
@@ -122,10 +124,8 @@ TFAnalisaRugiLabaRetail::TFAnalisaRugiLabaRetail(QWidget *parent)
     reportSummary = addReport({865, u"LapAnalisaJualSum"_s, u"LapAnalisaPenjualanSummary"_s, &QSummary, true});
     reportDetail = addReport({866, u"LapAnalisaJualDtl"_s, u"LapAnalisaPenjualanDetail"_s, &QDetail, true});
     btnDisplay->setText(u"Display"_s);
-    btnSummary = addPrintButton(u"F7 - Summary"_s, u"btnSummary"_s, reportSummary);
-    btnDetail = addPrintButton(u"F8 - Detail"_s, u"btnDetail"_s, reportDetail);
-    btnDesign1 = addDesignButton(u"1"_s, u"btnDesign1"_s, reportSummary);
-    btnDesign2 = addDesignButton(u"2"_s, u"btnDesign2"_s, reportDetail);
+    std::tie(btnSummary, btnDetail) =
+        addSummaryDetailButtons(reportSummary, reportDetail, u"F7 - Summary"_s, u"F8 - Detail"_s);
 
     dbgSummary = addGrid(u"dbgSummary"_s, &QSummary, {
         {u"KodeBrg"_s, u"Kode Brg"_s, 12},

@@ -62,7 +62,6 @@ public:
     QComboBox *cbGudang;
     QComboBox *cbPromo;
     QPushButton *btnSummary, *btnDetail;
-    QPushButton *btnDesign1, *btnDesign2;
     ui::DbGrid *dbgSummary;
     ui::DbGrid *dbgDetail;
     QLineEdit *edSearch;

@@ -1,6 +1,6 @@
 #include "pos/BrowseRetail.h"
 
-#include "output/ReportFilter.h"
+#include "output/FilteredDocuments.h"
 
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace pos {
@@ -44,14 +46,9 @@ const output::ReportFilter<TFBrowseRetail, RetailReportFilter> &retailFilters()
         output::ReportFilter<W, F>()
             .period(&F::tgl1, &F::tgl2)
             .where(u"Mst.TglJual"_s)
-            .range(u"Kode Barang"_s, u"dbKodeBarang"_s, 20, &W::dbKodeBarang1, &W::dbKodeBarang2, &F::kodeBarang1,
-                   &F::kodeBarang2)
-            .onLines(u"%1.KodeBrg"_s, u"Brg"_s)
-            .pick(masterdata::itemPick())
-            .range(u"Golongan"_s, u"dbGolongan"_s, 10, &W::dbGolongan1, &W::dbGolongan2, &F::golongan1,
+            .range(masterdata::itemLineRange(), &W::dbKodeBarang1, &W::dbKodeBarang2, &F::kodeBarang1, &F::kodeBarang2)
+            .range(masterdata::groupLineRange(u"Golongan"_s), &W::dbGolongan1, &W::dbGolongan2, &F::golongan1,
                    &F::golongan2)
-            .onLines(u"%2.KodeGol"_s, u"Gol"_s)
-            .pick(masterdata::groupPick())
             .range(u"Nomer"_s, u"dbNomer"_s, 12, &W::dbNomer1, &W::dbNomer2, &F::nomer1, &F::nomer2)
             .where(u"Mst.NoJualR"_s, u"Nomer"_s)
             .pick(output::pickFrom(&TFlistJualRetail::PilihNoJualR))
@@ -74,65 +71,41 @@ const output::ReportFilter<TFBrowseRetail, RetailReportFilter> &retailFilters()
     return d;
 }
 
-} // namespace
-
-output::ReportConditions retailLineConditions(const RetailReportFilter &f, const QString &line, const QString &item)
+// The sales and their lines; the sales kind is a condition of the lines too.
+const output::FilteredDocuments<TFBrowseRetail, RetailReportFilter> &saleStatements()
 {
-    output::ReportConditions c = retailFilters().lineConditions(f, {line, item});
-    output::SalesKinds::addCondition(c, line + u".KodeBrg"_s, f.jenisKode, f.jenisLength);
-    return c;
-}
-
-namespace {
-
-// The sales and their lines.
-const output::DocumentLines &saleLines()
-{
-    static const output::DocumentLines d{
-        .documents = u"tr_jualr_m Mst"_s,
-        .alias = u"Mst"_s,
-        .documentColumns = u"Mst.*, CONCAT(IFNULL(Mst.Alamat, ''), ' ', IFNULL(Mst.Kota, '')) AS Alamat1"_s,
-        .lines = u"tr_jualr_d %1 JOIN tm_barang %2 ON %2.KodeBrg = %1.KodeBrg"_s,
-        .lineColumns = u"%1.*, %1.Jml * (%1.Harga - %1.Disc) AS Total, %2.KodeGol"_s,
-        .keys = {u"TransRetail"_s, u"NoJualR"_s},
-        .number = u"NoJualR"_s,
-        .item = u"ItemJual"_s,
+    static const output::FilteredDocuments<TFBrowseRetail, RetailReportFilter> d{
+        .filters = retailFilters(),
+        .lines = {
+            .documents = u"tr_jualr_m Mst"_s,
+            .alias = u"Mst"_s,
+            .documentColumns = u"Mst.*, CONCAT(IFNULL(Mst.Alamat, ''), ' ', IFNULL(Mst.Kota, '')) AS Alamat1"_s,
+            .lines = u"tr_jualr_d %1 JOIN tm_barang %2 ON %2.KodeBrg = %1.KodeBrg"_s,
+            .lineColumns = u"%1.*, %1.Jml * (%1.Harga - %1.Disc) AS Total, %2.KodeGol"_s,
+            .keys = {u"TransRetail"_s, u"NoJualR"_s},
+            .number = u"NoJualR"_s,
+            .item = u"ItemJual"_s,
+        },
+        .more = [](output::ReportConditions &c, const RetailReportFilter &f) {
+            if (f.noClose == kNotClosed)
+                c.add(u"IFNULL(Mst.NoClose, '') = ''"_s);
+            else
+                c.equalIfGiven(u"Mst.NoClose"_s, u"NoClose"_s, f.noClose);
+            if (!f.transCodes.isEmpty())
+                c.oneOf(u"Mst.TransRetail"_s, u"Trans"_s, f.transCodes);
+        },
+        .moreLines = [](output::ReportConditions &c, const RetailReportFilter &f, const QString &line) {
+            output::SalesKinds::addCondition(c, line + u".KodeBrg"_s, f.jenisKode, f.jenisLength);
+        },
     };
     return d;
-}
-
-output::ReportConditions saleConditions(const RetailReportFilter &f)
-{
-    output::ReportConditions c = retailFilters().conditions(f);
-    const output::ReportConditions lines = retailLineConditions(f);
-    if (!lines.sql.isEmpty())
-        saleLines().withLine(c, lines);
-    if (f.noClose == kNotClosed)
-        c.add(u"IFNULL(Mst.NoClose, '') = ''"_s);
-    else
-        c.equalIfGiven(u"Mst.NoClose"_s, u"NoClose"_s, f.noClose);
-    if (!f.transCodes.isEmpty())
-        c.oneOf(u"Mst.TransRetail"_s, u"Trans"_s, f.transCodes);
-    return c;
 }
 
 } // namespace
 
 output::ReportConditions retailSaleStatement(const RetailReportFilter &f, const QString &orderBy)
 {
-    return saleLines().list(saleConditions(f), orderBy);
-}
-
-output::ReportConditions retailLineStatement(const RetailReportFilter &f)
-{
-    return saleLines().one(retailLineConditions(f), f.filterDetail);
-}
-
-output::ReportConditions retailAllLinesStatement(const RetailReportFilter &f)
-{
-    // The sale conditions name their own lines (d, b) inside EXISTS; the
-    // lines printed are x and y.
-    return saleLines().all(saleConditions(f), retailLineConditions(f, u"x"_s, u"y"_s), f.filterDetail);
+    return saleStatements().list(f, orderBy);
 }
 
 // --- the form -------------------------------------------------------------------------
@@ -140,9 +113,7 @@ output::ReportConditions retailAllLinesStatement(const RetailReportFilter &f)
 TFBrowseRetail::TFBrowseRetail(QWidget *parent)
     : output::MasterDetailReport(parent, u"FBrowseRetail"_s, u"Laporan Penjualan Retail"_s, output::PeriodRule::Open)
 {
-    captionRanges();
-    namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
-    output::showWorkDay(*this);
+    periodOnWorkDay();
 
     lblJnsPenjualan = new QLabel(u"Jns Penjualan"_s, this);
     retailFilters().create(*this);
@@ -151,12 +122,9 @@ TFBrowseRetail::TFBrowseRetail(QWidget *parent)
     reportSummary = addReport({882, u"LapPenjRetailSummary"_s, u"LapPenjualanRetailSummary"_s, &QMaster, true});
     reportDetail = addReport({883, u"LapPenjRetailDetail"_s, u"LapPenjualanRetailDetail"_s, &QMaster, true});
     reportClose = addReport({0, QString(), u"LapPenjualanRetailClose"_s, &QMaster, false});
-    btnSummary = addPrintButton(u"F7 - &Summary"_s, u"btnSummary"_s, reportSummary);
-    btnDetail = addPrintButton(u"F8 - De&tail"_s, u"btnDetail"_s, reportDetail);
-    btnDesign1 = addDesignButton(u"1"_s, u"btnDesign1"_s, reportSummary);
-    btnDesign2 = addDesignButton(u"2"_s, u"btnDesign2"_s, reportDetail);
-    btnDesign3 = addDesignButton(u"3"_s, u"btnDesign3"_s, reportClose);
-    btnDesign3->setVisible(false);
+    std::tie(btnSummary, btnDetail) = addSummaryDetailButtons(reportSummary, reportDetail);
+    // The close-number print is chosen by the sort (reportToPrint); its design button stays hidden.
+    addDesignButton(u"3"_s, u"btnDesign3"_s, reportClose)->setVisible(false);
 
     makeMasterGrid({
         {u"TransRetail"_s, u"Trans"_s, 5},
@@ -183,8 +151,7 @@ TFBrowseRetail::TFBrowseRetail(QWidget *parent)
         {u"Disc"_s, u"Disc"_s, 10, u"#,##0"_s},
         {u"Total"_s, u"Total"_s, 14, u"#,##0"_s},
     });
-    followLines([this] { return retailLineStatement(m_shown); }, saleLines().keys,
-                [this] { return retailAllLinesStatement(m_shown); }, {reportDetail});
+    followDocuments(saleStatements(), m_shown, {reportDetail});
 
     finishLayout(retailFilters().placed(*this), {dbgMaster, dbgDetail});
 

@@ -39,15 +39,8 @@ struct RetailReportFilter {
 
 inline const QString kNotClosed = QStringLiteral("<Not Close>");
 
-// The conditions on a sale's lines (alias d, items b): item, group and kind.
-output::ReportConditions retailLineConditions(const RetailReportFilter &filter, const QString &line = QStringLiteral("d"),
-                                              const QString &item = QStringLiteral("b"));
 // The sale statement: "SELECT * FROM (...) Mst ORDER BY <orderBy>".
 output::ReportConditions retailSaleStatement(const RetailReportFilter &filter, const QString &orderBy);
-// The lines of one sale (values :TransRetail and :NoJualR left to the caller).
-output::ReportConditions retailLineStatement(const RetailReportFilter &filter);
-// The lines of every sale of the sale statement, for the detail print.
-output::ReportConditions retailAllLinesStatement(const RetailReportFilter &filter);
 
 class TFBrowseRetail : public output::MasterDetailReport {
     Q_OBJECT
@@ -71,7 +64,6 @@ public:
     QCheckBox *dbFilter;
     QLineEdit *edSearch;
     QPushButton *btnSummary, *btnDetail;
-    QPushButton *btnDesign1, *btnDesign2, *btnDesign3;
     int reportSummary = 0, reportDetail = 0, reportClose = 0;
 
 protected:

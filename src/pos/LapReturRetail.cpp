@@ -6,7 +6,6 @@
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
 #include "masterdata/FilterPicks.h"
-#include "output/ReportStart.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Engine.h"
 #include "platform/ui/Clock.h"
@@ -23,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -43,14 +44,9 @@ const output::ReportFilter<TFLapReturRetail, ReturnReportFilter> &returnFilters(
             .range(u"Nomor"_s, u"dbNomor"_s, 12, &W::dbNomor1, &W::dbNomor2, &F::nomor1, &F::nomor2)
             .where(u"Mst.NoRetJ"_s, u"Nomor"_s)
             .pick(output::pickFrom(&TFListReturJualR::PilihNoRetJ))
-            .range(u"Kode Barang"_s, u"dbKodeBarang"_s, 20, &W::dbKodeBarang1, &W::dbKodeBarang2, &F::kodeBarang1,
-                   &F::kodeBarang2)
-            .onLines(u"%1.KodeBrg"_s, u"Brg"_s)
-            .pick(masterdata::itemPick())
-            .range(u"Group Barang"_s, u"dbGolongan"_s, 10, &W::dbGolongan1, &W::dbGolongan2, &F::golongan1,
+            .range(masterdata::itemLineRange(), &W::dbKodeBarang1, &W::dbKodeBarang2, &F::kodeBarang1, &F::kodeBarang2)
+            .range(masterdata::groupLineRange(u"Group Barang"_s), &W::dbGolongan1, &W::dbGolongan2, &F::golongan1,
                    &F::golongan2)
-            .onLines(u"%2.KodeGol"_s, u"Gol"_s)
-            .pick(masterdata::groupPick())
             .entry(u"Transaksi"_s, u"dbTrans"_s, 8, &W::dbTrans)
             .triState(u"Batal"_s, u"DBBatal"_s, &W::DBBatal, &F::batal, Qt::Unchecked)
             .clauses(u"IFNULL(Mst.TglBatal, '') <> ''"_s, u"IFNULL(Mst.TglBatal, '') = ''"_s)
@@ -90,32 +86,17 @@ output::ReportConditions returnReportStatement(const ReturnReportFilter &f, cons
     return returnStatements().list(f, orderBy);
 }
 
-output::ReportConditions returnReportLineStatement(const ReturnReportFilter &f)
-{
-    return returnStatements().one(f);
-}
-
-output::ReportConditions returnReportAllLinesStatement(const ReturnReportFilter &f)
-{
-    return returnStatements().all(f);
-}
-
 TFLapReturRetail::TFLapReturRetail(QWidget *parent)
     : output::MasterDetailReport(parent, u"FLapReturRetail"_s, u"Laporan Retur Penjualan Retail"_s,
                                  output::PeriodRule::Open)
 {
-    captionRanges();
-    namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
-    output::showWorkDay(*this);
+    periodOnWorkDay();
     returnFilters().create(*this);
     dbTrans->setEnabled(false);
 
     reportDetail = addReport({875, u"LapRetJualRetailDtl"_s, u"LapReturPenjualanRetailDetail"_s, &QMaster, true});
     reportSummary = addReport({876, u"LapRetJualRetailSum"_s, u"LapReturPenjualanRetailSummary"_s, &QMaster, true});
-    btnSummary = addPrintButton(u"F7 - &Summary"_s, u"btnSummary"_s, reportSummary);
-    btnDetail = addPrintButton(u"F8 - De&tail"_s, u"btnDetail"_s, reportDetail);
-    btnDesign1 = addDesignButton(u"1"_s, u"btnDesign1"_s, reportSummary);
-    btnDesign2 = addDesignButton(u"2"_s, u"btnDesign2"_s, reportDetail);
+    std::tie(btnSummary, btnDetail) = addSummaryDetailButtons(reportSummary, reportDetail);
 
     makeMasterGrid({
         {u"TransJual"_s, u"Trans"_s, 5},
@@ -139,8 +120,7 @@ TFLapReturRetail::TFLapReturRetail(QWidget *parent)
         {u"Disc"_s, u"Diskon"_s, 10, u"#,##0"_s},
         {u"Total"_s, u"Total"_s, 14, u"#,##0"_s},
     });
-    followLines([this] { return returnReportLineStatement(m_shown); }, returnStatements().lines.keys,
-                [this] { return returnReportAllLinesStatement(m_shown); }, {reportDetail});
+    followDocuments(returnStatements(), m_shown, {reportDetail});
 
     finishLayout(returnFilters().placed(*this), {dbgMaster, dbgDetail});
 

@@ -28,10 +28,6 @@ struct ReturnReportFilter {
 // The return statement: "SELECT * FROM (...) Mst ORDER BY <orderBy>". With
 // an item or group range (either box) only returns with a matching line.
 output::ReportConditions returnReportStatement(const ReturnReportFilter &filter, const QString &orderBy);
-// The lines of one return (values :TransRetJ and :NoRetJ left to the caller).
-output::ReportConditions returnReportLineStatement(const ReturnReportFilter &filter);
-// The lines of every return of the return statement, for the detail print.
-output::ReportConditions returnReportAllLinesStatement(const ReturnReportFilter &filter);
 
 class TFLapReturRetail : public output::MasterDetailReport {
     Q_OBJECT
@@ -48,7 +44,6 @@ public:
     QCheckBox *dbFilter;
     QLineEdit *edSearch;
     QPushButton *btnSummary, *btnDetail;
-    QPushButton *btnDesign1, *btnDesign2;
     int reportDetail = 0, reportSummary = 0;
 
 protected:

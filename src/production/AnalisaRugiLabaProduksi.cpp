@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace production {
@@ -99,10 +101,8 @@ TFAnalisaRugiLabaProduksi::TFAnalisaRugiLabaProduksi(QWidget *parent)
     reportDetail = addReport({.layout = u"LapAnalisaProduksiDetail"_s, .exportData = &QDetail,
                               .programReportFolder = true, .silentWhenEmpty = true});
     btnDisplay->setText(u"Display"_s);
-    btnSummary = addPrintButton(u"F7 - Summary"_s, u"btnSummary"_s, reportSummary);
-    btnDetail = addPrintButton(u"F8 - Detail"_s, u"btnDetail"_s, reportDetail);
-    btnDesign1 = addDesignButton(u"1"_s, u"btnDesign1"_s, reportSummary);
-    btnDesign2 = addDesignButton(u"2"_s, u"btnDesign2"_s, reportDetail);
+    std::tie(btnSummary, btnDetail) =
+        addSummaryDetailButtons(reportSummary, reportDetail, u"F7 - Summary"_s, u"F8 - Detail"_s);
 
     dbgDetail = addGrid(u"dbgDetail"_s, &QDetail, {
         {u"TglPindahGd"_s, u"Tgl Pindah"_s, 10, u"dd/mm/yyyy"_s},

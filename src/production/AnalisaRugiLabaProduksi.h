@@ -52,7 +52,6 @@ public:
     QLabel *lblNamaBrg;
     QLineEdit *edSearch;
     QPushButton *btnSummary, *btnDetail;
-    QPushButton *btnDesign1, *btnDesign2;
     ui::DbGrid *dbgDetail;
     ui::DbGrid *dbgSummary;
 

@@ -6,7 +6,6 @@
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
 #include "masterdata/FilterPicks.h"
-#include "output/ReportStart.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Engine.h"
 #include "platform/ui/DatasetModel.h"
@@ -22,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -56,10 +57,7 @@ const output::ReportFilter<TFbrowseProduksi, ProductionReportFilter> &resultFilt
                    &F::golongan2)
             .where(u"Mst.kodegol"_s, u"Gol"_s)
             .pick(masterdata::groupPick())
-            .range(u"Kode Barang"_s, u"dbKodeBarang"_s, 20, &W::dbKodeBarang1, &W::dbKodeBarang2, &F::kodeBarang1,
-                   &F::kodeBarang2)
-            .onLines(u"%1.KodeBrg"_s, u"Brg"_s)
-            .pick(masterdata::itemPick())
+            .range(masterdata::itemLineRange(), &W::dbKodeBarang1, &W::dbKodeBarang2, &F::kodeBarang1, &F::kodeBarang2)
             .range(u"Nomor"_s, u"dbNomor"_s, 14, &W::dbNomor1, &W::dbNomor2, &F::nomor1, &F::nomor2)
             .where(u"Mst.NoProduksi"_s, u"Nomor"_s)
             .pick(resultNumberPick())
@@ -171,9 +169,7 @@ output::ReportConditions resultAllLinesStatement(const ProductionReportFilter &f
 TFbrowseProduksi::TFbrowseProduksi(QWidget *parent)
     : output::MasterDetailReport(parent, u"FBrowseProduksi"_s, u"Laporan Proses Produksi"_s, output::PeriodRule::Open)
 {
-    captionRanges();
-    namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
-    output::showWorkDay(*this);
+    periodOnWorkDay();
 
     lblJnsPenjualan = new QLabel(u"Jenis Penjualan"_s, this);
     resultFilters().create(*this);
@@ -185,10 +181,7 @@ TFbrowseProduksi::TFbrowseProduksi(QWidget *parent)
     // The right click on the detail: the results, each followed by its lines.
     detail.exporter = [this] { exportResultsWithLines(); };
     reportDetail = addReport(detail);
-    btnSummary = addPrintButton(u"F7 - &Summary"_s, u"btnSummary"_s, reportSummary);
-    btnDetail = addPrintButton(u"F8 - De&tail"_s, u"btnDetail"_s, reportDetail);
-    btnDesign1 = addDesignButton(u"1"_s, u"btnDesign1"_s, reportSummary);
-    btnDesign2 = addDesignButton(u"2"_s, u"btnDesign2"_s, reportDetail);
+    std::tie(btnSummary, btnDetail) = addSummaryDetailButtons(reportSummary, reportDetail);
 
     makeMasterGrid({
         {u"TransProd"_s, u"Trans"_s, 5},

@@ -63,7 +63,6 @@ public:
     QCheckBox *dbFilter;
     QLineEdit *edSearch;
     QPushButton *btnSummary, *btnDetail;
-    QPushButton *btnDesign1, *btnDesign2;
 
     int reportSummary = 0, reportDetail = 0;
 

@@ -407,6 +407,28 @@ PaymentReportForm::~PaymentReportForm()
     dbgDetail->setDataset(nullptr);
 }
 
+void PaymentReportForm::setPicks(output::PickList partner, output::PickList payment, output::PickList document)
+{
+    m_partnerPick = std::move(partner);
+    m_paymentPick = std::move(payment);
+    m_documentPick = std::move(document);
+}
+
+QString PaymentReportForm::choosePartner()
+{
+    return m_partnerPick ? m_partnerPick(this) : QString();
+}
+
+QString PaymentReportForm::choosePayment()
+{
+    return m_paymentPick ? m_paymentPick(this) : QString();
+}
+
+QString PaymentReportForm::chooseDocument()
+{
+    return m_documentPick ? m_documentPick(this) : QString();
+}
+
 PaymentReportFilter PaymentReportForm::filter() const
 {
     return m_filters.read(*this);

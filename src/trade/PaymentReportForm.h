@@ -158,12 +158,15 @@ protected:
 
 public:
     // The pick lists of the partner, payment-number and document fields: the
-    // code chosen, empty when none.
-    virtual QString choosePartner() = 0;
-    virtual QString choosePayment() = 0;
-    virtual QString chooseDocument() = 0;
+    // code chosen, empty when none; those setPicks() gave unless a member
+    // chooses its own way.
+    virtual QString choosePartner();
+    virtual QString choosePayment();
+    virtual QString chooseDocument();
 
 protected:
+    // The side's lists of partners, payments and documents.
+    void setPicks(output::PickList partner, output::PickList payment, output::PickList document);
     // The displayed payments with their settled documents (or their means)
     // into one workbook, detail filters included.
     void exportPaymentsWith(bool settledDocuments);
@@ -181,6 +184,7 @@ private:
 
     const PaymentReportSide &m_side;
     const output::ReportFilter<PaymentReportForm, PaymentReportFilter> m_filters;
+    output::PickList m_partnerPick, m_paymentPick, m_documentPick;
     PaymentReportFilter m_shown;
     ui::TitleSort m_sort;
 };

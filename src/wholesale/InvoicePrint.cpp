@@ -236,48 +236,53 @@ QString companyColumns(const InvoiceRows &rows)
 
 const QString kConfiguration = u" LEFT JOIN (SELECT * FROM mKonfigurasi ORDER BY idKonfigurasi LIMIT 1) k ON TRUE"_s;
 
-void bindCompany(db::Query &query, const InvoiceRows &rows)
+// Opens `sql` (over bankColumns, companyColumns and kConfiguration) with the
+// company's values and its own.
+void openWithCompany(db::Query &query, const QString &sql, const InvoiceRows &rows, const QVariantMap &values,
+                     ReadRows read)
 {
-    query.bind(u"NamaPerusahaan"_s, rows.NamaPerusahaan);
-    query.bind(u"NamaRekening"_s, rows.NamaRekening);
-    query.bind(u"NamaDivisi"_s, rows.NamaDivisi);
-    query.bind(u"Logo"_s, rows.Logo);
+    query.setSql(sql);
+    query.bind({{u"NamaPerusahaan"_s, rows.NamaPerusahaan},
+                {u"NamaRekening"_s, rows.NamaRekening},
+                {u"NamaDivisi"_s, rows.NamaDivisi},
+                {u"Logo"_s, rows.Logo}});
+    query.bind(values);
+    read == ReadRows::Posted ? query.postOpen() : query.open();
 }
 
 } // namespace
 
 void openInvoiceRows(db::Query &query, const InvoiceRows &rows, ReadRows read)
 {
-    query.setSql(u"SELECT (ROW_NUMBER() OVER (ORDER BY d.ItemJual)) DIV %1 AS GroupCetak, m.*, "_s.arg(rows.groupSize)
-                 + bankColumns(rows) + companyColumns(rows)
-                 + u", (SELECT UserName FROM tuser WHERE UserId=m.Kasir LIMIT 1) AS NamaUser, c.Telp AS NoTelp,"
-                   " s.Area AS AREA, ROUND(m.Nilai / ((100 + :Ppn) / 100)) AS sHitungDPP,"
-                   " ROUND(m.Nilai - ROUND(m.Nilai / ((100 + :Ppn) / 100))) AS sHitungPPn,"
-                   " d.kodebrg, d.disc, d.jml, d.itemjual, d.harga, d.namabrg, d.satuan, d.Jml*(d.Harga-d.Disc) AS Total"
-                   " FROM tr_jual_m m JOIN tr_jual_d d ON d.NoJual=m.NoJual"
-                   " LEFT JOIN tm_sales s ON s.KodeSales=m.KodeSales LEFT JOIN tm_customer c ON c.KodeCust=m.KodeCust"_s
-                 + kConfiguration + u" WHERE m.TransJual=:TransJual AND m.NoJual=:NoJual ORDER BY d.ItemJual"_s);
-    bindCompany(query, rows);
-    query.bind(u"Ppn"_s, rows.ppnPercent);
-    query.bind(u"TransJual"_s, rows.transJual);
-    query.bind(u"NoJual"_s, rows.noJual);
-    read == ReadRows::Posted ? query.postOpen() : query.open();
+    openWithCompany(
+        query,
+        u"SELECT (ROW_NUMBER() OVER (ORDER BY d.ItemJual)) DIV %1 AS GroupCetak, m.*, "_s.arg(rows.groupSize)
+            + bankColumns(rows) + companyColumns(rows)
+            + u", (SELECT UserName FROM tuser WHERE UserId=m.Kasir LIMIT 1) AS NamaUser, c.Telp AS NoTelp,"
+              " s.Area AS AREA, ROUND(m.Nilai / ((100 + :Ppn) / 100)) AS sHitungDPP,"
+              " ROUND(m.Nilai - ROUND(m.Nilai / ((100 + :Ppn) / 100))) AS sHitungPPn,"
+              " d.kodebrg, d.disc, d.jml, d.itemjual, d.harga, d.namabrg, d.satuan, d.Jml*(d.Harga-d.Disc) AS Total"
+              " FROM tr_jual_m m JOIN tr_jual_d d ON d.NoJual=m.NoJual"
+              " LEFT JOIN tm_sales s ON s.KodeSales=m.KodeSales LEFT JOIN tm_customer c ON c.KodeCust=m.KodeCust"_s
+            + kConfiguration + u" WHERE m.TransJual=:TransJual AND m.NoJual=:NoJual ORDER BY d.ItemJual"_s,
+        rows, {{u"Ppn"_s, rows.ppnPercent}, {u"TransJual"_s, rows.transJual}, {u"NoJual"_s, rows.noJual}}, read);
 }
 
 void openDeliveryHeader(db::Query &query, const InvoiceRows &rows, const DeliveryHeader &header, ReadRows read)
 {
     const QString day = rows.vaOrder == 1 ? u"c.Hari1"_s : rows.vaOrder > 1 ? u"c.Hari2"_s : u"c.Hari"_s;
-    query.setSql(u"SELECT c.*, "_s + day + u" AS HariRKS, "_s + bankColumns(rows) + companyColumns(rows)
-                 + u", :Kasir AS Kasir, CAST(:Nilai AS DECIMAL(15,2)) AS Nilai, :TglJual AS TglJual,"
-                   " :KodeSalesNota AS KodeSalesNota FROM tm_customer c"_s
-                 + kConfiguration + u" WHERE c.KodeCust=:KodeCust"_s);
-    bindCompany(query, rows);
-    query.bind(u"Kasir"_s, header.kasir);
-    query.bind(u"Nilai"_s, header.nilai);
-    query.bind(u"TglJual"_s, header.tglJual);
-    query.bind(u"KodeSalesNota"_s, header.kodeSales);
-    query.bind(u"KodeCust"_s, header.kodeCust);
-    read == ReadRows::Posted ? query.postOpen() : query.open();
+    openWithCompany(query,
+                    u"SELECT c.*, "_s + day + u" AS HariRKS, "_s + bankColumns(rows) + companyColumns(rows)
+                        + u", :Kasir AS Kasir, CAST(:Nilai AS DECIMAL(15,2)) AS Nilai, :TglJual AS TglJual,"
+                          " :KodeSalesNota AS KodeSalesNota FROM tm_customer c"_s
+                        + kConfiguration + u" WHERE c.KodeCust=:KodeCust"_s,
+                    rows,
+                    {{u"Kasir"_s, header.kasir},
+                     {u"Nilai"_s, QVariant::fromValue(header.nilai)},
+                     {u"TglJual"_s, header.tglJual},
+                     {u"KodeSalesNota"_s, header.kodeSales},
+                     {u"KodeCust"_s, header.kodeCust}},
+                    read);
 }
 
 void setHeaderParameters(report::Data &data, db::Query &header)

@@ -1,7 +1,7 @@
 #include "wholesale/LapBayarJual.h"
 
 #include "app/Dmodul.h"
-#include "masterdata/ListCustomer.h"
+#include "masterdata/FilterPicks.h"
 #include "output/ZoralExcel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Guard.h"
@@ -18,6 +18,8 @@ namespace wholesale {
 TFBrowseBayarJual::TFBrowseBayarJual(QWidget *parent)
     : trade::PaymentReportForm(trade::customerPaymentReport(), parent), QPrint(app::Dmodul->dbMydac)
 {
+    setPicks(masterdata::customerPick(), output::pickFrom(&TFlistBayarJ::NoBayarJTerpilih),
+             output::pickFrom(&TFlistJualGrosir::NoJualTerpilih));
     connect(btnBayar, &QWidget::customContextMenuRequested, this, ui::guarded([this] { btnBayarMouseUp(); }));
     setCustomerColumns(u"ItemSBayarJ"_s, {{u"TglJual"_s, u"TglJual"_s, 10, u"dd/mm/yyyy"_s},
                                           {u"UmurBayar"_s, u"UmurBayar"_s, 6, u"#,##0"_s}});
@@ -36,28 +38,6 @@ void TFBrowseBayarJual::btnBayarMouseUp()
     excel->BandRows = true;
     excel->FreezeHeader = true;
     excel->Execute();
-}
-
-QString TFBrowseBayarJual::choosePartner()
-{
-    masterdata::TFlistCustomer list(this);
-    list.KodeCust.clear();
-    list.showModal();
-    return list.KodeCust;
-}
-
-QString TFBrowseBayarJual::choosePayment()
-{
-    TFlistBayarJ list(this);
-    list.showModal();
-    return list.NoBayarJTerpilih;
-}
-
-QString TFBrowseBayarJual::chooseDocument()
-{
-    TFlistJualGrosir list(this);
-    list.showModal();
-    return list.NoJualTerpilih;
 }
 
 } // namespace wholesale

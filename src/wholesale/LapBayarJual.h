@@ -16,11 +16,6 @@ public:
     void btnBayarMouseUp();
 
     db::Query QPrint;
-
-protected:
-    QString choosePartner() override;
-    QString choosePayment() override;
-    QString chooseDocument() override;
 };
 
 } // namespace wholesale

@@ -3,7 +3,6 @@
 #include "app/Dmodul.h"
 #include "app/MainFields.h"
 #include "app/SetupTable.h"
-#include "output/ReportStart.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
@@ -29,6 +28,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -255,9 +256,7 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
                                  output::PeriodRule::Open),
       QOmzet(app::Dmodul->dbMydac), QLineExport(app::Dmodul->dbMydac)
 {
-    captionRanges();
-    namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
-    output::showWorkDay(*this);
+    periodOnWorkDay();
     setPajakLock(u"ERROR data tahun kemarin belum diposting dan belum mendapat approval dari manajemen."_s, true);
 
     lblGudang = new QLabel(u"Gudang"_s, this);
@@ -293,13 +292,10 @@ TFBrowsePenjualan::TFBrowsePenjualan(QWidget *parent)
     m_detail = addReport({885, u"LapPenjGrosirDetail"_s, u"LapPenjualanGrosirDetail"_s, nullptr, true});
     // The turnover layout lives in the program's Report folder (no "Template" row).
     m_omzet = addReport({0, QString(), u"LapOmzetSales"_s, &QOmzet, true, true});
-    btnSummary = addPrintButton(u"F7 - &Summary"_s, u"btnSummary"_s, m_summary);
-    btnDetail = addPrintButton(u"F8 - De&tail"_s, u"btnDetail"_s, m_detail);
+    std::tie(btnSummary, btnDetail) = addSummaryDetailButtons(m_summary, m_detail);
     connect(btnDetail, &QWidget::customContextMenuRequested, this, ui::guarded([this] { exportWithLines(); }));
     btnOmzet = addPrintButton(u"Omzet Sales"_s, u"btnOmzet"_s, m_omzet);
     btnEFaktur = ui::button(this, u"e-Faktur"_s, u"btnEFaktur"_s, [this] { btnEFakturClick(); });
-    addDesignButton(u"1"_s, u"btnDesign1"_s, m_summary);
-    addDesignButton(u"2"_s, u"btnDesign2"_s, m_detail);
     addDesignButton(u"3"_s, u"btnDesign3"_s, m_omzet);
 
     makeMasterGrid({

@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace wholesale {
@@ -154,16 +156,13 @@ TFLapReturJual::TFLapReturJual(QWidget *parent)
 
     m_detail = addReport({877, u"LapRetJualGrosirDtl"_s, u"LapReturPenjualanGrosirDetail"_s, nullptr, true});
     m_summary = addReport({878, u"LapRetJualGrosirSum"_s, u"LapReturPenjualanGrosirSummary"_s, &QMaster, true});
-    btnSummary = addPrintButton(u"F7 - &Summary"_s, u"btnSummary"_s, m_summary);
     // The detail button keeps its caption "F7 - &Detail" and answers to F8;
     // F7 stays the summary's.
-    btnDetail = addPrintButton(u"F7 - &Detail"_s, u"btnDetail"_s, m_detail);
+    std::tie(btnSummary, btnDetail) =
+        addSummaryDetailButtons(m_summary, m_detail, u"F7 - &Summary"_s, u"F7 - &Detail"_s);
     keys().bind(Qt::Key_F7, btnSummary);
     keys().bind(Qt::Key_F8, btnDetail);
     connect(btnDetail, &QWidget::customContextMenuRequested, this, ui::guarded([this] { exportWithLines(); }));
-    // "1" the summary, "2" the detail.
-    addDesignButton(u"1"_s, u"btnDesign1"_s, m_summary);
-    addDesignButton(u"2"_s, u"btnDesign2"_s, m_detail);
 
     makeMasterGrid({
         ui::Column(u"TransRetJ"_s, u"Trans"_s, 4).grouped(u"RETUR"_s),

@@ -5,7 +5,6 @@
 #include "app/PasswordNotaLimit.h"
 #include "masterdata/FilterPicks.h"
 #include "output/FilteredDocuments.h"
-#include "output/ReportStart.h"
 #include "output/ZoralExport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Values.h"
@@ -27,6 +26,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace wholesale {
@@ -46,10 +47,7 @@ const output::ReportFilter<TFLapSO, SalesOrderReportFilter> &salesOrderFilters()
                    &F::customer2)
             .where(u"Mst.KodeCust"_s, u"Cust"_s)
             .pick(masterdata::customerPick())
-            .range(u"Kode Barang"_s, u"dbKodeBarang"_s, 20, &W::dbKodeBarang1, &W::dbKodeBarang2, &F::barang1,
-                   &F::barang2)
-            .onLines(u"%1.KodeBrg"_s, u"Brg"_s)
-            .pick(masterdata::itemPick())
+            .range(masterdata::itemLineRange(), &W::dbKodeBarang1, &W::dbKodeBarang2, &F::barang1, &F::barang2)
             .range(u"Nomor"_s, u"dbNomer"_s, 12, &W::dbNomer1, &W::dbNomer2, &F::nomer1, &F::nomer2)
             .where(u"Mst.NoPO"_s, u"Nomor"_s)
             .pick(output::pickFrom(&TFlistSalesOrder::NoSOTerpilih))
@@ -100,22 +98,10 @@ output::ReportConditions salesOrderStatement(const SalesOrderReportFilter &f, co
     return orderStatements().list(f, orderBy);
 }
 
-output::ReportConditions salesOrderLineStatement(const SalesOrderReportFilter &f)
-{
-    return orderStatements().one(f);
-}
-
-output::ReportConditions salesOrderAllLinesStatement(const SalesOrderReportFilter &f)
-{
-    return orderStatements().all(f);
-}
-
 TFLapSO::TFLapSO(QWidget *parent)
     : output::MasterDetailReport(parent, u"FLapSO"_s, u"Laporan Sales Order"_s, output::PeriodRule::Open)
 {
-    captionRanges();
-    namePeriodBoxes(u"dbTgl1"_s, u"dbTgl2"_s);
-    output::showWorkDay(*this);
+    periodOnWorkDay();
 
     lblJmlSO = ui::make<QLabel>(this, u"lblJmlSO"_s);
     salesOrderFilters().create(*this);
@@ -124,13 +110,10 @@ TFLapSO::TFLapSO(QWidget *parent)
     m_summary = addReport({840, u"LapPoJualSummary"_s, u"LapPoJualSummary"_s, &QMaster, true});
     // The detail's right click exports the orders with their lines (below).
     m_detail = addReport({842, u"LapSODetail"_s, u"LapSODetail"_s, nullptr, true});
-    btnSummary = addPrintButton(u"F7 - &Summary"_s, u"btnSummary"_s, m_summary);
+    std::tie(btnSummary, btnDetail) = addSummaryDetailButtons(m_summary, m_detail);
     btnSummary->setVisible(false);
-    btnDetail = addPrintButton(u"F8 - De&tail"_s, u"btnDetail"_s, m_detail);
     // A right click on the detail exports the orders with their lines.
     connect(btnDetail, &QWidget::customContextMenuRequested, this, ui::guarded([this] { exportWithLines(); }));
-    addDesignButton(u"1"_s, u"btnDesign1"_s, m_summary);
-    addDesignButton(u"2"_s, u"btnDesign2"_s, m_detail);
     btnHapus = ui::button(this, u"&Hapus Per Item"_s, u"btnHapus"_s, [this] { btnHapusClick(); });
     btnHapusAll = ui::button(this, u"&Hapus Per No SO"_s, u"btnHapusAll"_s, [this] { btnHapusAllClick(); });
 
@@ -167,8 +150,7 @@ TFLapSO::TFLapSO(QWidget *parent)
         s.foreground = jml > sdh ? QColor(Qt::red) : QColor(Qt::blue);
         return s;
     });
-    followLines([this] { return salesOrderLineStatement(m_shown); }, orderStatements().lines.keys,
-                [this] { return salesOrderAllLinesStatement(m_shown); }, {m_detail});
+    followDocuments(orderStatements(), m_shown, {m_detail});
 
     finishLayout(salesOrderFilters().placed(*this), {dbgMaster, dbgDetail});
 }

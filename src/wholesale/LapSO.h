@@ -34,12 +34,6 @@ struct SalesOrderReportFilter {
 
 // The orders (with namaCusts and Alamat of the customer) under the filter.
 output::ReportConditions salesOrderStatement(const SalesOrderReportFilter &f, const QString &orderBy);
-// The lines of the order :nopo (with Total and namabrg); with filterDetail
-// only those of the item condition.
-output::ReportConditions salesOrderLineStatement(const SalesOrderReportFilter &f);
-// Every line of the orders under the filter, for the detail print and the
-// workbook.
-output::ReportConditions salesOrderAllLinesStatement(const SalesOrderReportFilter &f);
 
 class TFLapSO : public output::MasterDetailReport {
     Q_OBJECT

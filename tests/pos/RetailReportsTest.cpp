@@ -10,6 +10,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 #include "support/MasterFormTest.h"
+#include "support/PrintedText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+using testsupport::printedText;
 
 // Sales of March 2024 over the three kinds. Items P1..P7 tell the cases of
 // the profit formula apart.
@@ -337,25 +340,45 @@ TEST_F(RetailReportsTest, BrowseRetailListsSortsAndPrintsByClosingWithoutPeriod)
     report::OutputRecorder recorder;
     press(Qt::Key_F7);
     ASSERT_EQ(recorder.jobs().size(), 1u);
-    QStringList texts;
-    for (const auto &page : recorder.jobs()[0].document.pages)
-        for (const auto &band : page.bands)
-            for (const auto &item : band.items)
-                texts << item.text;
-    EXPECT_FALSE(texts.join(u'\n').contains(u"Periode"_s));
+    EXPECT_FALSE(printedText(recorder).contains(u"Periode"_s));
 
     recorder.clear();
     ASSERT_TRUE(form.dbgMaster->sortBy(u"NoJualR"_s));
     press(Qt::Key_F8);
     ASSERT_EQ(recorder.jobs().size(), 1u);
-    texts.clear();
-    for (const auto &page : recorder.jobs()[0].document.pages)
-        for (const auto &band : page.bands)
-            for (const auto &item : band.items)
-                texts << item.text;
-    const QString printed = texts.join(u'\n');
+    const QString printed = printedText(recorder);
     EXPECT_TRUE(printed.contains(u"Periode    01-Mar-2024 S/D 31-Mar-2024"_s)) << printed.toStdString();
     EXPECT_TRUE(printed.contains(u"Papan"_s)); // the lines under their sale
+}
+
+// The sales kind is a condition of the lines: it lists the sales with a
+// line of the kind and, with "Filter (Detail)", shows and prints only those
+// lines.
+TEST_F(RetailReportsTest, BrowseRetailSalesKindFiltersTheLinesShownAndPrinted)
+{
+    branch->exec(u"DELETE FROM tm_setupall WHERE Groups = 'JnsPenjualan';"
+                 "INSERT INTO tm_setupall (Groups, SubGroups, NilaiNum, NilaiChar) VALUES"
+                 " ('JnsPenjualan', 'Pasir', 2, 'P4'), ('JnsPenjualan', 'Papan', 2, 'P3')"_s);
+    fields().ShowJenisPenjualan = u"Y"_s;
+    auto &form = open<pos::TFBrowseRetail>();
+    form.dtAkhir->setValue(QDate(2024, 3, 31));
+    ASSERT_TRUE(form.dbJnsPenjualan->setCurrentKey(u"P4"_s));
+    press(Qt::Key_F3);
+    ASSERT_EQ(form.QMaster.recordCount(), 1);
+    EXPECT_EQ(form.QMaster.field(u"NoJualR"_s).asString(), u"R3"_s);
+    EXPECT_EQ(form.QDetail.recordCount(), 2); // without "Filter (Detail)": every line of R3
+
+    form.dbFilter->setChecked(true);
+    press(Qt::Key_F3);
+    ASSERT_EQ(form.QDetail.recordCount(), 1);
+    EXPECT_EQ(form.QDetail.field(u"KodeBrg"_s).asString(), u"P4"_s);
+
+    report::OutputRecorder recorder;
+    press(Qt::Key_F8);
+    ASSERT_EQ(recorder.jobs().size(), 1u);
+    const QString printed = printedText(recorder);
+    EXPECT_TRUE(printed.contains(u"Pasir"_s)) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(u"Papan"_s)) << printed.toStdString();
 }
 
 TEST_F(RetailReportsTest, ProfitAnalysisPajakLockAndPeriodRule)

@@ -8,6 +8,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 #include "support/MasterFormTest.h"
+#include "support/PrintedText.h"
 #include "support/Statements.h"
 
 #include <QAction>
@@ -24,6 +25,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+using testsupport::printedText;
 
 // Results of March 2024 and one of April: R1 with a packaging line (group
 // 009), R2 producing nothing, R3 without lines, R4 of a sales kind's
@@ -86,17 +89,6 @@ protected:
         for (q.first(); !q.eof(); q.next())
             values << q.field(name).asString();
         return values.join(u'|');
-    }
-
-    // The texts of the first print recorded.
-    static QString printedText(const report::OutputRecorder &recorder)
-    {
-        QStringList texts;
-        for (const auto &page : recorder.jobs()[0].document.pages)
-            for (const auto &band : page.bands)
-                for (const auto &item : band.items)
-                    texts << item.text;
-        return texts.join(u'\n');
     }
 };
 

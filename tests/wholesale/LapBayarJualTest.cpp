@@ -4,6 +4,9 @@
 // display, print and year lock.
 
 #include "wholesale/LapBayarJual.h"
+#include "wholesale/ListBayarJ.h"
+#include "wholesale/ListJualGrosir.h"
+#include "masterdata/ListCustomer.h"
 
 #include "app/MainFields.h"
 #include "platform/db/Connection.h"
@@ -132,6 +135,42 @@ TEST_F(LapBayarJualTest, TheExportPairsInvoiceLinesWithMeansByLineNumber)
     f = {};
     f.nomer1 = u"B1"_s;
     EXPECT_EQ(rows(paymentExportStatement(f), columns), (QStringList{u"B1/1/J1/TN/"_s, u"B1/2/J2//"_s}));
+}
+
+// "..." beside the number, the customer and the invoice opens the side's
+// list of payments, customers and invoices; the row chosen fills the box.
+TEST_F(LapBayarJualTest, ThePickButtonsFillTheBoxesFromTheSidesLists)
+{
+    auto &f = open<TFBrowseBayarJual>();
+    const auto chooseRow = [](const QString &field, const QString &value) {
+        return [field, value](QDialog &d) {
+            auto &list = dynamic_cast<masterdata::ListTemplate &>(d);
+            EXPECT_TRUE(list.shownRows().locate(field, value)) << field.toStdString();
+            list.GridlistDblClick();
+            return int(QDialog::Accepted);
+        };
+    };
+    answerDialog([&](QDialog &d) {
+        EXPECT_NE(dynamic_cast<TFlistBayarJ *>(&d), nullptr);
+        return chooseRow(u"NoBayarJ"_s, u"B2"_s)(d);
+    });
+    click(u"dbNomer1Btn"_s);
+    EXPECT_EQ(f.dbNomer1->text(), u"B2"_s);
+
+    answerDialog([&](QDialog &d) {
+        EXPECT_NE(dynamic_cast<masterdata::TFlistCustomer *>(&d), nullptr);
+        return chooseRow(u"KodeCust"_s, u"C2"_s)(d);
+    });
+    click(u"dbCustomer2Btn"_s);
+    EXPECT_EQ(f.dbPartner2->text(), u"C2"_s);
+
+    answerDialog([&](QDialog &d) {
+        auto &list = dynamic_cast<TFlistJualGrosir &>(d);
+        list.rbSemua->setChecked(true);
+        return chooseRow(u"NoJual"_s, u"J3"_s)(d);
+    });
+    click(u"dbNojualBtn"_s);
+    EXPECT_EQ(f.dbDocument->text(), u"J3"_s);
 }
 
 TEST_F(LapBayarJualTest, TheFormListsPrintsAndRefusesAnEmptyPeriodUnderTheLock)
