@@ -18,19 +18,26 @@ QString longDate(const QDate &d)
     return report::formatValue(d, u"dd mmmm yyyy"_s);
 }
 
+// Who holds a line or status row `alias` and where: the giver, the holder,
+// the place, the letter, the vehicle and the inventory code, each where given.
+output::ReportConditions &heldAs(output::ReportConditions &c, const InventarisFilter &f, const QString &alias)
+{
+    const auto column = [&alias](const char *name) -> QString { return alias + u'.' + QLatin1StringView(name); };
+    return c.equalIfGiven(column("PenanggungJawab"), u"Pemberi"_s, f.Pemberi.trimmed())
+        .equalIfGiven(column("PemegangInventaris"), u"Penerima"_s, f.Penerima.trimmed())
+        .equalIfGiven(column("Lokasi"), u"Lokasi"_s, f.Lokasi.trimmed())
+        .equalIfGiven(column("NomorSurat"), u"NoSurat"_s, f.NoSurat.trimmed())
+        .equalIfGiven(column("KodeKendaraan"), u"KodeKendaraan"_s, f.KodeKendaraan.trimmed())
+        .equalIfGiven(column("KodeInventaris"), u"KodeInventaris"_s, f.KodeInventaris.trimmed());
+}
+
 // The line filters every inventory report shares.
 output::ReportConditions lineConditions(const InventarisFilter &f)
 {
     output::ReportConditions c;
     c.equalIfGiven(u"m.Divisi"_s, u"Divisi"_s, f.Divisi.trimmed())
-        .equalIfGiven(u"d.Kelompok"_s, u"Kelompok"_s, f.Kelompok.trimmed())
-        .equalIfGiven(u"d.PenanggungJawab"_s, u"Pemberi"_s, f.Pemberi.trimmed())
-        .equalIfGiven(u"d.PemegangInventaris"_s, u"Penerima"_s, f.Penerima.trimmed())
-        .equalIfGiven(u"d.Lokasi"_s, u"Lokasi"_s, f.Lokasi.trimmed())
-        .equalIfGiven(u"d.NomorSurat"_s, u"NoSurat"_s, f.NoSurat.trimmed())
-        .equalIfGiven(u"d.KodeKendaraan"_s, u"KodeKendaraan"_s, f.KodeKendaraan.trimmed())
-        .equalIfGiven(u"d.KodeInventaris"_s, u"KodeInventaris"_s, f.KodeInventaris.trimmed())
-        .equalIfGiven(u"d.KodeBrg"_s, u"KodeBrg"_s, f.KodeBrg.trimmed());
+        .equalIfGiven(u"d.Kelompok"_s, u"Kelompok"_s, f.Kelompok.trimmed());
+    heldAs(c, f, u"d"_s).equalIfGiven(u"d.KodeBrg"_s, u"KodeBrg"_s, f.KodeBrg.trimmed());
     return c;
 }
 
@@ -226,12 +233,7 @@ output::ReportConditions sparepartStatement(const InventarisFilter &f)
 output::ReportConditions statusStatement(const InventarisFilter &f)
 {
     output::ReportConditions c;
-    c.equalIfGiven(u"s.KodeKendaraan"_s, u"KodeKendaraan"_s, f.KodeKendaraan.trimmed())
-        .equalIfGiven(u"s.KodeInventaris"_s, u"KodeInventaris"_s, f.KodeInventaris.trimmed())
-        .equalIfGiven(u"s.PenanggungJawab"_s, u"Pemberi"_s, f.Pemberi.trimmed())
-        .equalIfGiven(u"s.PemegangInventaris"_s, u"Penerima"_s, f.Penerima.trimmed())
-        .equalIfGiven(u"s.Lokasi"_s, u"Lokasi"_s, f.Lokasi.trimmed())
-        .equalIfGiven(u"s.NomorSurat"_s, u"NoSurat"_s, f.NoSurat.trimmed());
+    heldAs(c, f, u"s"_s);
     c.sql = u"SELECT s.id, s.Tanggal, s.TglTransaksi, s.KodeBrg, i.NamaBrg, i.Kelompok, s.KodeKendaraan,"
             " s.KodeInventaris, s.NomorSurat, s.TipeBarang, s.PenanggungJawab, s.PemegangInventaris, s.Mengetahui,"
             " s.Lokasi, s.Posisi, k.NamaKendaraan, k.NoPol, k.NoRangka, k.NoMesin, k.Tahun, k.TglSTNK, k.TglKIR,"

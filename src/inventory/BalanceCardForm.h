@@ -12,6 +12,8 @@
 #include "inventory/StockCardForm.h"
 #include "platform/db/Currency.h"
 
+#include <vector>
+
 class QPushButton;
 
 namespace db {
@@ -19,6 +21,7 @@ class Dataset;
 }
 namespace ui {
 class DbGrid;
+struct Column;
 }
 
 namespace inventory {
@@ -38,6 +41,11 @@ public:
 protected:
     // `rows` is the member's dataset of the card (not read before a display).
     BalanceCardForm(QWidget *parent, const QString &objectName, const QString &caption, db::Dataset &rows);
+
+    // GridData over the rows: the member's leading columns, then the card's
+    // own: the document number and item under "No Bukti", Debet, Kredit and
+    // Saldo.
+    void makeCardGrid(std::vector<ui::Column> leading);
 
     void fillReportData(int report, report::Data &data) const override;
     QString periodText(const QDate &from, const QDate &to) const override;

@@ -30,15 +30,10 @@ TFPrintKartuStock::TFPrintKartuStock(QWidget *parent)
 {
     edSearch = ui::make<QLineEdit>(this, u"edSearch"_s);
 
-    GridData = addGrid(u"GridData"_s, &dmdData, {
+    makeCardGrid({
         {u"KodeGd"_s, u"KodeGd"_s, 6},
         {u"Tanggal"_s, u"Tanggal"_s, 11, u"dd mmm yyyy"_s},
         {u"Kode"_s, u"Kode"_s, 40},
-        ui::Column(u"NoBukti"_s, u"No"_s, 16).grouped(u"No Bukti"_s),
-        ui::Column(u"ItemBukti"_s, u"Item"_s, 5).grouped(u"No Bukti"_s),
-        {u"Debet"_s, u"Debet"_s, 12, u"#,##0.00"_s},
-        {u"Kredit"_s, u"Kredit"_s, 12, u"#,##0.00"_s},
-        {u"Saldo"_s, u"Saldo"_s, 12, u"#,##0.00"_s},
     });
     GridData->setTitleSorting(true);
     GridData->setSearchBox(edSearch);

@@ -35,16 +35,11 @@ TFPrintKartuStockBaru::TFPrintKartuStockBaru(QWidget *parent)
     dmdData.addField(u"Kredit"_s, db::FieldType::Currency);
     dmdData.addField(u"Saldo"_s, db::FieldType::Currency);
 
-    GridData = addGrid(u"GridData"_s, &dmdData, {
+    makeCardGrid({
         {u"Tanggal"_s, u"Tanggal"_s, 10, u"dd/mm/yyyy"_s},
         {u"TanggalEntry"_s, u"Tanggal Entry"_s, 18, u"dd/mm/yyyy hh:nn:ss"_s},
         {u"KodeGd"_s, u"KodeGd"_s, 6},
         {u"Kode"_s, u"Keterangan"_s, 40},
-        ui::Column(u"NoBukti"_s, u"No"_s, 16).grouped(u"No Bukti"_s),
-        ui::Column(u"ItemBukti"_s, u"Item"_s, 5).grouped(u"No Bukti"_s),
-        {u"Debet"_s, u"Debet"_s, 12, u"#,##0.00"_s},
-        {u"Kredit"_s, u"Kredit"_s, 12, u"#,##0.00"_s},
-        {u"Saldo"_s, u"Saldo"_s, 12, u"#,##0.00"_s},
     });
 
     auto *filterBox = new QHBoxLayout;

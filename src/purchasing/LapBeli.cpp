@@ -15,6 +15,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Layout.h"
 #include "purchasing/ListPembelian.h"
+#include "trade/InvoiceStateFilters.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,9 +48,9 @@ const output::ReportFilter<TFBrowsePembelian, PurchaseReportFilter> &purchaseFil
 {
     using W = TFBrowsePembelian;
     using F = PurchaseReportFilter;
-    static const output::ReportFilter<W, F> d =
-        output::ReportFilter<W, F>()
-            .period(&F::tgl1, &F::tgl2)
+    static const output::ReportFilter<W, F> d = [] {
+        output::ReportFilter<W, F> d;
+        d.period(&F::tgl1, &F::tgl2)
             .where(u"m.TglBeli"_s)
             .entry(u"Nomor"_s, u"dbTrans"_s, 3, &W::dbTrans)
             .range(QString(), u"dbNomer"_s, 12, &W::dbNomer1, &W::dbNomer2, &F::nomor1, &F::nomor2)
@@ -74,23 +75,17 @@ const output::ReportFilter<TFBrowsePembelian, PurchaseReportFilter> &purchaseFil
             .with(&W::lblGudang)
             .choice(QString(), u"dbKodeGD"_s, &W::dbKodeGD, &F::gudang, {QString(), u"Dawelu"_s, u"Fostra"_s})
             .sameRow()
-            .whenShown()
-            .options(QString(), &F::ppn,
-                     {{&W::rbPPN, u"rbPPN"_s, u"PPN"_s, u"Ya"_s},
-                      {&W::rbNonPPN, u"rbNonPPN"_s, u"Non PPN"_s, u"Tidak"_s},
-                      {&W::rbSemua, u"rbSemua"_s, u"Semua"_s, QString()}},
-                     2)
-            .where(u"m.IsTransPPN"_s, u"PPN"_s)
-            .triState(u"Sudah Lunas"_s, u"dbLunas"_s, &W::dbLunas, &F::lunas, Qt::PartiallyChecked)
-            .sameRow()
-            .clauses(u"IFNULL(m.Sisa, 0) = 0"_s, u"IFNULL(m.Sisa, 0) <> 0"_s)
-            .triState(u"Batal"_s, u"DBBatal"_s, &W::DBBatal, &F::batal, Qt::Unchecked)
+            .whenShown();
+        trade::taxAndSettledFilters(d);
+        d.triState(u"Batal"_s, u"DBBatal"_s, &W::DBBatal, &F::batal, Qt::Unchecked)
             .sameRow()
             .clauses(u"m.TglBatal IS NOT NULL"_s, u"m.TglBatal IS NULL"_s)
             .check(u"Filter (Detail)"_s, u"dbFilter"_s, &W::dbFilter, &F::filterDetail)
             .sameRow()
             .entry(u"Search"_s, u"edSearch"_s, 0, &W::edSearch)
             .with(&W::btnExport);
+        return d;
+    }();
     return d;
 }
 
@@ -303,11 +298,8 @@ PurchaseReportFilter TFBrowsePembelian::filter() const
 
 void TFBrowsePembelian::titleClicked(const QString &field)
 {
-    if (field.compare(m_sortField, Qt::CaseInsensitive) == 0)
-        m_sortDescending = !m_sortDescending;
-    else
-        m_sortField = field;
-    dbgMaster->setSortState(m_sortField, m_sortDescending);
+    m_order.click(field);
+    dbgMaster->setSortState(m_order.field, m_order.descending);
     if (isDisplayed())
         openMaster();
 }
@@ -316,15 +308,14 @@ void TFBrowsePembelian::openResults()
 {
     m_shown = filter();
     // Every display lists ascending by the current sort column.
-    m_sortDescending = false;
-    dbgMaster->setSortState(m_sortField, m_sortDescending);
+    m_order.descending = false;
+    dbgMaster->setSortState(m_order.field, m_order.descending);
     openMaster();
 }
 
 void TFBrowsePembelian::openMaster()
 {
-    const QString order = db::quoteIdentifier(m_sortField) + (m_sortDescending ? u" DESC"_s : QString());
-    const output::ReportConditions s = purchaseReportStatement(m_shown, order);
+    const output::ReportConditions s = purchaseReportStatement(m_shown, m_order.orderBy());
     s.reopen(QMaster);
     m_lines.openDetail();
 }

@@ -12,6 +12,7 @@
 // and items, the second alone as "up to and including".
 
 #include "output/MasterDetailReport.h"
+#include "output/TitleOrder.h"
 #include "platform/db/Query.h"
 
 #include <QDate>
@@ -96,8 +97,7 @@ private:
     void openMaster();
 
     PurchaseReportFilter m_shown;
-    QString m_sortField = QStringLiteral("NoBeli");
-    bool m_sortDescending = false;
+    output::TitleOrder m_order{QStringLiteral("NoBeli")};
     int m_summary = 0;
     int m_detail = 0;
 };

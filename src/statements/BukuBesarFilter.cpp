@@ -19,6 +19,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Layout.h"
 #include "statements/LedgerCommon.h"
+#include "statements/LedgerFilters.h"
 #include "statements/StatementForm.h"
 
 #include <QCheckBox>
@@ -46,10 +47,7 @@ const output::ReportFilter<TFPrintBukuBesarFilter, SubsidiaryLedgerFilter> &filt
     using W = TFPrintBukuBesarFilter;
     using F = SubsidiaryLedgerFilter;
     static const output::ReportFilter<W, F> d =
-        output::ReportFilter<W, F>()
-            .choice(u"Kode Perkiraan"_s, u"dbPerk1"_s, &W::dbPerk1, &F::perk1).byData().wide(36)
-            .choice(u"s/d"_s, u"dbPerk2"_s, &W::dbPerk2, &F::perk2).byData().wide(36).sameRow()
-            .choice(u"Login"_s, u"dbUser"_s, &W::dbUser, &F::user).byData().wide(30)
+        ledgerFilters<W, F>()
             .choice(u"Divisi"_s, u"dbdivisi"_s, &W::dbdivisi, &F::division).wide(20).trimmed()
             .check(u"Tampilkan Semua"_s, u"CbDebetKredit"_s, &W::CbDebetKredit, &F::all).sameRow();
     return d;
@@ -125,11 +123,6 @@ const QStringList &subsidiaryLedgerFields()
 
 void readSubsidiaryLedger(db::Connection &connection, const SubsidiaryLedgerFilter &f, LedgerRows &into)
 {
-    output::ReportConditions accounts;
-    accounts.values = {{u"Perk1"_s, f.perk1}, {u"Perk2"_s, f.perk2}};
-    accounts.sql = u"SELECT kode_perk, nama_perk, dk, IFNULL(saldo_kemarin, 0) AS saldo_kemarin FROM bukubesarawal"
-                   u" WHERE neraca = 2 AND kode_perk BETWEEN :Perk1 AND :Perk2 ORDER BY kode_perk"_s;
-
     // The lines of `tjurnal` (a header validated in the period), read from
     // the lines' date index, which holds every column of the line read here,
     // with no sort and no work table on the server: each header found by
@@ -160,8 +153,7 @@ void readSubsidiaryLedger(db::Connection &connection, const SubsidiaryLedgerFilt
         connection, u"SELECT Kode_perk, Nama_perk FROM mperkiraan WHERE Tahun = :Tahun"_s);
     chart->bind(u"Tahun"_s, f.from.year());
 
-    auto accountRows = std::make_unique<db::Query>(connection);
-    accounts.reopen(*accountRows);
+    auto accountRows = readLedgerAccounts(connection, f.perk1, f.perk2);
     auto lineRows = std::make_unique<db::Query>(connection);
     lines.reopen(*lineRows);
     chart->open();
@@ -360,11 +352,7 @@ void TFPrintBukuBesarFilter::FormShow()
     dtAwal->setValue(workDate());
     dtAkhir->setValue(workDate());
     db::Connection &c = app::Dmodul->dbMydac;
-    fillAccounts(dbPerk1, c, workDate().year());
-    fillAccounts(dbPerk2, c, workDate().year());
-    dbPerk1->setCurrentIndex(0);
-    dbPerk2->setCurrentIndex(0);
-    fillUsers(dbUser, c);
+    fillLedgerBoxes(dbPerk1, dbPerk2, dbUser, c, workDate().year());
     dbdivisi->clear();
     dbdivisi->addItem(QString());
     for (const ledger::Division &d : ledger::JournalStore(c).divisions())

@@ -21,6 +21,26 @@ Signatory readSignatory(db::Connection &connection, SignatoryKind kind)
     return {q.field(0).asString().trimmed(), q.field(1).asString().trimmed(), q.field(2).asString().trimmed()};
 }
 
+void fillLedgerBoxes(QComboBox *code1, QComboBox *code2, QComboBox *user, db::Connection &connection, int year)
+{
+    fillAccounts(code1, connection, year);
+    fillAccounts(code2, connection, year);
+    code1->setCurrentIndex(0);
+    code2->setCurrentIndex(0);
+    fillUsers(user, connection);
+}
+
+std::unique_ptr<db::Query> readLedgerAccounts(db::Connection &connection, const QString &code1, const QString &code2)
+{
+    auto q = std::make_unique<db::Query>(
+        connection, u"SELECT kode_perk, nama_perk, dk, IFNULL(saldo_kemarin, 0) AS saldo_kemarin FROM bukubesarawal"
+                    u" WHERE neraca = 2 AND kode_perk BETWEEN :Perk1 AND :Perk2 ORDER BY kode_perk"_s);
+    q->bind(u"Perk1"_s, code1);
+    q->bind(u"Perk2"_s, code2);
+    q->open();
+    return q;
+}
+
 void fillAccounts(QComboBox *box, db::Connection &connection, int year, int length, bool emptyFirst)
 {
     const QString chosen = box->currentData().toString();

@@ -8,10 +8,13 @@
 #include <QDate>
 #include <QString>
 
+#include <memory>
+
 class QComboBox;
 
 namespace db {
 class Connection;
+class Query;
 }
 
 namespace statements {
@@ -35,6 +38,16 @@ void fillAccounts(QComboBox *box, db::Connection &connection, int year, int leng
 // The users of the login box: an empty first item, then "Userid - UserName"
 // with the name as data, which is what the journals store as their writer.
 void fillUsers(QComboBox *box, db::Connection &connection);
+
+// The balance-sheet accounts between two codes with the opening balances
+// `HitungSaldoBukuBesar` left in `bukubesarawal`, read in code order:
+// kode_perk, nama_perk, dk, saldo_kemarin (0 where none), the accounts the
+// ledgers list their lines under.
+std::unique_ptr<db::Query> readLedgerAccounts(db::Connection &connection, const QString &code1, const QString &code2);
+
+// A ledger's first boxes as it opens: both account boxes on the first of
+// the accounts of `year` (fillAccounts), the login box (fillUsers).
+void fillLedgerBoxes(QComboBox *code1, QComboBox *code2, QComboBox *user, db::Connection &connection, int year);
 
 // "Tanggal dd-mm-yyyy s/d dd-mm-yyyy", the period line of the ledger reports.
 QString ledgerPeriodText(const QDate &from, const QDate &to);

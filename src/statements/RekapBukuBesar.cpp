@@ -11,6 +11,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Layout.h"
 #include "statements/LedgerCommon.h"
+#include "statements/LedgerFilters.h"
 #include "statements/LedgerRows.h"
 
 #include <QComboBox>
@@ -27,15 +28,10 @@ namespace statements {
 
 namespace {
 
+// The general ledger filters by the accounts and the login alone.
 const output::ReportFilter<TFPrintRekapBukuBesar, GeneralLedgerFilter> &filters()
 {
-    using W = TFPrintRekapBukuBesar;
-    using F = GeneralLedgerFilter;
-    static const output::ReportFilter<W, F> d =
-        output::ReportFilter<W, F>()
-            .choice(u"Kode Perkiraan"_s, u"dbPerk1"_s, &W::dbPerk1, &F::perk1).byData().wide(36)
-            .choice(u"s/d"_s, u"dbPerk2"_s, &W::dbPerk2, &F::perk2).byData().wide(36).sameRow()
-            .choice(u"Login"_s, u"dbUser"_s, &W::dbUser, &F::user).byData().wide(30);
+    static const auto d = ledgerFilters<TFPrintRekapBukuBesar, GeneralLedgerFilter>();
     return d;
 }
 
@@ -43,11 +39,6 @@ const output::ReportFilter<TFPrintRekapBukuBesar, GeneralLedgerFilter> &filters(
 
 void readGeneralLedger(db::Connection &connection, const GeneralLedgerFilter &f, LedgerRows &into)
 {
-    output::ReportConditions accounts;
-    accounts.values = {{u"Perk1"_s, f.perk1}, {u"Perk2"_s, f.perk2}};
-    accounts.sql = u"SELECT kode_perk, nama_perk, dk, IFNULL(saldo_kemarin, 0) AS saldo_kemarin FROM bukubesarawal"
-                   u" WHERE neraca = 2 AND kode_perk BETWEEN :Perk1 AND :Perk2 ORDER BY kode_perk"_s;
-
     // A line counts when its header is validated on the line's date, as in
     // `tjurnal`. The lines are read from their account index, (account,
     // date), which holds the amounts, so the days come summed in the
@@ -67,8 +58,7 @@ void readGeneralLedger(db::Connection &connection, const GeneralLedgerFilter &f,
                u" AND m.Jns_jurnal = j.Jns_jurnal AND m.No_bukti = j.No_bukti AND m.Tgl_validasi = j.Tanggal WHERE TRUE"_s
                + days.sql + u" GROUP BY j.Kode_perk, j.Tanggal ORDER BY j.Kode_perk, j.Tanggal"_s;
 
-    auto accountRows = std::make_unique<db::Query>(connection);
-    accounts.reopen(*accountRows);
+    auto accountRows = readLedgerAccounts(connection, f.perk1, f.perk2);
     auto dayRows = std::make_unique<db::Query>(connection);
     days.reopen(*dayRows);
 
@@ -137,11 +127,7 @@ void TFPrintRekapBukuBesar::FormShow()
 {
     StatementForm::FormShow();
     db::Connection &c = app::Dmodul->dbMydac;
-    fillAccounts(dbPerk1, c, workDate().year());
-    fillAccounts(dbPerk2, c, workDate().year());
-    dbPerk1->setCurrentIndex(0);
-    dbPerk2->setCurrentIndex(0);
-    fillUsers(dbUser, c);
+    fillLedgerBoxes(dbPerk1, dbPerk2, dbUser, c, workDate().year());
 }
 
 void TFPrintRekapBukuBesar::openResults()

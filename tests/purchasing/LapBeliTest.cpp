@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -295,6 +296,40 @@ TEST_F(LapBeliTest, TheFormListsOrdersPrintsAndExports)
     click(u"btnExport"_s);
     EXPECT_EQ(readFile(path + u".csv"_s), QByteArray("sep=#\r\n#NoBeli#Nilai\r\n#B2#111000\r\n"));
     EXPECT_TRUE(messages().isEmpty());
+}
+
+// The tax choice and the "Sudah Lunas" box, chosen on the form: B1 carries
+// VAT and is open, B2 and B4 carry none and are paid.
+TEST_F(LapBeliTest, TheTaxChoiceAndTheSettledBoxSelectOnTheForm)
+{
+    auto &f = open<TFBrowsePembelian>();
+    EXPECT_TRUE(f.rbSemua->isChecked());
+    const auto shown = [&f] {
+        QStringList numbers;
+        for (int r = 0; r < f.QMaster.recordCount(); ++r)
+            numbers << f.QMaster.cell(r, f.QMaster.fieldIndex(u"NoBeli"_s)).toString();
+        return numbers;
+    };
+    struct Case {
+        const char *name;
+        QRadioButton *tax;
+        Qt::CheckState lunas;
+        QStringList numbers;
+    };
+    const std::vector<Case> cases{
+        {"PPN", f.rbPPN, Qt::PartiallyChecked, {u"B1"_s}},
+        {"Non PPN", f.rbNonPPN, Qt::PartiallyChecked, {u"B2"_s, u"B4"_s}},
+        {"Semua", f.rbSemua, Qt::PartiallyChecked, {u"B1"_s, u"B2"_s, u"B4"_s}},
+        {"paid", f.rbSemua, Qt::Checked, {u"B2"_s, u"B4"_s}},
+        {"open", f.rbSemua, Qt::Unchecked, {u"B1"_s}},
+        {"VAT and paid", f.rbPPN, Qt::Checked, {}},
+    };
+    for (const Case &c : cases) {
+        c.tax->click();
+        f.dbLunas->setCheckState(c.lunas);
+        press(Qt::Key_F3);
+        EXPECT_EQ(shown(), c.numbers) << c.name;
+    }
 }
 
 TEST_F(LapBeliTest, TheYearLockRefusesAnEmptyPeriod)
