@@ -33,6 +33,15 @@ QString atRate(const AgeingSide &side, const QString &alias)
     return side.atRate ? u" * IF(IFNULL(%1.ExRate, 0) = 0, 1, %1.ExRate)"_s.arg(alias) : QString();
 }
 
+// The document's value (alias `d`) at its rate, where the side has rates:
+// a rate of 0, 1 or none leaves it as it is, so that the common document
+// in the home currency costs no multiplication each time it is read.
+QString valueAtRate(const AgeingSide &side)
+{
+    return side.atRate ? u"IF(IFNULL(d.ExRate, 0) IN (0, 1), %1, (%1) * d.ExRate)"_s.arg(side.value)
+                       : u"(%1)"_s.arg(side.value);
+}
+
 // " AND <alias> is not cancelled by the cut-off", where the side leaves cancelled documents out.
 QString standingAt(const AgeingSide &side, const QString &alias)
 {
@@ -97,7 +106,7 @@ QString keptOpenAmountsSql(const AgeingSide &side, const OpenAmountsQuery &query
     const QString adjusted = u" LEFT JOIN ("_s + perDocument
         + u") x ON x.Partner = d.%1 AND x.Code = d.%2 AND x.NoDok = d.%3"_s.arg(partner, code, number);
     const QString settled = u"(%1 + IFNULL(x.Nilai, 0))"_s.arg(side.keptSettled);
-    const QString open = u"(%1)%2 - %3"_s.arg(side.value, rate(u"d"_s), settled);
+    const QString open = valueAtRate(side) + u" - "_s + settled;
     const QString documents =
         u"SELECT d.%1 AS Partner, d.%2 AS Trans, d.%3 AS NoDok, %4 AS Nilai, "_s.arg(partner, code, number, open)
         + carried(u"d.%1"_s) + u" FROM %1 d"_s.arg(side.table) + adjusted
@@ -181,7 +190,7 @@ QString openAmountsSql(const AgeingSide &side, const OpenAmountsQuery &query)
     };
     if (!side.keptSettled.isEmpty())
         return keptOpenAmountsSql(side, query);
-    const QString open = u"(%1)%2 - IFNULL(ac.Nilai, 0) - IFNULL(au.Nilai, 0)"_s.arg(side.value, rate(u"d"_s));
+    const QString open = valueAtRate(side) + u" - IFNULL(ac.Nilai, 0) - IFNULL(au.Nilai, 0)"_s;
     const QString documents =
         u"SELECT d.%1 AS Partner, d.%2 AS Trans, d.%3 AS NoDok, %4 AS Nilai, "_s.arg(partner, code, number, open)
         + carried(u"d.%1"_s) + u" FROM %1 d LEFT JOIN ("_s.arg(side.table) + summed(true)

@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace wholesale {
@@ -79,25 +81,41 @@ output::ReportConditions ageingStatement(const AgeingFilter &f)
     const QString age = u"DATEDIFF(:CutOff, p.TglJual)"_s;
     const QString term = u"(p.TglJT IS NOT NULL AND DATE(p.TglJT) <> DATE(p.TglJual))"_s;
     const QString same = u"(p.TglJT IS NOT NULL AND DATE(p.TglJT) = DATE(p.TglJual))"_s;
-    // The age first: a row's days rule out all but one column before its
-    // dates are compared.
+    // A column's ages as a range of sale dates, its bounds worked out once
+    // (":UmurN" is the day N days before the cut-off): an age of at most N
+    // days is a sale on or after that day, of at least N days one before the
+    // day after. A date with a zero month or day (which has no age) is in
+    // no range; a NULL one fails every bound.
+    const auto dayBefore = [&c, &f](int days) {
+        const QString name = u"Umur%1"_s.arg(days).replace(u'-', u'M');
+        c.values.insert(name, f.cutOff.addDays(-days));
+        return u":"_s + name;
+    };
+    const auto ages = [&](std::optional<int> least, std::optional<int> most) {
+        QStringList rule;
+        if (most)
+            rule << u"p.TglJual >= "_s + dayBefore(*most);
+        if (least)
+            rule << u"p.TglJual < "_s + dayBefore(*least - 1);
+        rule << u"MONTH(p.TglJual) <> 0 AND DAYOFMONTH(p.TglJual) <> 0"_s;
+        return rule.join(u" AND "_s);
+    };
+    // The age first: a row's sale date rules out all but one column before
+    // its due date is compared.
     const auto bucket = [&](const QString &termRule, const QString &sameRule, const QString &name) {
-        const QString sameDay = sameRule.isEmpty() ? QString()
-                                                   : u" OR ("_s + QString(sameRule).replace(u"%1"_s, age)
-                                                         + u" AND "_s + same + u')';
-        return u"IF(("_s + QString(termRule).replace(u"%1"_s, age) + u" AND "_s + term + u')' + sameDay
-            + u", p.Nilai, NULL) AS `"_s + name + u'`';
+        const QString sameDay = sameRule.isEmpty() ? QString() : u" OR ("_s + sameRule + u" AND "_s + same + u')';
+        return u"IF(("_s + termRule + u" AND "_s + term + u')' + sameDay + u", p.Nilai, NULL) AS `"_s + name + u'`';
     };
     trade::OpenAmountsQuery q;
     q.columns = u"p.Partner AS kodecust, c.NamaCust AS namacust, p.NoDok AS nojual, p.TglJual AS tgljual,"
                 " p.DivisiJual AS Divisi, p.Nilai AS nilaipiutang, p.TglJT AS tgljt, p.Sales, "_s
         + age + u" AS UmurPiutang, "_s + age + u" - 45 AS OD, "_s
-        + bucket(u"%1 <= 14"_s, u"%1 = 0"_s, u"0 - 14 Hari"_s) + u", "_s
-        + bucket(u"%1 BETWEEN 15 AND 21"_s, {}, u"15 - 21 Hari"_s) + u", "_s
-        + bucket(u"%1 BETWEEN 22 AND 29"_s, {}, u"22 - 29 Hari"_s) + u", "_s
-        + bucket(u"%1 BETWEEN 30 AND 37"_s, {}, u"30 - 37 Hari"_s) + u", "_s
-        + bucket(u"%1 BETWEEN 38 AND 45"_s, {}, u"38 - 45 Hari"_s) + u", "_s
-        + bucket(u"%1 > 45"_s, u"%1 > 0"_s, u"> 45 Hari"_s)
+        + bucket(ages({}, 14), ages(0, 0), u"0 - 14 Hari"_s) + u", "_s
+        + bucket(ages(15, 21), {}, u"15 - 21 Hari"_s) + u", "_s
+        + bucket(ages(22, 29), {}, u"22 - 29 Hari"_s) + u", "_s
+        + bucket(ages(30, 37), {}, u"30 - 37 Hari"_s) + u", "_s
+        + bucket(ages(38, 45), {}, u"38 - 45 Hari"_s) + u", "_s
+        + bucket(ages(46, {}), ages(1, {}), u"> 45 Hari"_s)
         + u", c.SistemPembayaran AS sistemPembayaran, c.Hari, c.Hari1, c.Hari2, p.Trans AS transjual"_s;
     q.joins = u" LEFT JOIN tm_customer c ON c.KodeCust = p.Partner"_s;
     q.where = c.sql;

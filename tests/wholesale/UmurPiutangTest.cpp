@@ -148,6 +148,22 @@ TEST_F(UmurPiutangTest, EachOpenInvoiceLandsInTheColumnOfItsAge)
     EXPECT_TRUE(aged(f).contains(u"T14:15 - 21 Hari:50:-30"_s));
 }
 
+// A sale date with a zero month or day has no age: the invoice is listed
+// with its balance and in no column, whether or not it fell due that day.
+TEST_F(UmurPiutangTest, ASaleDateWithoutAnAgeIsInNoColumn)
+{
+    branch->exec(u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, TglJT, KodeCust, Nilai) VALUES"
+                 " ('JT', 'Z0', '0000-00-00', '0000-00-00', 'C2', 100), ('JT', 'Z1', '0000-00-00', '2026-03-01', 'C2', 100),"
+                 " ('JT', 'Z2', '2026-03-00 08:00', '2026-04-15', 'C2', 100), ('JT', 'Z3', '2026-00-15', '2026-01-15', 'C2', 100),"
+                 " ('JT', 'Z4', '2026-03-00', '2026-03-00', 'C2', 100)"_s);
+    AgeingFilter f;
+    f.cutOff = kCutOff;
+    f.kodeCust = u"C2"_s;
+    // C2A, sold a month before the cut-off, is the dated invoice beside them.
+    EXPECT_EQ(aged(f), (QStringList{u"C2A:30 - 37 Hari:40:-15"_s, u"Z0::100:"_s, u"Z1::100:"_s, u"Z2::100:"_s,
+                                    u"Z3::100:"_s, u"Z4::100:"_s}));
+}
+
 TEST_F(UmurPiutangTest, EachCustomersRowsAddUpToItsBalance)
 {
     // C4 pays part of C3's invoice X1; X1 carries the empty cancellation date

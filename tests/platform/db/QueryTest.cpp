@@ -302,8 +302,9 @@ TEST_F(QueryTest, AColumnReadsTheValuesTheClientGaveIt)
 // The rows read unsorted and sorted by the client come in the order the
 // server's ORDER BY gives, column by column: text as the case-insensitive
 // collation weighs it (capitals, accents, trailing spaces, a tab before the
-// padding), numbers by value, dates as written, NULL first; rows alike keep
-// the order they came in, and the client's column values move with them.
+// padding, the same text on several rows), numbers by value, dates as
+// written, NULL first; rows alike keep the order they came in, and the
+// client's column values move with them.
 TEST_F(QueryTest, RowsSortedOnTheClientComeInTheServersOrder)
 {
     conn.exec(QStringLiteral(
@@ -312,7 +313,8 @@ TEST_F(QueryTest, RowsSortedOnTheClientComeInTheServersOrder)
         "INSERT INTO urut VALUES (1, 'b', 10, 9.5, 2, '2025-03-10'), (2, 'B  ', 2, -1, 0.00001, '2025-03-09'),"
         " (3, 'a', NULL, 10, 1e5, NULL), (4, CONVERT(X'C384' USING utf8mb4), 2, 10.0001, -3, '2025-12-31'), (5, 'ab', -7, NULL, 99999.5,"
         " '2024-01-01'), (6, CONCAT('a', CHAR(9)), 3, 0, NULL, '2025-03-10'), (7, NULL, 10, 9.5, 2, '2025-03-10'),"
-        " (8, 'e', 1, 2, 3, '2025-01-01'), (9, CONVERT(X'C3A9' USING utf8mb4), 1, 2, 3, '2025-01-01'), (10, 'Z', 0, 0, 0, '2025-01-01')"));
+        " (8, 'e', 1, 2, 3, '2025-01-01'), (9, CONVERT(X'C3A9' USING utf8mb4), 1, 2, 3, '2025-01-01'), (10, 'Z', 0, 0, 0, '2025-01-01'),"
+        " (11, 'B  ', 3, 9.5, 2, '2025-03-10'), (12, 'b', 2, 1, 1, '2024-01-01')"));
     const QString unsorted = QStringLiteral("SELECT * FROM urut");
     const auto ids = [](Query &q) {
         QStringList out;
