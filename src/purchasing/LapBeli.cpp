@@ -299,7 +299,7 @@ PurchaseReportFilter TFBrowsePembelian::filter() const
 void TFBrowsePembelian::titleClicked(const QString &field)
 {
     m_order.click(field);
-    dbgMaster->setSortState(m_order.field, m_order.descending);
+    m_order.show(*dbgMaster);
     if (isDisplayed())
         openMaster();
 }
@@ -309,13 +309,13 @@ void TFBrowsePembelian::openResults()
     m_shown = filter();
     // Every display lists ascending by the current sort column.
     m_order.descending = false;
-    dbgMaster->setSortState(m_order.field, m_order.descending);
+    m_order.show(*dbgMaster);
     openMaster();
 }
 
 void TFBrowsePembelian::openMaster()
 {
-    const output::ReportConditions s = purchaseReportStatement(m_shown, m_order.orderBy());
+    const output::ReportConditions s = purchaseReportStatement(m_shown, m_order.orderBy(QString()));
     s.reopen(QMaster);
     m_lines.openDetail();
 }

@@ -12,8 +12,8 @@
 // and items, the second alone as "up to and including".
 
 #include "output/MasterDetailReport.h"
-#include "output/TitleOrder.h"
 #include "platform/db/Query.h"
+#include "platform/ui/TitleSort.h"
 
 #include <QDate>
 #include <QString>
@@ -97,7 +97,7 @@ private:
     void openMaster();
 
     PurchaseReportFilter m_shown;
-    output::TitleOrder m_order{QStringLiteral("NoBeli")};
+    ui::TitleSort m_order{QStringLiteral("NoBeli")};
     int m_summary = 0;
     int m_detail = 0;
 };

@@ -14,6 +14,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Layout.h"
+#include "trade/InvoiceStateFilters.h"
 #include "wholesale/EFaktur.h"
 #include "wholesale/ListJualGrosir.h"
 #include "wholesale/SalesReportFilters.h"
@@ -44,8 +45,9 @@ const output::ReportFilter<TFBrowsePenjualan, WholesaleSalesFilter> &wholesaleSa
 {
     using W = TFBrowsePenjualan;
     using F = WholesaleSalesFilter;
-    static const output::ReportFilter<W, F> d =
-        salesDocumentFilters<W, F>(u"m.TglJual"_s, u"m.NoJual"_s, output::pickFrom(&TFlistJualGrosir::NoJualTerpilih))
+    static const output::ReportFilter<W, F> d = [] {
+        auto d = salesDocumentFilters<W, F>(u"m.TglJual"_s, u"m.NoJual"_s,
+                                            output::pickFrom(&TFlistJualGrosir::NoJualTerpilih))
             .text(QString(), u"dbFilterBrg"_s, 20, &W::dbFilterBrg, &F::namaBarang)
             .placedLater()
             .choice(QString(), u"dbKodeGD"_s, &W::dbKodeGD, &F::gudang, {QString(), u"Dawelu"_s, u"Fostra"_s})
@@ -81,21 +83,15 @@ const output::ReportFilter<TFBrowsePenjualan, WholesaleSalesFilter> &wholesaleSa
             .with(&W::lblJnsPenjualan)
             .lookup(QString(), u"dbJnsPenjualan"_s, &W::dbJnsPenjualan, &F::jenisKode, 20)
             .sameRow()
-            .whenShown()
-            .options(QString(), &F::ppn,
-                     {{&W::rbPPN, u"rbPPN"_s, u"PPN"_s, u"Ya"_s},
-                      {&W::rbNonPPN, u"rbNonPPN"_s, u"Non PPN"_s, u"Tidak"_s},
-                      {&W::rbSemua, u"rbSemua"_s, u"Semua"_s, QString()}},
-                     2)
-            .where(u"m.IsTransPPN"_s, u"PPN"_s)
-            .triState(u"Sudah Lunas"_s, u"dbLunas"_s, &W::dbLunas, &F::lunas, Qt::PartiallyChecked)
-            .sameRow()
-            .clauses(u"IFNULL(m.Sisa, 0) = 0"_s, u"IFNULL(m.Sisa, 0) <> 0"_s)
-            .check(u"Filter (Detail)"_s, u"dbFilter"_s, &W::dbFilter, &F::filterDetail)
+            .whenShown();
+        trade::taxAndSettledFilters(d);
+        d.check(u"Filter (Detail)"_s, u"dbFilter"_s, &W::dbFilter, &F::filterDetail)
             .sameRow()
             .entry(u"Search"_s, u"edSearch"_s, 0, &W::edSearch)
             .with(&W::btnOmzet)
             .with(&W::btnEFaktur);
+        return d;
+    }();
     return d;
 }
 
