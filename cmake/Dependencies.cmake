@@ -16,11 +16,11 @@ set_target_properties(Zint::Zint PROPERTIES
   IMPORTED_LOCATION ${ZINT_LIBRARY}
   INTERFACE_INCLUDE_DIRECTORIES ${ZINT_INCLUDE_DIR})
 
+# CUPS is loaded when the first job goes to a print queue (platform/print/Cups.cpp):
+# only its headers at build time.
 find_path(CUPS_INCLUDE_DIR cups/cups.h REQUIRED)
-find_library(CUPS_LIBRARY cups REQUIRED)
-add_library(Cups::Cups UNKNOWN IMPORTED)
-set_target_properties(Cups::Cups PROPERTIES
-  IMPORTED_LOCATION ${CUPS_LIBRARY}
+add_library(Cups::Headers INTERFACE IMPORTED)
+set_target_properties(Cups::Headers PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES ${CUPS_INCLUDE_DIR})
 
 if(VELMORA_BUILD_TESTS)

@@ -3,7 +3,6 @@
 #include "platform/print/RawJob.h"
 #include "platform/print/Windows1252.h"
 
-#include <cups/cups.h>
 
 #include <array>
 #include <memory>
@@ -309,12 +308,8 @@ QString GetDefaultPrinter()
         if (!entry.trimmed().isEmpty())
             break;
     }
-    if (entry.trimmed().isEmpty()) {
-        if (cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr)) {
-            entry = QString::fromUtf8(dest->name);
-            cupsFreeDests(1, dest);
-        }
-    }
+    if (entry.trimmed().isEmpty())
+        entry = print::defaultQueue();
     qsizetype start = 0;
     while (start < entry.size() && entry[start] == u' ')
         ++start;

@@ -8,6 +8,7 @@
 #include "app/Menu.h"
 #include "app/MenuTable.h"
 #include "main/ProgramForms.h"
+#include "main/WindowSystemRoundTrip.h"
 #include "output/ReportForm.h"
 #include "output/ViewFile.h"
 #include "app/Utama.h"
@@ -751,6 +752,18 @@ TEST_F(ReplicaWalkTest, EveryReportOfTheMenuOpensOnTheReplica)
     std::cout << reports << " reports opened on the replica\n";
     std::cout << previewed.size() << " built and previewed there:\n  " << previewed.join(QStringLiteral("\n  ")).toStdString()
               << "\n";
+}
+
+// The program reads its database once the main window's first pixels are
+// on the display; that wait must hold on any platform, the offscreen one
+// (no X connection behind its X11 interface) included.
+TEST(ProgramStart, WorkWaitingForTheFirstPixelsRunsOnThisPlatform)
+{
+    bool ran = false;
+    QObject context;
+    program::onDisplay(&context, [&ran] { ran = true; });
+    QCoreApplication::sendPostedEvents(&context);
+    EXPECT_TRUE(ran);
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "platform/print/RawJob.h"
 
+#include "platform/print/Cups.h"
 #include "platform/print/Windows1252.h"
 
 #include <QFile>
 #include <QMutex>
 #include <QRegularExpression>
 
-#include <cups/cups.h>
 #include <sys/socket.h>
 
 namespace print {
@@ -15,7 +15,7 @@ namespace {
 
 QString cupsMessage()
 {
-    return QString::fromUtf8(cupsLastErrorString());
+    return QString::fromUtf8(cups().lastErrorString());
 }
 
 // A raw job through CUPS on a connection of its own, so that an abort can
@@ -27,14 +27,15 @@ public:
 
     void begin(const QString &documentName) override
     {
-        m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+        const CupsCalls &c = cups();
+        m_http = c.connect(c.server(), c.port(), nullptr, AF_UNSPEC, c.encryption(), 1, 30000, nullptr);
         if (!m_http)
             throw Error(QStringLiteral("Cannot reach the print server for \"%1\": %2").arg(m_queue, cupsMessage()));
         const QByteArray title = documentName.toUtf8();
-        m_jobId = cupsCreateJob(m_http, m_queueUtf8.constData(), title.constData(), 0, nullptr);
+        m_jobId = c.createJob(m_http, m_queueUtf8.constData(), title.constData(), 0, nullptr);
         if (m_jobId == 0)
             throw Error(QStringLiteral("The printer \"%1\" refused the job: %2").arg(m_queue, cupsMessage()));
-        if (cupsStartDocument(m_http, m_queueUtf8.constData(), m_jobId, title.constData(), CUPS_FORMAT_RAW, 1)
+        if (c.startDocument(m_http, m_queueUtf8.constData(), m_jobId, title.constData(), CUPS_FORMAT_RAW, 1)
             != HTTP_STATUS_CONTINUE)
             throw Error(QStringLiteral("The printer \"%1\" refused the document: %2").arg(m_queue, cupsMessage()));
     }
@@ -43,13 +44,13 @@ public:
     {
         if (bytes.isEmpty())
             return;
-        if (cupsWriteRequestData(m_http, bytes.data(), size_t(bytes.size())) != HTTP_STATUS_CONTINUE)
+        if (cups().writeRequestData(m_http, bytes.data(), size_t(bytes.size())) != HTTP_STATUS_CONTINUE)
             throw Error(QStringLiteral("Sending to the printer \"%1\" failed: %2").arg(m_queue, cupsMessage()));
     }
 
     void end() override
     {
-        const ipp_status_t status = cupsFinishDocument(m_http, m_queueUtf8.constData());
+        const ipp_status_t status = cups().finishDocument(m_http, m_queueUtf8.constData());
         if (status > IPP_STATUS_OK_CONFLICTING)
             throw Error(QStringLiteral("The printer \"%1\" did not accept the document: %2").arg(m_queue, cupsMessage()));
         m_jobId = 0;
@@ -60,7 +61,7 @@ public:
     {
         closeConnection();
         if (m_jobId != 0)
-            cupsCancelJob2(CUPS_HTTP_DEFAULT, m_queueUtf8.constData(), m_jobId, 0);
+            cups().cancelJob(CUPS_HTTP_DEFAULT, m_queueUtf8.constData(), m_jobId, 0);
         m_jobId = 0;
     }
 
@@ -68,7 +69,7 @@ private:
     void closeConnection() noexcept
     {
         if (m_http)
-            httpClose(m_http);
+            cups().close(m_http);
         m_http = nullptr;
     }
 
@@ -154,13 +155,25 @@ std::unique_ptr<Sink> openPrinter(const QString &printer)
         return std::make_unique<FileSink>(printer, target);
 
     const QByteArray queue = target.name.toUtf8();
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr);
+    const CupsCalls &c = cups();
+    cups_dest_t *dest = c.getNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr);
     if (!dest)
         throw Error(QStringLiteral("The printer \"%1\" is not a print queue of this computer, nor a device or "
                                    "file path (a file path needs a \"/\")")
                         .arg(printer));
-    cupsFreeDests(1, dest);
+    c.freeDests(1, dest);
     return std::make_unique<CupsSink>(target.name);
+}
+
+QString defaultQueue()
+{
+    const CupsCalls &c = cups();
+    QString name;
+    if (cups_dest_t *dest = c.getNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr)) {
+        name = QString::fromUtf8(dest->name);
+        c.freeDests(1, dest);
+    }
+    return name;
 }
 
 SinkFactory setSinkFactory(SinkFactory factory)

@@ -61,6 +61,10 @@ std::unique_ptr<Sink> openPrinter(const QString &printer);
 // returns the factory it replaces. An empty factory restores openPrinter.
 SinkFactory setSinkFactory(SinkFactory factory);
 
+// The print queue the print system names as this computer's default, or an
+// empty name where it names none.
+QString defaultQueue();
+
 // One raw print job: begin, any number of writes, then end (or abort). A
 // job dropped while open is aborted. Every step throws Error on failure,
 // after which the job is aborted and closed.
