@@ -6,7 +6,6 @@
 
 #include <mysql.h>
 
-#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -487,68 +486,22 @@ int compareValues(const T &a, const T &b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// The rank of each row's text among the column's distinct texts in the
-// collation's order (texts the collation weighs alike share a rank; 0 for
-// NULL). Each distinct text is weighed and sorted once: a long list names
-// the same customer on many rows.
-std::vector<std::int64_t> textRanks(const std::vector<QByteArrayView> &cells)
-{
-    QHash<QByteArrayView, int> seen;
-    std::vector<QByteArrayView> distinct;
-    std::vector<int> ofRow(cells.size(), -1);
-    for (size_t row = 0; row < cells.size(); ++row) {
-        if (cells[row].isNull())
-            continue;
-        auto at = seen.constFind(cells[row]);
-        if (at == seen.cend()) {
-            at = seen.insert(cells[row], int(distinct.size()));
-            distinct.push_back(cells[row]);
-        }
-        ofRow[row] = *at;
-    }
-    // The bytes as sent where they are their own weight (codes in capitals).
-    std::vector<QByteArray> weighed(distinct.size());
-    std::vector<QByteArrayView> weights(distinct.size());
-    for (size_t i = 0; i < distinct.size(); ++i) {
-        const QByteArrayView bytes = distinct[i];
-        if (std::any_of(bytes.begin(), bytes.end(),
-                        [](char c) { return (unsigned char)c >= 0x80 || (c >= 'a' && c <= 'z'); })) {
-            weighed[i] = weighedText(bytes);
-            weights[i] = weighed[i];
-        } else {
-            weights[i] = bytes;
-        }
-    }
-    std::vector<int> order(distinct.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-              [&weights](int a, int b) { return compareWeighed(weights[size_t(a)], weights[size_t(b)]) < 0; });
-    std::vector<std::int64_t> rankOf(distinct.size());
-    std::int64_t rank = 0;
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && compareWeighed(weights[size_t(order[i - 1])], weights[size_t(order[i])]) != 0)
-            ++rank;
-        rankOf[size_t(order[i])] = rank;
-    }
-    std::vector<std::int64_t> ranks(cells.size(), 0);
-    for (size_t row = 0; row < cells.size(); ++row)
-        if (ofRow[row] >= 0)
-            ranks[row] = rankOf[size_t(ofRow[row])];
-    return ranks;
-}
-
 } // namespace
 
 void Query::sortRows(const QStringList &columns, bool descending)
 {
     // Each column's values, weighed once: numbers and dates as integers or
-    // doubles, text as the rank of its weight among the column's texts.
+    // doubles, text as its weighed bytes (the bytes as sent when they are
+    // their own weight, the common case of codes in capitals).
     struct Key {
-        enum Kind { Whole, Real, Written } kind = Whole;
+        enum Kind { Whole, Real, Written, Text } kind = Text;
         std::vector<char> null;
         std::vector<std::int64_t> whole;
         std::vector<double> real;
         std::vector<QByteArrayView> written;
+        // The texts that are not their own weight; `written` views their
+        // bytes, which stay where they are while the vector grows.
+        std::vector<QByteArray> weighed;
     };
     const size_t rows = m_rows.size();
     std::vector<Key> keys(size_t(columns.size()));
@@ -560,19 +513,11 @@ void Query::sortRows(const QStringList &columns, bool descending)
         key.null.resize(rows);
         const FieldType type = fieldType(column);
         key.kind = type == FieldType::Integer || type == FieldType::Boolean || type == FieldType::Currency
-                           || type == FieldType::Date || type == FieldType::String
+                           || type == FieldType::Date
                        ? Key::Whole
-                   : type == FieldType::Float ? Key::Real
-                                              : Key::Written;
-        if (type == FieldType::String) {
-            std::vector<QByteArrayView> cells(rows);
-            for (size_t row = 0; row < rows; ++row) {
-                cells[row] = raw(int(row), column);
-                key.null[row] = cells[row].isNull();
-            }
-            key.whole = textRanks(cells);
-            continue;
-        }
+                   : type == FieldType::Float  ? Key::Real
+                   : type == FieldType::String ? Key::Text
+                                               : Key::Written;
         for (size_t row = 0; row < rows; ++row) {
             const QByteArrayView bytes = raw(int(row), column);
             key.null[row] = bytes.isNull();
@@ -608,6 +553,11 @@ void Query::sortRows(const QStringList &columns, bool descending)
                 if (!bytes.isNull())
                     std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
                 key.real.push_back(value);
+            } else if (key.kind == Key::Text && !bytes.isNull()
+                       && std::any_of(bytes.begin(), bytes.end(),
+                                      [](char c) { return (unsigned char)c >= 0x80 || (c >= 'a' && c <= 'z'); })) {
+                key.weighed.push_back(weighedText(bytes));
+                key.written.push_back(key.weighed.back());
             } else {
                 key.written.push_back(bytes);
             }
@@ -623,6 +573,7 @@ void Query::sortRows(const QStringList &columns, bool descending)
                 switch (key.kind) {
                 case Key::Whole: c = compareValues(key.whole[x], key.whole[y]); break;
                 case Key::Real: c = compareValues(key.real[x], key.real[y]); break;
+                case Key::Text: c = compareWeighed(key.written[x], key.written[y]); break;
                 case Key::Written: {
                     const QByteArrayView p = key.written[x], q = key.written[y];
                     c = std::memcmp(p.data(), q.data(), size_t(std::min(p.size(), q.size())));
