@@ -5,7 +5,7 @@
 
 add_library(velmora_common INTERFACE)
 target_link_libraries(velmora_common INTERFACE
-  Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::PrintSupport)
+  Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
 target_include_directories(velmora_common INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_options(velmora_common INTERFACE -Wall -Wextra -Wno-unused-parameter)
 option(VELMORA_UNITY_BUILD "Compile each target's sources in batches (see velmora_unity)" ON)
@@ -232,11 +232,14 @@ if(VELMORA_BUILD_TESTS)
   # Tests add GoogleTest and Qt Test, so they share a precompiled header of their
   # own. Qt Test is linked without its compile definitions, which name each
   # target's own folders and would make every test target's header differ.
+  # Qt Network serves the tests' loopback servers (the program loads it only
+  # in its HTTP module).
   add_library(velmora_test_common INTERFACE)
   target_link_libraries(velmora_test_common INTERFACE
-    velmora_common $<LINK_ONLY:Qt6::Test> GTest::gtest GTest::gmock)
+    velmora_common $<LINK_ONLY:Qt6::Test> $<LINK_ONLY:Qt6::Network> GTest::gtest GTest::gmock)
   target_include_directories(velmora_test_common INTERFACE
-    $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+    $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>
+    $<TARGET_PROPERTY:Qt6::Network,INTERFACE_INCLUDE_DIRECTORIES>)
 
   add_library(velmora_test_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
   target_link_libraries(velmora_test_pch PUBLIC velmora_test_common)

@@ -4,10 +4,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
+#include "platform/net/HostAddress.h"
 
-#include <QHostAddress>
-#include <QHostInfo>
-#include <QNetworkInterface>
+#include <QSysInfo>
 
 #include <cmath>
 
@@ -293,7 +292,7 @@ QString SplitToLines(const QString &text, int width)
 
 bool GetLocalHostAndIP(QString &hostName, QString &ip, QString &error, const db::Connection *branch)
 {
-    hostName = QHostInfo::localHostName();
+    hostName = QSysInfo::machineHostName();
     if (branch) {
         const QString address = branch->localAddress();
         if (!address.isEmpty()) {
@@ -301,12 +300,9 @@ bool GetLocalHostAndIP(QString &hostName, QString &ip, QString &error, const db:
             return true;
         }
     }
-    for (const QHostAddress &address : QNetworkInterface::allAddresses()) {
-        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback()) {
-            ip = address.toString();
-            return true;
-        }
-    }
+    ip = net::firstLanAddress();
+    if (!ip.isEmpty())
+        return true;
     error = QStringLiteral("Alamat IP komputer ini tidak ditemukan");
     return false;
 }

@@ -188,7 +188,11 @@ void TFUtama::buildWindow()
     QFont bold = lblVer->font();
     bold.setBold(true);
     lblVer->setFont(bold);
-    lblVer->setStyleSheet(QStringLiteral("color: white;"));
+    // White on the desk's colour; a palette, not a style sheet, which would
+    // give the label a style of its own to build before the first paint.
+    QPalette white = lblVer->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    lblVer->setPalette(white);
     lblVer->adjustSize();
     lblVer->lower();
 

@@ -4,11 +4,11 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/SessionCharset.h"
+#include "platform/net/HostAddress.h"
 
 #include <mysql.h>
 
 #include <QDebug>
-#include <QHostAddress>
 #include <QRegularExpression>
 #include <QUuid>
 
@@ -448,12 +448,7 @@ QString Connection::localAddress() const
     socklen_t length = sizeof(address);
     if (fd < 0 || getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
         return {};
-    if (address.ss_family != AF_INET && address.ss_family != AF_INET6)
-        return {};
-    QHostAddress host(reinterpret_cast<const sockaddr *>(&address));
-    bool isV4 = false;
-    const quint32 v4 = host.toIPv4Address(&isV4); // an IPv4 address mapped into IPv6
-    return isV4 ? QHostAddress(v4).toString() : host.toString();
+    return net::addressText(reinterpret_cast<const sockaddr *>(&address));
 }
 
 bool Connection::serverReadOnly()
