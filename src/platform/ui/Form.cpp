@@ -6,10 +6,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QScreen>
 #include <QMdiSubWindow>
+#include <QProxyStyle>
 #include <QShowEvent>
 #include <QStyleFactory>
 #include <QVBoxLayout>
@@ -37,6 +39,60 @@ protected:
     }
 };
 
+// An icon made when it is first drawn or measured.
+class LateIcon : public QIconEngine {
+public:
+    explicit LateIcon(std::function<QIcon()> make) : m_make(std::move(make)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QIconEngine *clone() const override { return new LateIcon(*this); }
+
+private:
+    const QIcon &icon()
+    {
+        if (m_make) {
+            m_icon = m_make();
+            m_make = nullptr;
+        }
+        return m_icon;
+    }
+
+    std::function<QIcon()> m_make;
+    QIcon m_icon;
+};
+
+// Fusion, but the menu bar's overflow button gets its icon when the button
+// is first drawn: every menu bar makes that button as it is built, which
+// read the icon's image files before the main window's first paint, and the
+// button shows only when the menus do not fit the window.
+class ProgramStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        QStyle *base = baseStyle();
+        return QIcon(new LateIcon([base, icon] { return base->standardIcon(icon); }));
+    }
+};
+
 } // namespace
 
 void fitToScreen(QWidget &window)
@@ -61,7 +117,7 @@ void fitToScreen(QWidget &window)
 void applyStyle(QApplication &app)
 {
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        app.setStyle(fusion);
+        app.setStyle(new ProgramStyle(fusion));
     static ComboWidths *combos = nullptr;
     if (!combos) {
         combos = new ComboWidths(&app);

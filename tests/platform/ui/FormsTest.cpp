@@ -6,6 +6,10 @@
 #include "support/FormTest.h"
 
 #include <QApplication>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QToolButton>
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -139,7 +143,30 @@ TEST_F(FormsTest, TheClockCanBeFixedByTests)
 TEST_F(FormsTest, TheProgramUsesTheFusionStyle)
 {
     ui::applyStyle(*qApp);
-    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    const auto *proxy = qobject_cast<const QProxyStyle *>(QApplication::style());
+    const QStyle *style = proxy ? proxy->baseStyle() : QApplication::style();
+    EXPECT_EQ(style->name().toLower(), QStringLiteral("fusion"));
+}
+
+// The menu bar's overflow button gets its icon late; it must still be
+// Fusion's own when the menus do not fit and the button is drawn.
+TEST_F(FormsTest, TheMenuBarsOverflowButtonShowsFusionsIcon)
+{
+    ui::applyStyle(*qApp);
+    QMenuBar bar;
+    for (int i = 0; i < 30; ++i)
+        bar.addMenu(QStringLiteral("Menu panjang %1").arg(i));
+    bar.resize(200, 30);
+    bar.show();
+    QToolButton *overflow = nullptr;
+    for (QToolButton *button : bar.findChildren<QToolButton *>())
+        if (button->isVisible())
+            overflow = button;
+    ASSERT_NE(overflow, nullptr);
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QImage expected = fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(16, 16).toImage();
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(overflow->icon().pixmap(16, 16).toImage(), expected);
 }
 
 TEST_F(FormsTest, ABranchDatabaseIsLoadedOncePerPrefix)
