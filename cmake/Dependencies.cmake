@@ -2,6 +2,11 @@
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network PrintSupport Test)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(MARIADB REQUIRED IMPORTED_TARGET libmariadb)
+# The program loads the database client when it first connects
+# (platform/db/ClientLibrary.cpp): it builds on the headers only. Benches
+# that speak to the server bare link the library itself.
+add_library(velmora_mariadb_headers INTERFACE)
+target_include_directories(velmora_mariadb_headers INTERFACE ${MARIADB_INCLUDE_DIRS})
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 # libzip's CMake package names tools Debian ships apart; pkg-config is enough.
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)

@@ -1,12 +1,11 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/ClientLibrary.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/SessionCharset.h"
 #include "platform/net/HostAddress.h"
-
-#include <mysql.h>
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -177,9 +176,9 @@ const QString kPostedMark = QStringLiteral("SELECT 1 AS velmora_posted");
 
 bool isPostedMark(MYSQL_RES *result)
 {
-    if (mysql_num_fields(result) != 1)
+    if (clientLibrary().mysql_num_fields(result) != 1)
         return false;
-    const MYSQL_FIELD *f = mysql_fetch_field_direct(result, 0);
+    const MYSQL_FIELD *f = clientLibrary().mysql_fetch_field_direct(result, 0);
     return f && qstrcmp(f->name, "velmora_posted") == 0;
 }
 
@@ -339,25 +338,25 @@ void Connection::disconnect()
 void Connection::open()
 {
     m_readOnly.reset(); // a new session may be on a server promoted meanwhile
-    MYSQL *m = mysql_init(nullptr);
+    MYSQL *m = clientLibrary().mysql_init(nullptr);
     if (!m)
         throw Error(Error::NotConnected, QStringLiteral("Tidak cukup memori untuk koneksi database"));
     const unsigned int timeout = unsigned(std::max(1, m_params.connectTimeoutSeconds));
-    mysql_optionsv(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    clientLibrary().mysql_optionsv(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
     // The calls that still block (the handshake, the goodbye) wait no longer
     // than a connect; every statement waits through waitForServer, on the
     // library's non-blocking interface.
-    mysql_optionsv(m, MYSQL_OPT_READ_TIMEOUT, &timeout);
-    mysql_optionsv(m, MYSQL_OPT_WRITE_TIMEOUT, &timeout);
-    mysql_optionsv(m, MYSQL_OPT_NONBLOCK, 0);
+    clientLibrary().mysql_optionsv(m, MYSQL_OPT_READ_TIMEOUT, &timeout);
+    clientLibrary().mysql_optionsv(m, MYSQL_OPT_WRITE_TIMEOUT, &timeout);
+    clientLibrary().mysql_optionsv(m, MYSQL_OPT_NONBLOCK, 0);
     const QByteArray charset = sessionCharset(m_params);
-    mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, charset.constData());
-    mysql_optionsv(m, MYSQL_INIT_COMMAND, kSessionSetup.constData());
+    clientLibrary().mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, charset.constData());
+    clientLibrary().mysql_optionsv(m, MYSQL_INIT_COMMAND, kSessionSetup.constData());
     std::vector<QByteArray> variables;
     variables.reserve(m_sessionVariables.size());
     for (const auto &[name, value] : m_sessionVariables) {
         variables.push_back(variableStatement(name, value));
-        mysql_optionsv(m, MYSQL_INIT_COMMAND, variables.back().constData());
+        clientLibrary().mysql_optionsv(m, MYSQL_INIT_COMMAND, variables.back().constData());
     }
 
     const QByteArray host = m_params.host.toUtf8();
@@ -368,27 +367,27 @@ void Connection::open()
     const unsigned long flags = CLIENT_MULTI_STATEMENTS | CLIENT_MULTI_RESULTS;
     // The connect, the login, and each setup statement.
     countRoundTrip(2 + 1 + int(variables.size()));
-    if (!mysql_real_connect(m, socket.isEmpty() ? host.constData() : "localhost", user.constData(),
+    if (!clientLibrary().mysql_real_connect(m, socket.isEmpty() ? host.constData() : "localhost", user.constData(),
                             password.constData(), database.isEmpty() ? nullptr : database.constData(),
                             unsigned(m_params.port), socket.isEmpty() ? nullptr : socket.constData(), flags)) {
-        const int code = int(mysql_errno(m));
+        const int code = int(clientLibrary().mysql_errno(m));
         // The client's own errors (2000-2999) are the link's; a refused
         // login names the account; the server's others (an unknown
         // database) are told as it words them.
-        const QString sqlState = QString::fromLatin1(mysql_sqlstate(m));
+        const QString sqlState = QString::fromLatin1(clientLibrary().mysql_sqlstate(m));
         Error e = code >= 2000 && code < 3000
                       ? Error::connectFailed(code,
                                              socket.isEmpty() ? QStringLiteral("di %1:%2").arg(m_params.host).arg(m_params.port)
                                                               : QStringLiteral("di komputer ini"),
                                              sqlState)
                   : code == kAccessDenied ? Error::loginRefused(code, m_params.user, sqlState)
-                                          : Error(code, QString::fromUtf8(mysql_error(m)), sqlState);
-        mysql_close(m);
+                                          : Error(code, QString::fromUtf8(clientLibrary().mysql_error(m)), sqlState);
+        clientLibrary().mysql_close(m);
         throw e;
     }
     m_mysql = m;
     m_noAnswer = false;
-    keepProbing(mysql_get_socket(m));
+    keepProbing(clientLibrary().mysql_get_socket(m));
     noteStatus();
 }
 
@@ -422,13 +421,13 @@ void Connection::close()
 {
     if (m_pingStatus && m_mysql) {
         // The library's ping is half done: ended by shutting its socket.
-        ::shutdown(mysql_get_socket(m_mysql), SHUT_RDWR);
+        ::shutdown(clientLibrary().mysql_get_socket(m_mysql), SHUT_RDWR);
         while (m_pingStatus)
-            m_pingStatus = mysql_ping_cont(&m_pingResult, m_mysql, MYSQL_WAIT_READ | MYSQL_WAIT_WRITE);
+            m_pingStatus = clientLibrary().mysql_ping_cont(&m_pingResult, m_mysql, MYSQL_WAIT_READ | MYSQL_WAIT_WRITE);
     }
     m_pingStatus = 0;
     if (m_mysql) {
-        mysql_close(m_mysql);
+        clientLibrary().mysql_close(m_mysql);
         m_mysql = nullptr;
     }
     m_serverStatus = 0;
@@ -436,14 +435,14 @@ void Connection::close()
 
 std::uint64_t Connection::threadId() const
 {
-    return m_mysql ? mysql_thread_id(m_mysql) : 0;
+    return m_mysql ? clientLibrary().mysql_thread_id(m_mysql) : 0;
 }
 
 QString Connection::localAddress() const
 {
     if (!m_mysql)
         return {};
-    const my_socket fd = mysql_get_socket(m_mysql);
+    const my_socket fd = clientLibrary().mysql_get_socket(m_mysql);
     sockaddr_storage address{};
     socklen_t length = sizeof(address);
     if (fd < 0 || getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
@@ -466,7 +465,7 @@ void Connection::noteStatus()
     if (!m_mysql)
         return;
     unsigned int status = 0;
-    if (mariadb_get_infov(m_mysql, MARIADB_CONNECTION_SERVER_STATUS, &status) == 0) {
+    if (clientLibrary().mariadb_get_infov(m_mysql, MARIADB_CONNECTION_SERVER_STATUS, &status) == 0) {
         const bool was = inTransaction();
         m_serverStatus = status;
         if (!inTransaction())
@@ -498,7 +497,7 @@ void Connection::refuseWhileBusy() const
 
 int Connection::waitForServer(int status)
 {
-    const my_socket fd = mysql_get_socket(m_mysql);
+    const my_socket fd = clientLibrary().mysql_get_socket(m_mysql);
     const int patienceMs = std::max(1, m_params.answerPatienceSeconds) * 1000;
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -570,7 +569,7 @@ void Connection::await(int status, Resume resume)
 
 bool Connection::closedByServer() const
 {
-    pollfd p{mysql_get_socket(m_mysql), POLLIN | POLLRDHUP, 0};
+    pollfd p{clientLibrary().mysql_get_socket(m_mysql), POLLIN | POLLRDHUP, 0};
     return ::poll(&p, 1, 0) > 0;
 }
 
@@ -591,7 +590,7 @@ void Connection::finishPing()
     if (!m_pingStatus)
         return;
     const int status = std::exchange(m_pingStatus, 0);
-    await(status, [this](int ready) { return mysql_ping_cont(&m_pingResult, m_mysql, ready); });
+    await(status, [this](int ready) { return clientLibrary().mysql_ping_cont(&m_pingResult, m_mysql, ready); });
     if (m_pingResult == 0) {
         noteStatus();
         return;
@@ -617,12 +616,12 @@ void Connection::ping()
     }
     int result = 0;
     countRoundTrip();
-    await(mysql_ping_start(&result, m_mysql), [&](int ready) { return mysql_ping_cont(&result, m_mysql, ready); });
+    await(clientLibrary().mysql_ping_start(&result, m_mysql), [&](int ready) { return clientLibrary().mysql_ping_cont(&result, m_mysql, ready); });
     if (result == 0) {
         noteStatus();
         return;
     }
-    const int code = int(mysql_errno(m_mysql));
+    const int code = int(clientLibrary().mysql_errno(m_mysql));
     const bool gaveUp = std::exchange(m_gaveUp, false);
     const bool wasInTransaction = inTransaction();
     close();
@@ -649,19 +648,19 @@ void Connection::keepAlive()
         }
         m_pingResult = 0;
         countRoundTrip();
-        m_pingStatus = mysql_ping_start(&m_pingResult, m_mysql);
+        m_pingStatus = clientLibrary().mysql_ping_start(&m_pingResult, m_mysql);
     }
     // A healthy link answers within a fraction of this; one in doubt is
     // left to answer later.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-    const my_socket fd = mysql_get_socket(m_mysql);
+    const my_socket fd = clientLibrary().mysql_get_socket(m_mysql);
     while (m_pingStatus) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
         const int ready = readyWithin(fd, m_pingStatus, int(std::max<long long>(0, left)));
         if (!ready)
             return;
-        m_pingStatus = mysql_ping_cont(&m_pingResult, m_mysql, ready);
+        m_pingStatus = clientLibrary().mysql_ping_cont(&m_pingResult, m_mysql, ready);
     }
     if (m_pingResult == 0) {
         noteStatus();
@@ -849,8 +848,8 @@ void Connection::send(const QString &sql)
     std::vector<Posted> posted = std::exchange(m_posted, {});
     int result = 0;
     countRoundTrip();
-    await(mysql_real_query_start(&result, m_mysql, text.constData(), static_cast<unsigned long>(text.size())),
-          [&](int ready) { return mysql_real_query_cont(&result, m_mysql, ready); });
+    await(clientLibrary().mysql_real_query_start(&result, m_mysql, text.constData(), static_cast<unsigned long>(text.size())),
+          [&](int ready) { return clientLibrary().mysql_real_query_cont(&result, m_mysql, ready); });
     if (posted.empty()) {
         if (result != 0)
             raise(sql);
@@ -890,18 +889,18 @@ void Connection::passPosted(const std::vector<Posted> &posted, bool failed)
                 throw Error::usage(QStringLiteral("The posted statements' answers ended early"));
         }
         MYSQL_RES *result = storeResult();
-        if (!result && mysql_field_count(m_mysql) != 0)
+        if (!result && clientLibrary().mysql_field_count(m_mysql) != 0)
             raise(owner.sql);
         noteStatus();
         if (result) {
             if (isPostedMark(result)) {
-                mysql_free_result(result);
+                clientLibrary().mysql_free_result(result);
                 return;
             }
             if (owner.take)
                 owner.take(result);
             else
-                mysql_free_result(result);
+                clientLibrary().mysql_free_result(result);
             if (k < order.size() && order[k].second)
                 continue; // a CALL's rows: its own answer follows
         }
@@ -978,8 +977,8 @@ void Connection::dropPosted()
 
 void Connection::raise(const QString &sql)
 {
-    const int code = int(mysql_errno(m_mysql));
-    Error error(code, QString::fromUtf8(mysql_error(m_mysql)), QString::fromLatin1(mysql_sqlstate(m_mysql)), sql);
+    const int code = int(clientLibrary().mysql_errno(m_mysql));
+    Error error(code, QString::fromUtf8(clientLibrary().mysql_error(m_mysql)), QString::fromLatin1(clientLibrary().mysql_sqlstate(m_mysql)), sql);
     // Every write refused by a read-only server (a replica) is told the
     // same way, whichever form or routine sent it.
     if (Error::isReadOnlyRefusal(code, error.message())) {
@@ -1004,7 +1003,7 @@ void Connection::raise(const QString &sql)
     // state again so that inTransaction() stays true to it.
     int pinged = 0;
     countRoundTrip();
-    await(mysql_ping_start(&pinged, m_mysql), [&](int ready) { return mysql_ping_cont(&pinged, m_mysql, ready); });
+    await(clientLibrary().mysql_ping_start(&pinged, m_mysql), [&](int ready) { return clientLibrary().mysql_ping_cont(&pinged, m_mysql, ready); });
     if (pinged == 0)
         noteStatus();
     else
@@ -1018,13 +1017,13 @@ std::int64_t Connection::drainResults(const QString &sql)
     for (;;) {
         MYSQL_RES *result = storeResult();
         if (result) {
-            affected = std::int64_t(mysql_num_rows(result));
-            mysql_free_result(result);
-        } else if (mysql_field_count(m_mysql) != 0) {
+            affected = std::int64_t(clientLibrary().mysql_num_rows(result));
+            clientLibrary().mysql_free_result(result);
+        } else if (clientLibrary().mysql_field_count(m_mysql) != 0) {
             raise(sql);
         } else {
-            affected = std::int64_t(mysql_affected_rows(m_mysql));
-            if (const auto id = mysql_insert_id(m_mysql))
+            affected = std::int64_t(clientLibrary().mysql_affected_rows(m_mysql));
+            if (const auto id = clientLibrary().mysql_insert_id(m_mysql))
                 m_lastInsertId = std::int64_t(id);
         }
         noteStatus();
@@ -1040,16 +1039,16 @@ std::int64_t Connection::drainResults(const QString &sql)
 MYSQL_RES *Connection::storeResult()
 {
     MYSQL_RES *result = nullptr;
-    await(mysql_store_result_start(&result, m_mysql),
-          [&](int ready) { return mysql_store_result_cont(&result, m_mysql, ready); });
+    await(clientLibrary().mysql_store_result_start(&result, m_mysql),
+          [&](int ready) { return clientLibrary().mysql_store_result_cont(&result, m_mysql, ready); });
     return result;
 }
 
 int Connection::nextResult()
 {
     int more = 0;
-    await(mysql_next_result_start(&more, m_mysql),
-          [&](int ready) { return mysql_next_result_cont(&more, m_mysql, ready); });
+    await(clientLibrary().mysql_next_result_start(&more, m_mysql),
+          [&](int ready) { return clientLibrary().mysql_next_result_cont(&more, m_mysql, ready); });
     return more;
 }
 
@@ -1075,7 +1074,7 @@ QString Connection::escapeAlways(const QString &text) const
         return manualEscape(text);
     const QByteArray in = text.toUtf8();
     QByteArray out(in.size() * 2 + 1, Qt::Uninitialized);
-    const unsigned long n = mysql_real_escape_string(m_mysql, out.data(), in.constData(),
+    const unsigned long n = clientLibrary().mysql_real_escape_string(m_mysql, out.data(), in.constData(),
                                                      static_cast<unsigned long>(in.size()));
     out.truncate(qsizetype(n));
     return QString::fromUtf8(out);

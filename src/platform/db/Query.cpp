@@ -1,10 +1,9 @@
 #include "platform/db/Query.h"
 
 #include "platform/db/CellText.h"
+#include "platform/db/ClientLibrary.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-
-#include <mysql.h>
 
 #include <QStringList>
 
@@ -283,7 +282,7 @@ void Query::open()
     MYSQL_RES *result = nullptr;
     for (;;) {
         result = m_connection.storeResult();
-        if (!result && mysql_field_count(m) != 0)
+        if (!result && clientLibrary().mysql_field_count(m) != 0)
             m_connection.raise(sql);
         m_connection.noteStatus();
         if (result)
@@ -301,7 +300,7 @@ void Query::open()
         if (more == 0)
             m_connection.drainResults(sql);
     } catch (...) {
-        mysql_free_result(result);
+        clientLibrary().mysql_free_result(result);
         throw;
     }
     takeResult(result);
@@ -310,8 +309,8 @@ void Query::open()
 void Query::takeResult(st_mysql_res *result)
 {
     m_result = result;
-    const unsigned int columns = mysql_num_fields(result);
-    MYSQL_FIELD *fields = mysql_fetch_fields(result);
+    const unsigned int columns = clientLibrary().mysql_num_fields(result);
+    MYSQL_FIELD *fields = clientLibrary().mysql_fetch_fields(result);
     QStringList names;
     QStringList origins;
     std::vector<FieldType> types;
@@ -337,12 +336,12 @@ void Query::takeResult(st_mysql_res *result)
         m_charsets.push_back(f.charsetnr);
     }
     setStructure(names, types, origins);
-    const auto rowCount = mysql_num_rows(result);
+    const auto rowCount = clientLibrary().mysql_num_rows(result);
     m_rows.reserve(size_t(rowCount));
     m_lengths.reserve(size_t(rowCount) * columns);
-    while (MYSQL_ROW row = mysql_fetch_row(result)) {
+    while (MYSQL_ROW row = clientLibrary().mysql_fetch_row(result)) {
         m_rows.push_back(row);
-        const unsigned long *lengths = mysql_fetch_lengths(result);
+        const unsigned long *lengths = clientLibrary().mysql_fetch_lengths(result);
         m_lengths.insert(m_lengths.end(), lengths, lengths + columns);
     }
     resetCursor();
@@ -351,7 +350,7 @@ void Query::takeResult(st_mysql_res *result)
 void Query::close()
 {
     if (m_result) {
-        mysql_free_result(m_result);
+        clientLibrary().mysql_free_result(m_result);
         m_result = nullptr;
     }
     const bool wasOpen = fieldCount() > 0;
@@ -415,7 +414,7 @@ void Query::postOpen()
     m_connection.post(expandedSql(), [self, first](st_mysql_res *result) {
         const std::shared_ptr<Query *> query = self.lock();
         if (!query || !std::exchange(*first, false)) {
-            mysql_free_result(result);
+            clientLibrary().mysql_free_result(result);
             return;
         }
         (*query)->takeResult(result);
