@@ -2,14 +2,16 @@
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network PrintSupport Test)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(MARIADB REQUIRED IMPORTED_TARGET libmariadb)
-# The program loads the database client when it first connects
-# (platform/db/ClientLibrary.cpp): it builds on the headers only. Benches
-# that speak to the server bare link the library itself.
+# The program loads the database client and the workbook libraries when it
+# first needs them (platform/LateLibrary.h): it builds on their headers only.
+# The benches' bare client and the tests that make workbooks link them.
 add_library(velmora_mariadb_headers INTERFACE)
 target_include_directories(velmora_mariadb_headers INTERFACE ${MARIADB_INCLUDE_DIRS})
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 # libzip's CMake package names tools Debian ships apart; pkg-config is enough.
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+add_library(velmora_xlsx_headers INTERFACE)
+target_include_directories(velmora_xlsx_headers INTERFACE ${XLSXWRITER_INCLUDE_DIRS} ${LIBZIP_INCLUDE_DIRS})
 find_package(pugixml REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(JPEG REQUIRED)

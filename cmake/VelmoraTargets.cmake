@@ -233,10 +233,12 @@ if(VELMORA_BUILD_TESTS)
   # own. Qt Test is linked without its compile definitions, which name each
   # target's own folders and would make every test target's header differ.
   # Qt Network serves the tests' loopback servers (the program loads it only
-  # in its HTTP module).
+  # in its HTTP module); the workbook libraries make the tests' fixtures (the
+  # program loads them when it first writes or reads a workbook).
   add_library(velmora_test_common INTERFACE)
   target_link_libraries(velmora_test_common INTERFACE
-    velmora_common $<LINK_ONLY:Qt6::Test> $<LINK_ONLY:Qt6::Network> GTest::gtest GTest::gmock)
+    velmora_common $<LINK_ONLY:Qt6::Test> $<LINK_ONLY:Qt6::Network>
+    $<LINK_ONLY:PkgConfig::XLSXWRITER> $<LINK_ONLY:PkgConfig::LIBZIP> GTest::gtest GTest::gmock)
   target_include_directories(velmora_test_common INTERFACE
     $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>
     $<TARGET_PROPERTY:Qt6::Network,INTERFACE_INCLUDE_DIRECTORIES>)

@@ -2,8 +2,6 @@
 
 #include "platform/db/Error.h"
 
-#include <QLibrary>
-
 namespace db {
 
 namespace {
@@ -12,15 +10,10 @@ ClientLibrary load()
 {
     // Never unloaded: the calls stay valid for the whole run.
     static QLibrary library(QStringLiteral("mariadb"), 3);
-    if (!library.isLoaded() && !library.load())
-        throw Error(Error::NotConnected, QStringLiteral("Pustaka klien database (libmariadb) tidak dapat dimuat: %1").arg(library.errorString()));
+    const auto fail = [](const QString &message) { throw Error(Error::NotConnected, message); };
+    const QString what = QStringLiteral("klien database (libmariadb)");
     ClientLibrary calls;
-#define VELMORA_CLIENT_RESOLVE(name)                                                                           \
-    calls.name = reinterpret_cast<decltype(calls.name)>(library.resolve(#name));                               \
-    if (!calls.name)                                                                                            \
-        throw Error(Error::NotConnected, QStringLiteral("Pustaka klien database (libmariadb) tidak memiliki %1").arg(QLatin1StringView(#name)));
-    VELMORA_CLIENT_CALLS(VELMORA_CLIENT_RESOLVE)
-#undef VELMORA_CLIENT_RESOLVE
+    VELMORA_CLIENT_CALLS(VELMORA_LATE_RESOLVE)
     return calls;
 }
 

@@ -1,15 +1,13 @@
 #pragma once
 
-// The database client library (MariaDB Connector/C), loaded the first time
-// a connection is made rather than with the program: with it come the TLS
-// and crypto libraries, whose loading and relocation would otherwise come
-// before the main window's first paint. Only Connection.cpp and Query.cpp
-// speak to the library, each call through this table:
+// The database client library (MariaDB Connector/C, and with it TLS and
+// crypto), loaded at the first connection (platform/LateLibrary.h). Only
+// Connection.cpp and Query.cpp speak to it, each call through this table:
 //
 //   const db::ClientLibrary &c = db::clientLibrary();
 //   MYSQL *m = c.mysql_init(nullptr);
-//
-// The table's members carry the library's own names and types.
+
+#include "platform/LateLibrary.h"
 
 #include <mysql.h>
 
@@ -25,9 +23,7 @@ namespace db {
     X(mysql_store_result_cont) X(mysql_store_result_start) X(mysql_thread_id)
 
 struct ClientLibrary {
-#define VELMORA_CLIENT_CALL(name) decltype(&::name) name = nullptr;
-    VELMORA_CLIENT_CALLS(VELMORA_CLIENT_CALL)
-#undef VELMORA_CLIENT_CALL
+    VELMORA_CLIENT_CALLS(VELMORA_LATE_MEMBER)
 };
 
 // The loaded library's calls. Throws db::Error when the library cannot be

@@ -8,7 +8,7 @@
 #include <QHash>
 
 #include <pugixml.hpp>
-#include <zip.h>
+#include "platform/xlsx/Libraries.h"
 
 #include <cstring>
 #include <limits>
@@ -224,7 +224,7 @@ struct Reader::Private {
     ~Private()
     {
         if (archive)
-            zip_discard(archive);
+            zipLibrary().zip_discard(archive);
     }
 
     [[noreturn]] void corrupt(const QString &reason) const
@@ -234,28 +234,28 @@ struct Reader::Private {
 
     bool hasPart(const QString &name) const
     {
-        return zip_name_locate(archive, name.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
+        return zipLibrary().zip_name_locate(archive, name.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
     }
 
     QByteArray readPart(const QString &name) const
     {
-        const zip_int64_t index = zip_name_locate(archive, name.toUtf8().constData(), ZIP_FL_NOCASE);
+        const zip_int64_t index = zipLibrary().zip_name_locate(archive, name.toUtf8().constData(), ZIP_FL_NOCASE);
         if (index < 0)
             corrupt(QStringLiteral("the part %1 is missing").arg(name));
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(archive, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-            corrupt(QStringLiteral("the part %1 cannot be examined: %2").arg(name, text(zip_strerror(archive))));
+        zipLibrary().zip_stat_init(&st);
+        if (zipLibrary().zip_stat_index(archive, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            corrupt(QStringLiteral("the part %1 cannot be examined: %2").arg(name, text(zipLibrary().zip_strerror(archive))));
         if (st.size > MaxPartSize)
             corrupt(QStringLiteral("the part %1 is too large").arg(name));
-        zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(index), 0);
+        zip_file_t *file = zipLibrary().zip_fopen_index(archive, zip_uint64_t(index), 0);
         if (!file)
-            corrupt(QStringLiteral("the part %1 cannot be opened: %2").arg(name, text(zip_strerror(archive))));
+            corrupt(QStringLiteral("the part %1 cannot be opened: %2").arg(name, text(zipLibrary().zip_strerror(archive))));
         QByteArray data(qsizetype(st.size), Qt::Uninitialized);
         qsizetype done = 0;
         bool failed = false;
         while (done < data.size()) {
-            const zip_int64_t n = zip_fread(file, data.data() + done, zip_uint64_t(data.size() - done));
+            const zip_int64_t n = zipLibrary().zip_fread(file, data.data() + done, zip_uint64_t(data.size() - done));
             if (n <= 0) {
                 failed = true;
                 break;
@@ -264,10 +264,10 @@ struct Reader::Private {
         }
         // The checksum is verified on the read that reaches the end.
         char probe;
-        if (!failed && zip_fread(file, &probe, 1) < 0)
+        if (!failed && zipLibrary().zip_fread(file, &probe, 1) < 0)
             failed = true;
-        const QString reason = failed ? text(zip_error_strerror(zip_file_get_error(file))) : QString();
-        zip_fclose(file);
+        const QString reason = failed ? text(zipLibrary().zip_error_strerror(zipLibrary().zip_file_get_error(file))) : QString();
+        zipLibrary().zip_fclose(file);
         if (failed)
             corrupt(QStringLiteral("the part %1 cannot be read: %2").arg(name, reason));
         return data;
@@ -482,12 +482,12 @@ Reader::Reader(const QString &path) : d(std::make_unique<Private>())
         throw Error(QStringLiteral("\"%1\" is not a file").arg(path));
 
     int code = 0;
-    d->archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    d->archive = zipLibrary().zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
     if (!d->archive) {
         zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        const QString reason = text(zip_error_strerror(&error));
-        zip_error_fini(&error);
+        zipLibrary().zip_error_init_with_code(&error, code);
+        const QString reason = text(zipLibrary().zip_error_strerror(&error));
+        zipLibrary().zip_error_fini(&error);
         if (code == ZIP_ER_NOZIP)
             d->corrupt(QStringLiteral("it is not a zip archive"));
         throw Error(QStringLiteral("Cannot open the workbook \"%1\": %2").arg(path, reason));

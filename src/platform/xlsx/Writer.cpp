@@ -10,7 +10,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
-#include <xlsxwriter.h>
+#include "platform/xlsx/Libraries.h"
 
 #include <vector>
 
@@ -24,7 +24,7 @@ const QString DefaultDateTimeFormat = QStringLiteral("dd/mm/yyyy hh:mm:ss");
 
 QString libraryMessage(lxw_error error)
 {
-    return QString::fromUtf8(lxw_strerror(error));
+    return QString::fromUtf8(writerLibrary().lxw_strerror(error));
 }
 
 QString formatKey(const CellFormat &f)
@@ -72,23 +72,23 @@ struct Sheet::Private {
         const QString key = formatKey(f);
         if (lxw_format *existing = formats->value(key))
             return existing;
-        lxw_format *format = workbook_add_format(*book);
+        lxw_format *format = writerLibrary().workbook_add_format(*book);
         if (!format)
             throw Error(QStringLiteral("Sheet \"%1\": out of memory for a cell format").arg(name));
         if (!f.numberFormat.isEmpty())
-            format_set_num_format(format, f.numberFormat.toUtf8().constData());
+            writerLibrary().format_set_num_format(format, f.numberFormat.toUtf8().constData());
         if (f.bold)
-            format_set_bold(format);
+            writerLibrary().format_set_bold(format);
         if (f.border)
-            format_set_border(format, LXW_BORDER_THIN);
+            writerLibrary().format_set_border(format, LXW_BORDER_THIN);
         if (f.fill.isValid()) {
-            format_set_pattern(format, LXW_PATTERN_SOLID);
-            format_set_bg_color(format, lxw_color_t(f.fill.rgb() & 0xFFFFFF));
+            writerLibrary().format_set_pattern(format, LXW_PATTERN_SOLID);
+            writerLibrary().format_set_bg_color(format, lxw_color_t(f.fill.rgb() & 0xFFFFFF));
         }
         switch (int(f.alignment & Qt::AlignHorizontal_Mask)) {
-        case Qt::AlignLeft: format_set_align(format, LXW_ALIGN_LEFT); break;
-        case Qt::AlignHCenter: format_set_align(format, LXW_ALIGN_CENTER); break;
-        case Qt::AlignRight: format_set_align(format, LXW_ALIGN_RIGHT); break;
+        case Qt::AlignLeft: writerLibrary().format_set_align(format, LXW_ALIGN_LEFT); break;
+        case Qt::AlignHCenter: writerLibrary().format_set_align(format, LXW_ALIGN_CENTER); break;
+        case Qt::AlignRight: writerLibrary().format_set_align(format, LXW_ALIGN_RIGHT); break;
         default: break;
         }
         formats->insert(key, format);
@@ -120,7 +120,7 @@ QString Sheet::name() const { return d->name; }
 void Sheet::writeText(int row, int column, const QString &text, const CellFormat &format)
 {
     d->checkPosition(row, column);
-    d->check(worksheet_write_string(d->sheet, row, column, cellText(text).constData(),
+    d->check(writerLibrary().worksheet_write_string(d->sheet, row, column, cellText(text).constData(),
                                     d->format(row, format, {})),
              row, column);
 }
@@ -128,14 +128,14 @@ void Sheet::writeText(int row, int column, const QString &text, const CellFormat
 void Sheet::writeNumber(int row, int column, double value, const CellFormat &format)
 {
     d->checkPosition(row, column);
-    d->check(worksheet_write_number(d->sheet, row, column, value, d->format(row, format, {})),
+    d->check(writerLibrary().worksheet_write_number(d->sheet, row, column, value, d->format(row, format, {})),
              row, column);
 }
 
 void Sheet::writeCurrency(int row, int column, db::Currency value, const CellFormat &format)
 {
     d->checkPosition(row, column);
-    d->check(worksheet_write_number(d->sheet, row, column, value.toDouble(),
+    d->check(writerLibrary().worksheet_write_number(d->sheet, row, column, value.toDouble(),
                                     d->format(row, format, DefaultCurrencyFormat)),
              row, column);
 }
@@ -155,13 +155,13 @@ void Sheet::writeDateTime(int row, int column, const QDateTime &value, const Cel
     d->checkPosition(row, column);
     lxw_format *fmt = d->format(row, format, DefaultDateTimeFormat);
     if (!value.isValid() || isNoDate(value)) {
-        d->check(worksheet_write_blank(d->sheet, row, column, fmt), row, column);
+        d->check(writerLibrary().worksheet_write_blank(d->sheet, row, column, fmt), row, column);
         return;
     }
     const QDate date = value.date();
     if (date.year() < 1900 || date.year() > 9999) {
         // Serial dates start in 1900; an earlier date would show as a wrong one.
-        d->check(worksheet_write_string(d->sheet, row, column,
+        d->check(writerLibrary().worksheet_write_string(d->sheet, row, column,
                                         value.toString(Qt::ISODate).toUtf8().constData(), fmt),
                  row, column);
         return;
@@ -169,13 +169,13 @@ void Sheet::writeDateTime(int row, int column, const QDateTime &value, const Cel
     const QTime time = value.time();
     lxw_datetime dt{date.year(), date.month(), date.day(), time.hour(), time.minute(),
                     time.second() + time.msec() / 1000.0};
-    d->check(worksheet_write_datetime(d->sheet, row, column, &dt, fmt), row, column);
+    d->check(writerLibrary().worksheet_write_datetime(d->sheet, row, column, &dt, fmt), row, column);
 }
 
 void Sheet::writeBoolean(int row, int column, bool value, const CellFormat &format)
 {
     d->checkPosition(row, column);
-    d->check(worksheet_write_boolean(d->sheet, row, column, value ? 1 : 0, d->format(row, format, {})),
+    d->check(writerLibrary().worksheet_write_boolean(d->sheet, row, column, value ? 1 : 0, d->format(row, format, {})),
              row, column);
 }
 
@@ -184,7 +184,7 @@ void Sheet::writeBlank(int row, int column, const CellFormat &format)
     d->checkPosition(row, column);
     lxw_format *fmt = d->format(row, format, {});
     // The library skips a blank cell without a format, as the spreadsheet does.
-    d->check(worksheet_write_blank(d->sheet, row, column, fmt), row, column);
+    d->check(writerLibrary().worksheet_write_blank(d->sheet, row, column, fmt), row, column);
 }
 
 void Sheet::write(int row, int column, const QVariant &value, const CellFormat &format)
@@ -247,19 +247,19 @@ void Sheet::setColumnWidths(int firstColumn, int lastColumn, double width)
 {
     d->checkPosition(0, firstColumn);
     d->checkPosition(0, lastColumn);
-    d->check(worksheet_set_column(d->sheet, firstColumn, lastColumn, width, nullptr), 0, firstColumn);
+    d->check(writerLibrary().worksheet_set_column(d->sheet, firstColumn, lastColumn, width, nullptr), 0, firstColumn);
 }
 
 void Sheet::freezePanes(int row, int column)
 {
     d->checkPosition(row, column);
-    worksheet_freeze_panes(d->sheet, row, column);
+    writerLibrary().worksheet_freeze_panes(d->sheet, row, column);
 }
 
 void Sheet::setFooter(const QString &footer)
 {
     const QByteArray text = footer.toUtf8();
-    if (worksheet_set_footer(d->sheet, text.constData()) != LXW_NO_ERROR)
+    if (writerLibrary().worksheet_set_footer(d->sheet, text.constData()) != LXW_NO_ERROR)
         throw Error(QStringLiteral("The page footer \"%1\" is too long").arg(footer));
 }
 
@@ -290,7 +290,7 @@ Workbook::Workbook(const QString &path) : d(std::make_unique<Private>())
     d->nativePath = QFile::encodeName(path);
     if (path.isEmpty())
         throw Error(QStringLiteral("No file name was given for the workbook"));
-    d->book = workbook_new(d->nativePath.constData());
+    d->book = writerLibrary().workbook_new(d->nativePath.constData());
     if (!d->book)
         throw Error(QStringLiteral("Cannot start the workbook \"%1\": out of memory").arg(path));
 }
@@ -298,7 +298,7 @@ Workbook::Workbook(const QString &path) : d(std::make_unique<Private>())
 Workbook::~Workbook()
 {
     if (d->book)
-        lxw_workbook_free(d->book);
+        writerLibrary().lxw_workbook_free(d->book);
 }
 
 Sheet &Workbook::addSheet(const QString &name)
@@ -306,11 +306,11 @@ Sheet &Workbook::addSheet(const QString &name)
     lxw_workbook *book = d->open();
     const QByteArray utf8 = name.toUtf8();
     if (!name.isEmpty()) {
-        const lxw_error error = workbook_validate_sheet_name(book, utf8.constData());
+        const lxw_error error = writerLibrary().workbook_validate_sheet_name(book, utf8.constData());
         if (error != LXW_NO_ERROR)
             throw Error(QStringLiteral("Sheet name \"%1\" is refused: %2").arg(name, libraryMessage(error)));
     }
-    lxw_worksheet *sheet = workbook_add_worksheet(book, name.isEmpty() ? nullptr : utf8.constData());
+    lxw_worksheet *sheet = writerLibrary().workbook_add_worksheet(book, name.isEmpty() ? nullptr : utf8.constData());
     if (!sheet)
         throw Error(QStringLiteral("Cannot add the sheet \"%1\" to \"%2\"").arg(name, d->path));
 
@@ -329,7 +329,7 @@ QString Workbook::close()
     if (d->sheets.empty())
         addSheet({});  // a workbook needs one sheet to be a valid file
     d->book = nullptr;  // the library frees the workbook whatever the outcome
-    const lxw_error error = workbook_close(book);
+    const lxw_error error = writerLibrary().workbook_close(book);
     if (error == LXW_NO_ERROR)
         return d->path;
 
