@@ -4,9 +4,7 @@
 
 namespace db {
 
-namespace {
-
-ClientLibrary load()
+ClientLibrary loadClientLibrary()
 {
     // Never unloaded: the calls stay valid for the whole run.
     static QLibrary library(QStringLiteral("mariadb"), 3);
@@ -14,15 +12,6 @@ ClientLibrary load()
     const QString what = QStringLiteral("klien database (libmariadb)");
     ClientLibrary calls;
     VELMORA_CLIENT_CALLS(VELMORA_LATE_RESOLVE)
-    return calls;
-}
-
-} // namespace
-
-const ClientLibrary &clientLibrary()
-{
-    // A load that throws leaves the static unset, and the next call tries again.
-    static const ClientLibrary calls = load();
     return calls;
 }
 

@@ -26,8 +26,16 @@ struct ClientLibrary {
     VELMORA_CLIENT_CALLS(VELMORA_LATE_MEMBER)
 };
 
-// The loaded library's calls. Throws db::Error when the library cannot be
-// loaded or lacks a call; the next use tries again.
-const ClientLibrary &clientLibrary();
+// Loads the library and resolves its calls. Throws db::Error when the library
+// cannot be loaded or lacks a call.
+ClientLibrary loadClientLibrary();
+
+// The loaded library's calls (inline: called for every row read). A load that
+// throws leaves the table unset, and the next use tries again.
+inline const ClientLibrary &clientLibrary()
+{
+    static const ClientLibrary calls = loadClientLibrary();
+    return calls;
+}
 
 } // namespace db

@@ -309,8 +309,9 @@ void Query::open()
 void Query::takeResult(st_mysql_res *result)
 {
     m_result = result;
-    const unsigned int columns = clientLibrary().mysql_num_fields(result);
-    MYSQL_FIELD *fields = clientLibrary().mysql_fetch_fields(result);
+    const ClientLibrary &client = clientLibrary();
+    const unsigned int columns = client.mysql_num_fields(result);
+    MYSQL_FIELD *fields = client.mysql_fetch_fields(result);
     QStringList names;
     QStringList origins;
     std::vector<FieldType> types;
@@ -336,12 +337,12 @@ void Query::takeResult(st_mysql_res *result)
         m_charsets.push_back(f.charsetnr);
     }
     setStructure(names, types, origins);
-    const auto rowCount = clientLibrary().mysql_num_rows(result);
+    const auto rowCount = client.mysql_num_rows(result);
     m_rows.reserve(size_t(rowCount));
     m_lengths.reserve(size_t(rowCount) * columns);
-    while (MYSQL_ROW row = clientLibrary().mysql_fetch_row(result)) {
+    while (MYSQL_ROW row = client.mysql_fetch_row(result)) {
         m_rows.push_back(row);
-        const unsigned long *lengths = clientLibrary().mysql_fetch_lengths(result);
+        const unsigned long *lengths = client.mysql_fetch_lengths(result);
         m_lengths.insert(m_lengths.end(), lengths, lengths + columns);
     }
     resetCursor();
