@@ -292,12 +292,17 @@ void buildPaymentSave(app::DocumentScript &script, const PaymentSide &s, Payment
     const QVariantMap ofThisPayment{{s.numberField, number}};
 
     script.startTransaction();
-    script.lockShared(sharedRows(s, doc.header.KodeCust, number));
+    // A new payment has no stored partner to read.
+    script.lockShared(sharedRows(s, doc.header.KodeCust, editMode ? number : QString()));
     script.cekTglPosting(date);
     // An edited payment may not leave a closed period either.
     if (editMode)
         script.cekTglPostingStored(s.headerTable, number);
-    script.call(s.balance + u"Before"_s, {kind, n});
+    // A new payment has no balance to take back: its partner's balance is
+    // raised by the payment alone once it is written (the header's insert
+    // refuses a number stored already).
+    if (editMode)
+        script.call(s.balance + u"Before"_s, {kind, n});
     // Only a stored payment has rows to clear: a delete of a number not
     // stored yet locks the gap after the latest payment, where every other
     // desk's new payment goes, and two new payments saved at once would
@@ -324,7 +329,7 @@ void buildPaymentSave(app::DocumentScript &script, const PaymentSide &s, Payment
     if (s.scriptChecks)
         script.showError(s.unequal, u"(SELECT FLOOR(SUM(IFNULL(Nilai,0))) FROM %1 WHERE %3=%4) <> (SELECT FLOOR(SUM(IFNULL(Nilai,0)))"
                                 u" FROM %2 WHERE %3=%4)"_s.arg(s.allocationTable, s.meansTable, s.numberField, n));
-    script.call(s.balance + u"After"_s, {kind, n});
+    script.call(s.balance + (editMode ? u"After"_s : u"AfterNew"_s), {kind, n});
     script.add(paymentSettlementStatement(s.settlement, n));
     if (s.scriptChecks)
         script.showError(s.overPayment, u"(SELECT COUNT(*) FROM %1 WHERE IFNULL(Sisa,0) < -2 AND %2) > 0"_s.arg(

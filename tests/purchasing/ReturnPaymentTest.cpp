@@ -267,8 +267,9 @@ TEST_F(ReturnPaymentTest, TheSupplierPaymentScriptDiffersFromTheCustomers)
         {&customer, u"CALL ShowError"_s, true},
         {&supplier, u"a.TglLunas"_s, false},
         {&customer, u", a.TglLunas = IF("_s, true},
-        {&supplier, u"CALL HutangBefore('Pembayaran', 'P0000001')"_s, true},
-        {&supplier, u"CALL HutangAfter('Pembayaran', 'P0000001')"_s, true},
+        // A new payment: nothing to take back first, the payment alone added after.
+        {&supplier, u"HutangBefore"_s, false},
+        {&supplier, u"CALL HutangAfterNew('Pembayaran', 'P0000001')"_s, true},
         {&supplier, u"UPDATE tr_beli_m a JOIN (SELECT DISTINCT NoBeli FROM tr_scrbayarbeli WHERE NoBayarB='P0000001') k"
                     u" ON k.NoBeli=a.NoBeli LEFT JOIN"_s, true},
         {&supplier, u" SET a.Sisa=a.Nilai - IFNULL(b.Dibayar,0) - IFNULL(r.Diretur,0);"_s, true},
