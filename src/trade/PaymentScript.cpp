@@ -263,9 +263,12 @@ app::SharedRows sharedRows(const PaymentSide &s, const QString &partner, const Q
     return rows;
 }
 
-QString ofPayment(const PaymentSide &s, const QString &number)
+// Whether a document the payment settles is left over-paid by more than 2,
+// read from the payment's own allocations by its key.
+QString overPaid(const PaymentSide &s, const QString &number)
 {
-    return u"%1 IN (SELECT %1 FROM %2 WHERE %3=%4)"_s.arg(s.documentNumber, s.allocationTable, s.numberField, number);
+    return u"EXISTS (SELECT 1 FROM %1 x JOIN %2 a ON a.%3=x.%3 WHERE x.%4=%5 AND IFNULL(a.Sisa,0) < -2)"_s.arg(
+        s.allocationTable, s.settlement.documentTable, s.documentNumber, s.numberField, number);
 }
 
 } // namespace
@@ -331,9 +334,10 @@ void buildPaymentSave(app::DocumentScript &script, const PaymentSide &s, Payment
                                 u" FROM %2 WHERE %3=%4)"_s.arg(s.allocationTable, s.meansTable, s.numberField, n));
     script.call(s.balance + (editMode ? u"After"_s : u"AfterNew"_s), {kind, n});
     script.add(paymentSettlementStatement(s.settlement, n));
+    if (const QString marks = paymentMarksStatement(s.settlement, n, script.text(doc.header.KodeCust)); !marks.isEmpty())
+        script.add(marks);
     if (s.scriptChecks)
-        script.showError(s.overPayment, u"(SELECT COUNT(*) FROM %1 WHERE IFNULL(Sisa,0) < -2 AND %2) > 0"_s.arg(
-                                        s.settlement.documentTable, ofPayment(s, n)));
+        script.showError(s.overPayment, overPaid(s, n));
     script.journal(s.journalWord, number);
     script.audit(u": Transaksi %1 %2, NoBayar: %3%4, Nilai: %5, %6: %7"_s.arg(
         editMode ? u"Edit"_s : u"Buat"_s, s.auditSaveWord, s.auditPrefix, number, totalScr.toDisplay(2), s.partnerLabel,

@@ -270,8 +270,9 @@ TEST_F(ReturnPaymentTest, TheSupplierPaymentScriptDiffersFromTheCustomers)
         // A new payment: nothing to take back first, the payment alone added after.
         {&supplier, u"HutangBefore"_s, false},
         {&supplier, u"CALL HutangAfterNew('Pembayaran', 'P0000001')"_s, true},
-        {&supplier, u"UPDATE tr_beli_m a JOIN (SELECT DISTINCT NoBeli FROM tr_scrbayarbeli WHERE NoBayarB='P0000001') k"
-                    u" ON k.NoBeli=a.NoBeli LEFT JOIN"_s, true},
+        {&supplier, u"UPDATE tr_beli_m a JOIN (SELECT x.NoBeli, SUM(IFNULL(x.Nilai,0)) AS Dibayar FROM tr_scrbayarbeli x"
+                    u" WHERE x.NoBeli IN (SELECT NoBeli FROM tr_scrbayarbeli WHERE NoBayarB='P0000001') GROUP BY x.NoBeli) b"
+                    u" ON b.NoBeli=a.NoBeli LEFT JOIN"_s, true},
         {&supplier, u" SET a.Sisa=a.Nilai - IFNULL(b.Dibayar,0) - IFNULL(r.Diretur,0);"_s, true},
         {&supplier, u"FROM tr_retbeli_m r WHERE r.NoBeli IN (SELECT NoBeli FROM tr_scrbayarbeli WHERE NoBayarB='P0000001')"_s, true},
         {&supplier, u"SimpanJurnal_BayarBeli"_s, true},
@@ -281,6 +282,8 @@ TEST_F(ReturnPaymentTest, TheSupplierPaymentScriptDiffersFromTheCustomers)
         {&supplierDelete, u"HutangAfter"_s, false},
         {&supplierDelete, u"a.TglLunas"_s, false},
         {&supplierDelete, u"NoBayarB <> 'P0000001'"_s, true},
+        {&supplierDelete, u"UPDATE tr_beli_m a JOIN (SELECT DISTINCT NoBeli FROM tr_scrbayarbeli WHERE NoBayarB='P0000001') k"
+                          u" ON k.NoBeli=a.NoBeli LEFT JOIN"_s, true},
         {&supplierDelete, u"CALL DeleteJurnal_BayarBeli('P0000001')"_s, true},
         {&supplierDelete, u": Hapus Pembayaran Pembelian, No Bayar: P0000001"_s, true},
     };
