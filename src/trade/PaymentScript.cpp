@@ -7,6 +7,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <cmath>
@@ -203,14 +204,38 @@ QString duplicateDocumentMessage(const PaymentSide &side, const QStringList &doc
 QString documentPartnerMessage(db::Connection &connection, const PaymentSide &side, const QStringList &documentNumbers,
                                const QString &partner)
 {
-    db::Query q(connection, u"SELECT %1 FROM %2\nWHERE %3 = :No LIMIT 0,1"_s.arg(
-                                side.partnerField, side.settlement.documentTable, side.documentNumber));
+    if (documentNumbers.isEmpty())
+        return {};
+    // One read of every document the payment names, instead of one round
+    // trip each: a number's partner is that of its first document by code.
+    // Numbers are matched as the server matches them, ignoring case and
+    // trailing spaces.
+    const auto key = [](QString number) {
+        while (number.endsWith(u' '))
+            number.chop(1);
+        return number.toCaseFolded();
+    };
+    QString sql = u"SELECT %1, %2 FROM %3 WHERE %1 IN ("_s.arg(side.documentNumber, side.partnerField,
+                                                               side.settlement.documentTable);
+    for (qsizetype i = 0; i < documentNumbers.size(); ++i) {
+        if (i > 0)
+            sql += u", "_s;
+        connection.appendQuoted(sql, documentNumbers[i]);
+    }
+    sql += u") ORDER BY %1, %2"_s.arg(side.documentNumber, side.documentCode);
+    db::Query q(connection, sql);
+    q.open();
+    QHash<QString, QString> partnerOf;
+    for (q.first(); !q.eof(); q.next()) {
+        const QString number = key(q.field(0).asString());
+        if (!partnerOf.contains(number))
+            partnerOf.insert(number, q.field(1).asString());
+    }
     for (const QString &n : documentNumbers) {
-        q.bind(u"No"_s, n);
-        q.open();
-        if (q.isEmpty())
+        const auto found = partnerOf.constFind(key(n));
+        if (found == partnerOf.cend())
             return side.invalidDocument;
-        if (q.field(side.partnerField).asString() != partner)
+        if (found.value() != partner)
             return side.otherPartner;
     }
     return {};

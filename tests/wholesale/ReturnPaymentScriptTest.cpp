@@ -802,6 +802,9 @@ TEST_F(ReturnPaymentScriptTest, PaymentChecksNameTheInvoiceAndDrawNumbersFromThe
     EXPECT_EQ(trade::documentPartnerMessage(*c, side, {u"J0001"_s}, u"C1"_s), QString());
     EXPECT_EQ(trade::documentPartnerMessage(*c, side, {u"J0001"_s, u"J9999"_s}, u"C1"_s), side.invalidDocument);
     EXPECT_EQ(trade::documentPartnerMessage(*c, side, {u"J0001"_s}, u"C2"_s), side.otherPartner);
+    // The numbers are read as the server compares them, and the first that fails, in the payment's order, is told.
+    EXPECT_EQ(trade::documentPartnerMessage(*c, side, {u"j0001 "_s}, u"C1"_s), QString());
+    EXPECT_EQ(trade::documentPartnerMessage(*c, side, {u"J9999"_s, u"J0001"_s}, u"C2"_s), side.invalidDocument);
 
     const QString first = trade::drawPaymentNumber(*c, side, u"YJ"_s, QDate(2025, 3, 5));
     const QString second = trade::drawPaymentNumber(*c, side, u"YJ"_s, QDate(2025, 3, 5));
