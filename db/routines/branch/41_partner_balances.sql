@@ -200,17 +200,23 @@ END$$
 -- Writes a customer's five receivable caches, recounted from its documents
 -- (one document left out when pTanpaJenis is given). The customer's row is
 -- locked first, so two documents of one customer recount one after the other.
+-- The recount is read into variables and written by the partner's key: an
+-- UPDATE joined to the session's heap table costs several times as much.
 CREATE OR REPLACE PROCEDURE mtr_TulisPiutang(pKodeCust VARCHAR(10), pTanpaJenis VARCHAR(20), pTanpaNo VARCHAR(11))
 MODIFIES SQL DATA
 BEGIN
   DECLARE vAda INT DEFAULT 0;
+  DECLARE vPiutang, vGalvalum, vNon, vDivisi1, vDivisi2 DECIMAL(19,4) DEFAULT NULL;
   IF IFNULL(pKodeCust, '') <> '' THEN
     SELECT COUNT(*) INTO vAda FROM tm_customer WHERE KodeCust = pKodeCust FOR UPDATE;
     CALL mtr_HitungPiutang(pKodeCust, NULL, pTanpaJenis, pTanpaNo);
-    UPDATE tm_customer c JOIN tmp_piutang t ON t.KodeCust = c.KodeCust
-       SET c.Piutang = t.Piutang, c.PiutangGalvalum = t.PiutangGalvalum, c.PiutangNon = t.PiutangNon,
-           c.PiutangDivisi1 = t.PiutangDivisi1, c.PiutangDivisi2 = t.PiutangDivisi2
-     WHERE c.KodeCust = pKodeCust;
+    SELECT Piutang, PiutangGalvalum, PiutangNon, PiutangDivisi1, PiutangDivisi2
+      INTO vPiutang, vGalvalum, vNon, vDivisi1, vDivisi2
+      FROM tmp_piutang WHERE KodeCust = pKodeCust;
+    UPDATE tm_customer
+       SET Piutang = vPiutang, PiutangGalvalum = vGalvalum, PiutangNon = vNon,
+           PiutangDivisi1 = vDivisi1, PiutangDivisi2 = vDivisi2
+     WHERE KodeCust = pKodeCust;
   END IF;
 END$$
 
@@ -218,12 +224,12 @@ CREATE OR REPLACE PROCEDURE mtr_TulisHutang(pKodeSupp VARCHAR(10), pTanpaJenis V
 MODIFIES SQL DATA
 BEGIN
   DECLARE vAda INT DEFAULT 0;
+  DECLARE vHutang DECIMAL(19,4) DEFAULT NULL;
   IF IFNULL(pKodeSupp, '') <> '' THEN
     SELECT COUNT(*) INTO vAda FROM tm_supplier WHERE KodeSupp = pKodeSupp FOR UPDATE;
     CALL mtr_HitungHutang(pKodeSupp, NULL, pTanpaJenis, pTanpaNo);
-    UPDATE tm_supplier s JOIN tmp_hutang t ON t.KodeSupp = s.KodeSupp
-       SET s.Hutang = t.Hutang
-     WHERE s.KodeSupp = pKodeSupp;
+    SELECT Hutang INTO vHutang FROM tmp_hutang WHERE KodeSupp = pKodeSupp;
+    UPDATE tm_supplier SET Hutang = vHutang WHERE KodeSupp = pKodeSupp;
   END IF;
 END$$
 
@@ -268,9 +274,8 @@ BEGIN
     CALL mtr_TulisHutang(pKodeSupp, NULL, NULL);
   ELSE
     CALL mtr_HitungHutangDari(pKodeSupp, NULL, NULL, NULL, pJenis, pNo);
-    UPDATE tm_supplier s JOIN tmp_hutang t ON t.KodeSupp = s.KodeSupp
-       SET s.Hutang = vHutang + t.Hutang
-     WHERE s.KodeSupp = pKodeSupp;
+    SELECT vHutang + Hutang INTO vHutang FROM tmp_hutang WHERE KodeSupp = pKodeSupp;
+    UPDATE tm_supplier SET Hutang = vHutang WHERE KodeSupp = pKodeSupp;
   END IF;
 END$$
 
