@@ -313,6 +313,40 @@ TEST_F(ReturnPaymentTest, ASupplierPaymentSettlesThePurchaseAndItsDeleteReopensI
     EXPECT_EQ(q(u"SELECT COUNT(*) FROM tjurnal_m WHERE Nobukti_Rtl='P0000001'"_s), u"0"_s);
 }
 
+TEST_F(ReturnPaymentTest, ANewPaymentAddsItsSettlementsAndItsNonCashMeansToThePayable)
+{
+    // The purchase (13 960) paid whole; means other than money (a credit note, a deposit) leave that much owed.
+    const struct {
+        const char *means; // "KodeByr amount;..."
+        const char *payable;
+    } cases[] = {
+        {"Tunai 13960", "0"},
+        {"CRNota 13960", "13960"},
+        {"Titipan 5000;Tunai 8960", "5000"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.means);
+        trade::PaymentDocument doc = payment(u"B0001"_s, "13960");
+        doc.means.clear();
+        for (const QString &m : QString::fromLatin1(k.means).split(u';')) {
+            const QStringList f = m.split(u' ');
+            doc.means.push_back({.KodeByr = f[0], .Bank = u"111001"_s, .Nilai = money(f[1].toLatin1().constData())});
+        }
+        {
+            app::DocumentScript script(*c, purchasing::supplierPayment().saveDebugFile, environment());
+            buildPaymentSave(script, purchasing::supplierPayment(), doc, u"P0000001"_s, QDate(2025, 3, 6), false,
+                             money("13960"));
+            script.run();
+        }
+        EXPECT_EQ(q(u"SELECT ROUND(Hutang) FROM tm_supplier WHERE KodeSupp='S1'"_s), QString::fromLatin1(k.payable));
+        EXPECT_EQ(testsupport::consistencyBreaks(*c).filter(u"Hutang|"_s), QStringList());
+        app::DocumentScript script(*c, purchasing::supplierPayment().deleteDebugFile, environment());
+        buildPaymentDelete(script, purchasing::supplierPayment(), u"P0000001"_s, QDate(2025, 3, 6));
+        script.run(app::DocumentScript::Opening::LoneCommit);
+        EXPECT_EQ(q(u"SELECT ROUND(Hutang) FROM tm_supplier WHERE KodeSupp='S1'"_s), u"13960"_s);
+    }
+}
+
 TEST(SupplierPaymentChecks, BothSidesMustHaveTheSameWholeAmount)
 {
     struct Case {
