@@ -7,6 +7,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/TableRegistry.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <cmath>
@@ -203,14 +204,38 @@ QString duplicateDocumentMessage(const PaymentSide &side, const QStringList &doc
 QString documentPartnerMessage(db::Connection &connection, const PaymentSide &side, const QStringList &documentNumbers,
                                const QString &partner)
 {
-    db::Query q(connection, u"SELECT %1 FROM %2\nWHERE %3 = :No LIMIT 0,1"_s.arg(
-                                side.partnerField, side.settlement.documentTable, side.documentNumber));
+    if (documentNumbers.isEmpty())
+        return {};
+    // One read of every document the payment names, instead of one round
+    // trip each: a number's partner is that of its first document by code.
+    // Numbers are matched as the server matches them, ignoring case and
+    // trailing spaces.
+    const auto key = [](QString number) {
+        while (number.endsWith(u' '))
+            number.chop(1);
+        return number.toCaseFolded();
+    };
+    QString sql = u"SELECT %1, %2 FROM %3 WHERE %1 IN ("_s.arg(side.documentNumber, side.partnerField,
+                                                               side.settlement.documentTable);
+    for (qsizetype i = 0; i < documentNumbers.size(); ++i) {
+        if (i > 0)
+            sql += u", "_s;
+        connection.appendQuoted(sql, documentNumbers[i]);
+    }
+    sql += u") ORDER BY %1, %2"_s.arg(side.documentNumber, side.documentCode);
+    db::Query q(connection, sql);
+    q.open();
+    QHash<QString, QString> partnerOf;
+    for (q.first(); !q.eof(); q.next()) {
+        const QString number = key(q.field(0).asString());
+        if (!partnerOf.contains(number))
+            partnerOf.insert(number, q.field(1).asString());
+    }
     for (const QString &n : documentNumbers) {
-        q.bind(u"No"_s, n);
-        q.open();
-        if (q.isEmpty())
+        const auto found = partnerOf.constFind(key(n));
+        if (found == partnerOf.cend())
             return side.invalidDocument;
-        if (q.field(side.partnerField).asString() != partner)
+        if (found.value() != partner)
             return side.otherPartner;
     }
     return {};
@@ -263,9 +288,12 @@ app::SharedRows sharedRows(const PaymentSide &s, const QString &partner, const Q
     return rows;
 }
 
-QString ofPayment(const PaymentSide &s, const QString &number)
+// Whether a document the payment settles is left over-paid by more than 2,
+// read from the payment's own allocations by its key.
+QString overPaid(const PaymentSide &s, const QString &number)
 {
-    return u"%1 IN (SELECT %1 FROM %2 WHERE %3=%4)"_s.arg(s.documentNumber, s.allocationTable, s.numberField, number);
+    return u"EXISTS (SELECT 1 FROM %1 x JOIN %2 a ON a.%3=x.%3 WHERE x.%4=%5 AND IFNULL(a.Sisa,0) < -2)"_s.arg(
+        s.allocationTable, s.settlement.documentTable, s.documentNumber, s.numberField, number);
 }
 
 } // namespace
@@ -292,12 +320,17 @@ void buildPaymentSave(app::DocumentScript &script, const PaymentSide &s, Payment
     const QVariantMap ofThisPayment{{s.numberField, number}};
 
     script.startTransaction();
-    script.lockShared(sharedRows(s, doc.header.KodeCust, number));
+    // A new payment has no stored partner to read.
+    script.lockShared(sharedRows(s, doc.header.KodeCust, editMode ? number : QString()));
     script.cekTglPosting(date);
     // An edited payment may not leave a closed period either.
     if (editMode)
         script.cekTglPostingStored(s.headerTable, number);
-    script.call(s.balance + u"Before"_s, {kind, n});
+    // A new payment has no balance to take back: its partner's balance is
+    // raised by the payment alone once it is written (the header's insert
+    // refuses a number stored already).
+    if (editMode)
+        script.call(s.balance + u"Before"_s, {kind, n});
     // Only a stored payment has rows to clear: a delete of a number not
     // stored yet locks the gap after the latest payment, where every other
     // desk's new payment goes, and two new payments saved at once would
@@ -324,11 +357,12 @@ void buildPaymentSave(app::DocumentScript &script, const PaymentSide &s, Payment
     if (s.scriptChecks)
         script.showError(s.unequal, u"(SELECT FLOOR(SUM(IFNULL(Nilai,0))) FROM %1 WHERE %3=%4) <> (SELECT FLOOR(SUM(IFNULL(Nilai,0)))"
                                 u" FROM %2 WHERE %3=%4)"_s.arg(s.allocationTable, s.meansTable, s.numberField, n));
-    script.call(s.balance + u"After"_s, {kind, n});
+    script.call(s.balance + (editMode ? u"After"_s : u"AfterNew"_s), {kind, n});
     script.add(paymentSettlementStatement(s.settlement, n));
+    if (const QString marks = paymentMarksStatement(s.settlement, n, script.text(doc.header.KodeCust)); !marks.isEmpty())
+        script.add(marks);
     if (s.scriptChecks)
-        script.showError(s.overPayment, u"(SELECT COUNT(*) FROM %1 WHERE IFNULL(Sisa,0) < -2 AND %2) > 0"_s.arg(
-                                        s.settlement.documentTable, ofPayment(s, n)));
+        script.showError(s.overPayment, overPaid(s, n));
     script.journal(s.journalWord, number);
     script.audit(u": Transaksi %1 %2, NoBayar: %3%4, Nilai: %5, %6: %7"_s.arg(
         editMode ? u"Edit"_s : u"Buat"_s, s.auditSaveWord, s.auditPrefix, number, totalScr.toDisplay(2), s.partnerLabel,

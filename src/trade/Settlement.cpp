@@ -46,12 +46,17 @@ QString paymentSettlementStatement(const Settlement &s, const QString &payment, 
                    row, header, s.partner, s.documentCode, date);
     };
     // The allocations with their payment's date (an allocation whose payment
-    // header is missing still counts in the amount, not in the date).
-    const QString paid = u"SELECT %1x.%2, SUM(IFNULL(x.Nilai,0)) AS Dibayar,"
-                         u" MAX(IF(IFNULL(x.Nilai,0) <> 0, p.%3, NULL)) AS TglBayar%4 FROM %5 x LEFT JOIN %6 p"
-                         u" ON p.%7=x.%7%8 WHERE x.%2 IN (%9)"_s
-                             .arg(byCode, s.documentNumber, s.paymentDate, keptSum(u"x"_s, u"p"_s, s.paymentDate),
-                                  s.allocationTable, s.paymentTable, s.paymentNumber, perDocument.arg(u"x"_s), documents)
+    // header is missing still counts in the amount, not in the date). A
+    // document that keeps neither a paid date nor what settled it needs
+    // nothing of the payments' headers.
+    const bool headers = s.paidDate || kept;
+    const QString paidOn = headers ? u", MAX(IF(IFNULL(x.Nilai,0) <> 0, p.%1, NULL)) AS TglBayar"_s.arg(s.paymentDate)
+                                   : QString();
+    const QString withHeaders = headers ? u" LEFT JOIN %1 p ON p.%2=x.%2"_s.arg(s.paymentTable, s.paymentNumber)
+                                        : QString();
+    const QString paid = u"SELECT %1x.%2, SUM(IFNULL(x.Nilai,0)) AS Dibayar%3%4 FROM %5 x%6%7 WHERE x.%2 IN (%8)"_s
+                             .arg(byCode, s.documentNumber, paidOn, keptSum(u"x"_s, u"p"_s, s.paymentDate),
+                                  s.allocationTable, withHeaders, perDocument.arg(u"x"_s), documents)
         + without + u" GROUP BY %1x.%2"_s.arg(groupByCode, s.documentNumber);
     const QString returned = u"SELECT %1r.%2, SUM(IFNULL(r.Nilai,0)) AS Diretur, MAX(r.%3) AS TglRetur%4 FROM %5 r%6"
                              u" WHERE r.%2 IN (%7) GROUP BY %8r.%2"_s.arg(byCode, s.documentNumber, s.returnDate,
@@ -60,9 +65,15 @@ QString paymentSettlementStatement(const Settlement &s, const QString &payment, 
                                                                       groupByCode);
     const QString onCode = kept ? u" AND %1.Kode=a.%2"_s : QString();
     const QString open = u"a.Nilai - IFNULL(b.Dibayar,0) - IFNULL(r.Diretur,0)"_s;
-    QString sql = u"UPDATE %1 a JOIN (SELECT DISTINCT %2 FROM %3 WHERE %4=%5) k ON k.%2=a.%2"_s.arg(
-                      s.documentTable, s.documentNumber, s.allocationTable, s.paymentNumber, payment)
-        + u" LEFT JOIN (%1) b ON b.%2=a.%2"_s.arg(paid, s.documentNumber) + QString(onCode).arg(u"b"_s, s.documentCode)
+    // A save's own allocations name every document it settles, so their
+    // sums lead to the documents (read once, not once per document). A
+    // payment being deleted is left out of the sums, and a document it alone
+    // settled has none: the payment's documents lead then.
+    QString sql = withoutPayment.isEmpty()
+        ? u"UPDATE %1 a JOIN (%2) b ON b.%3=a.%3"_s.arg(s.documentTable, paid, s.documentNumber)
+        : u"UPDATE %1 a JOIN (SELECT DISTINCT %2 FROM %3 WHERE %4=%5) k ON k.%2=a.%2 LEFT JOIN (%6) b ON b.%2=a.%2"_s.arg(
+              s.documentTable, s.documentNumber, s.allocationTable, s.paymentNumber, payment, paid);
+    sql += QString(onCode).arg(u"b"_s, s.documentCode)
         + u" LEFT JOIN (%1) r ON r.%2=a.%2"_s.arg(returned, s.documentNumber) + QString(onCode).arg(u"r"_s, s.documentCode)
         + u" SET a.Sisa="_s + open;
     if (s.paidDate)
@@ -70,12 +81,20 @@ QString paymentSettlementStatement(const Settlement &s, const QString &payment, 
     if (kept)
         sql += u", a.%1=IFNULL(b.Dilunasi,0) + IFNULL(r.Dilunasi,0)"_s.arg(s.keptSettled);
     sql += u";"_s;
-    if (!s.keptNamed.isEmpty() && withoutPayment.isEmpty())
-        sql += u" UPDATE %1 x JOIN %2 p ON p.%3=x.%3 SET x.%4 = EXISTS (SELECT 1 FROM %5 j WHERE j.%6=x.%6"
-               u" AND j.%7=p.%7 AND (IFNULL(x.%8,'')='' OR x.%8=j.%8)) WHERE x.%3=%9;"_s.arg(
-                   s.allocationTable, s.paymentTable, s.paymentNumber, s.keptNamed, s.documentTable, s.documentNumber,
-                   s.partner, s.documentCode, payment);
     return sql;
+}
+
+QString paymentMarksStatement(const Settlement &s, const QString &payment, const QString &partner)
+{
+    if (s.keptNamed.isEmpty())
+        return {};
+    // One joined UPDATE of all the payment's allocations: an allocation
+    // that names several documents of the number (no code) is written once,
+    // and marked when any of them is the partner's.
+    return u"UPDATE %1 x LEFT JOIN %2 j ON j.%3=x.%3 AND j.%4=%5 AND (IFNULL(x.%6,'')='' OR j.%6=x.%6)"
+           u" SET x.%7 = j.%3 IS NOT NULL WHERE x.%8=%9;"_s.arg(s.allocationTable, s.documentTable, s.documentNumber,
+                                                               s.partner, partner, s.documentCode, s.keptNamed,
+                                                               s.paymentNumber, payment);
 }
 
 QStringList openAmountStatements(const Settlement &s, const QString &number)

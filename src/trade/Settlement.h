@@ -54,9 +54,13 @@ const Settlement &invoiceSettlement();
 // document, and the paid date is worked out from the same sums, so the
 // documents are read and written once. A payment
 // number in `withoutPayment` leaves that payment's allocations out (a payment
-// being deleted). A payment's save (no `withoutPayment`) also marks its
-// allocations, where they keep the mark (`keptNamed`).
+// being deleted).
 QString paymentSettlementStatement(const Settlement &s, const QString &payment, const QString &withoutPayment = {});
+
+// A payment's save marks each of its allocations (`payment`, a literal) by
+// whether it names a document of the payment's partner (`partner`, a
+// literal), where they keep the mark (`keptNamed`; else empty).
+QString paymentMarksStatement(const Settlement &s, const QString &payment, const QString &partner);
 
 // The two statements for one document (`number`, a literal), its
 // allocations and returns read first by plain SELECT ... INTO, which takes

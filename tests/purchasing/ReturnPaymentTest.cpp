@@ -267,10 +267,12 @@ TEST_F(ReturnPaymentTest, TheSupplierPaymentScriptDiffersFromTheCustomers)
         {&customer, u"CALL ShowError"_s, true},
         {&supplier, u"a.TglLunas"_s, false},
         {&customer, u", a.TglLunas = IF("_s, true},
-        {&supplier, u"CALL HutangBefore('Pembayaran', 'P0000001')"_s, true},
-        {&supplier, u"CALL HutangAfter('Pembayaran', 'P0000001')"_s, true},
-        {&supplier, u"UPDATE tr_beli_m a JOIN (SELECT DISTINCT NoBeli FROM tr_scrbayarbeli WHERE NoBayarB='P0000001') k"
-                    u" ON k.NoBeli=a.NoBeli LEFT JOIN"_s, true},
+        // A new payment: nothing to take back first, the payment alone added after.
+        {&supplier, u"HutangBefore"_s, false},
+        {&supplier, u"CALL HutangAfterNew('Pembayaran', 'P0000001')"_s, true},
+        {&supplier, u"UPDATE tr_beli_m a JOIN (SELECT x.NoBeli, SUM(IFNULL(x.Nilai,0)) AS Dibayar FROM tr_scrbayarbeli x"
+                    u" WHERE x.NoBeli IN (SELECT NoBeli FROM tr_scrbayarbeli WHERE NoBayarB='P0000001') GROUP BY x.NoBeli) b"
+                    u" ON b.NoBeli=a.NoBeli LEFT JOIN"_s, true},
         {&supplier, u" SET a.Sisa=a.Nilai - IFNULL(b.Dibayar,0) - IFNULL(r.Diretur,0);"_s, true},
         {&supplier, u"FROM tr_retbeli_m r WHERE r.NoBeli IN (SELECT NoBeli FROM tr_scrbayarbeli WHERE NoBayarB='P0000001')"_s, true},
         {&supplier, u"SimpanJurnal_BayarBeli"_s, true},
@@ -280,6 +282,8 @@ TEST_F(ReturnPaymentTest, TheSupplierPaymentScriptDiffersFromTheCustomers)
         {&supplierDelete, u"HutangAfter"_s, false},
         {&supplierDelete, u"a.TglLunas"_s, false},
         {&supplierDelete, u"NoBayarB <> 'P0000001'"_s, true},
+        {&supplierDelete, u"UPDATE tr_beli_m a JOIN (SELECT DISTINCT NoBeli FROM tr_scrbayarbeli WHERE NoBayarB='P0000001') k"
+                          u" ON k.NoBeli=a.NoBeli LEFT JOIN"_s, true},
         {&supplierDelete, u"CALL DeleteJurnal_BayarBeli('P0000001')"_s, true},
         {&supplierDelete, u": Hapus Pembayaran Pembelian, No Bayar: P0000001"_s, true},
     };
@@ -307,6 +311,40 @@ TEST_F(ReturnPaymentTest, ASupplierPaymentSettlesThePurchaseAndItsDeleteReopensI
     EXPECT_EQ(q(u"SELECT COUNT(*) FROM tr_scrbayarbeli"_s), u"0"_s);
     EXPECT_EQ(state(), u"13960.00 13960.00 0"_s);
     EXPECT_EQ(q(u"SELECT COUNT(*) FROM tjurnal_m WHERE Nobukti_Rtl='P0000001'"_s), u"0"_s);
+}
+
+TEST_F(ReturnPaymentTest, ANewPaymentAddsItsSettlementsAndItsNonCashMeansToThePayable)
+{
+    // The purchase (13 960) paid whole; means other than money (a credit note, a deposit) leave that much owed.
+    const struct {
+        const char *means; // "KodeByr amount;..."
+        const char *payable;
+    } cases[] = {
+        {"Tunai 13960", "0"},
+        {"CRNota 13960", "13960"},
+        {"Titipan 5000;Tunai 8960", "5000"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.means);
+        trade::PaymentDocument doc = payment(u"B0001"_s, "13960");
+        doc.means.clear();
+        for (const QString &m : QString::fromLatin1(k.means).split(u';')) {
+            const QStringList f = m.split(u' ');
+            doc.means.push_back({.KodeByr = f[0], .Bank = u"111001"_s, .Nilai = money(f[1].toLatin1().constData())});
+        }
+        {
+            app::DocumentScript script(*c, purchasing::supplierPayment().saveDebugFile, environment());
+            buildPaymentSave(script, purchasing::supplierPayment(), doc, u"P0000001"_s, QDate(2025, 3, 6), false,
+                             money("13960"));
+            script.run();
+        }
+        EXPECT_EQ(q(u"SELECT ROUND(Hutang) FROM tm_supplier WHERE KodeSupp='S1'"_s), QString::fromLatin1(k.payable));
+        EXPECT_EQ(testsupport::consistencyBreaks(*c).filter(u"Hutang|"_s), QStringList());
+        app::DocumentScript script(*c, purchasing::supplierPayment().deleteDebugFile, environment());
+        buildPaymentDelete(script, purchasing::supplierPayment(), u"P0000001"_s, QDate(2025, 3, 6));
+        script.run(app::DocumentScript::Opening::LoneCommit);
+        EXPECT_EQ(q(u"SELECT ROUND(Hutang) FROM tm_supplier WHERE KodeSupp='S1'"_s), u"13960"_s);
+    }
 }
 
 TEST(SupplierPaymentChecks, BothSidesMustHaveTheSameWholeAmount)

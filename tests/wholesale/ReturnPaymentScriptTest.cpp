@@ -17,6 +17,7 @@
 #include "support/TestDatabase.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -646,6 +647,64 @@ TEST_F(ReturnPaymentScriptTest, EveryInvoiceKeepsWhatSettledItThroughEachSaveTha
     EXPECT_EQ(kept(), u"J0001 0.00 20000.00,J0002 1000.00 2000.00,J0003 - 700.00 | tr_jual_m JT-J0002"_s);
 }
 
+TEST_F(ReturnPaymentScriptTest, BalancesOpenAmountsAndMarksStayTheirRecountThroughNewEditedAndDeletedPayments)
+{
+    // Beside the fixture's J0001 (20 900): a "Non Galvalum" invoice of C1, an invoice of another customer
+    // and another of C1's.
+    c->exec(u"INSERT IGNORE INTO tm_customer (KodeCust, NamaCust) VALUES ('C7','TOKO TUJUH');"
+            u"INSERT INTO tr_jual_m (TransJual, NoJual, TglJual, KodeCust, Divisi, Nilai, Sisa, Valas, ExRate) VALUES"
+            u" ('JT','J0002','2025-03-01','C1','Non Galvalum',5000,5000,'IDR',1),"
+            u" ('JT','J0003','2025-03-01','C7',NULL,700,700,'IDR',1), ('JS','J0004','2025-03-01','C1',NULL,1000,1000,'IDR',1);"
+            u"CALL mtr_HitungDilunasi(NULL)"_s);
+    // The caches as counted now (another test may have left C2's behind).
+    for (const char *customer : {"C1", "C2", "C7"})
+        c->exec(u"CALL mtr_TulisPiutang('%1', NULL, NULL)"_s.arg(QString::fromLatin1(customer)));
+    const auto pay = [&](const char *code, const char *noJual, const char *nilai) {
+        return trade::PaymentAllocation{.TransJual = QString::fromLatin1(code), .NoJual = QString::fromLatin1(noJual),
+                                        .Nilai = money(nilai)};
+    };
+    const struct {
+        const char *step;
+        std::function<void()> run;
+        const char *balances; // C1 and C7: the receivable, its "Galvalum" and "Non Galvalum" parts
+        const char *marks;    // payment/line: whether the line names an invoice of the payment's customer
+    } steps[] = {
+        // the allocation to C7's invoice counts for the payment's customer, and names none of C1's invoices
+        {"new payment", [&] { savePayment(u"P0000001"_s, QDate(2025, 3, 5), {pay("JT", "J0001", "900"),
+                              pay("JT", "J0002", "500"), pay("JT", "J0003", "100")}, {means(u"TUNAI"_s, "1500")}); },
+         "C1 25400 20900 4500 | C7 700 700 0", "P0000001/1:1,P0000001/2:1,P0000001/3:0"},
+        {"edited", [&] { savePayment(u"P0000001"_s, QDate(2025, 3, 5), {pay("JT", "J0002", "1000")},
+                                     {means(u"TUNAI"_s, "1000")}, true); },
+         "C1 25900 21900 4000 | C7 700 700 0", "P0000001/1:1"},
+        // no code: the number alone names the invoice
+        {"second new payment", [&] { savePayment(u"P0000002"_s, QDate(2025, 3, 6), {pay("", "J0004", "250"),
+                                     pay("JT", "J0001", "400")}, {means(u"TUNAI"_s, "650")}); },
+         "C1 25250 21250 4000 | C7 700 700 0", "P0000001/1:1,P0000002/1:1,P0000002/2:1"},
+        {"first deleted", [&] { deletePayment(u"P0000001"_s, QDate(2025, 3, 5)); },
+         "C1 26250 21250 5000 | C7 700 700 0", "P0000002/1:1,P0000002/2:1"},
+    };
+    for (const auto &k : steps) {
+        k.run();
+        EXPECT_EQ(q(u"SELECT GROUP_CONCAT(CONCAT_WS(' ', KodeCust, ROUND(Piutang), ROUND(PiutangGalvalum),"
+                    u" ROUND(PiutangNon)) ORDER BY KodeCust SEPARATOR ' | ') FROM tm_customer"
+                    u" WHERE KodeCust IN ('C1','C7')"_s),
+                  QString::fromLatin1(k.balances))
+            << k.step;
+        EXPECT_EQ(q(u"SELECT GROUP_CONCAT(CONCAT(NoBayarJ, '/', ItemSBayarJ, ':', NotaSendiri) ORDER BY NoBayarJ,"
+                    u" ItemSBayarJ) FROM tr_scrbayarjual"_s),
+                  QString::fromLatin1(k.marks))
+            << k.step;
+        // Every invoice's open amount is its recount, and the caches, settled figures and marks are theirs.
+        EXPECT_EQ(q(u"SELECT IFNULL(GROUP_CONCAT(NoJual), '-') FROM tr_jual_m"
+                    u" WHERE ROUND(Sisa, 4) <> ROUND(GetSisaJual(NoJual), 4)"_s),
+                  u"-"_s)
+            << k.step;
+        EXPECT_EQ(testsupport::consistencyBreaks(*c).filter(QRegularExpression(u"^(Piutang|Dilunasi|NotaSendiri)\\|"_s)),
+                  QStringList())
+            << k.step;
+    }
+}
+
 TEST_F(ReturnPaymentScriptTest, PaymentsRefuseOverPaymentBeyondTwoAndUnequalSides)
 {
     c->exec(u"UPDATE tr_jual_m SET Nilai = 1000, Sisa = 1000 WHERE NoJual='J0001'"_s);
@@ -743,6 +802,9 @@ TEST_F(ReturnPaymentScriptTest, PaymentChecksNameTheInvoiceAndDrawNumbersFromThe
     EXPECT_EQ(trade::documentPartnerMessage(*c, side, {u"J0001"_s}, u"C1"_s), QString());
     EXPECT_EQ(trade::documentPartnerMessage(*c, side, {u"J0001"_s, u"J9999"_s}, u"C1"_s), side.invalidDocument);
     EXPECT_EQ(trade::documentPartnerMessage(*c, side, {u"J0001"_s}, u"C2"_s), side.otherPartner);
+    // The numbers are read as the server compares them, and the first that fails, in the payment's order, is told.
+    EXPECT_EQ(trade::documentPartnerMessage(*c, side, {u"j0001 "_s}, u"C1"_s), QString());
+    EXPECT_EQ(trade::documentPartnerMessage(*c, side, {u"J9999"_s, u"J0001"_s}, u"C2"_s), side.invalidDocument);
 
     const QString first = trade::drawPaymentNumber(*c, side, u"YJ"_s, QDate(2025, 3, 5));
     const QString second = trade::drawPaymentNumber(*c, side, u"YJ"_s, QDate(2025, 3, 5));

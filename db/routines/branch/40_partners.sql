@@ -7,17 +7,18 @@ DELIMITER $$
 -- pDivisi1/2 the Cabang of UrutDivisi 1 and 2 (NULL when missing). The
 -- shared database is the one the branch was loaded with (cfg_NamaDatabase).
 -- Uses dynamic SQL: callable from procedures, not from functions or
--- triggers.
+-- triggers. Every recount of a customer reads them, so the statement is
+-- run by one EXECUTE IMMEDIATE rather than a prepare, an execute and a
+-- deallocate (its text is built first: EXECUTE IMMEDIATE takes no call of
+-- a stored function).
 CREATE OR REPLACE PROCEDURE mtr_Divisi(OUT pAda INT, OUT pDivisi1 VARCHAR(50), OUT pDivisi2 VARCHAR(50))
 READS SQL DATA
 BEGIN
-  SET @mtr_divisi_sql = CONCAT(
+  DECLARE vSql VARCHAR(400) DEFAULT CONCAT(
     'SELECT COUNT(*), MAX(IF(UrutDivisi = 1, Cabang, NULL)), MAX(IF(UrutDivisi = 2, Cabang, NULL)) ',
     'INTO @mtr_ada, @mtr_divisi1, @mtr_divisi2 FROM ', cfg_NamaDatabase('shared'),
     '.tm_cabang WHERE DatabaseName = DATABASE() AND PecahDivisi = ''Ya''');
-  PREPARE mtr_divisi_stmt FROM @mtr_divisi_sql;
-  EXECUTE mtr_divisi_stmt;
-  DEALLOCATE PREPARE mtr_divisi_stmt;
+  EXECUTE IMMEDIATE vSql;
   SET pAda = @mtr_ada, pDivisi1 = @mtr_divisi1, pDivisi2 = @mtr_divisi2;
 END$$
 

@@ -32,10 +32,22 @@ CREATE OR REPLACE PROCEDURE mtr_HitungHutang(pKodeSupp VARCHAR(10), pSampai DATE
                                              pTanpaJenis VARCHAR(20), pTanpaNo VARCHAR(11))
 MODIFIES SQL DATA
 BEGIN
+  CALL mtr_HitungHutangDari(pKodeSupp, pSampai, pTanpaJenis, pTanpaNo, NULL, NULL);
+END$$
+
+-- mtr_HitungHutang over one document alone when pHanyaJenis is given (the
+-- kinds as pTanpaJenis, pHanyaNo its number): what that document adds to
+-- its supplier's payable.
+CREATE OR REPLACE PROCEDURE mtr_HitungHutangDari(pKodeSupp VARCHAR(10), pSampai DATE,
+                                                 pTanpaJenis VARCHAR(20), pTanpaNo VARCHAR(11),
+                                                 pHanyaJenis VARCHAR(20), pHanyaNo VARCHAR(11))
+MODIFIES SQL DATA
+BEGIN
   DECLARE vBatas DATETIME DEFAULT NULL;
 
-  IF pTanpaJenis IS NOT NULL
-     AND pTanpaJenis NOT IN ('Pembelian', 'ReturBeli', 'Pembayaran', 'PembayaranMaklon') THEN
+  IF (pTanpaJenis IS NOT NULL
+      AND pTanpaJenis NOT IN ('Pembelian', 'ReturBeli', 'Pembayaran', 'PembayaranMaklon'))
+     OR (pHanyaJenis IS NOT NULL AND pHanyaJenis NOT IN ('Pembelian', 'ReturBeli', 'Pembayaran')) THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Jenis dokumen hutang tidak dikenal ..!';
   END IF;
 
@@ -54,47 +66,57 @@ BEGIN
   -- a supplier of 10,000 documents is recounted in a few milliseconds). A
   -- cancellation (TglBatal after 1900-01-01, as stk_IsBatal) counts on its
   -- own date.
-  INSERT INTO tmp_hutang (KodeSupp, Hutang)
-  SELECT b.KodeSupp,
-         SUM(IF(vBatas IS NULL OR b.TglBeli < vBatas, IFNULL(b.Nilai, 0) - IFNULL(b.BayarTunai, 0), 0)
-             - IF(b.TglBatal IS NOT NULL AND b.TglBatal > '1900-01-01' AND (vBatas IS NULL OR b.TglBatal < vBatas),
-                  IFNULL(b.Nilai, 0), 0))
-  FROM tr_beli_m b
-  WHERE (pKodeSupp IS NULL OR b.KodeSupp = pKodeSupp) AND IFNULL(b.KodeSupp, '') <> ''
-    AND NOT (IFNULL(pTanpaJenis = 'Pembelian', 0) AND b.NoBeli = pTanpaNo)
-  GROUP BY b.KodeSupp;
+  IF pHanyaJenis IS NULL OR pHanyaJenis = 'Pembelian' THEN
+    INSERT INTO tmp_hutang (KodeSupp, Hutang)
+    SELECT b.KodeSupp,
+           SUM(IF(vBatas IS NULL OR b.TglBeli < vBatas, IFNULL(b.Nilai, 0) - IFNULL(b.BayarTunai, 0), 0)
+               - IF(b.TglBatal IS NOT NULL AND b.TglBatal > '1900-01-01' AND (vBatas IS NULL OR b.TglBatal < vBatas),
+                    IFNULL(b.Nilai, 0), 0))
+    FROM tr_beli_m b
+    WHERE (pKodeSupp IS NULL OR b.KodeSupp = pKodeSupp) AND IFNULL(b.KodeSupp, '') <> ''
+      AND NOT (IFNULL(pTanpaJenis = 'Pembelian', 0) AND b.NoBeli = pTanpaNo)
+      AND (pHanyaJenis IS NULL OR b.NoBeli = pHanyaNo)
+    GROUP BY b.KodeSupp;
+  END IF;
 
-  INSERT INTO tmp_hutang (KodeSupp, Hutang)
-  SELECT r.KodeSupp, -ROUND(SUM(IFNULL(r.Nilai, 0)), 4)
-  FROM tr_retbeli_m r
-  WHERE (pKodeSupp IS NULL OR r.KodeSupp = pKodeSupp) AND IFNULL(r.KodeSupp, '') <> ''
-    AND (vBatas IS NULL OR r.TglRetB < vBatas)
-    AND NOT (IFNULL(pTanpaJenis = 'ReturBeli', 0) AND r.NoRetB = pTanpaNo)
-  GROUP BY r.KodeSupp
-  ON DUPLICATE KEY UPDATE Hutang = Hutang + VALUES(Hutang);
+  IF pHanyaJenis IS NULL OR pHanyaJenis = 'ReturBeli' THEN
+    INSERT INTO tmp_hutang (KodeSupp, Hutang)
+    SELECT r.KodeSupp, -ROUND(SUM(IFNULL(r.Nilai, 0)), 4)
+    FROM tr_retbeli_m r
+    WHERE (pKodeSupp IS NULL OR r.KodeSupp = pKodeSupp) AND IFNULL(r.KodeSupp, '') <> ''
+      AND (vBatas IS NULL OR r.TglRetB < vBatas)
+      AND NOT (IFNULL(pTanpaJenis = 'ReturBeli', 0) AND r.NoRetB = pTanpaNo)
+      AND (pHanyaJenis IS NULL OR r.NoRetB = pHanyaNo)
+    GROUP BY r.KodeSupp
+    ON DUPLICATE KEY UPDATE Hutang = Hutang + VALUES(Hutang);
+  END IF;
 
-  INSERT INTO tmp_hutang (KodeSupp, Hutang)
-  SELECT p.KodeSupp, -SUM(IFNULL(s.Nilai, 0))
-  FROM tr_bayarbeli_m p
-  JOIN tr_scrbayarbeli s ON s.NoBayarB = p.NoBayarB
-  WHERE (pKodeSupp IS NULL OR p.KodeSupp = pKodeSupp) AND IFNULL(p.KodeSupp, '') <> ''
-    AND (vBatas IS NULL OR p.TglBayarB < vBatas)
-    AND NOT (IFNULL(pTanpaJenis = 'Pembayaran', 0) AND p.NoBayarB = pTanpaNo)
-  GROUP BY p.KodeSupp
-  ON DUPLICATE KEY UPDATE Hutang = Hutang + VALUES(Hutang);
+  IF pHanyaJenis IS NULL OR pHanyaJenis = 'Pembayaran' THEN
+    INSERT INTO tmp_hutang (KodeSupp, Hutang)
+    SELECT p.KodeSupp, -SUM(IFNULL(s.Nilai, 0))
+    FROM tr_bayarbeli_m p
+    JOIN tr_scrbayarbeli s ON s.NoBayarB = p.NoBayarB
+    WHERE (pKodeSupp IS NULL OR p.KodeSupp = pKodeSupp) AND IFNULL(p.KodeSupp, '') <> ''
+      AND (vBatas IS NULL OR p.TglBayarB < vBatas)
+      AND NOT (IFNULL(pTanpaJenis = 'Pembayaran', 0) AND p.NoBayarB = pTanpaNo)
+      AND (pHanyaJenis IS NULL OR p.NoBayarB = pHanyaNo)
+    GROUP BY p.KodeSupp
+    ON DUPLICATE KEY UPDATE Hutang = Hutang + VALUES(Hutang);
 
-  INSERT INTO tmp_hutang (KodeSupp, Hutang)
-  SELECT p.KodeSupp,
-         SUM(IF(vBatas IS NULL OR p.TglBayarB < vBatas, IFNULL(d.Nilai, 0), 0)
-             - IF(d.KodeByr = 'Titipan' AND p.TglBatal IS NOT NULL AND p.TglBatal > '1900-01-01'
-                  AND (vBatas IS NULL OR p.TglBatal < vBatas), IFNULL(d.Nilai, 0), 0))
-  FROM tr_bayarbeli_m p
-  JOIN tr_bayarbeli_d d ON d.NoBayarB = p.NoBayarB
-  WHERE (pKodeSupp IS NULL OR p.KodeSupp = pKodeSupp) AND IFNULL(p.KodeSupp, '') <> ''
-    AND d.KodeByr IN ('CRNota', 'DBNota', 'Retur', 'Titipan')
-    AND NOT (IFNULL(pTanpaJenis = 'Pembayaran', 0) AND p.NoBayarB = pTanpaNo)
-  GROUP BY p.KodeSupp
-  ON DUPLICATE KEY UPDATE Hutang = Hutang + VALUES(Hutang);
+    INSERT INTO tmp_hutang (KodeSupp, Hutang)
+    SELECT p.KodeSupp,
+           SUM(IF(vBatas IS NULL OR p.TglBayarB < vBatas, IFNULL(d.Nilai, 0), 0)
+               - IF(d.KodeByr = 'Titipan' AND p.TglBatal IS NOT NULL AND p.TglBatal > '1900-01-01'
+                    AND (vBatas IS NULL OR p.TglBatal < vBatas), IFNULL(d.Nilai, 0), 0))
+    FROM tr_bayarbeli_m p
+    JOIN tr_bayarbeli_d d ON d.NoBayarB = p.NoBayarB
+    WHERE (pKodeSupp IS NULL OR p.KodeSupp = pKodeSupp) AND IFNULL(p.KodeSupp, '') <> ''
+      AND d.KodeByr IN ('CRNota', 'DBNota', 'Retur', 'Titipan')
+      AND NOT (IFNULL(pTanpaJenis = 'Pembayaran', 0) AND p.NoBayarB = pTanpaNo)
+      AND (pHanyaJenis IS NULL OR p.NoBayarB = pHanyaNo)
+    GROUP BY p.KodeSupp
+    ON DUPLICATE KEY UPDATE Hutang = Hutang + VALUES(Hutang);
+  END IF;
 
   IF pKodeSupp IS NOT NULL THEN
     INSERT IGNORE INTO tmp_hutang (KodeSupp) VALUES (pKodeSupp);
@@ -178,17 +200,23 @@ END$$
 -- Writes a customer's five receivable caches, recounted from its documents
 -- (one document left out when pTanpaJenis is given). The customer's row is
 -- locked first, so two documents of one customer recount one after the other.
+-- The recount is read into variables and written by the partner's key: an
+-- UPDATE joined to the session's heap table costs several times as much.
 CREATE OR REPLACE PROCEDURE mtr_TulisPiutang(pKodeCust VARCHAR(10), pTanpaJenis VARCHAR(20), pTanpaNo VARCHAR(11))
 MODIFIES SQL DATA
 BEGIN
   DECLARE vAda INT DEFAULT 0;
+  DECLARE vPiutang, vGalvalum, vNon, vDivisi1, vDivisi2 DECIMAL(19,4) DEFAULT NULL;
   IF IFNULL(pKodeCust, '') <> '' THEN
     SELECT COUNT(*) INTO vAda FROM tm_customer WHERE KodeCust = pKodeCust FOR UPDATE;
     CALL mtr_HitungPiutang(pKodeCust, NULL, pTanpaJenis, pTanpaNo);
-    UPDATE tm_customer c JOIN tmp_piutang t ON t.KodeCust = c.KodeCust
-       SET c.Piutang = t.Piutang, c.PiutangGalvalum = t.PiutangGalvalum, c.PiutangNon = t.PiutangNon,
-           c.PiutangDivisi1 = t.PiutangDivisi1, c.PiutangDivisi2 = t.PiutangDivisi2
-     WHERE c.KodeCust = pKodeCust;
+    SELECT Piutang, PiutangGalvalum, PiutangNon, PiutangDivisi1, PiutangDivisi2
+      INTO vPiutang, vGalvalum, vNon, vDivisi1, vDivisi2
+      FROM tmp_piutang WHERE KodeCust = pKodeCust;
+    UPDATE tm_customer
+       SET Piutang = vPiutang, PiutangGalvalum = vGalvalum, PiutangNon = vNon,
+           PiutangDivisi1 = vDivisi1, PiutangDivisi2 = vDivisi2
+     WHERE KodeCust = pKodeCust;
   END IF;
 END$$
 
@@ -196,12 +224,12 @@ CREATE OR REPLACE PROCEDURE mtr_TulisHutang(pKodeSupp VARCHAR(10), pTanpaJenis V
 MODIFIES SQL DATA
 BEGIN
   DECLARE vAda INT DEFAULT 0;
+  DECLARE vHutang DECIMAL(19,4) DEFAULT NULL;
   IF IFNULL(pKodeSupp, '') <> '' THEN
     SELECT COUNT(*) INTO vAda FROM tm_supplier WHERE KodeSupp = pKodeSupp FOR UPDATE;
     CALL mtr_HitungHutang(pKodeSupp, NULL, pTanpaJenis, pTanpaNo);
-    UPDATE tm_supplier s JOIN tmp_hutang t ON t.KodeSupp = s.KodeSupp
-       SET s.Hutang = t.Hutang
-     WHERE s.KodeSupp = pKodeSupp;
+    SELECT Hutang INTO vHutang FROM tmp_hutang WHERE KodeSupp = pKodeSupp;
+    UPDATE tm_supplier SET Hutang = vHutang WHERE KodeSupp = pKodeSupp;
   END IF;
 END$$
 
@@ -231,6 +259,23 @@ BEGIN
        SET Piutang = vPiutang, PiutangGalvalum = vGalvalum, PiutangNon = vNon,
            PiutangDivisi1 = IF(vPiutang = 0, 0, vDivisi1), PiutangDivisi2 = IF(vPiutang = 0, 0, vDivisi2)
      WHERE KodeCust = pKodeCust;
+  END IF;
+END$$
+
+-- The same for a supplier's payable: one document that no cache holds yet
+-- added from that document alone (mtr_HitungHutangDari). A payable not
+-- counted yet (NULL) is recounted whole.
+CREATE OR REPLACE PROCEDURE mtr_TambahHutang(pKodeSupp VARCHAR(10), pJenis VARCHAR(20), pNo VARCHAR(11))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vHutang DECIMAL(19,4) DEFAULT NULL;
+  SELECT Hutang INTO vHutang FROM tm_supplier WHERE KodeSupp = pKodeSupp FOR UPDATE;
+  IF vHutang IS NULL THEN
+    CALL mtr_TulisHutang(pKodeSupp, NULL, NULL);
+  ELSE
+    CALL mtr_HitungHutangDari(pKodeSupp, NULL, NULL, NULL, pJenis, pNo);
+    SELECT vHutang + Hutang INTO vHutang FROM tmp_hutang WHERE KodeSupp = pKodeSupp;
+    UPDATE tm_supplier SET Hutang = vHutang WHERE KodeSupp = pKodeSupp;
   END IF;
 END$$
 
@@ -341,6 +386,40 @@ BEGIN
     CALL mtr_TulisHutang(vSebelum, NULL, NULL);
   END IF;
   DELETE FROM tmp_mitra WHERE Buku = 'hutang' AND Jenis = pJenis AND NoBukti = IFNULL(pNo, '');
+END$$
+
+-- After a document its save knows to be new (a new payment or return: the
+-- insert of its header, in the same transaction, refuses a number already
+-- stored), in place of the Before and After pair: its partner's caches
+-- with this document added, from the document alone, as the After routine
+-- does for a document its Before routine found new. An invoice that
+-- stored returns or payments name already (their division is the
+-- invoice's) recounts its customer whole.
+CREATE OR REPLACE PROCEDURE PiutangAfterNew(pJenis VARCHAR(20), pNo VARCHAR(11))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vKodeCust VARCHAR(10);
+  CALL mtr_PelangganDokumen(pJenis, pNo, vKodeCust);
+  CALL mtr_CekMitra('Customer', vKodeCust);
+  IF pJenis = 'Penjualan' AND (EXISTS (SELECT 1 FROM tr_retjual_m WHERE NoJual = pNo)
+                               OR EXISTS (SELECT 1 FROM tr_scrbayarjual WHERE NoJual = pNo)) THEN
+    CALL mtr_TulisPiutang(vKodeCust, NULL, NULL);
+  ELSEIF vKodeCust IS NOT NULL THEN
+    CALL mtr_TambahPiutang(vKodeCust, pJenis, pNo);
+  END IF;
+END$$
+
+-- The same for a supplier's payable ("Pembelian", "ReturBeli" and
+-- "Pembayaran"; a toll payment is no part of it and keeps HutangAfter).
+CREATE OR REPLACE PROCEDURE HutangAfterNew(pJenis VARCHAR(20), pNo VARCHAR(11))
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vKodeSupp VARCHAR(10);
+  CALL mtr_PemasokDokumen(pJenis, pNo, vKodeSupp);
+  CALL mtr_CekMitra('Supplier', vKodeSupp);
+  IF vKodeSupp IS NOT NULL THEN
+    CALL mtr_TambahHutang(vKodeSupp, pJenis, pNo);
+  END IF;
 END$$
 
 -- An invoice's open amount: its value less every payment allocated to it and

@@ -193,7 +193,7 @@ CREATE OR REPLACE PROCEDURE jrn_BayarJual(pNo VARCHAR(25), pDivisi VARCHAR(150))
 NOT DETERMINISTIC MODIFIES SQL DATA
 proc: BEGIN
   DECLARE vLabel VARCHAR(60) DEFAULT 'Pembayaran Penjualan';
-  DECLARE vKode VARCHAR(5) DEFAULT jrn_KodeAwal('Trans Bayar Jual', 'YJ');
+  DECLARE vKode VARCHAR(5) DEFAULT NULL;
   DECLARE vAda INT DEFAULT 0;
   DECLARE vTgl DATE;
   DECLARE vBatal DATETIME;
@@ -209,6 +209,8 @@ proc: BEGIN
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
 
   IF jrn_Aktif() = 0 THEN LEAVE proc; END IF;
+  -- The code is read only when the journal is written.
+  SET vKode = jrn_KodeAwal('Trans Bayar Jual', 'YJ');
   SELECT 1, DATE(b.TglBayarJ), b.TglBatal, b.KodeCust, c.NamaCust INTO vAda, vTgl, vBatal, vCust, vNama
     FROM tr_bayarjual_m b LEFT JOIN tm_customer c ON c.KodeCust = b.KodeCust WHERE b.NoBayarJ = pNo LIMIT 1;
   IF vAda = 0 THEN CALL jrn_TidakAda(vLabel, pNo); END IF;

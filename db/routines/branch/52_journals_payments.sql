@@ -14,7 +14,7 @@ NOT DETERMINISTIC MODIFIES SQL DATA
 proc: BEGIN
   DECLARE vMaklon INT DEFAULT IF(pJenis = 'maklon', 1, 0);
   DECLARE vLabel VARCHAR(60) DEFAULT IF(pJenis = 'maklon', 'Pembayaran Maklon', 'Pembayaran Pembelian');
-  DECLARE vKode VARCHAR(5) DEFAULT IF(pJenis = 'maklon', 'YM', jrn_KodeAwal('Trans Bayar Beli', 'YB'));
+  DECLARE vKode VARCHAR(5) DEFAULT NULL;
   DECLARE vAda INT DEFAULT 0;
   DECLARE vTgl DATE;
   DECLARE vBatal DATETIME;
@@ -32,6 +32,8 @@ proc: BEGIN
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
 
   IF jrn_Aktif() = 0 THEN LEAVE proc; END IF;
+  -- The code is read only when the journal is written.
+  SET vKode = IF(vMaklon = 1, 'YM', jrn_KodeAwal('Trans Bayar Beli', 'YB'));
   IF vMaklon = 1 THEN
     SELECT 1, DATE(b.TglBayarB), b.TglBatal, b.KodeSupp, s.NamaSupp INTO vAda, vTgl, vBatal, vSupp, vNama
       FROM tr_bayarbelimaklon_m b LEFT JOIN tm_supplier s ON s.KodeSupp = b.KodeSupp WHERE b.NoBayarB = pNo LIMIT 1;
