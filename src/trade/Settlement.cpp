@@ -34,7 +34,10 @@ QString paymentSettlementStatement(const Settlement &s, const QString &payment, 
     // the rule of tr_jual_dilunasi: the rows of the document's own partner,
     // named by its code or none, not cancelled, with a date, at their rate.
     const bool kept = !s.keptSettled.isEmpty();
-    const QString perDocument = kept ? u" JOIN %1 j ON j.%2=%3.%2"_s.arg(s.documentTable, s.documentNumber) : QString();
+    // The document of each row (`alias`), where its code is kept.
+    const auto perDocument = [&](const QString &alias) {
+        return kept ? u" JOIN %1 j ON j.%2=%3.%2"_s.arg(s.documentTable, s.documentNumber, alias) : QString();
+    };
     const QString byCode = kept ? u"j.%1 AS Kode, "_s.arg(s.documentCode) : QString();
     const QString groupByCode = kept ? u"j.%1, "_s.arg(s.documentCode) : QString();
     const auto keptSum = [&](const QString &row, const QString &header, const QString &date) {
@@ -56,14 +59,16 @@ QString paymentSettlementStatement(const Settlement &s, const QString &payment, 
                                         : QString();
     const QString paid = u"SELECT %1x.%2, SUM(IFNULL(x.Nilai,0)) AS Dibayar%3%4 FROM %5 x%6%7 WHERE x.%2 IN (%8)"_s
                              .arg(byCode, s.documentNumber, paidOn, keptSum(u"x"_s, u"p"_s, s.paymentDate),
-                                  s.allocationTable, withHeaders, perDocument.arg(u"x"_s), documents)
+                                  s.allocationTable, withHeaders, perDocument(u"x"_s), documents)
         + without + u" GROUP BY %1x.%2"_s.arg(groupByCode, s.documentNumber);
     const QString returned = u"SELECT %1r.%2, SUM(IFNULL(r.Nilai,0)) AS Diretur, MAX(r.%3) AS TglRetur%4 FROM %5 r%6"
                              u" WHERE r.%2 IN (%7) GROUP BY %8r.%2"_s.arg(byCode, s.documentNumber, s.returnDate,
                                                                       keptSum(u"r"_s, u"r"_s, s.returnDate),
-                                                                      s.returnTable, perDocument.arg(u"r"_s), documents,
+                                                                      s.returnTable, perDocument(u"r"_s), documents,
                                                                       groupByCode);
-    const QString onCode = kept ? u" AND %1.Kode=a.%2"_s : QString();
+    const auto onCode = [&](const QString &alias) {
+        return kept ? u" AND %1.Kode=a.%2"_s.arg(alias, s.documentCode) : QString();
+    };
     const QString open = u"a.Nilai - IFNULL(b.Dibayar,0) - IFNULL(r.Diretur,0)"_s;
     // A save's own allocations name every document it settles, so their
     // sums lead to the documents (read once, not once per document). A
@@ -73,8 +78,8 @@ QString paymentSettlementStatement(const Settlement &s, const QString &payment, 
         ? u"UPDATE %1 a JOIN (%2) b ON b.%3=a.%3"_s.arg(s.documentTable, paid, s.documentNumber)
         : u"UPDATE %1 a JOIN (SELECT DISTINCT %2 FROM %3 WHERE %4=%5) k ON k.%2=a.%2 LEFT JOIN (%6) b ON b.%2=a.%2"_s.arg(
               s.documentTable, s.documentNumber, s.allocationTable, s.paymentNumber, payment, paid);
-    sql += QString(onCode).arg(u"b"_s, s.documentCode)
-        + u" LEFT JOIN (%1) r ON r.%2=a.%2"_s.arg(returned, s.documentNumber) + QString(onCode).arg(u"r"_s, s.documentCode)
+    sql += onCode(u"b"_s)
+        + u" LEFT JOIN (%1) r ON r.%2=a.%2"_s.arg(returned, s.documentNumber) + onCode(u"r"_s)
         + u" SET a.Sisa="_s + open;
     if (s.paidDate)
         sql += u", a.TglLunas = IF(%1 < 2, IFNULL(b.TglBayar, r.TglRetur), NULL)"_s.arg(open);
