@@ -121,6 +121,7 @@ QString computedSortExpression(const QString &column)
 
 void TFlistBarang::QListBeforeOpen()
 {
+    m_rows->setPagePrelude({});
     // Direction: a re-run on the column clicked last turns it round; any other
     // order starts ascending.
     if (m_orderColumn.compare(m_lastClicked, Qt::CaseInsensitive) != 0)
@@ -223,15 +224,17 @@ void TFlistBarang::QListBeforeOpen()
     } else if (cbStock->isChecked() && orderColumn.compare(u"stockpluspo", Qt::CaseInsensitive) == 0) {
         // The stock plus the item's open purchase orders: no index gives it,
         // but the orders of every item lie between two bounds, so the sum
-        // follows the stock row's stock within them. A page is found in two
-        // reads of the stock index: the first rows after the last one read,
-        // in stock order, bound the page's last value; only the stock rows
-        // up to that value less the least orders can be on the page, and
-        // only those are put in the sum's order. Deeper down a page also
-        // starts at the last value read less the most orders, so a single
-        // large order widens the pages after the first. The bounds are read
-        // when the list is opened: an item whose orders leave them since
-        // has changed and may move anyway.
+        // follows the stock row's stock within them. Before each page the
+        // first rows after the last one read, in stock order, go into a
+        // temporary table: a few pages' worth, so that the page's worth of
+        // them with the least sums bounds the page's last value closely even
+        // where most items have orders open. The page is then those of them
+        // up to that value, and the stock rows after the last of them whose
+        // stock can still reach it: each stock row read once. Deeper down a
+        // page also starts at the last value read less the most orders, so a
+        // single large order widens the pages after the first. The bounds
+        // are read when the list is opened: an item whose orders leave them
+        // since has changed and may move anyway.
         db::Query bounds(app::Dmodul->dbMydac,
                          u"SELECT LEAST(0, IFNULL(MIN(StockPOBeli), 0)), GREATEST(0, IFNULL(MAX(StockPOBeli), 0))"
                          u" FROM tm_barang"_s);
@@ -246,41 +249,48 @@ void TFlistBarang::QListBeforeOpen()
         const QString from = descending
             ? u"(%1 IS NULL OR b.StockAkhir <= %1 - %2)"_s.arg(value, number(least))
             : u"(%1 IS NULL OR b.StockAkhir >= %1 - %2)"_s.arg(value, number(most));
-        // The first rows after the last one read, in stock order: a few
-        // pages' worth, so that the page's worth of them with the least sums
-        // bounds the page's last value closely even where most items have
-        // orders open.
         const int page = m_rows->pageSize() + 1;
-        const QString firstRows = u"SELECT "_s + sortExpression + u" AS NilaiUrut, b.StockAkhir AS Stock\n"
+        const QString firstRows = u"CREATE OR REPLACE TEMPORARY TABLE "_s + db::quoteIdentifier(m_sortTable)
+            + u" ENGINE=MEMORY AS SELECT b.KodeBrg, "_s + sortExpression + u" AS NilaiUrut, b.StockAkhir AS Stock\n"
                                   u"      FROM tm_stockbrg b FORCE INDEX (ix_tm_stockbrg_akhir)\n"
                                   u"      STRAIGHT_JOIN tm_barang a ON a.KodeBrg = b.KodeBrg AND "_s
             + stockRow + u"\n      "_s + conditions + u"      AND b.StockAkhir > 0 AND "_s + from + u' ' + pageAfter
             + u"\n      ORDER BY b.StockAkhir"_s + dir + u", b.KodeBrg"_s + dir + u" LIMIT "_s + QString::number(8 * page);
-        const QString numbered = u"SELECT f.*, ROW_NUMBER() OVER (ORDER BY f.NilaiUrut"_s + dir + u") AS Nomor FROM ("_s
-            + firstRows + u") f"_s;
-        // The stock range the page lies in; the server reads it from the
-        // stock index once it has this one row (the range is checked anew
-        // for the row, as it comes from a table, so long as nothing else
-        // bounds the stock where the server plans: the stock condition is
-        // written so that it cannot).
-        const QString pageLast = u"%1(IF(t.Nomor <= %2, t.NilaiUrut, NULL))"_s.arg(descending ? u"MIN"_s : u"MAX"_s)
-                                     .arg(page);
-        const QString range = descending
-            ? u"SELECT %4 - %2 AS Dari, IFNULL(%1 - %3, MAX(t.Stock)) AS Sampai"_s.arg(value, number(most),
-                                                                                     number(least), pageLast)
-            : u"SELECT IFNULL(%1 - %2, MIN(t.Stock)) AS Dari, %4 - %3 AS Sampai"_s.arg(value, number(most),
-                                                                                     number(least), pageLast);
+        db::Query prelude(app::Dmodul->dbMydac, firstRows);
+        bindValues(prelude);
+        m_rows->setPagePrelude(prelude.expandedSql());
+        m_numbered = true; // the table goes with the list
+        const QString first = db::quoteIdentifier(m_sortTable);
+        // The page's last value: the page's worth of the first rows with
+        // the least sums ends there.
+        const QString pageLast = u"SELECT %1(IF(t.Nomor <= %2, t.NilaiUrut, NULL)) AS Batas FROM (SELECT NilaiUrut,"
+                                 u" ROW_NUMBER() OVER (ORDER BY NilaiUrut%3) AS Nomor FROM %4) t"_s
+                                     .arg(descending ? u"MIN"_s : u"MAX"_s)
+                                     .arg(page)
+                                     .arg(dir, first);
+        // The last of the first rows in stock order, and how far on the
+        // stock of a row can still reach the page's last value.
+        const QString lastRow = u"SELECT l.Stock, l.KodeBrg, s.Batas - %1 AS Sampai FROM (%2) s JOIN (SELECT Stock,"
+                                u" KodeBrg FROM %3 ORDER BY Stock%4, KodeBrg%4 LIMIT 1) l"_s
+                                    .arg(number(descending ? most : least), pageLast, first,
+                                         descending ? QString() : u" DESC"_s);
+        const QString after = descending
+            ? u"(b.StockAkhir = x.Stock AND b.KodeBrg < x.KodeBrg AND b.StockAkhir >= x.Sampai)"
+              u" OR (b.StockAkhir < x.Stock AND b.StockAkhir >= x.Sampai)"_s
+            : u"(b.StockAkhir = x.Stock AND b.KodeBrg > x.KodeBrg AND b.StockAkhir <= x.Sampai)"
+              u" OR (b.StockAkhir > x.Stock AND b.StockAkhir <= x.Sampai)"_s;
         m_rows->setPageKeys({{sortExpression, u"NilaiUrut"_s}, {u"b.KodeBrg"_s, u"KodeBrg"_s}}, descending);
-        sql = columns + u"  , k.NilaiUrut\nFROM (SELECT b.KodeBrg, "_s + sortExpression + u" AS NilaiUrut\n"_s
-            + u"      FROM ("_s + range + u" FROM ("_s + numbered + u") t) x\n"_s
-            + u"      STRAIGHT_JOIN tm_stockbrg b FORCE INDEX (ix_tm_stockbrg_akhir)"
-              u" ON b.StockAkhir >= x.Dari AND b.StockAkhir <= x.Sampai\n"
-              u"      STRAIGHT_JOIN tm_barang a ON a.KodeBrg = b.KodeBrg AND "_s
-            + stockRowWarehouse + u"\n      "_s + conditions + u"      AND b.StockAkhir + 0 > 0 "_s + pageAfter
-            + u"\n      ORDER BY NilaiUrut"_s + dir + u", b.KodeBrg"_s + dir + u"\n      "_s + pageWindow
+        sql = columns + u"  , k.NilaiUrut\nFROM (SELECT f.KodeBrg, f.NilaiUrut FROM "_s + first + u" f JOIN ("_s
+            + pageLast + u") x\n      WHERE f.NilaiUrut "_s + (descending ? u">="_s : u"<="_s)
+            + u" x.Batas\n      UNION ALL SELECT b.KodeBrg, "_s + sortExpression + u"\n      FROM ("_s + lastRow
+            + u") x\n      STRAIGHT_JOIN tm_stockbrg b FORCE INDEX (ix_tm_stockbrg_akhir) ON "_s + after
+            + u"\n      STRAIGHT_JOIN tm_barang a ON a.KodeBrg = b.KodeBrg AND "_s + stockRowWarehouse + u"\n      "_s
+            + conditions + u"      AND b.StockAkhir + 0 > 0 "_s + pageAfter + u"\n      ORDER BY NilaiUrut"_s + dir
+            + u", KodeBrg"_s + dir + u"\n      "_s + pageWindow
             + u") k\n"
-              "JOIN tm_barang a ON a.KodeBrg = k.KodeBrg\n"_s
-            + stockJoin + u"\nORDER BY k.NilaiUrut"_s + dir + u", k.KodeBrg"_s + dir;
+              "STRAIGHT_JOIN tm_barang a ON a.KodeBrg = k.KodeBrg\n"
+              "STRAIGHT_JOIN tm_stockbrg b ON b.KodeBrg = a.KodeBrg AND "_s
+            + stockRow + u"\nORDER BY k.NilaiUrut"_s + dir + u", k.KodeBrg"_s + dir;
     } else if (sortExpression.isEmpty() || sortExpression.startsWith(u"a.")) {
         // A column of the item: its index gives the order. A page is found on
         // the codes and sort values alone, starting after the last row read,

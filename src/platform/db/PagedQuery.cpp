@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +36,11 @@ void PagedQuery::setPageKeys(std::vector<PageKey> keys, bool descending)
 {
     m_nextKeys = std::move(keys);
     m_nextDescending = descending;
+}
+
+void PagedQuery::setPagePrelude(QString sql)
+{
+    m_nextPrelude = std::move(sql);
 }
 
 void PagedQuery::setResidentPages(int pages)
@@ -73,6 +79,7 @@ void PagedQuery::open(const Query &statement)
     std::vector<size_t> previousRecent;
     previousRecent.swap(m_recent);
     const QString previousSql = m_sql;
+    QString previousPrelude = std::exchange(m_prelude, m_nextPrelude);
     const bool previousKeyset = m_keyset;
     const std::vector<int> previousKeyColumns = m_keyColumns;
     const int previousCount = m_count;
@@ -92,6 +99,7 @@ void PagedQuery::open(const Query &statement)
         m_pages.swap(previous);
         m_recent.swap(previousRecent);
         m_sql = previousSql;
+        m_prelude = std::move(previousPrelude);
         m_keyset = previousKeyset;
         m_keyColumns = previousKeyColumns;
         m_count = previousCount;
@@ -128,25 +136,31 @@ int PagedQuery::residentPages() const
     return int(m_recent.size());
 }
 
-std::unique_ptr<Query> PagedQuery::readRows(size_t page, const QString &after, const QString &from,
-                                            const QString &value) const
+QString PagedQuery::withPageMarkers(QString sql, size_t page, const QString &after, const QString &from,
+                                    const QString &value) const
 {
     // A page asks for one row more than it keeps: that row says whether
     // another page follows, without counting the whole result first.
     const QString window = m_keyset
         ? u"LIMIT %1"_s.arg(m_pageSize + 1)
         : u"LIMIT %1 OFFSET %2"_s.arg(m_pageSize + 1).arg(qint64(page) * m_pageSize);
-    QString sql = m_sql;
-    const QLatin1StringView windowMarker(kPageWindow);
-    if (sql.contains(windowMarker))
-        sql.replace(windowMarker, window);
-    else
-        sql += u'\n' + window;
+    sql.replace(QLatin1StringView(kPageWindow), window);
     if (m_keyset) {
         sql.replace(QLatin1StringView(kPageAfter), after.isEmpty() ? QString() : u" AND "_s + after);
         sql.replace(QLatin1StringView(kPageFrom), from.isEmpty() ? QString() : u" AND "_s + from);
         sql.replace(QLatin1StringView(kPageValue), value.isEmpty() ? u"NULL"_s : value);
     }
+    return sql;
+}
+
+std::unique_ptr<Query> PagedQuery::readRows(size_t page, const QString &after, const QString &from,
+                                            const QString &value) const
+{
+    if (!m_prelude.isEmpty())
+        m_connection.exec(withPageMarkers(m_prelude, page, after, from, value));
+    const bool windowed = m_sql.contains(QLatin1StringView(kPageWindow));
+    const QString sql = withPageMarkers(windowed ? m_sql : m_sql + u'\n' + QLatin1StringView(kPageWindow), page,
+                                        after, from, value);
     m_lastStatement = sql;
     auto rows = std::make_unique<Query>(m_connection);
     rows->setSql(sql);

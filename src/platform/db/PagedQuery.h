@@ -69,6 +69,11 @@ public:
     // ascending or all `descending`. The server sorts empty values first.
     // No keys: pages are cut with OFFSET.
     void setPageKeys(std::vector<PageKey> keys, bool descending = false);
+    // A statement run before every page of the statements opened from now
+    // on (none when empty), its markers replaced as in the page's own: it
+    // fills a temporary table of the session that the page then reads, so
+    // that work a page needs twice is done once. Its values come bound.
+    void setPagePrelude(QString sql);
 
     // For an order no index gives (a value computed from a joined row):
     // numbers the rows of `keysInOrder` in its order into the temporary
@@ -108,6 +113,8 @@ private:
 
     std::unique_ptr<Query> readRows(size_t page, const QString &after, const QString &from,
                                     const QString &value) const;
+    QString withPageMarkers(QString sql, size_t page, const QString &after, const QString &from,
+                            const QString &value) const;
     bool readPage();
     QString afterCondition(const Query &rows, int row) const;
     QString keyLiteral(const Query &rows, int row, size_t key) const;
@@ -121,6 +128,8 @@ private:
     QString m_sql;
     std::vector<PageKey> m_nextKeys; // for the next open()
     bool m_nextDescending = false;
+    QString m_nextPrelude; // for the next open()
+    QString m_prelude;     // of the open statement
     std::vector<PageKey> m_keys; // of the open statement
     bool m_descending = false;
     bool m_keyset = false;

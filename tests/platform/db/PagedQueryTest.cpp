@@ -99,6 +99,26 @@ TEST_F(PagedQueryTest, MemoryHoldsOnlyTheLastPagesAndComesBackToTheOthers)
     EXPECT_LE(rows.residentPages(), 2);
 }
 
+TEST_F(PagedQueryTest, APreludeRunsBeforeEveryPageAlsoOneReadAgain)
+{
+    // Each page reads only what its prelude put into a temporary table: a
+    // page read without it would show the rows of the page read before.
+    PagedQuery rows(conn, 4);
+    rows.setResidentPages(2);
+    rows.setPageKeys({{QStringLiteral("Nama"), QStringLiteral("Nama")}, {QStringLiteral("Kode"), QStringLiteral("Kode")}});
+    const QString after = QString::fromLatin1(PagedQuery::kPageAfter);
+    const QString window = QString::fromLatin1(PagedQuery::kPageWindow);
+    rows.setPagePrelude(QStringLiteral("CREATE OR REPLACE TEMPORARY TABLE tmp_halaman AS SELECT Kode, Nama FROM t "
+                                       "WHERE 1=1 %1 ORDER BY Nama, Kode %2")
+                            .arg(after, window));
+    rows.open(Query(conn, QStringLiteral("SELECT Kode, Nama FROM tmp_halaman WHERE 1=1 %1 ORDER BY Nama, Kode %2")
+                              .arg(after, window)));
+    const QStringList codes = allCodes(rows);
+    EXPECT_EQ(codes, expected(QStringLiteral("Nama"), QStringLiteral("ASC")));
+    for (int r : {0, 5, 22, 9})
+        EXPECT_EQ(rows.cell(r, 0).toString(), codes[r]) << r;
+}
+
 TEST_F(PagedQueryTest, WithoutThePageMarkerPagesAreCutByOffset)
 {
     PagedQuery rows(conn, 5);
