@@ -339,8 +339,9 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
     QStringList orders;
     // The minimum-stock warnings, shown once the sale is committed.
     QStringList warnings, warned;
-    // Each line's stock is read after its statement; the reads are posted
-    // with the lines and judged in line order once they came back.
+    // Each line's stock is read after its statement (after the one statement
+    // of all the lines, below); the reads are posted with the lines and
+    // judged in line order once they came back.
     db::PostedReads stockReads;
     stockReads.reserve(sale.lines().size());
     // The refusal of the first shortage among the lines read so far, in
@@ -362,6 +363,14 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
         }
         return {};
     };
+    // A sale with no line stored and none from an order writes its lines in
+    // one statement, which the server parses once; each line's stock is then
+    // read as all the lines left it. Otherwise each line is written and
+    // checked in turn.
+    const bool oneStatement = storedItems.empty()
+                              && std::none_of(sale.lines().begin(), sale.lines().end(),
+                                              [](const KitSaleLine &l) { return !l.NoPO.isEmpty(); });
+    std::vector<db::Table::ValueOf> newLines;
     for (const KitSaleLine &line : sale.lines()) {
         ++n;
         const db::Table::ValueOf lv =
@@ -371,6 +380,10 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
         const bool update = storedItems.count(n) > 0;
         app::PostUserLog(update ? u"Transaksi Update Penjualan Rakitan (NoJual="_s + h.NoJual + u")"_s
                                 : u"Transaksi Penjualan Rakitan Baru (NoJual="_s + h.NoJual + u")"_s);
+        if (oneStatement) {
+            newLines.push_back(lv);
+            continue;
+        }
         connection.post(JualRakitanD().writeSql(connection, lv, update));
         if (!line.NoPO.isEmpty()) {
             recountOrderLine(connection, line.NoPO, line.ItemPO);
@@ -392,6 +405,11 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
             }
         }
         stockReads.add(trade::postLineStock(connection, line.KodeBrg, line.KodeGd));
+    }
+    if (oneStatement) {
+        connection.post(JualRakitanD().insertSql(connection, newLines));
+        for (const KitSaleLine &line : sale.lines())
+            stockReads.add(trade::postLineStock(connection, line.KodeBrg, line.KodeGd));
     }
     if (const QString shortage = shortageSoFar(); !shortage.isEmpty()) {
         bracket.rollback();
