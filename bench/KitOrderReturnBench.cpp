@@ -11,7 +11,7 @@
 // program's save before the runs).
 //
 //   build-rel/bench/velmora_bench_kitorders [--host H] [--port P] [--socket S]
-//       [--user U] [--database NAME] [--items N] [--runs N]
+//       [--user U] [--database NAME] [--items N] [--runs N] [--returns 0]
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
 // "velmora_bench_kit") is loaded from db/ when it holds no schema yet, with
@@ -272,6 +272,7 @@ int main(int argc, char *argv[])
     way.bareWarming = options.integer(u"--bare-warming"_s, 1) != 0;
     way.each = options.integer(u"--each"_s, 0) != 0;
     way.spans = options.integer(u"--spans"_s, 0) != 0;
+    const bool withReturns = options.integer(u"--returns"_s, 1) != 0;
 
     ui::Dialogs::setBackend(std::make_unique<bench::UnattendedDialogs>(u"Cetak"_s));
     app::MainFields fields;
@@ -349,66 +350,74 @@ int main(int argc, char *argv[])
             [&] {
                 return bench::rowsOf(c, {u"SELECT NoPo FROM tr_pojualrakitan_m WHERE NoPo NOT LIKE 'Y%'"_s}).value(0);
             });
-
-        // The sale the returns take back: 3 kits of the recipe, paid in cash.
-        kits::KitSale sale;
-        {
-            QString nama;
-            sale.header.JmlRakitan = 3;
-            sale.expandRecipe(u"BNCKIT"_s, nama, kits::readRecipe(c, u"BNCKIT"_s, nama), {}, {});
-            sale.header.TransJual = u"BK"_s;
-            sale.header.TglJual = QDate::currentDate();
-            sale.header.TglJt = sale.header.TglJual;
-            sale.header.KodeCust = u"BENCHC"_s;
-            sale.header.NamaCust = u"TOKO BENCH"_s;
-            sale.setPayments(sale.header.Nilai, {}, {});
-            kits::SaveSettings st;
-            c.exec(u"DELETE FROM tr_jualrakitan_d WHERE TransJual='BK'; DELETE FROM tr_jualrakitan_m WHERE TransJual='BK'"_s);
-            if (kits::saveKitSale(c, sale, st, [](const QString &) { return true; }).outcome
-                != app::DocumentSaveResult::Saved)
-                throw std::runtime_error("the kit sale was not saved");
-        }
-        const QString saleNo = sale.header.NoJual;
-        takeOutReturns(c, saleNo);
-        // The return written by hand: its number, its rows, the sale's
-        // returned kits and open amount as the save left them, its journal.
-        bench::SavedDocument returnByHand;
-        returnByHand.numberExpression = u"SELECT BuatNo('Tr_RetJualRakitan', 'BT', CURDATE(), 'BT', '07000001')"_s;
-        returnByHand.journalWhere = u"Sandi_Trans_Id='BT' AND Nobukti_Rtl='%1'"_s;
-        returnByHand.tables = {{u"tr_retjualrakitan_m"_s, u"TransRetJ='BT' AND NoRetJ='%1'"_s, {}, false, {u"NoJual"_s}},
-                               {u"tr_retjualrakitan_d"_s, u"TransRetJ='BT' AND NoRetJ='%1'"_s, u"ItemRetJ"_s, false,
-                                {u"NoJual"_s}},
-                               {u"tr_jualrakitan_m"_s, u"TransJual='BK' AND NoJual='"_s + saleNo + u"'"_s, {}, true},
-                               {u"userlog"_s, u"1"_s, u"idlog"_s}};
-        returnByHand.itemsOf = u"SELECT GROUP_CONCAT(DISTINCT QUOTE(KodeBrg)) FROM tr_retjualrakitan_d"
-                               u" WHERE TransRetJ='BT' AND NoRetJ='%1'"_s;
-        kits::TFTransReturJualRakitan ret;
-        ret.show();
-        QApplication::processEvents();
-        const Timing returns = measure(
-            c, bare, runs, way,
-            [&] {
-                ret.dbNoJual->setText(saleNo);
-                ret.loadSale();
-                ret.dbJmlRakitan->setText(u"1"_s);
-                ret.kitCountEntered();
-                if (ret.ret().lines().size() != size_t(kLines))
-                    throw std::runtime_error("the return form holds the wrong lines");
-            },
-            [&] { ret.btnSimpanClick(); },
-            [&] {
-                if (bench::count(c, u"SELECT COUNT(*) FROM tr_retjualrakitan_m WHERE TransRetJ='BT'"_s) != 1)
-                    throw std::runtime_error("the return was not saved");
-                takeOutReturns(c, saleNo);
-            },
-            returnByHand,
-            [&] {
-                return bench::rowsOf(c, {u"SELECT NoRetJ FROM tr_retjualrakitan_m WHERE TransRetJ='BT'"_s}).value(0);
-            });
-
+        // The order's figures stand before the return is measured.
         report("30-line kit order saved from its form ", orders, way);
-        report("30-line kit return saved from its form", returns, way);
-        c.exec(u"DELETE FROM tr_jualrakitan_d WHERE TransJual='BK'; DELETE FROM tr_jualrakitan_m WHERE TransJual='BK'"_s);
+        std::fflush(stdout);
+
+        // --returns 0 leaves the return out (the order alone).
+        if (withReturns) {
+            // The sale the returns take back: 3 kits of the recipe, paid in cash.
+            kits::KitSale sale;
+            {
+                QString nama;
+                sale.header.JmlRakitan = 3;
+                sale.expandRecipe(u"BNCKIT"_s, nama, kits::readRecipe(c, u"BNCKIT"_s, nama), {}, {});
+                sale.header.TransJual = u"BK"_s;
+                sale.header.TglJual = QDate::currentDate();
+                sale.header.TglJt = sale.header.TglJual;
+                sale.header.KodeCust = u"BENCHC"_s;
+                sale.header.NamaCust = u"TOKO BENCH"_s;
+                sale.setPayments(sale.header.Nilai, {}, {});
+                kits::SaveSettings st;
+                c.exec(u"DELETE FROM tr_jualrakitan_d WHERE TransJual='BK';"
+                       u" DELETE FROM tr_jualrakitan_m WHERE TransJual='BK'"_s);
+                if (kits::saveKitSale(c, sale, st, [](const QString &) { return true; }).outcome
+                    != app::DocumentSaveResult::Saved)
+                    throw std::runtime_error("the kit sale was not saved");
+            }
+            const QString saleNo = sale.header.NoJual;
+            takeOutReturns(c, saleNo);
+            // The return written by hand: its number, its rows, the sale's
+            // returned kits and open amount as the save left them, its journal.
+            bench::SavedDocument returnByHand;
+            returnByHand.numberExpression = u"SELECT BuatNo('Tr_RetJualRakitan', 'BT', CURDATE(), 'BT', '07000001')"_s;
+            returnByHand.journalWhere = u"Sandi_Trans_Id='BT' AND Nobukti_Rtl='%1'"_s;
+            returnByHand.tables = {
+                {u"tr_retjualrakitan_m"_s, u"TransRetJ='BT' AND NoRetJ='%1'"_s, {}, false, {u"NoJual"_s}},
+                {u"tr_retjualrakitan_d"_s, u"TransRetJ='BT' AND NoRetJ='%1'"_s, u"ItemRetJ"_s, false, {u"NoJual"_s}},
+                {u"tr_jualrakitan_m"_s, u"TransJual='BK' AND NoJual='"_s + saleNo + u"'"_s, {}, true},
+                {u"userlog"_s, u"1"_s, u"idlog"_s}};
+            returnByHand.itemsOf = u"SELECT GROUP_CONCAT(DISTINCT QUOTE(KodeBrg)) FROM tr_retjualrakitan_d"
+                                   u" WHERE TransRetJ='BT' AND NoRetJ='%1'"_s;
+            kits::TFTransReturJualRakitan ret;
+            ret.show();
+            QApplication::processEvents();
+            const Timing returns = measure(
+                c, bare, runs, way,
+                [&] {
+                    ret.dbNoJual->setText(saleNo);
+                    ret.loadSale();
+                    ret.dbJmlRakitan->setText(u"1"_s);
+                    ret.kitCountEntered();
+                    if (ret.ret().lines().size() != size_t(kLines))
+                        throw std::runtime_error("the return form holds the wrong lines");
+                },
+                [&] { ret.btnSimpanClick(); },
+                [&] {
+                    if (bench::count(c, u"SELECT COUNT(*) FROM tr_retjualrakitan_m WHERE TransRetJ='BT'"_s) != 1)
+                        throw std::runtime_error("the return was not saved");
+                    takeOutReturns(c, saleNo);
+                },
+                returnByHand,
+                [&] {
+                    return bench::rowsOf(c, {u"SELECT NoRetJ FROM tr_retjualrakitan_m WHERE TransRetJ='BT'"_s})
+                        .value(0);
+                });
+
+            report("30-line kit return saved from its form", returns, way);
+            c.exec(u"DELETE FROM tr_jualrakitan_d WHERE TransJual='BK';"
+                   u" DELETE FROM tr_jualrakitan_m WHERE TransJual='BK'"_s);
+        }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench: %s\n", e.what());
         rc = 1;

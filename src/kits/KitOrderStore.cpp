@@ -10,6 +10,7 @@
 #include "platform/db/Transaction.h"
 
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -133,17 +134,21 @@ SaveResult saveOnce(db::Connection &connection, KitSalesOrder &order, bool editM
     // next statement is written.
     connection.post(PoJualRakitanM().writeSql(connection, headerValues(order), !isNew));
 
-    // The lines as shown, numbered 1..n; what a stored line was delivered is
-    // counted below, its remark and finish date stay.
+    // The lines as shown, numbered 1..n, in one statement: the server parses
+    // and plans it once, whatever the lines. What a stored line was delivered
+    // is counted below, its remark and finish date stay.
+    std::vector<db::Table::ValueOf> rows;
+    rows.reserve(order.kit.lines().size());
     int n = 0;
     for (const KitSaleLine &line : order.kit.lines()) {
         ++n;
-        connection.post(PoJualRakitanD().upsertSql(
-            connection,
-            PoJualRakitanD().valuesOf(line, {{u"NoPo"_s, h.NoPo}, {u"ItemPo"_s, n}, {u"Keterangan"_s, QString()},
-                                             {u"TglFinish"_s, QDate(1899, 12, 30)}}),
-            {u"KodeBrg"_s, u"Harga"_s, u"Disc"_s, u"Jml"_s, u"Satuan"_s, u"Konv"_s}));
+        rows.push_back(PoJualRakitanD().valuesOf(line, {{u"NoPo"_s, h.NoPo}, {u"ItemPo"_s, n},
+                                                        {u"Keterangan"_s, QString()},
+                                                        {u"TglFinish"_s, QDate(1899, 12, 30)}}));
     }
+    for (const QString &sql : PoJualRakitanD().upsertSql(
+             connection, rows, {u"KodeBrg"_s, u"Harga"_s, u"Disc"_s, u"Jml"_s, u"Satuan"_s, u"Konv"_s}, 0))
+        connection.post(sql);
     if (!isNew)
         connection.post(PoJualRakitanD().deleteLinesAfterSql(connection, {h.NoPo}, n));
     // The delivered quantities counted again, sent with the COMMIT: the

@@ -185,50 +185,67 @@ QString writeJournal(db::Connection &c, ledger::JournalWriter::Action action, co
                            [&](const QString &customer) { return saleJournal(h, customer, s.accounts); });
 }
 
-// The first of `codes` that `table` does not hold in `column`; empty when
-// it holds them all.
-QString firstMissing(db::Connection &c, const QString &table, const QString &column, const QStringList &codes)
-{
-    if (codes.isEmpty())
-        return {};
-    QString sql = u"select "_s + column + u" as code from "_s + table + u" where "_s + column + u" in ("_s;
-    for (qsizetype i = 0; i < codes.size(); ++i) {
-        if (i > 0)
-            sql += u',';
-        c.appendQuoted(sql, codes[i]);
-    }
-    sql += u')';
-    db::Query q(c, sql);
-    q.open();
-    QSet<QString> found;
-    for (q.first(); !q.eof(); q.next())
-        found.insert(q.field(0).asString().toUpper());
-    for (const QString &code : codes)
-        if (!found.contains(code.toUpper()))
-            return code;
-    return {};
-}
-
 QString shortageMessage(const KitSaleLine &l)
 {
     return u"Stock Kode Barang : "_s + l.KodeBrg + u", Di Gudang : "_s + l.KodeGd + u", Tidak Mencukupi ..!"_s;
 }
 
+// The items and warehouses the sale's lines name, each once, in line order.
+struct NamedCodes {
+    QStringList items, warehouses;
+};
+
+NamedCodes namedCodes(const KitSale &sale)
+{
+    NamedCodes named;
+    for (const KitSaleLine &l : sale.lines()) {
+        if (!named.items.contains(l.KodeBrg))
+            named.items << l.KodeBrg;
+        if (!named.warehouses.contains(l.KodeGd))
+            named.warehouses << l.KodeGd;
+    }
+    return named;
+}
+
+void appendCodeList(const db::Connection &c, QString &sql, const QStringList &codes)
+{
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        if (i > 0)
+            sql += u',';
+        c.appendQuoted(sql, codes[i]);
+    }
+}
+
+// The items and warehouses of `named` that the master data holds, in one
+// read: "B" rows the items, "G" rows the warehouses.
+QString masterDataSql(const db::Connection &c, const NamedCodes &named)
+{
+    QString sql = u"select 'B' as kind, KodeBrg as code from tm_barang where KodeBrg in ("_s;
+    appendCodeList(c, sql, named.items);
+    sql += u") union all select 'G', KodeGd from tm_gudang where KodeGd in ("_s;
+    appendCodeList(c, sql, named.warehouses);
+    sql += u')';
+    return sql;
+}
+
 // The refusal when a line names an item or a warehouse that the master data
-// lacks; outcome Saved when every line names known ones.
+// lacks (the first missing item, else the first missing warehouse); outcome
+// Saved when every line names known ones. One read, which takes what is
+// posted (the save's locks) with it.
 SaveResult checkMasterData(db::Connection &connection, const KitSale &sale)
 {
-    QStringList items, warehouses;
-    for (const KitSaleLine &l : sale.lines()) {
-        if (!items.contains(l.KodeBrg))
-            items << l.KodeBrg;
-        if (!warehouses.contains(l.KodeGd))
-            warehouses << l.KodeGd;
-    }
-    if (const QString missing = firstMissing(connection, u"tm_barang"_s, u"KodeBrg"_s, items); !missing.isEmpty())
-        return SaveResult::refused(u"Kode Barang "_s + missing + u" Tidak Ada di Master Barang ..!"_s);
-    if (const QString missing = firstMissing(connection, u"tm_gudang"_s, u"KodeGd"_s, warehouses); !missing.isEmpty())
-        return SaveResult::refused(u"Kode Gudang "_s + missing + u" Tidak Ada ..!"_s);
+    const NamedCodes named = namedCodes(sale);
+    db::Query q(connection, masterDataSql(connection, named));
+    q.open();
+    QSet<QString> items, warehouses;
+    for (q.first(); !q.eof(); q.next())
+        (q.field(0).asString() == u"B" ? items : warehouses).insert(q.field(1).asString().toUpper());
+    for (const QString &code : named.items)
+        if (!items.contains(code.toUpper()))
+            return SaveResult::refused(u"Kode Barang "_s + code + u" Tidak Ada di Master Barang ..!"_s);
+    for (const QString &code : named.warehouses)
+        if (!warehouses.contains(code.toUpper()))
+            return SaveResult::refused(u"Kode Gudang "_s + code + u" Tidak Ada ..!"_s);
     return SaveResult::saved({}, false);
 }
 
@@ -264,9 +281,9 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
         shared.items << l.KodeBrg;
     if (settings.editMode)
         shared.stored = {u"tr_jualrakitan_m"_s, u"tr_jualrakitan_d"_s, u"NoJual"_s, h.NoJual};
-    app::lockShared(connection, shared);
-
-    // Checked before the question, and again now that the rows are held.
+    // Checked before the question, and again once the rows are held: the
+    // locks are posted and taken in the read's round trip.
+    app::postLockShared(connection, shared);
     if (SaveResult known = checkMasterData(connection, sale); known.outcome != SaveResult::Saved) {
         bracket.rollback();
         return known;
@@ -280,10 +297,11 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
     if (!isNew)
         storedDate = storedSaleDate(connection, code, h.NoJual).value_or(QDate());
 
-    // A closed period refuses the sale's date, and a stored sale's old date.
-    app::cekTglPosting(connection, h.TglJual);
+    // A closed period refuses the sale's date, and a stored sale's old date;
+    // posted, the check runs just before the number is drawn.
+    app::postCekTglPosting(connection, h.TglJual);
     if (storedDate.isValid() && storedDate != h.TglJual)
-        app::cekTglPosting(connection, storedDate);
+        app::postCekTglPosting(connection, storedDate);
 
     if (!settings.editMode) {
         h.NoJual = drawn.take([&] {
@@ -321,8 +339,9 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
     QStringList orders;
     // The minimum-stock warnings, shown once the sale is committed.
     QStringList warnings, warned;
-    // Each line's stock is read after its statement; the reads are posted
-    // with the lines and judged in line order once they came back.
+    // Each line's stock is read after its statement (after the one statement
+    // of all the lines, below); the reads are posted with the lines and
+    // judged in line order once they came back.
     db::PostedReads stockReads;
     stockReads.reserve(sale.lines().size());
     // The refusal of the first shortage among the lines read so far, in
@@ -344,6 +363,14 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
         }
         return {};
     };
+    // A sale with no line stored and none from an order writes its lines in
+    // one statement, which the server parses once; each line's stock is then
+    // read as all the lines left it. Otherwise each line is written and
+    // checked in turn.
+    const bool oneStatement = storedItems.empty()
+                              && std::none_of(sale.lines().begin(), sale.lines().end(),
+                                              [](const KitSaleLine &l) { return !l.NoPO.isEmpty(); });
+    std::vector<db::Table::ValueOf> newLines;
     for (const KitSaleLine &line : sale.lines()) {
         ++n;
         const db::Table::ValueOf lv =
@@ -353,6 +380,10 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
         const bool update = storedItems.count(n) > 0;
         app::PostUserLog(update ? u"Transaksi Update Penjualan Rakitan (NoJual="_s + h.NoJual + u")"_s
                                 : u"Transaksi Penjualan Rakitan Baru (NoJual="_s + h.NoJual + u")"_s);
+        if (oneStatement) {
+            newLines.push_back(lv);
+            continue;
+        }
         connection.post(JualRakitanD().writeSql(connection, lv, update));
         if (!line.NoPO.isEmpty()) {
             recountOrderLine(connection, line.NoPO, line.ItemPO);
@@ -374,6 +405,11 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
             }
         }
         stockReads.add(trade::postLineStock(connection, line.KodeBrg, line.KodeGd));
+    }
+    if (oneStatement) {
+        connection.post(JualRakitanD().insertSql(connection, newLines));
+        for (const KitSaleLine &line : sale.lines())
+            stockReads.add(trade::postLineStock(connection, line.KodeBrg, line.KodeGd));
     }
     if (const QString shortage = shortageSoFar(); !shortage.isEmpty()) {
         bracket.rollback();

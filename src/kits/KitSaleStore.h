@@ -11,8 +11,9 @@
 // period of the sale's new and stored date (CekTglPosting), the number
 // (BuatNo) of a new sale, the header, every line numbered 1..n in screen
 // order with its audit row, the delivered counters of the kit sales order it
-// draws on and the read-back stock check, the automatic journal; then
-// "Commit". A refusal (a stock shortage, a posted journal, a journal
+// draws on and the read-back stock check (a new sale without order lines:
+// the lines in one statement, then each line's stock), the automatic
+// journal; then "Commit". A refusal (a stock shortage, a posted journal, a journal
 // account) rolls the whole sale back, and so does a database error, which
 // propagates with the server's message; the bracket has switched autocommit
 // on again in every case.

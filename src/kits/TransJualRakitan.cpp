@@ -329,6 +329,7 @@ void TFTransJualRakitan::FormShow()
     m_transJual = setup.list(u"Trans Jual Rakitan"_s).value(0);
     lblTransJual->setText(m_transJual);
     m_cashCustomer = setup.text(u"Set Cetak Invoice"_s, u"NamaCustLunas"_s);
+    m_homeCurrency = homeCurrency();
     m_accounts = readJournalAccounts(connection());
     readPrintSettings();
     const QString harga = setup.text(u"Set Harga Penjualan"_s, u"PenjualanRakitan"_s);
@@ -674,7 +675,7 @@ void TFTransJualRakitan::clearSale()
     m_sale.header.TglJual = app::workDate();
     m_sale.header.TglJt = m_sale.header.TglJual;
     m_sale.header.TglFPajak = QDate(1899, 12, 30);
-    m_sale.header.Valas = homeCurrency();
+    m_sale.header.Valas = m_homeCurrency;
     m_orderOpen = 0;
     {
         // A new sale starts with a walk-in customer.

@@ -128,6 +128,8 @@ private:
     app::DrawnNumber m_drawn; // the number of the new sale on the screen, until it is stored
     QString m_transJual;
     QString m_cashCustomer;
+    // The home currency a new sale starts in, read when the form opens.
+    QString m_homeCurrency;
     JournalAccounts m_accounts;
 };
 

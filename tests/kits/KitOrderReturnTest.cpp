@@ -38,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using namespace kits;
 using testsupport::rp;
@@ -331,6 +333,50 @@ TEST_F(KitOrderReturnTest, TheOrderKeepsWhatTheSalesDeliveredAndExactlyItsLines)
     stale.kit.removeLine(2);
     ASSERT_EQ(saveKitOrder(conn(), stale, true, u"SR"_s, yes).outcome, SaveResult::Saved);
     EXPECT_EQ(value(delivered), u"3 | 1:RODA:10:6,2:RANGKA:5:3"_s);
+    EXPECT_EQ(autocommit(), u"1"_s);
+}
+
+// An order loaded and saved again holds its lines as they were edited,
+// numbered 1..n in screen order, and its header's value follows them.
+TEST_F(KitOrderReturnTest, AnOrderSavedAgainHoldsItsLinesAsEdited)
+{
+    const auto changed = [](int at, double jml, double harga) {
+        return [=](KitSale &k) {
+            KitSaleLine l = k.lines()[size_t(at)];
+            l.Jml = jml;
+            l.Harga = rp(harga);
+            k.setLine(at, l);
+        };
+    };
+    const struct {
+        const char *name;
+        std::function<void(KitSale &)> edit;
+        QString lines;
+    } cases[] = {
+        {"as loaded", [](KitSale &) {}, u"1:RODA:4:50000,2:RANGKA:2:300000,3:RAKIT:2:25000"_s},
+        {"a line's quantity and price", changed(1, 3, 280000), u"1:RODA:4:50000,2:RANGKA:3:280000,3:RAKIT:2:25000"_s},
+        {"a line added",
+         [](KitSale &k) {
+             KitSaleLine l = k.lines()[0];
+             l.Jml = 6;
+             k.addLine(l);
+         },
+         u"1:RODA:4:50000,2:RANGKA:2:300000,3:RAKIT:2:25000,4:RODA:6:50000"_s},
+        {"the first line removed", [](KitSale &k) { k.removeLine(0); }, u"1:RANGKA:2:300000,2:RAKIT:2:25000"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        KitSalesOrder o = order(2);
+        ASSERT_EQ(saveKitOrder(conn(), o, false, u"SR"_s, yes).outcome, SaveResult::Saved);
+        KitSalesOrder loaded;
+        ASSERT_TRUE(loadKitSalesOrder(conn(), o.header.NoPo, loaded));
+        c.edit(loaded.kit);
+        ASSERT_EQ(saveKitOrder(conn(), loaded, true, u"SR"_s, yes).outcome, SaveResult::Saved);
+        EXPECT_EQ(value(u"SELECT CONCAT(GROUP_CONCAT(CONCAT(ItemPo, ':', KodeBrg, ':', Jml, ':', 0e0 + Harga)"
+                        u" ORDER BY ItemPo), ' | ', (SELECT Nilai FROM tr_pojualrakitan_m WHERE NoPo='%1')"
+                        u" = SUM(Jml * (Harga - Disc))) FROM tr_pojualrakitan_d WHERE NoPo='%1'"_s.arg(o.header.NoPo)),
+                  c.lines + u" | 1"_s);
+    }
     EXPECT_EQ(autocommit(), u"1"_s);
 }
 

@@ -916,6 +916,41 @@ TEST_F(KitSaleStoreTest, AnEarlierLinesShortageGoesFirst)
     EXPECT_EQ(leftBehind(), u"0/0/0/0/0/0/0"_s);
 }
 
+// Lines of one item in one warehouse are judged together against its stock:
+// each may fit alone while the sale as a whole takes more than there is.
+TEST_F(KitSaleStoreTest, LinesOfOneItemTogetherMayNotTakeMoreThanItsStock)
+{
+    const struct {
+        const char *name;
+        std::vector<KitSaleLine> lines;
+        QString refusal; // empty: saved
+        QString stockLeft;
+    } cases[] = {
+        {"together exactly the stock", {line(u"ADA"_s, 6, 15000, 0, 9000), line(u"ADA"_s, 4, 15000, 0, 9000)}, {},
+         u"0"_s},
+        {"together one more than the stock",
+         {line(u"ADA"_s, 6, 15000, 0, 9000), line(u"ADA"_s, 5, 15000, 0, 9000)},
+         u"Stock Kode Barang : ADA, Di Gudang : GD1, Tidak Mencukupi ..!"_s, u"10"_s},
+        {"another item between them",
+         {line(u"ADA"_s, 6, 15000, 0, 9000), line(u"RODA"_s, 2, 50000, 0, 30000), line(u"ADA"_s, 5, 15000, 0, 9000)},
+         u"Stock Kode Barang : ADA, Di Gudang : GD1, Tidak Mencukupi ..!"_s, u"10"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prepareBranch();
+        KitSale s = sale(c.lines);
+        const SaveResult r = save(s, settings());
+        EXPECT_EQ(r.outcome, c.refusal.isEmpty() ? SaveResult::Saved : SaveResult::Refused) << r.message.toStdString();
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(r.message, c.refusal);
+            EXPECT_EQ(leftBehind(), u"0/0/0/0/0/0/0"_s);
+        }
+        EXPECT_EQ(value(u"SELECT 0e0 + StockAkhir FROM tm_stockbrg WHERE KodeBrg='ADA' AND KodeGd='GD1'"_s),
+                  c.stockLeft);
+        EXPECT_EQ(autocommit(), u"1"_s);
+    }
+}
+
 // A sale drawn from a kit sales order delivers at most what the order has
 // open, kits and lines, over all its sales; the lines take the items' cost.
 TEST_F(KitSaleStoreTest, AnOrderDeliversAtMostWhatIsOpen)
