@@ -322,15 +322,22 @@ TEST_F(QueryTest, RowsSortedOnTheClientComeInTheServersOrder)
             out << q.field(QStringLiteral("Id")).asString();
         return out.join(u' ');
     };
-    for (const QString &columns : {QStringLiteral("Teks, Id"), QStringLiteral("Jml, Id"), QStringLiteral("Nilai, Id"),
-                                   QStringLiteral("Berat, Id"), QStringLiteral("Tgl, Id"),
-                                   QStringLiteral("Jml, Teks, Nilai, Id")}) {
-        Query server(conn, unsorted + QStringLiteral(" ORDER BY ") + columns);
+    // Descending turns every column round, NULL last.
+    const std::pair<QString, bool> orders[] = {
+        {QStringLiteral("Teks, Id"), false},  {QStringLiteral("Jml, Id"), false},
+        {QStringLiteral("Nilai, Id"), false}, {QStringLiteral("Berat, Id"), false},
+        {QStringLiteral("Tgl, Id"), false},   {QStringLiteral("Jml, Teks, Nilai, Id"), false},
+        {QStringLiteral("Teks, Tgl, Id"), true}, {QStringLiteral("Tgl, Jml, Berat, Id"), true},
+    };
+    for (const auto &[columns, descending] : orders) {
+        const QStringList names = columns.split(QStringLiteral(", "));
+        Query server(conn, unsorted + QStringLiteral(" ORDER BY ")
+                               + (descending ? names.join(QStringLiteral(" DESC, ")) + QStringLiteral(" DESC") : columns));
         server.open();
         Query client(conn, unsorted);
         client.open();
-        client.sortRows(columns.split(QStringLiteral(", ")));
-        EXPECT_EQ(ids(client), ids(server)) << qPrintable(columns);
+        client.sortRows(names, descending);
+        EXPECT_EQ(ids(client), ids(server)) << qPrintable(columns) << descending;
     }
     // 'B  ' equals 'b', 'é' equals 'e': their rows keep the order read, with the values given.
     Query q(conn, QStringLiteral("SELECT Id, Teks, 0 AS Diberi FROM urut WHERE Id IN (9, 2, 8, 1) ORDER BY Id DESC"));
