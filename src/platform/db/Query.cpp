@@ -339,14 +339,9 @@ void Query::takeResult(st_mysql_res *result)
         m_charsets.push_back(f.charsetnr);
     }
     setStructure(names, types, origins);
-    const auto rowCount = mysql_num_rows(result);
-    m_rows.reserve(size_t(rowCount));
-    m_lengths.reserve(size_t(rowCount) * columns);
-    while (MYSQL_ROW row = mysql_fetch_row(result)) {
+    m_rows.reserve(size_t(mysql_num_rows(result)));
+    while (MYSQL_ROW row = mysql_fetch_row(result))
         m_rows.push_back(row);
-        const unsigned long *lengths = mysql_fetch_lengths(result);
-        m_lengths.insert(m_lengths.end(), lengths, lengths + columns);
-    }
     resetCursor();
 }
 
@@ -358,7 +353,6 @@ void Query::close()
     }
     const bool wasOpen = fieldCount() > 0;
     m_rows.clear();
-    m_lengths.clear();
     m_flags.clear();
     m_charsets.clear();
     m_lastTexts.clear();
@@ -385,7 +379,6 @@ void Query::take(Query &other)
     const QStringList names = other.fieldNames();
     m_result = std::exchange(other.m_result, nullptr);
     m_rows = std::move(other.m_rows);
-    m_lengths = std::move(other.m_lengths);
     m_flags = std::move(other.m_flags);
     m_charsets = std::move(other.m_charsets);
     m_valuesColumn = std::exchange(other.m_valuesColumn, -1);
@@ -665,34 +658,17 @@ void Query::sortRows(const QStringList &columns, bool descending)
             from = to;
         }
     }
-    // The rows and their lengths put in that order in place, a cycle of
-    // the permutation at a time: no second copy of a long result's lengths.
-    const size_t width = size_t(fieldCount());
-    const bool given = m_valuesColumn >= 0 && m_columnValues.size() == rows;
-    std::vector<char> placed(rows, 0);
-    std::vector<unsigned long> held(width);
-    for (size_t i = 0; i < rows; ++i) {
-        if (placed[i] || order[i] == i)
-            continue;
-        char **row = m_rows[i];
-        std::copy_n(m_lengths.begin() + std::ptrdiff_t(i * width), width, held.begin());
-        QVariant value = given ? std::move(m_columnValues[i]) : QVariant();
-        size_t to = i;
-        while (order[to] != i) {
-            const size_t from = order[to];
-            m_rows[to] = m_rows[from];
-            std::copy_n(m_lengths.begin() + std::ptrdiff_t(from * width), width,
-                        m_lengths.begin() + std::ptrdiff_t(to * width));
-            if (given)
-                m_columnValues[to] = std::move(m_columnValues[from]);
-            placed[to] = 1;
-            to = from;
-        }
-        m_rows[to] = row;
-        std::copy_n(held.begin(), width, m_lengths.begin() + std::ptrdiff_t(to * width));
-        if (given)
-            m_columnValues[to] = std::move(value);
-        placed[to] = 1;
+    std::vector<char **> sorted;
+    sorted.reserve(rows);
+    for (const std::uint32_t row : order)
+        sorted.push_back(m_rows[row]);
+    m_rows = std::move(sorted);
+    if (m_valuesColumn >= 0 && m_columnValues.size() == rows) {
+        std::vector<QVariant> values;
+        values.reserve(rows);
+        for (const std::uint32_t row : order)
+            values.push_back(std::move(m_columnValues[row]));
+        m_columnValues = std::move(values);
     }
     resetCursor();
 }
@@ -701,10 +677,18 @@ QByteArrayView Query::raw(int row, int column) const
 {
     if (row < 0 || row >= int(m_rows.size()) || column < 0 || column >= fieldCount())
         return {};
-    const char *data = m_rows[size_t(row)][column];
+    char *const *cells = m_rows[size_t(row)];
+    const char *data = cells[column];
     if (!data)
         return {};
-    return QByteArrayView(data, qsizetype(m_lengths[size_t(row) * size_t(fieldCount()) + size_t(column)]));
+    // A stored result holds a row's cells one after another, each ended by
+    // a NUL, with a pointer past the last one after the row's cells: a cell
+    // ends where the next one that is not NULL begins, as the client
+    // library counts its own lengths. No lengths are kept beside the rows.
+    int next = column + 1;
+    while (next < fieldCount() && !cells[next])
+        ++next;
+    return QByteArrayView(data, qsizetype(cells[next] - data - 1));
 }
 
 QVariant Query::cell(int row, int column) const
