@@ -13,6 +13,8 @@
 #include <iterator>
 #include <numeric>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace db {
@@ -337,14 +339,9 @@ void Query::takeResult(st_mysql_res *result)
         m_charsets.push_back(f.charsetnr);
     }
     setStructure(names, types, origins);
-    const auto rowCount = client.mysql_num_rows(result);
-    m_rows.reserve(size_t(rowCount));
-    m_lengths.reserve(size_t(rowCount) * columns);
-    while (MYSQL_ROW row = client.mysql_fetch_row(result)) {
+    m_rows.reserve(size_t(client.mysql_num_rows(result)));
+    while (MYSQL_ROW row = client.mysql_fetch_row(result))
         m_rows.push_back(row);
-        const unsigned long *lengths = client.mysql_fetch_lengths(result);
-        m_lengths.insert(m_lengths.end(), lengths, lengths + columns);
-    }
     resetCursor();
 }
 
@@ -356,7 +353,6 @@ void Query::close()
     }
     const bool wasOpen = fieldCount() > 0;
     m_rows.clear();
-    m_lengths.clear();
     m_flags.clear();
     m_charsets.clear();
     m_lastTexts.clear();
@@ -383,7 +379,6 @@ void Query::take(Query &other)
     const QStringList names = other.fieldNames();
     m_result = std::exchange(other.m_result, nullptr);
     m_rows = std::move(other.m_rows);
-    m_lengths = std::move(other.m_lengths);
     m_flags = std::move(other.m_flags);
     m_charsets = std::move(other.m_charsets);
     m_valuesColumn = std::exchange(other.m_valuesColumn, -1);
@@ -480,133 +475,201 @@ int compareWeighed(QByteArrayView a, QByteArrayView b)
     return 0;
 }
 
-template <typename T>
-int compareValues(const T &a, const T &b)
+// A column's values as the sort compares them: numbers and dates as
+// integers or doubles, text as its weighed bytes (the bytes as sent when
+// they are their own weight, the common case of codes in capitals), other
+// values as written. Held for the rows given, by their place in that list.
+struct SortValues {
+    enum Kind { Whole, Real, Written, Text } kind = Text;
+    std::vector<char> null;
+    std::vector<std::int64_t> whole;
+    std::vector<double> real;
+    std::vector<QByteArrayView> written;
+    // The texts that are not their own weight; `written` views their bytes,
+    // which stay where they are while the vector grows.
+    std::vector<QByteArray> weighed;
+
+    // <0, 0, >0 as the value at place `a` comes before, with or after the
+    // one at `b` (NULL first).
+    int compare(size_t a, size_t b) const
+    {
+        if (null[a] || null[b])
+            return int(!null[a]) - int(!null[b]);
+        switch (kind) {
+        case Whole: return whole[a] < whole[b] ? -1 : (whole[b] < whole[a] ? 1 : 0);
+        case Real: return real[a] < real[b] ? -1 : (real[b] < real[a] ? 1 : 0);
+        case Text: return compareWeighed(written[a], written[b]);
+        case Written: {
+            const QByteArrayView p = written[a], q = written[b];
+            const int c = std::memcmp(p.data(), q.data(), size_t(std::min(p.size(), q.size())));
+            return c != 0 ? (c < 0 ? -1 : 1) : (p.size() < q.size() ? -1 : (q.size() < p.size() ? 1 : 0));
+        }
+        }
+        return 0;
+    }
+};
+
+SortValues sortValues(const Query &q, int column, const std::vector<std::uint32_t> &rows)
 {
-    return a < b ? -1 : (b < a ? 1 : 0);
+    SortValues v;
+    const FieldType type = q.fieldType(column);
+    v.kind = type == FieldType::Integer || type == FieldType::Boolean || type == FieldType::Currency
+                     || type == FieldType::Date
+                 ? SortValues::Whole
+             : type == FieldType::Float  ? SortValues::Real
+             : type == FieldType::String ? SortValues::Text
+                                         : SortValues::Written;
+    const size_t n = rows.size();
+    v.null.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        v.null[i] = q.raw(int(rows[i]), column).isNull();
+    if (v.kind == SortValues::Whole) {
+        v.whole.resize(n);
+        for (size_t i = 0; i < n && v.kind == SortValues::Whole; ++i) {
+            if (v.null[i])
+                continue;
+            const QByteArrayView bytes = q.raw(int(rows[i]), column);
+            if (type == FieldType::Currency) {
+                const auto amount = amountCell(bytes);
+                if (amount)
+                    v.whole[i] = amount->raw();
+                else // more places than an amount keeps: the column as doubles
+                    v.kind = SortValues::Real;
+            } else if (type == FieldType::Date) {
+                const QDate date = plainDate(bytes);
+                if (date.isValid())
+                    v.whole[i] = date.toJulianDay();
+                else // a date the server writes otherwise ('0000-00-00'): the column as written
+                    v.kind = SortValues::Written;
+            } else {
+                v.whole[i] = bytes.toLongLong();
+            }
+        }
+        if (v.kind == SortValues::Whole)
+            return v;
+        v.whole.clear();
+    }
+    if (v.kind == SortValues::Real) {
+        v.real.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const QByteArrayView bytes = q.raw(int(rows[i]), column);
+            if (!v.null[i])
+                std::from_chars(bytes.data(), bytes.data() + bytes.size(), v.real[i]);
+        }
+        return v;
+    }
+    v.written.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const QByteArrayView bytes = q.raw(int(rows[i]), column);
+        if (v.kind == SortValues::Text && !v.null[i]
+            && std::any_of(bytes.begin(), bytes.end(),
+                           [](char c) { return (unsigned char)c >= 0x80 || (c >= 'a' && c <= 'z'); })) {
+            v.weighed.push_back(weighedText(bytes));
+            v.written[i] = v.weighed.back();
+        } else {
+            v.written[i] = bytes;
+        }
+    }
+    return v;
 }
 
 } // namespace
 
 void Query::sortRows(const QStringList &columns, bool descending)
 {
-    // Each column's values, weighed once: numbers and dates as integers or
-    // doubles, text as its weighed bytes (the bytes as sent when they are
-    // their own weight, the common case of codes in capitals).
-    struct Key {
-        enum Kind { Whole, Real, Written, Text } kind = Text;
-        std::vector<char> null;
-        std::vector<std::int64_t> whole;
-        std::vector<double> real;
-        std::vector<QByteArrayView> written;
-        // The texts that are not their own weight; `written` views their
-        // bytes, which stay where they are while the vector grows.
-        std::vector<QByteArray> weighed;
-    };
+    std::vector<int> keys;
+    for (const QString &name : columns) {
+        keys.push_back(fieldIndex(name));
+        if (keys.back() < 0)
+            throw Error::usage(QStringLiteral("No column %1 to sort by").arg(name));
+    }
     const size_t rows = m_rows.size();
-    std::vector<Key> keys(size_t(columns.size()));
-    for (qsizetype k = 0; k < columns.size(); ++k) {
-        const int column = fieldIndex(columns[k]);
-        if (column < 0)
-            throw Error::usage(QStringLiteral("No column %1 to sort by").arg(columns[k]));
-        Key &key = keys[size_t(k)];
-        key.null.resize(rows);
-        const FieldType type = fieldType(column);
-        key.kind = type == FieldType::Integer || type == FieldType::Boolean || type == FieldType::Currency
-                           || type == FieldType::Date
-                       ? Key::Whole
-                   : type == FieldType::Float  ? Key::Real
-                   : type == FieldType::String ? Key::Text
-                                               : Key::Written;
-        for (size_t row = 0; row < rows; ++row) {
-            const QByteArrayView bytes = raw(int(row), column);
-            key.null[row] = bytes.isNull();
-            if (key.kind == Key::Whole) {
-                std::int64_t value = 0;
-                if (bytes.isNull()) {
-                } else if (type == FieldType::Currency) {
-                    const auto amount = amountCell(bytes);
-                    if (!amount) {
-                        // More places than an amount keeps: the column read again as doubles.
-                        key.kind = Key::Real;
-                        key.whole.clear();
-                        row = size_t(-1); // the loop's ++ starts it at 0
-                        continue;
-                    }
-                    value = amount->raw();
-                } else if (type == FieldType::Date) {
-                    const QDate date = plainDate(bytes);
-                    if (!date.isValid()) {
-                        // A date the server writes otherwise ('0000-00-00'): the column compared as written.
-                        key.kind = Key::Written;
-                        key.whole.clear();
-                        row = size_t(-1);
-                        continue;
-                    }
-                    value = date.toJulianDay();
-                } else {
-                    value = bytes.toLongLong();
-                }
-                key.whole.push_back(value);
-            } else if (key.kind == Key::Real) {
-                double value = 0;
-                if (!bytes.isNull())
-                    std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
-                key.real.push_back(value);
-            } else if (key.kind == Key::Text && !bytes.isNull()
-                       && std::any_of(bytes.begin(), bytes.end(),
-                                      [](char c) { return (unsigned char)c >= 0x80 || (c >= 'a' && c <= 'z'); })) {
-                key.weighed.push_back(weighedText(bytes));
-                key.written.push_back(key.weighed.back());
-            } else {
-                key.written.push_back(bytes);
-            }
-        }
-    }
-    std::vector<int> order(rows);
+    std::vector<std::uint32_t> order(rows);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&keys, descending](int a, int b) {
-        for (const Key &key : keys) {
-            const size_t x = size_t(a), y = size_t(b);
-            int c = compareValues(!key.null[x], !key.null[y]);
-            if (c == 0 && !key.null[x]) {
-                switch (key.kind) {
-                case Key::Whole: c = compareValues(key.whole[x], key.whole[y]); break;
-                case Key::Real: c = compareValues(key.real[x], key.real[y]); break;
-                case Key::Text: c = compareWeighed(key.written[x], key.written[y]); break;
-                case Key::Written: {
-                    const QByteArrayView p = key.written[x], q = key.written[y];
-                    c = std::memcmp(p.data(), q.data(), size_t(std::min(p.size(), q.size())));
-                    c = c != 0 ? (c < 0 ? -1 : 1) : compareValues(p.size(), q.size());
-                    break;
-                }
-                }
-            }
-            if (c != 0)
-                return descending ? c > 0 : c < 0;
-        }
-        return false;
-    });
-    const size_t width = size_t(fieldCount());
-    std::vector<char **> sorted;
-    std::vector<unsigned long> lengths;
-    sorted.reserve(rows);
-    lengths.reserve(m_lengths.size());
-    std::vector<QVariant> values;
-    const bool given = m_valuesColumn >= 0 && m_columnValues.size() == rows;
-    if (given)
-        values.reserve(rows);
-    for (const int row : order) {
-        sorted.push_back(m_rows[size_t(row)]);
-        lengths.insert(lengths.end(), m_lengths.begin() + std::ptrdiff_t(size_t(row) * width),
-                       m_lengths.begin() + std::ptrdiff_t((size_t(row) + 1) * width));
-        if (given)
-            values.push_back(std::move(m_columnValues[size_t(row)]));
+    if (keys.empty() || rows == 0) {
+        resetCursor();
+        return;
     }
+    // The first column ranks the rows by its distinct values, each weighed
+    // and compared once (a partner's name repeats on every row of its
+    // documents): equal bytes are equal values. NULL ranks 0, before all.
+    std::unordered_map<std::string_view, std::uint32_t> ids;
+    std::vector<std::uint32_t> distinct; // a row of each distinct value
+    std::vector<std::uint32_t> rank(rows, 0);
+    for (size_t row = 0; row < rows; ++row) {
+        const QByteArrayView bytes = raw(int(row), keys.front());
+        if (bytes.isNull())
+            continue;
+        const auto [at, added] = ids.try_emplace(std::string_view(bytes.data(), size_t(bytes.size())),
+                                                 std::uint32_t(distinct.size()));
+        if (added)
+            distinct.push_back(std::uint32_t(row));
+        rank[row] = at->second;
+    }
+    {
+        const SortValues first = sortValues(*this, keys.front(), distinct);
+        std::vector<std::uint32_t> byValue(distinct.size());
+        std::iota(byValue.begin(), byValue.end(), 0);
+        std::sort(byValue.begin(), byValue.end(),
+                  [&first](std::uint32_t a, std::uint32_t b) { return first.compare(a, b) < 0; });
+        std::vector<std::uint32_t> rankOf(distinct.size());
+        std::uint32_t r = 0;
+        for (size_t i = 0; i < byValue.size(); ++i) {
+            if (i == 0 || first.compare(byValue[i - 1], byValue[i]) < 0)
+                ++r;
+            rankOf[byValue[i]] = r;
+        }
+        const std::uint32_t top = r;
+        for (size_t row = 0; row < rows; ++row)
+            if (!raw(int(row), keys.front()).isNull())
+                rank[row] = rankOf[rank[row]];
+        // Descending turns the ranks round, NULL last.
+        if (descending)
+            for (std::uint32_t &k : rank)
+                k = top - k;
+        // The rows by rank, alike ones as read.
+        std::vector<std::uint32_t> start(size_t(top) + 2, 0);
+        for (const std::uint32_t k : rank)
+            ++start[k + 1];
+        std::partial_sum(start.begin(), start.end(), start.begin());
+        for (size_t row = 0; row < rows; ++row)
+            order[start[rank[row]]++] = std::uint32_t(row);
+    }
+    // The later columns order only the rows alike in the first, a few at a
+    // time, each row's values worked out once.
+    if (keys.size() > 1) {
+        std::vector<std::uint32_t> all(rows);
+        std::iota(all.begin(), all.end(), 0);
+        std::vector<SortValues> later;
+        for (size_t k = 1; k < keys.size(); ++k)
+            later.push_back(sortValues(*this, keys[k], all));
+        const auto before = [&later, descending](std::uint32_t a, std::uint32_t b) {
+            for (const SortValues &v : later)
+                if (const int c = v.compare(a, b))
+                    return descending ? c > 0 : c < 0;
+            return false;
+        };
+        for (size_t from = 0; from < rows;) {
+            size_t to = from + 1;
+            while (to < rows && rank[order[to]] == rank[order[from]])
+                ++to;
+            if (to - from > 1)
+                std::stable_sort(order.begin() + std::ptrdiff_t(from), order.begin() + std::ptrdiff_t(to), before);
+            from = to;
+        }
+    }
+    std::vector<char **> sorted;
+    sorted.reserve(rows);
+    for (const std::uint32_t row : order)
+        sorted.push_back(m_rows[row]);
     m_rows = std::move(sorted);
-    m_lengths = std::move(lengths);
-    if (given)
+    if (m_valuesColumn >= 0 && m_columnValues.size() == rows) {
+        std::vector<QVariant> values;
+        values.reserve(rows);
+        for (const std::uint32_t row : order)
+            values.push_back(std::move(m_columnValues[row]));
         m_columnValues = std::move(values);
+    }
     resetCursor();
 }
 
@@ -614,10 +677,18 @@ QByteArrayView Query::raw(int row, int column) const
 {
     if (row < 0 || row >= int(m_rows.size()) || column < 0 || column >= fieldCount())
         return {};
-    const char *data = m_rows[size_t(row)][column];
+    char *const *cells = m_rows[size_t(row)];
+    const char *data = cells[column];
     if (!data)
         return {};
-    return QByteArrayView(data, qsizetype(m_lengths[size_t(row) * size_t(fieldCount()) + size_t(column)]));
+    // A stored result holds a row's cells one after another, each ended by
+    // a NUL, with a pointer past the last one after the row's cells: a cell
+    // ends where the next one that is not NULL begins, as the client
+    // library counts its own lengths. No lengths are kept beside the rows.
+    int next = column + 1;
+    while (next < fieldCount() && !cells[next])
+        ++next;
+    return QByteArrayView(data, qsizetype(cells[next] - data - 1));
 }
 
 QVariant Query::cell(int row, int column) const

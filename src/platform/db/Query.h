@@ -119,7 +119,6 @@ private:
     mutable bool m_placeholdersFound = false;
     st_mysql_res *m_result = nullptr;
     std::vector<char **> m_rows;
-    std::vector<unsigned long> m_lengths; // row-major, fieldCount() per row
     std::vector<unsigned int> m_flags;
     std::vector<unsigned int> m_charsets;
     // Per text column, the cell read last and its string.

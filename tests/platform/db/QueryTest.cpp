@@ -125,6 +125,29 @@ TEST_F(QueryTest, AmountsReadExactlyAndRepeatedTextsAlike)
                                  QStringLiteral("<null>"), QStringLiteral("Kas")}));
 }
 
+// Each cell reads its own bytes, whatever NULL cells stand after it up to
+// the row's end: empty texts, bytes holding NUL, the last cell of a row.
+TEST_F(QueryTest, CellsReadTheirOwnBytesBesideNulls)
+{
+    Query q(conn, QStringLiteral("SELECT 'ab' AS a, NULL AS b, '' AS c, NULL AS d, X'00FF00' AS e, NULL AS f,"
+                                 " CAST('-12.5' AS DECIMAL(19,4)) AS g, NULL AS h"
+                                 " UNION ALL SELECT NULL, 'x', NULL, 'yz', '', NULL, NULL, CAST('2025-01-31' AS DATE)"));
+    q.open();
+    const QByteArray null;
+    const QByteArray cells[2][8] = {
+        {"ab", null, "", null, QByteArray("\x00\xff\x00", 3), null, "-12.5000", null},
+        {null, "x", null, "yz", "", null, null, "2025-01-31"},
+    };
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            const QByteArrayView read = q.raw(r, c);
+            EXPECT_EQ(read.isNull(), cells[r][c].isNull()) << r << ' ' << c;
+            EXPECT_EQ(read.toByteArray(), cells[r][c]) << r << ' ' << c;
+        }
+    }
+    EXPECT_EQ(q.cell(1, 7).toDate(), QDate(2025, 1, 31));
+}
+
 TEST_F(QueryTest, NullsReadAsEmptyValues)
 {
     Query q(conn, QStringLiteral("SELECT NULL AS n, CAST(NULL AS DECIMAL(19,4)) AS c, CAST(NULL AS DATE) AS d"));
@@ -322,15 +345,22 @@ TEST_F(QueryTest, RowsSortedOnTheClientComeInTheServersOrder)
             out << q.field(QStringLiteral("Id")).asString();
         return out.join(u' ');
     };
-    for (const QString &columns : {QStringLiteral("Teks, Id"), QStringLiteral("Jml, Id"), QStringLiteral("Nilai, Id"),
-                                   QStringLiteral("Berat, Id"), QStringLiteral("Tgl, Id"),
-                                   QStringLiteral("Jml, Teks, Nilai, Id")}) {
-        Query server(conn, unsorted + QStringLiteral(" ORDER BY ") + columns);
+    // Descending turns every column round, NULL last.
+    const std::pair<QString, bool> orders[] = {
+        {QStringLiteral("Teks, Id"), false},  {QStringLiteral("Jml, Id"), false},
+        {QStringLiteral("Nilai, Id"), false}, {QStringLiteral("Berat, Id"), false},
+        {QStringLiteral("Tgl, Id"), false},   {QStringLiteral("Jml, Teks, Nilai, Id"), false},
+        {QStringLiteral("Teks, Tgl, Id"), true}, {QStringLiteral("Tgl, Jml, Berat, Id"), true},
+    };
+    for (const auto &[columns, descending] : orders) {
+        const QStringList names = columns.split(QStringLiteral(", "));
+        Query server(conn, unsorted + QStringLiteral(" ORDER BY ")
+                               + (descending ? names.join(QStringLiteral(" DESC, ")) + QStringLiteral(" DESC") : columns));
         server.open();
         Query client(conn, unsorted);
         client.open();
-        client.sortRows(columns.split(QStringLiteral(", ")));
-        EXPECT_EQ(ids(client), ids(server)) << qPrintable(columns);
+        client.sortRows(names, descending);
+        EXPECT_EQ(ids(client), ids(server)) << qPrintable(columns) << descending;
     }
     // 'B  ' equals 'b', 'é' equals 'e': their rows keep the order read, with the values given.
     Query q(conn, QStringLiteral("SELECT Id, Teks, 0 AS Diberi FROM urut WHERE Id IN (9, 2, 8, 1) ORDER BY Id DESC"));
