@@ -19,8 +19,15 @@
 // earlier, is shown apart for comparison.
 // Both run on the bench's own QT_QPA_PLATFORM, offscreen unless set; on a
 // virtual X display with `QT_QPA_PLATFORM=xcb xvfb-run -a build/bench/...`.
-// The first run of each is shown apart (libraries and server caches may
-// still be cold); the others are "warm".
+// The first run of each is shown apart as its first use, and both sides
+// come to it after the same events: the display has been drawn over once
+// (as a desktop's has, long before anyone starts a program: a display server
+// just started pays for touching its frame buffer on the first large window,
+// whichever client draws it), and each program file has been dropped from the
+// page cache (as after an install or an update, its pages are read from the
+// disk). The program starts first, so that what it leaves warm for others
+// (shared libraries, the font cache) counts for the bare side, not for it.
+// The others are "warm".
 // On X (QT_QPA_PLATFORM=xcb) the bench also watches the screen itself: the
 // first change of the display's pixels after the spawn, as the X server
 // reports it through its DAMAGE extension, whichever client's timestamps say
@@ -45,6 +52,9 @@
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #ifdef VELMORA_HAVE_XCB_DAMAGE
 #include <poll.h>
@@ -102,6 +112,27 @@ public:
         close();
     }
     bool ok() const { return m_watch.joinable(); }
+
+    // Has the X server draw over the whole screen once and waits until it
+    // has: a window of the screen's size with a background, mapped, then
+    // destroyed. A desktop has long done so before anyone starts a program;
+    // a display server just started has not yet touched its frame buffer,
+    // and the first client to draw a large window would pay for that.
+    void prime()
+    {
+        if (!ok())
+            return;
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_x)).data;
+        const xcb_window_t window = xcb_generate_id(m_x);
+        const uint32_t values[] = {screen->white_pixel, 1};
+        xcb_create_window(m_x, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, screen->width_in_pixels,
+                          screen->height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        xcb_map_window(m_x, window);
+        free(xcb_get_input_focus_reply(m_x, xcb_get_input_focus(m_x), nullptr));
+        xcb_destroy_window(m_x, window);
+        free(xcb_get_input_focus_reply(m_x, xcb_get_input_focus(m_x), nullptr));
+    }
 
     // Forgets what was drawn so far: from here on, the first notification
     // counts. The server stamps each event with the last request of ours it
@@ -167,10 +198,23 @@ private:
     std::optional<long long> m_first;
 #else
     bool ok() const { return false; }
+    void prime() {}
     void arm() {}
     std::optional<long long> first() const { return std::nullopt; }
 #endif
 };
+
+// Drops a file's pages from the page cache (written ones first), so that
+// its next use reads it from the disk; false when the system refused.
+bool dropFromPageCache(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool dropped = ::fdatasync(fd) == 0 && ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+    ::close(fd);
+    return dropped;
+}
 
 // One start: milliseconds from just before the spawn to each line; damage is
 // 0 when the screen is not watched.
@@ -352,6 +396,10 @@ int main(int argc, char *argv[])
     ScreenDamage screen;
     if (environment.value(u"QT_QPA_PLATFORM"_s) == u"xcb"_s && !screen.ok())
         std::printf("the screen is not watched (no DISPLAY, or no DAMAGE extension)\n");
+    screen.prime();
+    for (const QString &binary : {program, bare})
+        if (!dropFromPageCache(binary))
+            std::printf("%s stays in the page cache: its first start is no first use\n", qPrintable(binary));
     Series programPaint, programPainted, programLogin, barePaint, barePainted, bareLogin, programDamage, bareDamage;
     const int timeoutMs = timeoutSeconds * 1000;
     for (int run = 0; run < runs; ++run) {
