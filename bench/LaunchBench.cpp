@@ -20,14 +20,14 @@
 // Both run on the bench's own QT_QPA_PLATFORM, offscreen unless set; on a
 // virtual X display with `QT_QPA_PLATFORM=xcb xvfb-run -a build/bench/...`.
 // The first run of each is shown apart as its first use, and both sides
-// come to it after the same events: the display has been drawn over once
-// (as a desktop's has, long before anyone starts a program: a display server
-// just started pays for touching its frame buffer on the first large window,
-// whichever client draws it), and each program file has been dropped from the
-// page cache (as after an install or an update, its pages are read from the
-// disk). The program starts first, so that what it leaves warm for others
-// (shared libraries, the font cache) counts for the bare side, not for it.
-// The others are "warm".
+// come to it after the same events, those of a desktop session where the
+// program was just installed or updated: the display has been drawn over
+// once (a display server just started pays for touching its frame buffer on
+// the first large window, whichever client draws it), a Qt program has run
+// (the bare one, unmeasured: the platform plugin, its libraries and the font
+// cache are in memory for both), and then each program file has been dropped
+// from the page cache (its pages are read from the disk). The others are
+// "warm".
 // On X (QT_QPA_PLATFORM=xcb) the bench also watches the screen itself: the
 // first change of the display's pixels after the spawn, as the X server
 // reports it through its DAMAGE extension, whichever client's timestamps say
@@ -397,6 +397,8 @@ int main(int argc, char *argv[])
     if (environment.value(u"QT_QPA_PLATFORM"_s) == u"xcb"_s && !screen.ok())
         std::printf("the screen is not watched (no DISPLAY, or no DAMAGE extension)\n");
     screen.prime();
+    if (!launch(bare, folder, environment, timeoutSeconds * 1000, screen))
+        return 1;
     for (const QString &binary : {program, bare})
         if (!dropFromPageCache(binary))
             std::printf("%s stays in the page cache: its first start is no first use\n", qPrintable(binary));
