@@ -7,7 +7,7 @@
 //
 //   scripts/db setup
 //   build/bench/velmora_bench_launch [--runs N] [--program PATH] [--bare PATH]
-//       [--run-folder DIR] [--timeout SECONDS]
+//       [--run-folder DIR] [--timeout SECONDS] [--first-uses N]
 //
 // The program (build/velmora) starts as scripts/run starts it: in the
 // checkout's var/run/ (a configuration.ini for the demo branch is written
@@ -19,15 +19,16 @@
 // earlier, is shown apart for comparison.
 // Both run on the bench's own QT_QPA_PLATFORM, offscreen unless set; on a
 // virtual X display with `QT_QPA_PLATFORM=xcb xvfb-run -a build/bench/...`.
-// The first run of each is shown apart as its first use, and both sides
-// come to it after the same events, those of a desktop session where the
-// program was just installed or updated: the display has been drawn over
-// once (a display server just started pays for touching its frame buffer on
-// the first large window, whichever client draws it), a Qt program has run
-// (the bare one, unmeasured: the platform plugin, its libraries and the font
-// cache are in memory for both), and then each program file has been dropped
-// from the page cache (its pages are read from the disk). The others are
-// "warm".
+// The first turns (one, or --first-uses N, each figure then the median of
+// those turns) are shown apart as first uses, and both sides come to them
+// after the same events, those of a desktop session where the program was
+// just installed or updated: the display has been drawn over once (a display
+// server just started pays for touching its frame buffer on the first large
+// window, whichever client draws it), a Qt program has run (the bare one,
+// unmeasured: the platform plugin, its libraries and the font cache are in
+// memory for both), and before each such turn both program files are dropped
+// from the page cache (their pages are read from the disk). The other turns
+// are "warm".
 // On X (QT_QPA_PLATFORM=xcb) the bench also watches the screen itself: the
 // first change of the display's pixels after the spawn, as the X server
 // reports it through its DAMAGE extension, whichever client's timestamps say
@@ -287,15 +288,19 @@ std::optional<Start> launch(const QString &program, const QString &folder, const
                  damage ? double(*damage - spawned) / 1e6 : 0.0};
 }
 
+// One side's figures, turn by turn: the first `firstUses` turns are first
+// uses, the rest warm.
 struct Series {
     std::vector<double> ms;
-    double first() const { return ms.front(); }
-    std::vector<double> warm() const
+    size_t firstUses = 1;
+    std::vector<double> sorted(size_t from, size_t to) const
     {
-        std::vector<double> w(ms.begin() + 1, ms.end());
-        std::sort(w.begin(), w.end());
-        return w;
+        std::vector<double> part(ms.begin() + long(std::min(from, ms.size())), ms.begin() + long(std::min(to, ms.size())));
+        std::sort(part.begin(), part.end());
+        return part;
     }
+    std::vector<double> first() const { return sorted(0, firstUses); }
+    std::vector<double> warm() const { return sorted(firstUses, ms.size()); }
 };
 
 void printRow(const char *figure, const char *which, double program, double bare)
@@ -303,21 +308,42 @@ void printRow(const char *figure, const char *which, double program, double bare
     std::printf("%-22s %-12s %10.1f ms %10.1f ms %8.2fx\n", figure, which, program, bare, program / bare);
 }
 
-// The median of the warm runs' own ratios (program over bare of the same turn).
-double medianRatio(const Series &program, const Series &bare)
+// The median of the turns' own ratios (program over bare of the same turn),
+// over the turns [from, to).
+double medianRatio(const Series &program, const Series &bare, size_t from, size_t to)
 {
     std::vector<double> ratios;
-    for (size_t i = 1; i < program.ms.size(); ++i)
+    for (size_t i = from; i < std::min(to, program.ms.size()); ++i)
         ratios.push_back(program.ms[i] / bare.ms[i]);
     if (ratios.empty())
-        return program.first() / bare.first();
+        return 0;
     std::sort(ratios.begin(), ratios.end());
     return ratios[ratios.size() / 2];
 }
 
+double firstUseRatio(const Series &program, const Series &bare)
+{
+    return medianRatio(program, bare, 0, program.firstUses);
+}
+
+// The warm turns' ratio; the first use's where there is no warm turn.
+double warmRatio(const Series &program, const Series &bare)
+{
+    if (program.ms.size() <= program.firstUses)
+        return firstUseRatio(program, bare);
+    return medianRatio(program, bare, program.firstUses, program.ms.size());
+}
+
 void printFigure(const char *figure, const Series &program, const Series &bare)
 {
-    printRow(figure, "first", program.first(), bare.first());
+    const std::vector<double> pf = program.first();
+    const std::vector<double> bf = bare.first();
+    if (pf.size() == 1) {
+        printRow(figure, "first", pf.front(), bf.front());
+    } else {
+        printRow(figure, "first median", pf[pf.size() / 2], bf[bf.size() / 2]);
+        std::printf("%-22s %-12s %38.2fx\n", "", "first ratios", firstUseRatio(program, bare));
+    }
     const std::vector<double> p = program.warm();
     const std::vector<double> b = bare.warm();
     if (p.empty())
@@ -325,7 +351,7 @@ void printFigure(const char *figure, const Series &program, const Series &bare)
     printRow("", "warm min", p.front(), b.front());
     printRow("", "warm median", p[p.size() / 2], b[b.size() / 2]);
     printRow("", "warm max", p.back(), b.back());
-    std::printf("%-22s %-12s %38.2fx\n", "", "run ratios", medianRatio(program, bare));
+    std::printf("%-22s %-12s %38.2fx\n", "", "run ratios", warmRatio(program, bare));
 }
 
 // The demo branch's settings, as scripts/run writes them for a new run folder.
@@ -353,6 +379,9 @@ int main(int argc, char *argv[])
     const bench::Options options(QCoreApplication::arguments(), {.runs = 10});
     const int runs = options.runs;
     const int timeoutSeconds = options.integer(u"--timeout"_s, 60, 1);
+    // How many of the turns are first uses (each after both program files
+    // were dropped from the page cache); the rest are warm.
+    const int firstUses = std::min(runs, options.integer(u"--first-uses"_s, 1, 1));
     QString program = options.text(u"--program"_s, QDir::cleanPath(binaries + u"/../velmora"_s));
     QString bare = options.text(u"--bare"_s, binaries + u"/velmora_bench_bareqt"_s);
     QString folder = options.text(u"--run-folder"_s, checkout + u"/var/run"_s);
@@ -390,21 +419,24 @@ int main(int argc, char *argv[])
     }
 
     // Turns alternate which one starts first, so that neither always finds
-    // the other's pages in the cache; the first turn starts the program, so
-    // that its first figure is a first start of it.
+    // the other's pages in the cache; the first turn starts the program.
     std::printf("load at start %s\n", qPrintable(bench::loadAverage()));
     ScreenDamage screen;
     if (environment.value(u"QT_QPA_PLATFORM"_s) == u"xcb"_s && !screen.ok())
         std::printf("the screen is not watched (no DISPLAY, or no DAMAGE extension)\n");
     screen.prime();
-    if (!launch(bare, folder, environment, timeoutSeconds * 1000, screen))
-        return 1;
-    for (const QString &binary : {program, bare})
-        if (!dropFromPageCache(binary))
-            std::printf("%s stays in the page cache: its first start is no first use\n", qPrintable(binary));
-    Series programPaint, programPainted, programLogin, barePaint, barePainted, bareLogin, programDamage, bareDamage;
     const int timeoutMs = timeoutSeconds * 1000;
+    if (!launch(bare, folder, environment, timeoutMs, screen))
+        return 1;
+    Series programPaint, programPainted, programLogin, barePaint, barePainted, bareLogin, programDamage, bareDamage;
+    for (Series *series : {&programPaint, &programPainted, &programLogin, &barePaint, &barePainted, &bareLogin,
+                           &programDamage, &bareDamage})
+        series->firstUses = size_t(firstUses);
     for (int run = 0; run < runs; ++run) {
+        if (run < firstUses)
+            for (const QString &binary : {program, bare})
+                if (!dropFromPageCache(binary))
+                    std::printf("%s stays in the page cache: its first start is no first use\n", qPrintable(binary));
         std::optional<Start> p, b;
         if (run % 2 == 0) {
             if ((p = launch(program, folder, environment, timeoutMs, screen)))
@@ -425,8 +457,9 @@ int main(int argc, char *argv[])
         bareDamage.ms.push_back(b->damage);
     }
 
-    std::printf("program %s\n  in %s, QT_QPA_PLATFORM=%s, %d runs each, alternating\n", qPrintable(program),
-                qPrintable(folder), qPrintable(environment.value(u"QT_QPA_PLATFORM"_s)), runs);
+    std::printf("program %s\n  in %s, QT_QPA_PLATFORM=%s, %d runs each (%d of them first uses), alternating\n",
+                qPrintable(program), qPrintable(folder), qPrintable(environment.value(u"QT_QPA_PLATFORM"_s)), runs,
+                firstUses);
     std::printf("%-22s %-12s %13s %13s %9s\n", "from the command to", "", "program", "bare Qt", "ratio");
     if (screen.ok())
         printFigure("first pixels (X damage)", programDamage, bareDamage);
@@ -435,10 +468,15 @@ int main(int argc, char *argv[])
     printFigure("(first paint event)", programPaint, barePaint);
 
     const bool damage = screen.ok();
-    const double ratio = damage ? medianRatio(programDamage, bareDamage) : medianRatio(programPainted, barePainted);
-    std::printf("goal: %s within 1.5x of the bare window: %.2fx (%s) %s\n",
+    const Series &goalProgram = damage ? programDamage : programPainted;
+    const Series &goalBare = damage ? bareDamage : barePainted;
+    const double ratio = warmRatio(goalProgram, goalBare);
+    const double firstRatio = firstUseRatio(goalProgram, goalBare);
+    std::printf("goal: %s within 1.5x of the bare window: %.2fx (%s) %s; first use %.2fx (%s of %d) %s\n",
                 damage ? "first pixels on the display" : "main window on screen", ratio,
-                runs > 1 ? "median of the warm runs' ratios" : "first", ratio <= 1.5 ? "met" : "NOT met");
+                runs > firstUses ? "median of the warm runs' ratios" : "first", ratio <= 1.5 ? "met" : "NOT met",
+                firstRatio, firstUses > 1 ? "median of the ratios" : "ratio", firstUses,
+                firstRatio <= 1.5 ? "met" : "NOT met");
     std::printf("load at end %s\n", qPrintable(bench::loadAverage()));
     return 0;
 }
