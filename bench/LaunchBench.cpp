@@ -295,7 +295,8 @@ struct Series {
     size_t firstUses = 1;
     std::vector<double> sorted(size_t from, size_t to) const
     {
-        std::vector<double> part(ms.begin() + long(std::min(from, ms.size())), ms.begin() + long(std::min(to, ms.size())));
+        const auto at = [this](size_t turn) { return ms.begin() + long(std::min(turn, ms.size())); };
+        std::vector<double> part(at(from), at(to));
         std::sort(part.begin(), part.end());
         return part;
     }
