@@ -7,7 +7,7 @@
 //
 //   scripts/db setup
 //   build/bench/velmora_bench_launch [--runs N] [--program PATH] [--bare PATH]
-//       [--run-folder DIR] [--timeout SECONDS]
+//       [--run-folder DIR] [--timeout SECONDS] [--first-uses N]
 //
 // The program (build/velmora) starts as scripts/run starts it: in the
 // checkout's var/run/ (a configuration.ini for the demo branch is written
@@ -19,8 +19,16 @@
 // earlier, is shown apart for comparison.
 // Both run on the bench's own QT_QPA_PLATFORM, offscreen unless set; on a
 // virtual X display with `QT_QPA_PLATFORM=xcb xvfb-run -a build/bench/...`.
-// The first run of each is shown apart (libraries and server caches may
-// still be cold); the others are "warm".
+// The first turns (one, or --first-uses N, each figure then the median of
+// those turns) are shown apart as first uses, and both sides come to them
+// after the same events, those of a desktop session where the program was
+// just installed or updated: the display has been drawn over once (a display
+// server just started pays for touching its frame buffer on the first large
+// window, whichever client draws it), a Qt program has run (the bare one,
+// unmeasured: the platform plugin, its libraries and the font cache are in
+// memory for both), and before each such turn both program files are dropped
+// from the page cache (their pages are read from the disk). The other turns
+// are "warm".
 // On X (QT_QPA_PLATFORM=xcb) the bench also watches the screen itself: the
 // first change of the display's pixels after the spawn, as the X server
 // reports it through its DAMAGE extension, whichever client's timestamps say
@@ -45,6 +53,9 @@
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #ifdef VELMORA_HAVE_XCB_DAMAGE
 #include <poll.h>
@@ -102,6 +113,27 @@ public:
         close();
     }
     bool ok() const { return m_watch.joinable(); }
+
+    // Has the X server draw over the whole screen once and waits until it
+    // has: a window of the screen's size with a background, mapped, then
+    // destroyed. A desktop has long done so before anyone starts a program;
+    // a display server just started has not yet touched its frame buffer,
+    // and the first client to draw a large window would pay for that.
+    void prime()
+    {
+        if (!ok())
+            return;
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_x)).data;
+        const xcb_window_t window = xcb_generate_id(m_x);
+        const uint32_t values[] = {screen->white_pixel, 1};
+        xcb_create_window(m_x, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, screen->width_in_pixels,
+                          screen->height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        xcb_map_window(m_x, window);
+        free(xcb_get_input_focus_reply(m_x, xcb_get_input_focus(m_x), nullptr));
+        xcb_destroy_window(m_x, window);
+        free(xcb_get_input_focus_reply(m_x, xcb_get_input_focus(m_x), nullptr));
+    }
 
     // Forgets what was drawn so far: from here on, the first notification
     // counts. The server stamps each event with the last request of ours it
@@ -167,10 +199,23 @@ private:
     std::optional<long long> m_first;
 #else
     bool ok() const { return false; }
+    void prime() {}
     void arm() {}
     std::optional<long long> first() const { return std::nullopt; }
 #endif
 };
+
+// Drops a file's pages from the page cache (written ones first), so that
+// its next use reads it from the disk; false when the system refused.
+bool dropFromPageCache(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool dropped = ::fdatasync(fd) == 0 && ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+    ::close(fd);
+    return dropped;
+}
 
 // One start: milliseconds from just before the spawn to each line; damage is
 // 0 when the screen is not watched.
@@ -243,15 +288,20 @@ std::optional<Start> launch(const QString &program, const QString &folder, const
                  damage ? double(*damage - spawned) / 1e6 : 0.0};
 }
 
+// One side's figures, turn by turn: the first `firstUses` turns are first
+// uses, the rest warm.
 struct Series {
     std::vector<double> ms;
-    double first() const { return ms.front(); }
-    std::vector<double> warm() const
+    size_t firstUses = 1;
+    std::vector<double> sorted(size_t from, size_t to) const
     {
-        std::vector<double> w(ms.begin() + 1, ms.end());
-        std::sort(w.begin(), w.end());
-        return w;
+        const auto at = [this](size_t turn) { return ms.begin() + long(std::min(turn, ms.size())); };
+        std::vector<double> part(at(from), at(to));
+        std::sort(part.begin(), part.end());
+        return part;
     }
+    std::vector<double> first() const { return sorted(0, firstUses); }
+    std::vector<double> warm() const { return sorted(firstUses, ms.size()); }
 };
 
 void printRow(const char *figure, const char *which, double program, double bare)
@@ -259,21 +309,42 @@ void printRow(const char *figure, const char *which, double program, double bare
     std::printf("%-22s %-12s %10.1f ms %10.1f ms %8.2fx\n", figure, which, program, bare, program / bare);
 }
 
-// The median of the warm runs' own ratios (program over bare of the same turn).
-double medianRatio(const Series &program, const Series &bare)
+// The median of the turns' own ratios (program over bare of the same turn),
+// over the turns [from, to).
+double medianRatio(const Series &program, const Series &bare, size_t from, size_t to)
 {
     std::vector<double> ratios;
-    for (size_t i = 1; i < program.ms.size(); ++i)
+    for (size_t i = from; i < std::min(to, program.ms.size()); ++i)
         ratios.push_back(program.ms[i] / bare.ms[i]);
     if (ratios.empty())
-        return program.first() / bare.first();
+        return 0;
     std::sort(ratios.begin(), ratios.end());
     return ratios[ratios.size() / 2];
 }
 
+double firstUseRatio(const Series &program, const Series &bare)
+{
+    return medianRatio(program, bare, 0, program.firstUses);
+}
+
+// The warm turns' ratio; the first use's where there is no warm turn.
+double warmRatio(const Series &program, const Series &bare)
+{
+    if (program.ms.size() <= program.firstUses)
+        return firstUseRatio(program, bare);
+    return medianRatio(program, bare, program.firstUses, program.ms.size());
+}
+
 void printFigure(const char *figure, const Series &program, const Series &bare)
 {
-    printRow(figure, "first", program.first(), bare.first());
+    const std::vector<double> pf = program.first();
+    const std::vector<double> bf = bare.first();
+    if (pf.size() == 1) {
+        printRow(figure, "first", pf.front(), bf.front());
+    } else {
+        printRow(figure, "first median", pf[pf.size() / 2], bf[bf.size() / 2]);
+        std::printf("%-22s %-12s %38.2fx\n", "", "first ratios", firstUseRatio(program, bare));
+    }
     const std::vector<double> p = program.warm();
     const std::vector<double> b = bare.warm();
     if (p.empty())
@@ -281,7 +352,7 @@ void printFigure(const char *figure, const Series &program, const Series &bare)
     printRow("", "warm min", p.front(), b.front());
     printRow("", "warm median", p[p.size() / 2], b[b.size() / 2]);
     printRow("", "warm max", p.back(), b.back());
-    std::printf("%-22s %-12s %38.2fx\n", "", "run ratios", medianRatio(program, bare));
+    std::printf("%-22s %-12s %38.2fx\n", "", "run ratios", warmRatio(program, bare));
 }
 
 // The demo branch's settings, as scripts/run writes them for a new run folder.
@@ -309,6 +380,9 @@ int main(int argc, char *argv[])
     const bench::Options options(QCoreApplication::arguments(), {.runs = 10});
     const int runs = options.runs;
     const int timeoutSeconds = options.integer(u"--timeout"_s, 60, 1);
+    // How many of the turns are first uses (each after both program files
+    // were dropped from the page cache); the rest are warm.
+    const int firstUses = std::min(runs, options.integer(u"--first-uses"_s, 1, 1));
     QString program = options.text(u"--program"_s, QDir::cleanPath(binaries + u"/../velmora"_s));
     QString bare = options.text(u"--bare"_s, binaries + u"/velmora_bench_bareqt"_s);
     QString folder = options.text(u"--run-folder"_s, checkout + u"/var/run"_s);
@@ -346,15 +420,24 @@ int main(int argc, char *argv[])
     }
 
     // Turns alternate which one starts first, so that neither always finds
-    // the other's pages in the cache; the first turn starts the program, so
-    // that its first figure is a first start of it.
+    // the other's pages in the cache; the first turn starts the program.
     std::printf("load at start %s\n", qPrintable(bench::loadAverage()));
     ScreenDamage screen;
     if (environment.value(u"QT_QPA_PLATFORM"_s) == u"xcb"_s && !screen.ok())
         std::printf("the screen is not watched (no DISPLAY, or no DAMAGE extension)\n");
-    Series programPaint, programPainted, programLogin, barePaint, barePainted, bareLogin, programDamage, bareDamage;
+    screen.prime();
     const int timeoutMs = timeoutSeconds * 1000;
+    if (!launch(bare, folder, environment, timeoutMs, screen))
+        return 1;
+    Series programPaint, programPainted, programLogin, barePaint, barePainted, bareLogin, programDamage, bareDamage;
+    for (Series *series : {&programPaint, &programPainted, &programLogin, &barePaint, &barePainted, &bareLogin,
+                           &programDamage, &bareDamage})
+        series->firstUses = size_t(firstUses);
     for (int run = 0; run < runs; ++run) {
+        if (run < firstUses)
+            for (const QString &binary : {program, bare})
+                if (!dropFromPageCache(binary))
+                    std::printf("%s stays in the page cache: its first start is no first use\n", qPrintable(binary));
         std::optional<Start> p, b;
         if (run % 2 == 0) {
             if ((p = launch(program, folder, environment, timeoutMs, screen)))
@@ -375,8 +458,9 @@ int main(int argc, char *argv[])
         bareDamage.ms.push_back(b->damage);
     }
 
-    std::printf("program %s\n  in %s, QT_QPA_PLATFORM=%s, %d runs each, alternating\n", qPrintable(program),
-                qPrintable(folder), qPrintable(environment.value(u"QT_QPA_PLATFORM"_s)), runs);
+    std::printf("program %s\n  in %s, QT_QPA_PLATFORM=%s, %d runs each (%d of them first uses), alternating\n",
+                qPrintable(program), qPrintable(folder), qPrintable(environment.value(u"QT_QPA_PLATFORM"_s)), runs,
+                firstUses);
     std::printf("%-22s %-12s %13s %13s %9s\n", "from the command to", "", "program", "bare Qt", "ratio");
     if (screen.ok())
         printFigure("first pixels (X damage)", programDamage, bareDamage);
@@ -385,10 +469,15 @@ int main(int argc, char *argv[])
     printFigure("(first paint event)", programPaint, barePaint);
 
     const bool damage = screen.ok();
-    const double ratio = damage ? medianRatio(programDamage, bareDamage) : medianRatio(programPainted, barePainted);
-    std::printf("goal: %s within 1.5x of the bare window: %.2fx (%s) %s\n",
+    const Series &goalProgram = damage ? programDamage : programPainted;
+    const Series &goalBare = damage ? bareDamage : barePainted;
+    const double ratio = warmRatio(goalProgram, goalBare);
+    const double firstRatio = firstUseRatio(goalProgram, goalBare);
+    std::printf("goal: %s within 1.5x of the bare window: %.2fx (%s) %s; first use %.2fx (%s of %d) %s\n",
                 damage ? "first pixels on the display" : "main window on screen", ratio,
-                runs > 1 ? "median of the warm runs' ratios" : "first", ratio <= 1.5 ? "met" : "NOT met");
+                runs > firstUses ? "median of the warm runs' ratios" : "first", ratio <= 1.5 ? "met" : "NOT met",
+                firstRatio, firstUses > 1 ? "median of the ratios" : "ratio", firstUses,
+                firstRatio <= 1.5 ? "met" : "NOT met");
     std::printf("load at end %s\n", qPrintable(bench::loadAverage()));
     return 0;
 }

@@ -304,6 +304,13 @@ void TFUtama::FormCreate()
     TDmodul::Log(QStringLiteral("Locking menu"));
     m_menu->LockMenu();
     TDmodul::Log(QStringLiteral("Menu locked"));
+    // The launcher's groups as they start, before the first paint: the
+    // window opens with its final layout rather than laying the launcher out
+    // again once the database is reached.
+    for (int header : {0, 1, 2, 6})
+        m_menu->setHeaderOpen(header, true);
+    for (int header : {4, 5})
+        m_menu->setHeaderOpen(header, false);
     PathAplikasi = QDir::currentPath();
     alignPanel1(false);
     if (QAction *outLook = m_menu->action(QStringLiteral("OutLook1")))
@@ -376,11 +383,6 @@ void TFUtama::FormShow()
 
     // A failing start is shown, and the window opens all the same.
     ui::runGuarded([this] { m_dmodul->DataModuleCreate(); });
-
-    for (int header : {0, 1, 2, 6})
-        m_menu->setHeaderOpen(header, true);
-    for (int header : {4, 5})
-        m_menu->setHeaderOpen(header, false);
 
     m_dmodul->QryUmum.close();
     TDmodul::Log(QStringLiteral("Mainform shown"));

@@ -416,12 +416,24 @@ TEST_F(UtamaTest, StartUpTracesItsStepsInOrderWithLog)
 
 TEST_F(UtamaTest, LauncherShowsItsHeadersAndTheLockedMenu)
 {
+    // The window's first paint comes before the database; the launcher's
+    // groups are in their start state from that paint on.
+    std::vector<std::function<void()>> held;
+    afterFirstPaint = [&](std::function<void()> work) { held.push_back(std::move(work)); };
     TFUtama &w = start();
     app::MainMenu &menu = *w.mainMenu();
-    for (int header : {0, 1, 2, 6})
-        EXPECT_TRUE(menu.isHeaderOpen(header)) << header;
-    for (int header : {4, 5})
-        EXPECT_FALSE(menu.isHeaderOpen(header)) << header;
+    for (bool databaseReached : {false, true}) {
+        SCOPED_TRACE(databaseReached ? "database reached" : "first paint");
+        if (databaseReached) {
+            ASSERT_EQ(held.size(), 1u);
+            held.front()();
+        }
+        EXPECT_EQ(w.dataModule() != nullptr, databaseReached);
+        for (int header : {0, 1, 2, 6})
+            EXPECT_TRUE(menu.isHeaderOpen(header)) << header;
+        for (int header : {4, 5})
+            EXPECT_FALSE(menu.isHeaderOpen(header)) << header;
+    }
     EXPECT_TRUE(menu.isShown(QStringLiteral("LogIn1")));
     EXPECT_TRUE(menu.isShown(QStringLiteral("Keluar1")));
     EXPECT_FALSE(menu.isShown(QStringLiteral("Master1")));
