@@ -272,6 +272,9 @@ void fillInvoices(db::Connection &c, int invoices)
     c.exec(u"INSERT INTO tr_jual_d (TransJual, NoJual, ItemJual, KodeBrg, NamaBrg, Jml, Satuan, Konv, Harga, Disc, KodeGd,"
            u" HargaAvg) SELECT 'JT', 'B000000001', seq, CONCAT('BRG', seq), CONCAT('Barang ', seq), 10, 'PCS', 1, 1000, 0,"
            u" 'GD', 600 FROM seq_1_to_200"_s);
+    // Fresh rows are counted by the server's statistics only some time later:
+    // the saves measured on them are planned on true figures from the start.
+    c.exec(u"ANALYZE TABLE tr_jual_m, tr_jual_d, tm_customer"_s);
 }
 
 double fillStockDocuments(db::Connection &c, const QString &sharedDatabase, const QString &cabang, int items)

@@ -55,8 +55,13 @@ void fill(db::Connection &c, int purchases)
            u" ('BOTHER','Other','Y');"
            u"DELETE FROM tm_setupall WHERE Groups='Default List Filter' AND SubGroups='ListBeli';"
            u"INSERT INTO tm_setupall (Groups, SubGroups, NilaiChar) VALUES ('Default List Filter','ListBeli','Semua')"_s);
-    if (bench::count(c, u"SELECT COUNT(*) FROM tr_beli_m WHERE NoBeli LIKE 'B%'"_s) >= purchases)
+    // Statistics of what the fill wrote, before anything is timed on it: a
+    // fresh fill is otherwise planned on the empty tables' figures.
+    const auto analyze = [&] { c.exec(u"ANALYZE TABLE tr_beli_m, tr_beli_d, tm_supplier, tm_setupall"_s); };
+    if (bench::count(c, u"SELECT COUNT(*) FROM tr_beli_m WHERE NoBeli LIKE 'B%'"_s) >= purchases) {
+        analyze();
         return;
+    }
     std::printf("filling %d purchases...\n", purchases);
     c.exec(u"DELETE FROM tr_beli_d WHERE NoBeli LIKE 'B%'; DELETE FROM tr_beli_m WHERE NoBeli LIKE 'B%'"_s);
     c.exec(u"INSERT INTO tr_beli_m (TransBeli, NoBeli, TglBeli, KodeSupp, Nilai, Sisa, Valas, ExRate)"
@@ -67,6 +72,7 @@ void fill(db::Connection &c, int purchases)
     c.exec(u"INSERT INTO tr_beli_d (TransBeli, NoBeli, ItemBeli, KodeBrg, NamaBrg, Jml, Satuan, Konv, Harga, Disc,"
            u" KodeGd) SELECT 'BT', CONCAT('B', LPAD(seq, 9, '0')), 1, 'BRG1', 'Barang', 1, 'PCS', 1, 1000, 0, 'GD'"
            u" FROM seq_1_to_%1"_s.arg(purchases));
+    analyze();
 }
 
 } // namespace

@@ -59,6 +59,8 @@ void fill(db::Connection &c, int invoices)
     bench::fillInvoices(c, invoices);
     // What settled each invoice, as the saves keep it (once, for invoices written as rows).
     c.exec(u"CALL mtr_HitungDilunasi(NULL)"_s);
+    // Statistics of what the fill wrote, before anything is timed on it.
+    c.exec(u"ANALYZE TABLE tr_jual_m, tr_jual_d, tm_customer, tm_setupall"_s);
 }
 
 } // namespace

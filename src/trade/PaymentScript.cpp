@@ -68,6 +68,10 @@ std::vector<db::MappedColumn<PaymentAllocation>> paymentAllocationColumns(const 
         {u"Valas"_s, &A::Valas, 10},
         {u"ExRate"_s, &A::ExRate},
     });
+    // Whether the row names a document of the payment's own partner, where
+    // the side keeps it: written by the save, beside the row.
+    if (!s.settlement.keptNamed.isEmpty())
+        columns.push_back({s.settlement.keptNamed, FieldType::Integer});
     return columns;
 }
 
@@ -317,7 +321,13 @@ void buildPaymentSave(app::DocumentScript &script, const PaymentSide &s, Payment
         row.Valas = u"IDR"_s;
         row.ExRate = db::Currency::fromInteger(1);
     }
-    const QVariantMap ofThisPayment{{s.numberField, number}};
+    QVariantMap ofThisPayment{{s.numberField, number}};
+    // The allocations are written marked as naming the partner's own
+    // documents, which the form checked they do; the marks statement below
+    // sets each mark by the stored documents, and so writes only a mark
+    // that turns out otherwise.
+    if (!s.settlement.keptNamed.isEmpty())
+        ofThisPayment.insert(s.settlement.keptNamed, 1);
 
     script.startTransaction();
     // A new payment has no stored partner to read.
