@@ -130,7 +130,7 @@ ALTER TABLE tm_barang ADD KEY IF NOT EXISTS ix_tm_barang_stockmin (StockMin, Def
 -- each one's item up by its code for what the list's conditions read (the
 -- sales warehouse, active, division) and the open orders the sum adds: from
 -- this narrow index instead of the whole rows, a page's few thousand lookups
--- touch a fifteenth of the pages, which a server that has only just started
+-- touch under a tenth of the pages, which a server that has only just started
 -- would otherwise read from disk one by one.
 ALTER TABLE tm_barang ADD KEY IF NOT EXISTS ix_tm_barang_kode (KodeBrg, DefaultGdJual, Aktif, DivisiBrg, StockPOBeli);
 
