@@ -141,7 +141,7 @@ void generate(db::Connection &c, int items)
            "CONCAT('JL. PASAR ', seq), 'KOTA', CONCAT('SL', 1 + seq % 60), 'Y' FROM seq_1_to_20000;"
            "INSERT INTO tm_supplier (KodeSupp, NamaSupp, Alamat, Kota, Aktif) "
            "SELECT CONCAT('S', seq), CONCAT('PT PEMASOK ', seq), 'JL. INDUSTRI', 'KOTA', 'Y' FROM seq_0_to_1999;"
-           "ANALYZE TABLE tm_barang, tm_stockbrg, tm_customer, tm_supplier"_s);
+           "ANALYZE TABLE tm_barang, tm_stockbrg, tm_customer, tm_supplier, tm_gudang, tm_golongan, tm_sales"_s);
 }
 
 struct Setup {

@@ -173,6 +173,17 @@ void TFlistBarang::QListBeforeOpen()
     const QString userCondition = filterCondition(filterExpression, filterValues);
     if (!userCondition.isEmpty())
         conditions += u"  AND "_s + userCondition + u'\n';
+    // The stock orders look the item of each stock row up by its code; where
+    // the conditions read no column of the item beyond those of
+    // ix_tm_barang_kode, that index alone answers them, and the whole rows
+    // are read only for the page's own items.
+    const QStringList indexedItemColumns{u"KodeBrg"_s, u"DefaultGdJual"_s, u"Aktif"_s, u"DivisiBrg"_s,
+                                         u"StockPOBeli"_s};
+    const bool itemIndexCovers = search.isEmpty()
+        && (userCondition.isEmpty() || filterExpression.startsWith(u"b.")
+            || !computedSortExpression(filterColumn).isEmpty()
+            || indexedItemColumns.contains(filterColumn, Qt::CaseInsensitive));
+    const QString itemLookup = itemIndexCovers ? u"tm_barang a FORCE INDEX (ix_tm_barang_kode)"_s : u"tm_barang a"_s;
 
     const auto bindValues = [&](db::Query &q) {
         if (!search.isEmpty())
@@ -215,9 +226,10 @@ void TFlistBarang::QListBeforeOpen()
         m_rows->setPageKeys({{u"b.StockAkhir"_s, u"NilaiUrut"_s}, {u"b.KodeBrg"_s, u"KodeBrg"_s}}, descending);
         sql = columns + u"  , k.NilaiUrut\nFROM (SELECT b.KodeBrg, b.StockAkhir AS NilaiUrut\n"
                         u"      FROM tm_stockbrg b FORCE INDEX (ix_tm_stockbrg_akhir)\n"
-                        u"      STRAIGHT_JOIN tm_barang a ON a.KodeBrg = b.KodeBrg AND "_s
-            + stockRow + u"\n      "_s + conditions + u"      AND b.StockAkhir > 0 "_s + pageAfter + u"\n      ORDER BY b.StockAkhir"_s
-            + dir + u", b.KodeBrg"_s + dir + u"\n      "_s + pageWindow
+                        u"      STRAIGHT_JOIN "_s
+            + itemLookup + u" ON a.KodeBrg = b.KodeBrg AND "_s + stockRow + u"\n      "_s + conditions
+            + u"      AND b.StockAkhir > 0 "_s + pageAfter + u"\n      ORDER BY b.StockAkhir"_s + dir + u", b.KodeBrg"_s
+            + dir + u"\n      "_s + pageWindow
             + u") k\n"
               "JOIN tm_barang a ON a.KodeBrg = k.KodeBrg\n"_s
             + stockJoin + u"\nORDER BY k.NilaiUrut"_s + dir + u", k.KodeBrg"_s + dir;
@@ -253,8 +265,9 @@ void TFlistBarang::QListBeforeOpen()
         const QString firstRows = u"CREATE OR REPLACE TEMPORARY TABLE "_s + db::quoteIdentifier(m_sortTable)
             + u" ENGINE=MEMORY AS SELECT b.KodeBrg, "_s + sortExpression + u" AS NilaiUrut, b.StockAkhir AS Stock\n"
                                   u"      FROM tm_stockbrg b FORCE INDEX (ix_tm_stockbrg_akhir)\n"
-                                  u"      STRAIGHT_JOIN tm_barang a ON a.KodeBrg = b.KodeBrg AND "_s
-            + stockRow + u"\n      "_s + conditions + u"      AND b.StockAkhir > 0 AND "_s + from + u' ' + pageAfter
+                                  u"      STRAIGHT_JOIN "_s
+            + itemLookup + u" ON a.KodeBrg = b.KodeBrg AND "_s + stockRow + u"\n      "_s + conditions
+            + u"      AND b.StockAkhir > 0 AND "_s + from + u' ' + pageAfter
             + u"\n      ORDER BY b.StockAkhir"_s + dir + u", b.KodeBrg"_s + dir + u" LIMIT "_s + QString::number(8 * page);
         db::Query prelude(app::Dmodul->dbMydac, firstRows);
         bindValues(prelude);
@@ -284,7 +297,8 @@ void TFlistBarang::QListBeforeOpen()
             + pageLast + u") x\n      WHERE f.NilaiUrut "_s + (descending ? u">="_s : u"<="_s)
             + u" x.Batas\n      UNION ALL SELECT b.KodeBrg, "_s + sortExpression + u"\n      FROM ("_s + lastRow
             + u") x\n      STRAIGHT_JOIN tm_stockbrg b FORCE INDEX (ix_tm_stockbrg_akhir) ON "_s + after
-            + u"\n      STRAIGHT_JOIN tm_barang a ON a.KodeBrg = b.KodeBrg AND "_s + stockRowWarehouse + u"\n      "_s
+            + u"\n      STRAIGHT_JOIN "_s + itemLookup + u" ON a.KodeBrg = b.KodeBrg AND "_s + stockRowWarehouse
+            + u"\n      "_s
             + conditions + u"      AND b.StockAkhir + 0 > 0 "_s + pageAfter + u"\n      ORDER BY NilaiUrut"_s + dir
             + u", KodeBrg"_s + dir + u"\n      "_s + pageWindow
             + u") k\n"

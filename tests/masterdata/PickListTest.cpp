@@ -132,18 +132,38 @@ protected:
          "b.KodeGd = (SELECT MIN(s.KodeGd) FROM tm_stockbrg s WHERE s.KodeBrg = a.KodeBrg AND s.StockAkhir > 0)"},
     };
 
-    // The item list of `search` with the stock row of `c`, sorted by
+    // How the items of a stock sort are told from the fixture's: by their
+    // name typed in the search box, or by their code through "Filter"
+    // (conditions the list answers from the item index by code alone).
+    enum class Narrowing { SearchedName, FilteredCode };
+    static constexpr struct {
+        const char *name;
+        Narrowing how;
+    } kNarrowings[] = {{"name searched", Narrowing::SearchedName}, {"code filtered", Narrowing::FilteredCode}};
+
+    // The item list of the items whose code starts with `letter` (named
+    // "PIPA <code>"), narrowed `how`, with the stock row of `c`, sorted by
     // `column` ascending and then descending, each time scrolled to its
     // last page; `check` then sees every item once, in the column's order
     // (the pages neither overlap nor leave gaps).
-    void sortThroughPages(const StockRow &c, const QString &search, const QString &column,
+    void sortThroughPages(const StockRow &c, Narrowing how, const QString &letter, const QString &column,
                           const std::function<void(TFlistBarang &, const char *)> &check)
     {
         TFlistBarang list;
         run(list, [&] {
             if (list.cbGudang->isChecked() != c.gudang)
                 list.cbGudang->click();
-            type(QStringLiteral("dbcari"), search);
+            if (how == Narrowing::SearchedName) {
+                type(QStringLiteral("dbcari"), QStringLiteral("PIPA ") + letter);
+            } else {
+                answerDialog([&](QDialog &filter) {
+                    auto *kolom = filter.findChild<QComboBox *>(QStringLiteral("cbKolom"));
+                    kolom->setCurrentIndex(kolom->findData(QStringLiteral("KodeBrg")));
+                    filter.findChild<QLineEdit *>(QStringLiteral("edNilai"))->setText(letter);
+                    return int(QDialog::Accepted);
+                });
+                click(QStringLiteral("btnFilter"));
+            }
             for (const char *direction : {"ASC", "DESC"}) {
                 SCOPED_TRACE(direction);
                 list.GridlistTitleButtonClick(column);
@@ -708,10 +728,13 @@ TEST_F(PickListTest, StockColumnSortsPageInTheirOwnOrder)
                 codes << q.field(0).asString();
             return codes;
         };
-        sortThroughPages(c, QStringLiteral("PIPA Q"), QStringLiteral("StockPlusPO"),
-                         [&](TFlistBarang &list, const char *direction) {
-                             EXPECT_EQ(shown(list, QStringLiteral("KodeBrg")), expected(direction));
-                         });
+        for (const auto &n : kNarrowings) {
+            SCOPED_TRACE(n.name);
+            sortThroughPages(c, n.how, QStringLiteral("Q"), QStringLiteral("StockPlusPO"),
+                             [&](TFlistBarang &list, const char *direction) {
+                                 EXPECT_EQ(shown(list, QStringLiteral("KodeBrg")), expected(direction));
+                             });
+        }
     }
 }
 
@@ -745,15 +768,18 @@ TEST_F(PickListTest, TheStockColumnPagesInTheStockRowsOrder)
                 rows << q.field(0).asString();
             return rows;
         };
-        sortThroughPages(c, QStringLiteral("PIPA R"), QStringLiteral("stockakhir"),
-                         [&](TFlistBarang &list, const char *direction) {
-                             QStringList rows;
-                             const QStringList codes = shown(list, QStringLiteral("KodeBrg"));
-                             const QStringList amounts = shown(list, QStringLiteral("stockakhir"));
-                             for (qsizetype i = 0; i < codes.size(); ++i)
-                                 rows << codes[i] + u'=' + QString::number(qRound(amounts[i].toDouble()));
-                             EXPECT_EQ(rows, expected(direction));
-                         });
+        for (const auto &n : kNarrowings) {
+            SCOPED_TRACE(n.name);
+            sortThroughPages(c, n.how, QStringLiteral("R"), QStringLiteral("stockakhir"),
+                             [&](TFlistBarang &list, const char *direction) {
+                                 QStringList rows;
+                                 const QStringList codes = shown(list, QStringLiteral("KodeBrg"));
+                                 const QStringList amounts = shown(list, QStringLiteral("stockakhir"));
+                                 for (qsizetype i = 0; i < codes.size(); ++i)
+                                     rows << codes[i] + u'=' + QString::number(qRound(amounts[i].toDouble()));
+                                 EXPECT_EQ(rows, expected(direction));
+                             });
+        }
     }
 }
 

@@ -126,6 +126,13 @@ CREATE TABLE IF NOT EXISTS tm_barang (
 -- a minimum, from this index alone: the warehouse their stock row is found by
 -- (tm_stockbrg's key), and the name and group the list shows.
 ALTER TABLE tm_barang ADD KEY IF NOT EXISTS ix_tm_barang_stockmin (StockMin, DefaultGdJual, NamaBrg, KodeGol);
+-- The item list's stock orders walk the stock rows in stock order and look
+-- each one's item up by its code for what the list's conditions read (the
+-- sales warehouse, active, division) and the open orders the sum adds: from
+-- this narrow index instead of the whole rows, a page's few thousand lookups
+-- touch under a tenth of the pages, which a server that has only just started
+-- would otherwise read from disk one by one.
+ALTER TABLE tm_barang ADD KEY IF NOT EXISTS ix_tm_barang_kode (KodeBrg, DefaultGdJual, Aktif, DivisiBrg, StockPOBeli);
 
 CREATE TABLE IF NOT EXISTS tm_golongan (
   KodeGol     VARCHAR(10)  NOT NULL,
