@@ -562,7 +562,9 @@ int main(int argc, char *argv[])
                 return display<Form>(shown, [](Form &f) { f.dbTglCutOff->setValue(QDate(2025, 12, 31)); });
             }, receivablesAgeingAggregate());
             compare("ageing", c, shown->QAging, u"nilaipiutang"_s, receivablesAgeingAggregate(), 5,
-                    {{u"kodecust"_s, 0}, {u"nojual"_s, 2}});
+                    {{u"kodecust"_s, 0}, {u"nojual"_s, 2}, {u"UmurPiutang"_s, 8}, {u"OD"_s, 9}, {u"0 - 14 Hari"_s, 10},
+                     {u"15 - 21 Hari"_s, 11}, {u"22 - 29 Hari"_s, 12}, {u"30 - 37 Hari"_s, 13}, {u"38 - 45 Hari"_s, 14},
+                     {u"> 45 Hari"_s, 15}});
             statementAlone("ageing", bare, c, wholesale::ageingStatement(shown->filter()), runs);
         }
         if (wanted(u"evaluation"_s)) {
