@@ -116,6 +116,8 @@ void fill(db::Connection &c)
                .arg(kPaymentLines));
     // The caches and what settled each invoice as the engine counts them, once (untimed).
     c.exec(u"CALL mtr_HitungPiutang(NULL, NULL, NULL, NULL); CALL mtr_HitungDilunasi(NULL)"_s);
+    // The statistics of what was filled, so that the timed plans see the rows as they are.
+    c.exec(u"ANALYZE TABLE tm_customer, tr_jual_m, tr_bayarjual_m, tr_scrbayarjual, tr_retjual_m"_s);
 }
 
 constexpr int kSuppliers = 5000;
@@ -154,6 +156,7 @@ void fillPayables(db::Connection &c)
            " 1 FROM seq_1_to_%1 r JOIN tr_beli_m b ON b.NoBeli = CONCAT('PB', LPAD(%2 + r.seq, 9, '0'))"_s
                .arg(kPurchaseReturns)
                .arg(kPurchasePaymentLines));
+    c.exec(u"ANALYZE TABLE tm_supplier, tr_beli_m, tr_bayarbeli_m, tr_scrbayarbeli, tr_retbeli_m"_s);
 }
 
 // With --aggregate-first the aggregate takes the first turn: a first use in
@@ -559,7 +562,9 @@ int main(int argc, char *argv[])
                 return display<Form>(shown, [](Form &f) { f.dbTglCutOff->setValue(QDate(2025, 12, 31)); });
             }, receivablesAgeingAggregate());
             compare("ageing", c, shown->QAging, u"nilaipiutang"_s, receivablesAgeingAggregate(), 5,
-                    {{u"kodecust"_s, 0}, {u"nojual"_s, 2}});
+                    {{u"kodecust"_s, 0}, {u"nojual"_s, 2}, {u"UmurPiutang"_s, 8}, {u"OD"_s, 9}, {u"0 - 14 Hari"_s, 10},
+                     {u"15 - 21 Hari"_s, 11}, {u"22 - 29 Hari"_s, 12}, {u"30 - 37 Hari"_s, 13}, {u"38 - 45 Hari"_s, 14},
+                     {u"> 45 Hari"_s, 15}});
             statementAlone("ageing", bare, c, wholesale::ageingStatement(shown->filter()), runs);
         }
         if (wanted(u"evaluation"_s)) {

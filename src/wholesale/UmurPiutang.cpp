@@ -68,6 +68,39 @@ const output::ReportFilter<TFUmurPiutang, AgeingFilter> &ageingFilters()
     return d;
 }
 
+// The age columns, youngest first.
+const QStringList &ageColumnNames()
+{
+    static const QStringList names{u"0 - 14 Hari"_s,  u"15 - 21 Hari"_s, u"22 - 29 Hari"_s,
+                                   u"30 - 37 Hari"_s, u"38 - 45 Hari"_s, u"> 45 Hari"_s};
+    return names;
+}
+
+// The day number of a date written "yyyy-mm-dd ..." as the server counts
+// days for DATEDIFF (year 0 included), or none for a date with a zero month
+// or day, which has no age.
+std::optional<long> dayNumber(QByteArrayView written)
+{
+    if (written.size() < 10)
+        return std::nullopt;
+    const auto number = [&written](int from, int digits) {
+        long n = 0;
+        for (int i = from; i < from + digits; ++i)
+            n = n * 10 + (written[i] - '0');
+        return n;
+    };
+    long year = number(0, 4);
+    const long month = number(5, 2), day = number(8, 2);
+    if (month == 0 || day == 0)
+        return std::nullopt;
+    long days = 365 * year + 31 * (month - 1) + day;
+    if (month <= 2)
+        --year;
+    else
+        days -= (month * 4 + 23) / 10;
+    return days + year / 4 - (year / 100 + 1) * 3 / 4;
+}
+
 } // namespace
 
 output::ReportConditions ageingStatement(const AgeingFilter &f)
@@ -77,52 +110,64 @@ output::ReportConditions ageingStatement(const AgeingFilter &f)
         c.add(u"c.SistemPembayaran LIKE CONCAT('%', :SistemBayar, '%')"_s, {{u"SistemBayar"_s, f.sistemBayar.trimmed()}});
     // The customer's balance at the cut-off as the receivable caches count
     // it, per invoice: each return and settlement counts for the customer of
-    // its own document, so a customer's rows add up to its balance.
-    const QString age = u"DATEDIFF(:CutOff, p.TglJual)"_s;
-    const QString term = u"(p.TglJT IS NOT NULL AND DATE(p.TglJT) <> DATE(p.TglJual))"_s;
-    const QString same = u"(p.TglJT IS NOT NULL AND DATE(p.TglJT) = DATE(p.TglJual))"_s;
-    // A column's ages as a range of sale dates, its bounds worked out once
-    // (":UmurN" is the day N days before the cut-off): an age of at most N
-    // days is a sale on or after that day, of at least N days one before the
-    // day after. A date with a zero month or day (which has no age) is in
-    // no range; a NULL one fails every bound.
-    const auto dayBefore = [&c, &f](int days) {
-        const QString name = u"Umur%1"_s.arg(days).replace(u'-', u'M');
-        c.values.insert(name, f.cutOff.addDays(-days));
-        return u":"_s + name;
-    };
-    const auto ages = [&](std::optional<int> least, std::optional<int> most) {
-        QStringList rule;
-        if (most)
-            rule << u"p.TglJual >= "_s + dayBefore(*most);
-        if (least)
-            rule << u"p.TglJual < "_s + dayBefore(*least - 1);
-        rule << u"MONTH(p.TglJual) <> 0 AND DAYOFMONTH(p.TglJual) <> 0"_s;
-        return rule.join(u" AND "_s);
-    };
-    // The age first: a row's sale date rules out all but one column before
-    // its due date is compared.
-    const auto bucket = [&](const QString &termRule, const QString &sameRule, const QString &name) {
-        const QString sameDay = sameRule.isEmpty() ? QString() : u" OR ("_s + sameRule + u" AND "_s + same + u')';
-        return u"IF(("_s + termRule + u" AND "_s + term + u')' + sameDay + u", p.Nilai, NULL) AS `"_s + name + u'`';
-    };
+    // its own document, so a customer's rows add up to its balance. The age
+    // and its columns come empty: ageRows works them out on the client from
+    // each row's dates and balance.
+    QString ages = u"NULL AS UmurPiutang, NULL AS OD"_s;
+    for (const QString &name : ageColumnNames())
+        ages += u", NULL AS `"_s + name + u'`';
     trade::OpenAmountsQuery q;
     q.columns = u"p.Partner AS kodecust, c.NamaCust AS namacust, p.NoDok AS nojual, p.TglJual AS tgljual,"
                 " p.DivisiJual AS Divisi, p.Nilai AS nilaipiutang, p.TglJT AS tgljt, p.Sales, "_s
-        + age + u" AS UmurPiutang, "_s + age + u" - 45 AS OD, "_s
-        + bucket(ages({}, 14), ages(0, 0), u"0 - 14 Hari"_s) + u", "_s
-        + bucket(ages(15, 21), {}, u"15 - 21 Hari"_s) + u", "_s
-        + bucket(ages(22, 29), {}, u"22 - 29 Hari"_s) + u", "_s
-        + bucket(ages(30, 37), {}, u"30 - 37 Hari"_s) + u", "_s
-        + bucket(ages(38, 45), {}, u"38 - 45 Hari"_s) + u", "_s
-        + bucket(ages(46, {}), ages(1, {}), u"> 45 Hari"_s)
-        + u", c.SistemPembayaran AS sistemPembayaran, c.Hari, c.Hari1, c.Hari2, p.Trans AS transjual"_s;
+        + ages + u", c.SistemPembayaran AS sistemPembayaran, c.Hari, c.Hari1, c.Hari2, p.Trans AS transjual"_s;
     q.joins = u" LEFT JOIN tm_customer c ON c.KodeCust = p.Partner"_s;
     q.where = c.sql;
     c.sql = trade::openAmountsSql(trade::customerAgeing(), q);
-    c.values.insert(u"CutOff"_s, f.cutOff);
     c.values.insert(u"Batas"_s, f.cutOff.addDays(1));
     return c;
+}
+
+int ageColumn(long age, bool dueOnTheSaleDay)
+{
+    // Sold and due the same day: due now (0 - 14) or overdue (> 45).
+    if (dueOnTheSaleDay)
+        return age == 0 ? 0 : age > 0 ? 5 : -1;
+    static constexpr long oldest[] = {14, 21, 29, 37, 45};
+    for (int column = 0; column < 5; ++column)
+        if (age <= oldest[column])
+            return column;
+    return 5;
+}
+
+void ageRows(db::Query &rows, const QDate &cutOff)
+{
+    const int sold = rows.fieldIndex(u"tgljual"_s), due = rows.fieldIndex(u"tgljt"_s);
+    const int balance = rows.fieldIndex(u"nilaipiutang"_s);
+    const long today = *dayNumber(cutOff.toString(Qt::ISODate).toLatin1());
+    const auto age = [sold, today](const db::Query &q, int row) -> std::optional<long> {
+        const std::optional<long> day = dayNumber(q.raw(row, sold));
+        return day ? std::optional<long>(today - *day) : std::nullopt;
+    };
+    rows.computeColumn(rows.fieldIndex(u"UmurPiutang"_s), db::FieldType::Integer, [age](const db::Query &q, int row) {
+        const std::optional<long> days = age(q, row);
+        return days ? QVariant(qlonglong(*days)) : QVariant();
+    });
+    rows.computeColumn(rows.fieldIndex(u"OD"_s), db::FieldType::Integer, [age](const db::Query &q, int row) {
+        const std::optional<long> days = age(q, row);
+        return days ? QVariant(qlonglong(*days - 45)) : QVariant();
+    });
+    // An invoice without a due date, or without an age, is in no column.
+    const db::FieldType amount = rows.fieldType(balance);
+    for (int column = 0; column < int(ageColumnNames().size()); ++column)
+        rows.computeColumn(rows.fieldIndex(ageColumnNames()[column]), amount,
+                           [=](const db::Query &q, int row) {
+                               const QByteArrayView dueDate = q.raw(row, due);
+                               const std::optional<long> days = age(q, row);
+                               if (dueDate.size() < 10 || !days)
+                                   return QVariant();
+                               const bool sameDay = dueDate.first(10) == q.raw(row, sold).first(10);
+                               return ageColumn(*days, sameDay) == column ? q.cell(row, balance) : QVariant();
+                           });
 }
 
 void orderAgeing(db::Query &rows)
@@ -226,6 +271,7 @@ output::ReportConditions TFUmurPiutang::statement(const QDate &) const
 
 void TFUmurPiutang::rowsRead()
 {
+    ageRows(QAging, dbTglCutOff->value());
     orderAgeing(QAging);
     adaptColumns();
 }

@@ -27,9 +27,19 @@ struct AgeingFilter {
     QString sistemBayar; // contained in the customer's payment system
 };
 
-// The open invoices at the cut-off, one row per invoice, with the age columns,
-// in no order (orderAgeing orders them).
+// The open invoices at the cut-off, one row per invoice, in no order
+// (orderAgeing orders them); the age ("UmurPiutang", "OD") and age columns
+// come empty, for ageRows.
 output::ReportConditions ageingStatement(const AgeingFilter &f);
+// Which of the six age columns (0: "0 - 14 Hari" ... 5: "> 45 Hari") an
+// invoice of `age` days is in: by its age, or, sold and due the same day,
+// 0 on that day and 5 after it (-1 before it).
+int ageColumn(long age, bool dueOnTheSaleDay);
+// The rows' age at `cutOff` (the days from the sale date, none for a date
+// with a zero month or day), the days beyond 45 ("OD") and the balance in
+// its age column (none without a due date or an age), worked out on the
+// client from each row's dates and balance.
+void ageRows(db::Query &rows, const QDate &cutOff);
 // The list's order: by customer name, due date and invoice number. Given on
 // the client from the statement's name rank `Urut`: a sort of a year's wide
 // rows on the server costs more than reading them.

@@ -97,6 +97,7 @@ protected:
         db::Query q(*branch, s.sql);
         s.bindTo(q);
         q.open();
+        ageRows(q, f.cutOff);
         QStringList out;
         for (q.first(); !q.eof(); q.next())
             if (const QString text = row(q); !text.isEmpty())

@@ -165,6 +165,8 @@ protected:
     void setStructure(const QStringList &names, const std::vector<FieldType> &types,
                       const QStringList &origins = {}, const std::vector<int> &flags = {});
     void clearStructure();
+    // A column's type given after the structure (a column the client works out).
+    void setFieldType(int index, FieldType type) { m_fieldTypes.at(size_t(index)) = type; }
     // Subclasses call these after their rows change.
     void resetCursor();
     void setCurrentRow(int row);

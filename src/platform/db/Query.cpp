@@ -358,6 +358,7 @@ void Query::close()
     m_lastTexts.clear();
     m_valuesColumn = -1;
     m_columnValues.clear();
+    m_computed.clear();
     clearStructure();
     if (wasOpen)
         resetCursor();
@@ -383,6 +384,7 @@ void Query::take(Query &other)
     m_charsets = std::move(other.m_charsets);
     m_valuesColumn = std::exchange(other.m_valuesColumn, -1);
     m_columnValues = std::move(other.m_columnValues);
+    m_computed = std::move(other.m_computed);
     other.close();
     setStructure(names, types, origins);
     resetCursor();
@@ -439,6 +441,15 @@ void Query::setColumnValues(int column, std::vector<QVariant> values)
 {
     m_valuesColumn = column;
     m_columnValues = std::move(values);
+}
+
+void Query::computeColumn(int column, FieldType type, ComputedCell compute)
+{
+    if (column < 0 || column >= fieldCount())
+        throw Error::usage(QStringLiteral("No column %1 to compute").arg(column));
+    m_computed.resize(size_t(fieldCount()));
+    m_computed[size_t(column)] = std::move(compute);
+    setFieldType(column, type);
 }
 
 namespace {
@@ -582,6 +593,8 @@ void Query::sortRows(const QStringList &columns, bool descending)
         keys.push_back(fieldIndex(name));
         if (keys.back() < 0)
             throw Error::usage(QStringLiteral("No column %1 to sort by").arg(name));
+        if (size_t(keys.back()) < m_computed.size() && m_computed[size_t(keys.back())])
+            throw Error::usage(QStringLiteral("Column %1 is worked out on the client and orders no rows").arg(name));
     }
     const size_t rows = m_rows.size();
     std::vector<std::uint32_t> order(rows);
@@ -693,6 +706,8 @@ QByteArrayView Query::raw(int row, int column) const
 
 QVariant Query::cell(int row, int column) const
 {
+    if (size_t(column) < m_computed.size() && m_computed[size_t(column)] && row >= 0 && row < int(m_rows.size()))
+        return m_computed[size_t(column)](*this, row);
     if (column == m_valuesColumn && row >= 0 && row < int(m_rows.size()))
         return size_t(row) < m_columnValues.size() ? m_columnValues[size_t(row)] : QVariant();
     const QByteArrayView bytes = raw(row, column);

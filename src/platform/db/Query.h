@@ -8,6 +8,7 @@
 #include <QPair>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -61,6 +62,16 @@ public:
     // figure the client computes over the rows as read (a running balance),
     // until the query is opened again.
     void setColumnValues(int column, std::vector<QVariant> values);
+    // A cell the client works out from the other cells of its row.
+    using ComputedCell = std::function<QVariant(const Query &rows, int row)>;
+    // What `column` (one the statement sends empty: "NULL AS Umur") reads
+    // from now on, as a `type`: `compute` works it out from the row's own
+    // cells whenever it is read, so that the server neither reckons nor
+    // sends a figure the client can (a list's age columns from its dates
+    // and amount). Until the query is opened again; it stays with its row
+    // when the rows are sorted (which cannot order by it) and goes with them
+    // to take().
+    void computeColumn(int column, FieldType type, ComputedCell compute);
     // Puts the rows held in the order of `columns` (each ascending, NULL
     // first) as the server's ORDER BY gives it: numbers by value, dates as
     // written, text as the server's case-insensitive collation weighs it
@@ -129,6 +140,7 @@ private:
     mutable std::vector<LastText> m_lastTexts;
     int m_valuesColumn = -1; // the column setColumnValues() gave its values
     std::vector<QVariant> m_columnValues;
+    std::vector<ComputedCell> m_computed; // by column, where computeColumn() gave one
     std::int64_t m_rowsAffected = 0;
     std::int64_t m_lastInsertId = 0;
     // What a posted read's answer finds this query by, while it lives.

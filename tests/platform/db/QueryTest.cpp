@@ -322,6 +322,31 @@ TEST_F(QueryTest, AColumnReadsTheValuesTheClientGaveIt)
     EXPECT_EQ(shown.cell(1, urutan).toInt(), 0);
 }
 
+// A column the client works out from the other cells of its row: it reads
+// as the type given, stays with its row when the rows are sorted and when
+// another query takes them over, orders no rows itself, and is the
+// server's (empty) column again once the query is opened anew.
+TEST_F(QueryTest, AComputedColumnIsWorkedOutFromItsOwnRow)
+{
+    Query rows(conn, QStringLiteral("SELECT KodeBrg, Stock, NULL AS Dobel FROM tm_barang ORDER BY KodeBrg"));
+    rows.open();
+    const int stock = rows.fieldIndex(QStringLiteral("Stock")), dobel = rows.fieldIndex(QStringLiteral("Dobel"));
+    rows.computeColumn(dobel, FieldType::Float, [stock](const Query &q, int row) {
+        return QVariant(q.cell(row, stock).toDouble() * 2);
+    });
+    EXPECT_EQ(rows.fieldType(dobel), FieldType::Float);
+    rows.sortRows({QStringLiteral("Stock")});
+    Query shown(conn);
+    shown.take(rows);
+    QStringList seen;
+    for (shown.first(); !shown.eof(); shown.next())
+        seen << shown.field(QStringLiteral("KodeBrg")).asString() + u':' + shown.field(QStringLiteral("Dobel")).asString();
+    EXPECT_EQ(seen, (QStringList{u"B002:-6"_qs, u"A001:0"_qs, u"B001:20"_qs}));
+    EXPECT_THROW(shown.sortRows({QStringLiteral("Dobel")}), Error);
+    shown.refresh();
+    EXPECT_TRUE(shown.cell(0, dobel).isNull());
+}
+
 // The rows read unsorted and sorted by the client come in the order the
 // server's ORDER BY gives, column by column: text as the case-insensitive
 // collation weighs it (capitals, accents, trailing spaces, a tab before the
