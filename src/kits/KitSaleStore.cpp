@@ -343,14 +343,16 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
     // of all the lines, below); the reads are posted with the lines and
     // judged in line order once they came back.
     db::PostedReads stockReads;
-    stockReads.reserve(sale.lines().size());
+    // Lines written in one statement have their stock read in one too.
+    std::unique_ptr<trade::LinesStock> allStock;
     // The refusal of the first shortage among the lines read so far, in
     // line order (empty: none); their warnings are gathered on the way.
     const auto shortageSoFar = [&]() -> QString {
         stockReads.finish(connection);
-        for (size_t i = 0; i < stockReads.size(); ++i) {
+        const size_t read = allStock ? allStock->size() : stockReads.size();
+        for (size_t i = 0; i < read; ++i) {
             const KitSaleLine &line = sale.lines()[i];
-            const trade::LineStock stock = trade::lineStock(stockReads[i]);
+            const trade::LineStock stock = allStock ? (*allStock)[i] : trade::lineStock(stockReads[i]);
             if (!settings.stockMinus && stock.shortage())
                 return shortageMessage(line);
             if (line.JenisBrg.compare(u"Inventory"_s, Qt::CaseInsensitive) == 0 && stock.minimum > 0
@@ -364,8 +366,8 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
         return {};
     };
     // A sale with no line stored and none from an order writes its lines in
-    // one statement, which the server parses once; each line's stock is then
-    // read as all the lines left it. Otherwise each line is written and
+    // one statement, which the server parses once; the lines' stock is then
+    // read as all the lines left it, in one statement too. Otherwise each line is written and
     // checked in turn.
     const bool oneStatement = storedItems.empty()
                               && std::none_of(sale.lines().begin(), sale.lines().end(),
@@ -408,8 +410,11 @@ SaveResult saveOnce(db::Connection &connection, KitSale &sale, const SaveSetting
     }
     if (oneStatement) {
         connection.post(JualRakitanD().insertSql(connection, newLines));
+        std::vector<std::pair<QString, QString>> itemWarehouse;
+        itemWarehouse.reserve(sale.lines().size());
         for (const KitSaleLine &line : sale.lines())
-            stockReads.add(trade::postLineStock(connection, line.KodeBrg, line.KodeGd));
+            itemWarehouse.emplace_back(line.KodeBrg, line.KodeGd);
+        allStock = std::make_unique<trade::LinesStock>(connection, std::move(itemWarehouse));
     }
     if (const QString shortage = shortageSoFar(); !shortage.isEmpty()) {
         bracket.rollback();

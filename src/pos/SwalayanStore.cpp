@@ -3,6 +3,7 @@
 #include "ledger/JournalWriter.h"
 #include "app/SharedRows.h"
 #include "app/Umum.h"
+#include "platform/db/CodeKey.h"
 #include "platform/db/Connection.h"
 #include "platform/db/PostedReads.h"
 #include "platform/db/Query.h"
@@ -15,6 +16,7 @@
 #include "trade/RetailSwalayanTmp.h"
 #include "pos/SaleReturns.h"
 
+#include <algorithm>
 #include <set>
 
 #include <memory>
@@ -146,13 +148,32 @@ QString syncLines(db::Connection &c, const SaleHeader &h, const std::vector<Sale
     // The lines, each with its stock read behind it, are posted and go to
     // the server as one batch; the reads are judged in line order once it
     // answered (the first shortage rolls the whole sale back).
+    // A new sale whose lines each take another item or warehouse has the
+    // stock of all of them read in one statement after the last: no line
+    // moves another's stock, so each reads as it stood right after its own.
+    std::set<QString> pairs;
+    const bool oneRead = stockTest && isNew && std::all_of(lines.begin(), lines.end(), [&](const SaleLine &l) {
+        return pairs.insert(db::codeKey(l.KodeBrg) + u'\n' + db::codeKey(l.KodeGd)).second;
+    });
     int n = 0;
     db::PostedReads stockReads;
     for (const SaleLine &line : lines) {
         ++n;
         c.post(JualRD().writeSql(c, saleLineValues(h, line, n), stored.contains(n), {h.TransRetail, h.NoJualR, n}));
-        if (stockTest)
+        if (stockTest && !oneRead)
             stockReads.add(trade::postLineStock(c, line.KodeBrg, line.KodeGd));
+    }
+    if (oneRead) {
+        std::vector<std::pair<QString, QString>> itemWarehouse;
+        itemWarehouse.reserve(lines.size());
+        for (const SaleLine &line : lines)
+            itemWarehouse.emplace_back(line.KodeBrg, line.KodeGd);
+        trade::LinesStock stock(c, std::move(itemWarehouse));
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (const trade::LineStock s = stock[i]; s.shortage())
+                return shortageMessage(lines[i].KodeBrg, lines[i].KodeGd, s.stock);
+        }
+        return {};
     }
     if (const int i = stockReads.first(c, [](db::Query &read) { return trade::lineStock(read).shortage(); }); i >= 0)
         return shortageMessage(lines[size_t(i)].KodeBrg, lines[size_t(i)].KodeGd,

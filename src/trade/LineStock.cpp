@@ -1,7 +1,10 @@
 #include "trade/LineStock.h"
 
+#include "platform/db/CodeKey.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +22,32 @@ QString lineStockSql(db::Connection &connection, const QString &kodeBrg, const Q
     sql += u" and a.kodebrg=";
     connection.appendQuoted(sql, kodeBrg);
     return sql;
+}
+
+// The items' stock in the warehouses: every pair of the two lists (a
+// document's lines name one warehouse or a few), the pairs not asked for
+// are passed over when read.
+QString linesStockSql(db::Connection &connection, const std::vector<std::pair<QString, QString>> &lines)
+{
+    // Codes spelled alike are named once (others the server finds equal
+    // only make a longer list).
+    std::set<QString> itemsSeen, warehousesSeen;
+    QString items, warehouses;
+    for (const auto &[kodeBrg, kodeGd] : lines) {
+        if (itemsSeen.insert(kodeBrg).second) {
+            if (!items.isEmpty())
+                items += u',';
+            connection.appendQuoted(items, kodeBrg);
+        }
+        if (warehousesSeen.insert(kodeGd).second) {
+            if (!warehouses.isEmpty())
+                warehouses += u',';
+            connection.appendQuoted(warehouses, kodeGd);
+        }
+    }
+    return u"select a.kodebrg, a.kodegd, a.stockakhir, (select stockmin from tm_barang where kodebrg=a.kodebrg)"
+           u" as minim from tm_stockbrg a where a.kodebrg in ("_s
+           + items + u") and a.kodegd in ("_s + warehouses + u')';
 }
 
 } // namespace
@@ -45,6 +74,43 @@ LineStock lineStock(db::Query &read)
         s.minimum = read.field(1).asFloat();
     }
     return s;
+}
+
+LinesStock::LinesStock(db::Connection &connection, std::vector<std::pair<QString, QString>> lines)
+    : m_connection(connection), m_lines(std::move(lines))
+{
+    if (m_lines.empty())
+        return;
+    m_read = std::make_unique<db::Query>(connection, linesStockSql(connection, m_lines));
+    m_read->postOpen();
+}
+
+LinesStock::~LinesStock() = default;
+
+LineStock LinesStock::operator[](std::size_t i)
+{
+    if (!m_answered && m_read) {
+        if (!m_read->isActive())
+            m_connection.finishPosted();
+        for (m_read->first(); !m_read->eof(); m_read->next())
+            m_rows.push_back({m_read->field(0).asString(), m_read->field(1).asString(),
+                              LineStock{m_read->field(2).asFloat(), m_read->field(3).asFloat()}});
+        m_read.reset();
+    }
+    m_answered = true;
+    const auto &[kodeBrg, kodeGd] = m_lines[i];
+    // A line's codes are nearly always spelled as stored; else they are
+    // compared as the key columns compare them.
+    for (const Row &r : m_rows) {
+        if (r.kodeBrg == kodeBrg && r.kodeGd == kodeGd)
+            return r.stock;
+    }
+    const QString item = db::codeKey(kodeBrg), warehouse = db::codeKey(kodeGd);
+    for (const Row &r : m_rows) {
+        if (db::codeKey(r.kodeBrg) == item && db::codeKey(r.kodeGd) == warehouse)
+            return r.stock;
+    }
+    return {};
 }
 
 } // namespace trade

@@ -11,6 +11,8 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -33,5 +35,33 @@ LineStock lineStock(db::Connection &connection, const QString &kodeBrg, const QS
 // lineStock(read) tells the stock once the answer came.
 std::unique_ptr<db::Query> postLineStock(db::Connection &connection, const QString &kodeBrg, const QString &kodeGd);
 LineStock lineStock(db::Query &read);
+
+// The stock of every line of a document whose lines went to the server in
+// one statement, read in one statement posted behind it: one result for the
+// whole document, each item and warehouse once. A line's stock is told by its
+// place once the answer came.
+class LinesStock {
+public:
+    // The item and the warehouse of each line, in line order.
+    LinesStock(db::Connection &connection, std::vector<std::pair<QString, QString>> lines);
+    ~LinesStock();
+    LinesStock(const LinesStock &) = delete;
+    LinesStock &operator=(const LinesStock &) = delete;
+
+    std::size_t size() const { return m_lines.size(); }
+    // The stock of line `i` (waiting for the answer first).
+    LineStock operator[](std::size_t i);
+
+private:
+    db::Connection &m_connection;
+    std::vector<std::pair<QString, QString>> m_lines;
+    std::unique_ptr<db::Query> m_read;
+    struct Row {
+        QString kodeBrg, kodeGd;
+        LineStock stock;
+    };
+    std::vector<Row> m_rows; // as the server answered
+    bool m_answered = false;
+};
 
 } // namespace trade

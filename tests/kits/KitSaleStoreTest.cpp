@@ -934,6 +934,10 @@ TEST_F(KitSaleStoreTest, LinesOfOneItemTogetherMayNotTakeMoreThanItsStock)
         {"another item between them",
          {line(u"ADA"_s, 6, 15000, 0, 9000), line(u"RODA"_s, 2, 50000, 0, 30000), line(u"ADA"_s, 5, 15000, 0, 9000)},
          u"Stock Kode Barang : ADA, Di Gudang : GD1, Tidak Mencukupi ..!"_s, u"10"_s},
+        // The server finds the stock row of a code typed in small letters.
+        {"the item typed in small letters, more than the stock",
+         {line(u"RODA"_s, 2, 50000, 0, 30000), line(u"ada"_s, 11, 15000, 0, 9000)},
+         u"Stock Kode Barang : ada, Di Gudang : GD1, Tidak Mencukupi ..!"_s, u"10"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -162,6 +162,38 @@ TEST_F(SwalayanStoreTest, ANegativeStockAfterAnyLineRollsTheWholeSaleBackUnlessS
     EXPECT_EQ(testsupport::scalar(conn(), u"SELECT @@in_transaction"_s), u"0"_s);
 }
 
+// Lines of different items are judged each by its own stock after the sale's
+// lines: the first short one, in line order, refuses the sale with what its
+// item has left.
+TEST_F(SwalayanStoreTest, ANewSaleOfDifferentItemsIsRefusedByTheFirstShortLine)
+{
+    struct Case {
+        const char *name;
+        std::vector<SaleLine> lines;
+        const char *refusal; // empty: saved
+        const char *stock1, *stock2;
+    };
+    const Case cases[] = {
+        {"both within their stock", {line(u"BRG0002"_s, 4, 5000), line(u"BRG0001"_s, 5, 1200)}, "", "0", "6"},
+        {"the second short",
+         {line(u"BRG0002"_s, 4, 5000), line(u"BRG0001"_s, 6, 1200)},
+         "Stock Kode Barang : BRG0001, Di Gudang : GD1, Tidak Mencukupi ..!, Maksimal: -1", "5", "10"},
+        {"both short, the first told",
+         {line(u"BRG0002"_s, 12, 5000), line(u"BRG0001"_s, 6, 1200)},
+         "Stock Kode Barang : BRG0002, Di Gudang : GD1, Tidak Mencukupi ..!, Maksimal: -2", "5", "10"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        prepareBranch();
+        SaleHeader h = header();
+        const Swalayan::Result r = Swalayan::ApplyData(conn(), h, c.lines, settings(false, false));
+        EXPECT_EQ(r.outcome, *c.refusal ? Swalayan::Result::Refused : Swalayan::Result::Saved);
+        EXPECT_EQ(r.message.toStdString(), std::string(c.refusal));
+        EXPECT_EQ(stock(u"BRG0001"_s), QString::fromLatin1(c.stock1));
+        EXPECT_EQ(stock(u"BRG0002"_s), QString::fromLatin1(c.stock2));
+    }
+}
+
 // On a slow link a save costs its round trips: a sale waits for the server
 // as often with 12 lines as with 2, new or edited, each line's stock read
 // coming back with the lines.

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <malloc.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -163,6 +164,14 @@ thread_local std::chrono::steady_clock::time_point lastAnswer;
 // before its answer, nothing of it stays.
 bool opensTransactionOnly(const QString &sql)
 {
+    // Every opener begins with one of three words: the many statements that
+    // do not (a save posts dozens, reads among them) are told without a
+    // pattern.
+    const auto first = std::find_if_not(sql.cbegin(), sql.cend(), [](QChar c) { return c.isSpace(); });
+    const QStringView start = QStringView(sql).mid(first - sql.cbegin());
+    if (!start.startsWith(u"begin", Qt::CaseInsensitive) && !start.startsWith(u"start", Qt::CaseInsensitive)
+        && !start.startsWith(u"set", Qt::CaseInsensitive))
+        return false;
     static const QRegularExpression opener(
         QStringLiteral("^\\s*(START\\s+TRANSACTION|BEGIN\\b|SET\\s+(SESSION\\s+)?AUTOCOMMIT\\s*=\\s*0)"),
         QRegularExpression::CaseInsensitiveOption);
@@ -192,7 +201,7 @@ std::vector<bool> answeredStatements(const QString &sql)
     const qsizetype n = sql.size();
     qsizetype begin = 0;
     const auto finish = [&](qsizetype end) {
-        const QString s = sql.mid(begin, end - begin).trimmed();
+        const QStringView s = QStringView(sql).mid(begin, end - begin).trimmed();
         if (!s.isEmpty())
             out.push_back(s.startsWith(u"call", Qt::CaseInsensitive) && (s.size() == 4 || !s[4].isLetterOrNumber()));
         begin = end + 1;
@@ -247,6 +256,23 @@ short pollEvents(int status)
     if (status & MYSQL_WAIT_EXCEPT)
         events |= POLLPRI;
     return events;
+}
+
+// A save's statement texts and result sets come and go by tens or hundreds
+// of kilobytes. By default the allocator hands the free top of its heap back
+// to the system whenever it passes 128 KiB, and the next save maps it again
+// (a system call, then a page fault per page); the process keeps up to this
+// much free instead. Blocks up to the mapped size still come from the heap,
+// as the allocator's own adjustment (which setting the threshold stops)
+// would have let them.
+void keepFreedMemory()
+{
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 4 << 20);
+        mallopt(M_TRIM_THRESHOLD, 32 << 20);
+        return true;
+    }();
+    (void)kept;
 }
 
 // What of `status` the socket is ready for within `ms` (0: not yet).
@@ -337,6 +363,7 @@ void Connection::disconnect()
 
 void Connection::open()
 {
+    keepFreedMemory();
     m_readOnly.reset(); // a new session may be on a server promoted meanwhile
     MYSQL *m = clientLibrary().mysql_init(nullptr);
     if (!m)
@@ -914,6 +941,10 @@ QByteArray Connection::startStatement(const QString &sql)
         open();
     QString text;
     if (!m_posted.empty()) {
+        qsizetype size = kPostedMark.size() + 2 + sql.size();
+        for (const Posted &p : m_posted)
+            size += p.sql.size() + 2;
+        text.reserve(size);
         for (const Posted &p : m_posted) {
             QStringView s = QStringView(p.sql).trimmed();
             text += s;
@@ -922,8 +953,10 @@ QByteArray Connection::startStatement(const QString &sql)
             text += u'\n';
         }
         text += kPostedMark;
-        if (!sql.isEmpty())
-            text += QStringLiteral(";\n") + sql;
+        if (!sql.isEmpty()) {
+            text += QLatin1String(";\n");
+            text += sql;
+        }
     } else {
         text = sql;
     }
