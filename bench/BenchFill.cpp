@@ -382,6 +382,15 @@ double fillStockDocuments(db::Connection &c, const QString &sharedDatabase, cons
         u" INSERT INTO tr_beli_d (TransBeli, NoBeli, ItemBeli, KodeBrg, KodeGd, NamaBrg, Jml, Satuan, Konv, Harga, Disc, total)"
         u" SELECT 'BT', CONCAT('AB', %H), seq MOD 10 + 1, %I, 'GD', 'Barang', 1 + seq MOD 5, IF(seq MOD 4 = 0, 'DUS', 'PCS'),"
         u" IF(seq MOD 4 = 0, 12, 1), IF(seq MOD 4 = 0, 12000, 1000), seq MOD 3, 0 FROM seq_0_to_419999"_s);
+    // The statements timed on these tables are planned from their statistics,
+    // which a fill of this size leaves far from the rows.
+    run("the tables' statistics",
+        u"ANALYZE TABLE tm_barang, tm_golongan, tm_stockbrg, tb_saldoawal, tr_beli_m, tr_beli_d, tr_retbeli_m,"
+        u" tr_retbeli_d, tr_jual_m, tr_jual_d, tr_retjual_m, tr_retjual_d, tr_jualr_m, tr_jualr_d, tr_retjualr_m,"
+        u" tr_retjualr_d, tr_pindahgd_m, tr_pindahgd_d, tr_koreksistc_m, tr_koreksistc_d, tr_hasilproduksi_m,"
+        u" tr_hasilproduksi_d, tr_kartustock_new;"
+        u" ANALYZE TABLE %S.tr_mutasicabang_m, %S.tr_mutasicabang_d, %S.tr_belimaklon_m, %S.tr_belimaklon_d,"
+        u" %S.tr_jualmaklon_m, %S.tr_jualmaklon_d, %S.tr_returmaklon_m, %S.tr_returmaklon_d"_s);
     return double(timer.elapsed()) / 1000.0;
 }
 

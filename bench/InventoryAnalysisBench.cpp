@@ -39,6 +39,7 @@
 #include "app/Secrets.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Values.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
@@ -56,6 +57,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -327,6 +329,92 @@ ORDER BY s.KodeBrg, s.KodeGd, x.Tgl DESC, x.NoBukti DESC)"_s;
     return QString(sql).arg(shared, cabang);
 }
 
+// A bucket's cells as the report shows them: the quantity as a whole
+// number (halves to even) in bucket `kolom`, 0 in the others.
+QString bucketCells(db::Currency quantity, int kolom)
+{
+    QStringList cells;
+    const qint64 whole = quantity.rounded(0).raw() / db::Currency::Scale;
+    for (int b = 1; b <= 7; ++b)
+        cells << QString::number(b == kolom ? whole : 0);
+    return cells.join(u',');
+}
+
+db::Currency amount(const QVariant &v)
+{
+    return db::values::toCurrency(v);
+}
+
+// The ageing report's rows as figures to compare, sorted: "item|warehouse|
+// receipt|age|quantity|value|value at average|buckets"; what no receipt
+// covers has no receipt and no age.
+QStringList ageingFigures(const db::Dataset &rows)
+{
+    const auto at = [&](const char *name) { return rows.fieldIndex(QString::fromLatin1(name)); };
+    const int kode = at("KodeBrg"), gd = at("KodeGD"), no = at("NoBeli"), umur = at("UmurBrg"), jml = at("Jml"),
+              total = at("Total"), avg = at("NilaiAvg");
+    QStringList out;
+    out.reserve(rows.recordCount());
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        QStringList buckets;
+        for (int b = 1; b <= 7; ++b)
+            buckets << rows.cell(r, rows.fieldIndex(u"Umur%1"_s.arg(b))).toString();
+        out << QStringList{rows.cell(r, kode).toString(), rows.cell(r, gd).toString(), rows.cell(r, no).toString(),
+                           rows.cell(r, umur).toString(), amount(rows.cell(r, jml)).toSql(),
+                           amount(rows.cell(r, total)).toSql(), amount(rows.cell(r, avg)).toSql(), buckets.join(u',')}
+                   .join(u'|');
+    }
+    out.sort();
+    return out;
+}
+
+// The same figures from the aggregate's rows (a receipt's matched quantity,
+// and what no receipt covers as a row of its own).
+QStringList ageingFigures(MYSQL *bare, const QString &aggregate)
+{
+    const QByteArray sql = aggregate.toUtf8();
+    if (mysql_real_query(bare, sql.constData(), sql.size()) != 0)
+        throw std::runtime_error(mysql_error(bare));
+    MYSQL_RES *result = mysql_use_result(bare);
+    std::map<QByteArray, int> column;
+    for (unsigned i = 0; i < mysql_num_fields(result); ++i)
+        column[mysql_fetch_field_direct(result, i)->name] = int(i);
+    QStringList out;
+    while (MYSQL_ROW row = mysql_fetch_row(result)) {
+        const auto text = [&](const char *name) {
+            const char *v = row[column.at(name)];
+            return v ? QString::fromUtf8(v) : QString();
+        };
+        const auto number = [&](const char *name) { return db::Currency::parse(text(name)).value_or(db::Currency()); };
+        const db::Currency hargaAvg = number("HargaAvg").rounded(2, db::RoundMode::HalfAwayFromZero);
+        if (!text("NoBukti").isEmpty())
+            out << QStringList{text("KodeBrg"), text("KodeGd"), text("NoBukti"), text("Umur"), number("Cocok").toSql(),
+                               number("Total").toSql(), (number("Cocok") * hargaAvg).toSql(),
+                               bucketCells(number("Cocok"), text("Kolom").toInt())}
+                       .join(u'|');
+        if (const db::Currency rest = number("TakTertutup"); rest > db::Currency())
+            out << QStringList{text("KodeBrg"), text("KodeGd"), QString(), QString(), rest.toSql(), u"0"_s,
+                               (rest * hargaAvg).toSql(), bucketCells(rest, 7)}
+                       .join(u'|');
+    }
+    mysql_free_result(result);
+    out.sort();
+    return out;
+}
+
+// Throws naming the first row where the report's figures and the
+// aggregate's differ.
+void checkAgeing(MYSQL *bare, const QString &aggregate, const QStringList &program)
+{
+    const QStringList expected = ageingFigures(bare, aggregate);
+    for (qsizetype i = 0; i < std::max(program.size(), expected.size()); ++i)
+        if (program.value(i) != expected.value(i))
+            throw std::runtime_error(qPrintable(u"the ageing differs from its aggregate at row %1 of %2/%3:"
+                                                u" report \"%4\", aggregate \"%5\""_s
+                                                    .arg(i).arg(program.size()).arg(expected.size())
+                                                    .arg(program.value(i), expected.value(i))));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -449,6 +537,7 @@ int main(int argc, char *argv[])
         if (wanted("ageing")) {
             const QString aggregate = ageingAggregate(u"`"_s + shared + u"`"_s, c.quote(kCabang));
             Timing form, firstPage, plain;
+            QStringList figures;
             for (int run = 0; run <= runs; ++run) {
                 const auto program = [&] {
                     inventory::TfLapUmurBarang f;
@@ -462,8 +551,10 @@ int main(int argc, char *argv[])
                     QApplication::processEvents(); // the grid painted
                     form.add(run, msSince(t));
                     firstPage.add(run, first.ms);
-                    if (run == 0)
+                    if (run == 0) {
                         std::printf("bench: the ageing lists %lld rows\n", qint64(f.QRows.recordCount()));
+                        figures = ageingFigures(f.QRows); // checked once the timing is done
+                    }
                 };
                 const auto byHand = [&] { plain.add(run, double(bench::replayBare(bare, {aggregate})) / 1e6); };
                 if (run % 2 == 0) {
@@ -485,6 +576,8 @@ int main(int argc, char *argv[])
                 for (int run = 0; run <= std::min(runs, 1); ++run)
                     statement.add(run, double(bench::replayBare(bare, {q.expandedSql()})) / 1e6);
             }
+            checkAgeing(bare, aggregate, figures);
+            std::printf("bench: the ageing's figures are its aggregate's\n");
             show("stock ageing, every stock row, no filter", form, plain, 5000);
             showPart("its first rows painted", firstPage);
             showPart("its statement alone, bare client", statement);
