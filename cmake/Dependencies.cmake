@@ -16,12 +16,19 @@ find_package(pugixml REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(JPEG REQUIRED)
 
+# libzint is loaded when the first barcode is drawn (platform/report/Barcode.cpp):
+# only its header at build time, and the name it is loaded by (its soname).
 find_path(ZINT_INCLUDE_DIR zint.h REQUIRED)
 find_library(ZINT_LIBRARY zint REQUIRED)
-add_library(Zint::Zint UNKNOWN IMPORTED)
-set_target_properties(Zint::Zint PROPERTIES
-  IMPORTED_LOCATION ${ZINT_LIBRARY}
-  INTERFACE_INCLUDE_DIRECTORIES ${ZINT_INCLUDE_DIR})
+set(ZINT_SONAME ${ZINT_LIBRARY})
+if(IS_SYMLINK ${ZINT_LIBRARY})
+  file(READ_SYMLINK ${ZINT_LIBRARY} ZINT_SONAME)
+endif()
+get_filename_component(ZINT_SONAME ${ZINT_SONAME} NAME)
+add_library(Zint::Headers INTERFACE IMPORTED)
+set_target_properties(Zint::Headers PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES ${ZINT_INCLUDE_DIR}
+  INTERFACE_COMPILE_DEFINITIONS "VELMORA_ZINT_SONAME=\"${ZINT_SONAME}\"")
 
 # CUPS is loaded when the first job goes to a print queue (platform/print/Cups.cpp):
 # only its headers at build time.
