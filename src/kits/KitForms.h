@@ -84,8 +84,9 @@ const db::Mapping<Header> &dateCustomerRemark(const QString &dateField, QDate He
 }
 
 // The header's working record shows `header` through `entries` (the bound
-// header entries show it at once); a record not being edited is made the
-// one record it holds first.
+// header entries show it at once; an entry whose field holds its value
+// already is left as it is); a record not being edited is made the one
+// record it holds first.
 template <class Header>
 void showHeaderEntries(db::MemTable &record, const db::Mapping<Header> &entries, const Header &header)
 {
@@ -93,7 +94,7 @@ void showHeaderEntries(db::MemTable &record, const db::Mapping<Header> &entries,
         record.clear();
         record.append();
     }
-    entries.write(header, record);
+    entries.writeChanged(header, record);
 }
 
 // What the header entries hold into `header`: an entry still being typed in

@@ -216,6 +216,7 @@ TFTransJualRakitan::TFTransJualRakitan(QWidget *parent)
         u"Kode*"_s, u"dbKodeCust"_s,
         {.field = u"KodeCust"_s, .width = 10, .length = 10, .pick = {.open = [this] { dbKodeCustCustomDlg(); }, .button = u"btnKodeCust"_s},
          .enter = [this] { customerEntered(); }});
+    m_kodeCustList = findChild<QWidget *>(u"btnKodeCust"_s);
     // A walk-in customer is typed; a master customer's shows in the labels.
     lblNamaCust = ui::make<QLabel>(this, u"lblNamaCust"_s);
     lblAlamat = ui::make<QLabel>(this, u"lblAlamat"_s);
@@ -648,8 +649,8 @@ void TFTransJualRakitan::cbMCustomerClick()
 void TFTransJualRakitan::showMasterCustomer(bool master)
 {
     dbKodeCust->setEnabled(master);
-    if (QWidget *list = findChild<QWidget *>(u"btnKodeCust"_s))
-        list->setEnabled(master || cbMCustomer->isEnabled());
+    if (m_kodeCustList)
+        m_kodeCustList->setEnabled(master || cbMCustomer->isEnabled());
     for (QLineEdit *e : {dbNamaCust, dbAlamat, dbKota})
         e->setVisible(!master);
     for (QLabel *l : {lblNamaCust, lblAlamat, lblKota})

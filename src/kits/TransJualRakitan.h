@@ -120,6 +120,7 @@ private:
 
     bool m_diskonOn = false;
     int m_orderOpen = 0; // the kits the drawn order still has open
+    QWidget *m_kodeCustList = nullptr; // the customer code's list button
 
     QString m_modeCetak; // "Cetak", "Lihat" or anything else (no print)
     int m_rowsPerPage = 0;

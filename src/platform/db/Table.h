@@ -475,6 +475,21 @@ public:
                 to.setCurrentValue(i, m.get(row));
         }
     }
+    // The same, leaving alone a field that holds the member's value already
+    // (as the field stores it, to the letter): no entry bound to it is shown
+    // again, which costs a form's header a text layout an entry.
+    void writeChanged(const T &row, Dataset &to) const
+    {
+        for (const MappedColumn<T> &m : m_mapped) {
+            const int i = m.get ? to.fieldIndex(m.column.name) : -1;
+            if (i < 0)
+                continue;
+            const QVariant value = values::coerce(m.get(row), to.fieldType(i));
+            const QVariant held = to.currentValue(i);
+            if (held.typeId() != value.typeId() || held.isNull() != value.isNull() || held != value)
+                to.setCurrentValue(i, value);
+        }
+    }
 
 private:
     std::vector<MappedColumn<T>> m_mapped;
