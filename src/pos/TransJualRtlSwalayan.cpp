@@ -773,15 +773,12 @@ SaleHeader TFTransJualRtlSwalayan::screenHeader(const QString &noJualR)
 
 std::vector<SaleLine> TFTransJualRtlSwalayan::screenLines(int leftOut)
 {
-    std::vector<SaleLine> lines;
-    lines.reserve(size_t(dmdDetil.recordCount()));
-    for (int r = 0; r < dmdDetil.recordCount(); ++r) {
-        if (r == leftOut)
-            continue;
-        SaleLine &l = lines.emplace_back();
-        JualRD().readRow(dmdDetil, r, l);
-        l.ItemJual = int(lines.size());
-    }
+    // Read as one (the grid's fields found once, not once a cell).
+    std::vector<SaleLine> lines = JualRD().readAll(dmdDetil);
+    if (leftOut >= 0 && leftOut < int(lines.size()))
+        lines.erase(lines.begin() + leftOut);
+    for (size_t i = 0; i < lines.size(); ++i)
+        lines[i].ItemJual = int(i) + 1;
     return lines;
 }
 
