@@ -137,6 +137,25 @@ QString returnRefusal(db::Connection &c, const SaleHeader &h, int from)
 // Writes the lines as numbers 1..n and deletes the stored lines beyond n.
 // With `stockTest`, the stock of each written line is read back after the
 // database booked it; the refusal of the first negative one is returned.
+// Whether no two lines take the same item from the same warehouse (codes as
+// the server's keys compare them); sorted, so that each line is compared
+// with its neighbours only.
+bool distinctItemWarehouses(const std::vector<SaleLine> &lines)
+{
+    const auto order = [](const SaleLine &a, const SaleLine &b) {
+        const int item = db::compareCodeKeys(a.KodeBrg, b.KodeBrg);
+        return item != 0 ? item : db::compareCodeKeys(a.KodeGd, b.KodeGd);
+    };
+    std::vector<const SaleLine *> sorted;
+    sorted.reserve(lines.size());
+    for (const SaleLine &l : lines)
+        sorted.push_back(&l);
+    std::sort(sorted.begin(), sorted.end(), [&](const SaleLine *a, const SaleLine *b) { return order(*a, *b) < 0; });
+    return std::adjacent_find(sorted.begin(), sorted.end(),
+                              [&](const SaleLine *a, const SaleLine *b) { return order(*a, *b) == 0; })
+           == sorted.end();
+}
+
 QString syncLines(db::Connection &c, const SaleHeader &h, const std::vector<SaleLine> &lines, bool isNew,
                   bool stockTest)
 {
@@ -151,10 +170,7 @@ QString syncLines(db::Connection &c, const SaleHeader &h, const std::vector<Sale
     // A new sale whose lines each take another item or warehouse has the
     // stock of all of them read in one statement after the last: no line
     // moves another's stock, so each reads as it stood right after its own.
-    std::set<QString> pairs;
-    const bool oneRead = stockTest && isNew && std::all_of(lines.begin(), lines.end(), [&](const SaleLine &l) {
-        return pairs.insert(db::codeKey(l.KodeBrg) + u'\n' + db::codeKey(l.KodeGd)).second;
-    });
+    const bool oneRead = stockTest && isNew && distinctItemWarehouses(lines);
     int n = 0;
     db::PostedReads stockReads;
     for (const SaleLine &line : lines) {

@@ -474,7 +474,24 @@ TEST_F(QueryTest, CodeKeysMatchWhereTheServerKeyFindsTheCode)
         q.open();
         const bool found = !q.isEmpty() && q.field(QStringLiteral("KodeBrg")).asString() == QStringLiteral("B001");
         EXPECT_EQ(db::codeKey(typed) == db::codeKey(QStringLiteral("B001")), found);
+        EXPECT_EQ(db::compareCodeKeys(typed, QStringLiteral("B001")) == 0, found);
     }
+}
+
+// Codes compared without their keys built order as their keys do, plain
+// codes or not, a code the beginning of another or not.
+TEST(CodeKeyOrder, ComparesAsTheKeysCompare)
+{
+    const QStringList codes{QStringLiteral("B001"), QStringLiteral("b001  "), QStringLiteral("B0011"),
+                            QStringLiteral("B00"),  QStringLiteral("B0 01"),  QStringLiteral("\u00C9A"),
+                            QStringLiteral("\u00E9a "), QStringLiteral("ea"), QStringLiteral("B001\u0130"),
+                            QStringLiteral("\u0130X"), QStringLiteral("ix"), QStringLiteral(""), QStringLiteral("  ")};
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const QString &a : codes)
+        for (const QString &b : codes) {
+            SCOPED_TRACE((a + u'|' + b).toStdString());
+            EXPECT_EQ(sign(db::compareCodeKeys(a, b)), sign(db::codeKey(a).compare(db::codeKey(b))));
+        }
 }
 
 } // namespace
