@@ -2,7 +2,6 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/db/Values.h"
 
 #include <algorithm>
 
@@ -33,16 +32,13 @@ int compareCodes(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive);
 }
 
-void addDistinct(QStringList &codes, const QString &code)
+// A code to lock, trimmed; an empty one is none. The same code twice (case
+// ignored) is locked once: lockStatement drops the later one.
+void addCode(QStringList &codes, const QString &code)
 {
     const QString c = code.trimmed();
-    if (c.isEmpty())
-        return;
-    for (const QString &known : codes) {
-        if (db::values::sameIgnoringCase(known, c))
-            return;
-    }
-    codes << c;
+    if (!c.isEmpty())
+        codes << c;
 }
 
 // The first column of every row of `sql` (its :No bound to the number).
@@ -61,7 +57,13 @@ QStringList storedCodes(db::Connection &connection, const QString &sql, const QS
 // locks them in key order whatever order the list has.
 QString lockStatement(db::Connection &connection, const QString &table, const QString &key, QStringList codes)
 {
-    std::sort(codes.begin(), codes.end(), [](const QString &a, const QString &b) { return compareCodes(a, b) < 0; });
+    // Sorted keeping the order of equal codes, the first of them kept: one
+    // sort of a save's hundred items rather than each compared with each.
+    std::stable_sort(codes.begin(), codes.end(),
+                     [](const QString &a, const QString &b) { return compareCodes(a, b) < 0; });
+    codes.erase(std::unique(codes.begin(), codes.end(),
+                            [](const QString &a, const QString &b) { return compareCodes(a, b) == 0; }),
+                codes.end());
     QString sql;
     sql.reserve(64 + 3 * key.size() + table.size() + codes.size() * 16);
     sql += u"SELECT "_s + key + u" FROM "_s + table + u" WHERE "_s + key + u" IN ("_s;
@@ -80,22 +82,22 @@ QStringList lockStatements(db::Connection &connection, const SharedRows &rows)
 {
     QStringList partners, items;
     for (const QString &p : rows.partners)
-        addDistinct(partners, p);
+        addCode(partners, p);
     for (const QString &i : rows.items)
-        addDistinct(items, i);
+        addCode(items, i);
     const SharedRows::Stored &s = rows.stored;
     if (!s.header.isEmpty() && !s.number.isEmpty()) {
         if (!rows.partnerTable.isEmpty()) {
             for (const QString &p : storedCodes(
                      connection, u"SELECT %1 FROM %2 WHERE %3 = :No"_s.arg(rows.partnerKey, s.header, s.numberField),
                      s.number))
-                addDistinct(partners, p);
+                addCode(partners, p);
         }
         if (!s.lines.isEmpty()) {
             for (const QString &i : storedCodes(
                      connection, u"SELECT DISTINCT KodeBrg FROM %1 WHERE %2 = :No"_s.arg(s.lines, s.numberField),
                      s.number))
-                addDistinct(items, i);
+                addCode(items, i);
         }
     }
     QStringList statements;
