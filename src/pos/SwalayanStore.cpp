@@ -134,9 +134,6 @@ QString returnRefusal(db::Connection &c, const SaleHeader &h, int from)
     return {};
 }
 
-// Writes the lines as numbers 1..n and deletes the stored lines beyond n.
-// With `stockTest`, the stock of each written line is read back after the
-// database booked it; the refusal of the first negative one is returned.
 // Whether no two lines take the same item from the same warehouse (codes as
 // the server's keys compare them); sorted, so that each line is compared
 // with its neighbours only.
@@ -156,6 +153,9 @@ bool distinctItemWarehouses(const std::vector<SaleLine> &lines)
            == sorted.end();
 }
 
+// Writes the lines as numbers 1..n and deletes the stored lines beyond n.
+// With `stockTest`, the stock of each written line is read back after the
+// database booked it; the refusal of the first negative one is returned.
 QString syncLines(db::Connection &c, const SaleHeader &h, const std::vector<SaleLine> &lines, bool isNew,
                   bool stockTest)
 {
