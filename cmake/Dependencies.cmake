@@ -15,8 +15,8 @@ target_include_directories(velmora_xlsx_headers INTERFACE ${XLSXWRITER_INCLUDE_D
 find_package(pugixml REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(JPEG REQUIRED)
-# The program reads the fonts' configuration ahead of Qt (src/main); Qt Gui
-# loads the same library.
+# The program reads the fonts' configuration ahead of Qt (src/main/StartAhead.h);
+# Qt Gui loads the same library.
 find_package(Fontconfig REQUIRED)
 
 # libzint is loaded when the first barcode is drawn (platform/report/Barcode.cpp):

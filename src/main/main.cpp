@@ -2,8 +2,8 @@
 // settings, and the main window, whose closing ends the run. This is where
 // the areas are wired together (the forms each subsystem registers).
 
-#include "main/FontConfigurationAhead.h"
 #include "main/ProgramForms.h"
+#include "main/StartAhead.h"
 #include "main/StartupProbe.h"
 #include "main/WindowSystemRoundTrip.h"
 #include "app/AntrianStockInbox.h"
@@ -21,9 +21,13 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
-    // The fonts' configuration is read while the application connects to
-    // the display, rather than when the main window measures its first label.
-    program::FontConfigurationAhead fonts;
+    // The fonts' configuration, and each subsystem's forms registered (menu
+    // items of forms not built yet stay disabled), while the application
+    // connects to the display.
+    program::StartAhead ahead([] {
+        program::readFontConfiguration();
+        program::registerProgramForms();
+    });
     // An exception that escapes every handler of an event is shown and
     // logged by the application instead of ending the program.
     ui::Application application(argc, argv);
@@ -39,10 +43,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    // Each subsystem registers its forms; menu items of forms not built yet stay disabled.
-    program::registerProgramForms();
-
-    fonts.wait();
+    ahead.wait();
     app::TFUtama main(std::move(secrets), ui::Application::arguments().mid(1));
     // Today's approval requests in the status bar's popup.
     app::attachApprovalInbox(main);
