@@ -21,6 +21,8 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    // Before the thread below reads the environment.
+    ui::Application::nameTimeZone();
     // The fonts' configuration, and each subsystem's forms registered (menu
     // items of forms not built yet stay disabled), while the application
     // connects to the display.
