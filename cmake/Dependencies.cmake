@@ -15,6 +15,9 @@ target_include_directories(velmora_xlsx_headers INTERFACE ${XLSXWRITER_INCLUDE_D
 find_package(pugixml REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(JPEG REQUIRED)
+# The program reads the fonts' configuration ahead of Qt (src/main/StartAhead.h);
+# Qt Gui loads the same library.
+find_package(Fontconfig REQUIRED)
 
 # libzint is loaded when the first barcode is drawn (platform/report/Barcode.cpp):
 # only its header at build time, and the name it is loaded by (its soname).

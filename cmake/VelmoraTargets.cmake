@@ -16,6 +16,11 @@ if(VELMORA_UNITY_BUILD)
 endif()
 target_compile_definitions(velmora_common INTERFACE
   QT_NO_CAST_FROM_BYTEARRAY)
+# A Release function or object in a section of its own, so that the program's
+# link drops what nothing calls (--gc-sections, src/main): a smaller file for
+# the first start after an install or an update to read from the disk.
+target_compile_options(velmora_common INTERFACE
+  $<$<CONFIG:Release>:-ffunction-sections -fdata-sections>)
 
 add_library(velmora_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(velmora_pch PUBLIC velmora_common)

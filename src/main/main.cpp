@@ -3,6 +3,7 @@
 // the areas are wired together (the forms each subsystem registers).
 
 #include "main/ProgramForms.h"
+#include "main/StartAhead.h"
 #include "main/StartupProbe.h"
 #include "main/WindowSystemRoundTrip.h"
 #include "app/AntrianStockInbox.h"
@@ -20,6 +21,15 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    // Before the thread below reads the environment.
+    ui::Application::nameTimeZone();
+    // The fonts' configuration, and each subsystem's forms registered (menu
+    // items of forms not built yet stay disabled), while the application
+    // connects to the display.
+    program::StartAhead ahead([] {
+        program::readFontConfiguration();
+        program::registerProgramForms();
+    });
     // An exception that escapes every handler of an event is shown and
     // logged by the application instead of ending the program.
     ui::Application application(argc, argv);
@@ -35,9 +45,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    // Each subsystem registers its forms; menu items of forms not built yet stay disabled.
-    program::registerProgramForms();
-
+    ahead.wait();
     app::TFUtama main(std::move(secrets), ui::Application::arguments().mid(1));
     // Today's approval requests in the status bar's popup.
     app::attachApprovalInbox(main);

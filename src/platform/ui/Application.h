@@ -12,6 +12,11 @@ class Application : public QApplication {
 public:
     Application(int &argc, char **argv);
 
+    // Names the zone file in TZ when it is unset, as the constructor does.
+    // A program that starts threads before the application calls it first:
+    // changing the environment is not safe while another thread reads it.
+    static void nameTimeZone();
+
     bool notify(QObject *receiver, QEvent *event) override;
 };
 
