@@ -25,9 +25,14 @@ int main(int argc, char *argv[])
     ui::Application::nameTimeZone();
     // The fonts' configuration, and each subsystem's forms registered (menu
     // items of forms not built yet stay disabled), while the application
-    // connects to the display.
-    program::StartAhead ahead([] {
-        program::readFontConfiguration();
+    // connects to the display. Started from a desktop launcher, the platform
+    // plugin takes its start-up notice out of the environment while it
+    // connects, and fontconfig reads the environment without the lock Qt
+    // takes: the fonts are then left to Qt on this thread.
+    const bool fontsAhead = !qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID");
+    program::StartAhead ahead([fontsAhead] {
+        if (fontsAhead)
+            program::readFontConfiguration();
         program::registerProgramForms();
     });
     // An exception that escapes every handler of an event is shown and
