@@ -8,7 +8,6 @@
 #include "platform/net/HostAddress.h"
 
 #include <QDebug>
-#include <QRegularExpression>
 #include <QUuid>
 
 #include <malloc.h>
@@ -160,23 +159,61 @@ constexpr int kPauseMs = 100;
 thread_local std::chrono::steady_clock::time_point waitingSince;
 thread_local std::chrono::steady_clock::time_point lastAnswer;
 
+bool isWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// A statement's words read from its start, any case, white space between.
+struct StatementWords {
+    QStringView text;
+    qsizetype at = 0;
+
+    // The next word is `word` (a whole word unless `symbol`): it is read.
+    bool take(QStringView word, bool symbol = false)
+    {
+        while (at < text.size() && text[at].isSpace())
+            ++at;
+        if (!text.sliced(at).startsWith(word, Qt::CaseInsensitive))
+            return false;
+        const qsizetype end = at + word.size();
+        if (!symbol && end < text.size() && isWordCharacter(text[end]))
+            return false;
+        at = end;
+        return true;
+    }
+};
+
+bool containsWord(QStringView text, QStringView word)
+{
+    for (qsizetype i = text.indexOf(word, 0, Qt::CaseInsensitive); i >= 0;
+         i = text.indexOf(word, i + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = i + word.size();
+        if ((i == 0 || !isWordCharacter(text[i - 1])) && (end == text.size() || !isWordCharacter(text[end])))
+            return true;
+    }
+    return false;
+}
+
 // A statement text that opens a transaction and does not commit it: lost
-// before its answer, nothing of it stays.
+// before its answer, nothing of it stays. "START TRANSACTION", "BEGIN" or
+// "SET [SESSION] AUTOCOMMIT = 0" first, and no COMMIT in it. Read word by
+// word: every save posts one ("Set autocommit=0"), and two patterns matched
+// cost more than the rest of posting it.
 bool opensTransactionOnly(const QString &sql)
 {
-    // Every opener begins with one of three words: the many statements that
-    // do not (a save posts dozens, reads among them) are told without a
-    // pattern.
-    const auto first = std::find_if_not(sql.cbegin(), sql.cend(), [](QChar c) { return c.isSpace(); });
-    const QStringView start = QStringView(sql).mid(first - sql.cbegin());
-    if (!start.startsWith(u"begin", Qt::CaseInsensitive) && !start.startsWith(u"start", Qt::CaseInsensitive)
-        && !start.startsWith(u"set", Qt::CaseInsensitive))
-        return false;
-    static const QRegularExpression opener(
-        QStringLiteral("^\\s*(START\\s+TRANSACTION|BEGIN\\b|SET\\s+(SESSION\\s+)?AUTOCOMMIT\\s*=\\s*0)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression commit(QStringLiteral("\\bCOMMIT\\b"), QRegularExpression::CaseInsensitiveOption);
-    return opener.match(sql).hasMatch() && !commit.match(sql).hasMatch();
+    const auto opens = [&sql] {
+        StatementWords words{sql};
+        if (words.take(u"begin"))
+            return true;
+        if (words.take(u"start"))
+            return words.take(u"transaction");
+        if (!words.take(u"set"))
+            return false;
+        words.take(u"session");
+        return words.take(u"autocommit") && words.take(u"=", true) && words.take(u"0", true);
+    };
+    return opens() && !containsWord(sql, u"commit");
 }
 
 // The statement after a batch's posted statements: its result set tells

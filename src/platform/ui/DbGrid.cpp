@@ -493,17 +493,16 @@ DbGrid::DbGrid(QWidget *parent) : QWidget(parent)
             emit chosen(index.row());
     });
 
-    // Column widths survive a reopen of the dataset while its columns stay.
-    auto widths = std::make_shared<std::vector<int>>();
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this, widths] {
-        widths->clear();
-        for (int c = 0; c < m_model->columnCount(); ++c)
-            widths->push_back(m_view->columnWidth(c));
-    });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this, widths] {
-        if (int(widths->size()) == m_model->columnCount()) {
-            for (int c = 0; c < int(widths->size()); ++c)
-                m_view->setColumnWidth(c, (*widths)[size_t(c)]);
+    // Column widths survive a reopen or refill of the dataset while its
+    // columns stay: the view keeps its sections through a reset that leaves
+    // their number as it was, so they are neither read nor set again (either
+    // lays the view's rows out there and then, at every refill of a form's
+    // lines, rather than once when it is painted).
+    auto columnsBefore = std::make_shared<int>(-1);
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this, columnsBefore] { *columnsBefore = m_model->columnCount(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this, columnsBefore] {
+        if (*columnsBefore == m_model->columnCount()) {
             widenToValues(0, kRowsMeasured);
         } else {
             applyWidths();

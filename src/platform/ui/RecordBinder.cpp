@@ -50,6 +50,16 @@ QVariant fieldValue(const db::Dataset *record, const QString &field)
     return i < 0 ? QVariant() : record->currentValue(i);
 }
 
+// Writes `text` into `edit` unless it shows it already: setting a text lays
+// it out again (the most of what showing a record costs) and puts the cursor
+// at its end. An entry that holds what the user typed is written still, as
+// that clears its "changed by typing" mark.
+void showText(QLineEdit *edit, const QString &text)
+{
+    if (edit->isModified() || edit->text() != text)
+        edit->setText(text);
+}
+
 } // namespace
 
 QString displayText(const QVariant &value, Format format, bool editing)
@@ -299,7 +309,7 @@ void RecordBinder::show(const Binding &b)
     switch (b.kind) {
     case Binding::Line: {
         auto *edit = static_cast<QLineEdit *>(b.widget.data());
-        edit->setText(displayText(value, b.format, edit->hasFocus()));
+        showText(edit, displayText(value, b.format, edit->hasFocus()));
         break;
     }
     case Binding::Combo: {
@@ -443,8 +453,8 @@ bool RecordBinder::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn) {
         if (const Binding *b = bindingOf(watched); b && editable()) {
             m_showing = true;
-            static_cast<QLineEdit *>(b->widget.data())->setText(
-                displayText(fieldValue(m_record, b->field), b->format, true));
+            showText(static_cast<QLineEdit *>(b->widget.data()),
+                     displayText(fieldValue(m_record, b->field), b->format, true));
             m_showing = false;
         }
     } else if (event->type() == QEvent::FocusOut) {
@@ -464,10 +474,13 @@ bool RecordBinder::eventFilter(QObject *watched, QEvent *event)
             // that follows (a number box loads on it).
             const bool typed = edit->isModified();
             commit(binding);
-            m_showing = true;
-            edit->setText(displayText(fieldValue(m_record, binding.field), binding.format, false));
+            const QString shown = displayText(fieldValue(m_record, binding.field), binding.format, false);
+            if (edit->text() != shown) {
+                m_showing = true;
+                edit->setText(shown);
+                m_showing = false;
+            }
             edit->setModified(typed);
-            m_showing = false;
             if (binding.onLeave && leavesWithinForm(focus))
                 runGuarded(binding.onLeave);
         }

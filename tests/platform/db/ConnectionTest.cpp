@@ -98,6 +98,33 @@ TEST_F(ConnectionTest, TransactionFlagFollowsStatementsSentAsText)
     conn.exec(QStringLiteral("DELETE FROM t"));
     conn.rollback();
     EXPECT_EQ(count(), 1);
+
+    // A posted text that opens a transaction counts before it is sent; one
+    // that commits it as well, or only looks alike, does not.
+    const struct {
+        const char *posted;
+        bool opens;
+    } posted[] = {
+        {"Set autocommit=0", true},
+        {"  SET SESSION autocommit = 0;", true},
+        {"start\n transaction", true},
+        {"BEGIN", true},
+        {"begin work;", true},
+        {"Set autocommit=0; SELECT 1; Commit; Set autocommit=1", false},
+        {"Set autocommit=1", false},
+        {"SET @autocommit=0", false},
+        {"SELECT 'begin'", false},
+        {"Set @begin = 0", false},
+    };
+    for (const auto &p : posted) {
+        SCOPED_TRACE(p.posted);
+        conn.post(QString::fromUtf8(p.posted));
+        EXPECT_EQ(conn.inTransaction(), p.opens);
+        conn.exec(QStringLiteral("Rollback"));
+        conn.exec(QStringLiteral("Set autocommit=1"));
+        ASSERT_FALSE(conn.inTransaction());
+    }
+    EXPECT_EQ(count(), 1);
 }
 
 TEST_F(ConnectionTest, QuotedTextRoundTripsAndCannotChangeTheStatement)

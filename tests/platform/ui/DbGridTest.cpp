@@ -836,6 +836,43 @@ TEST_F(DbGridTableTest, TitlesAndColumnsFromTheDeclaration)
     EXPECT_EQ(plain.model()->index(1, 2).data().toString(), QStringLiteral("2500,5"));
 }
 
+// A form refills its lines grid after every save; the widths the user gave
+// the columns stay through it, empty or not, and a wider value still widens
+// its column.
+TEST_F(DbGridTableTest, ARefilledGridKeepsTheUsersColumnWidthsAndWidensForWiderValues)
+{
+    QHeaderView *titles = grid.view()->horizontalHeader();
+    const QPoint border(titles->sectionViewportPosition(1) - 1, titles->height() / 2);
+    QTest::mousePress(titles->viewport(), Qt::LeftButton, {}, border);
+    QTest::mouseMove(titles->viewport(), border + QPoint(40, 0));
+    QTest::mouseRelease(titles->viewport(), Qt::LeftButton, {}, border + QPoint(40, 0));
+    const int kode = grid.view()->columnWidth(0);
+    const int jml = grid.view()->columnWidth(1);
+    ASSERT_GT(kode, 8 * grid.view()->fontMetrics().averageCharWidth() + 30);
+    const auto refill = [this](std::initializer_list<double> quantities) {
+        const auto quiet = lines.quietObservers();
+        lines.clear();
+        for (const double q : quantities) {
+            lines.append();
+            lines.field(QStringLiteral("KodeBrg")).setValue(QStringLiteral("A"));
+            lines.field(QStringLiteral("Jml")).setValue(q);
+            lines.post();
+        }
+        lines.first();
+    };
+    refill({});
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+    EXPECT_EQ(grid.view()->columnWidth(0), kode);
+    EXPECT_EQ(grid.view()->columnWidth(1), jml);
+    refill({1, 2});
+    EXPECT_EQ(grid.view()->columnWidth(0), kode);
+    EXPECT_EQ(grid.view()->columnWidth(1), jml);
+    refill({123456789012.0});
+    EXPECT_EQ(grid.view()->columnWidth(0), kode);
+    EXPECT_GT(grid.view()->columnWidth(1),
+              QFontMetrics(grid.view()->font()).horizontalAdvance(u"123.456.789.012,00"_s));
+}
+
 // The title row is as tall as its tallest title, in the titles' font, after
 // every change of titles or font.
 TEST_F(DbGridTableTest, TheTitleRowFollowsItsTitlesAndFont)

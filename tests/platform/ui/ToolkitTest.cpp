@@ -196,6 +196,52 @@ TEST_F(ToolkitFormTest, EditLeaveCycleWritesTheRecordAndRunsTheHook)
     EXPECT_TRUE(messages().isEmpty());
 }
 
+// The record written by code shows every change in its entries, and an
+// entry that shows the value already is left as it is: its cursor stays
+// where the user put it, and an amount changed below the rounding of its
+// display is read in full as soon as its entry is entered.
+TEST_F(ToolkitFormTest, EntriesShowEveryChangeOfTheRecordAndKeepWhatTheyShowAlready)
+{
+    TFToolkitContoh *form = open();
+    const auto harga = [form](const char *amount) {
+        form->record.field(QStringLiteral("Harga")).setValue(QVariant::fromValue(money(amount)));
+    };
+    harga("1500.4");
+    EXPECT_EQ(form->dbHarga->text(), QStringLiteral("1.500"));
+    harga("1500.2"); // shown as it was
+    EXPECT_EQ(form->dbHarga->text(), QStringLiteral("1.500"));
+    harga("2500.2");
+    EXPECT_EQ(form->dbHarga->text(), QStringLiteral("2.500"));
+    harga("1500.2");
+    focus(QStringLiteral("dbHarga"));
+    EXPECT_EQ(form->dbHarga->text(), QStringLiteral("1500,2"));
+    harga("1750"); // while the entry is being edited: plain
+    EXPECT_EQ(form->dbHarga->text(), QStringLiteral("1750"));
+    focus(QStringLiteral("dbNama")); // left untouched, the amount stays whole
+    EXPECT_EQ(form->dbHarga->text(), QStringLiteral("1.750"));
+    EXPECT_EQ(form->record.field(QStringLiteral("Harga")).asCurrency(), money("1750"));
+
+    // The name written again as it is keeps the cursor; another name shows.
+    form->record.field(QStringLiteral("Nama")).setValue(QStringLiteral("BAUT"));
+    focus(QStringLiteral("dbNama"));
+    press(Qt::Key_Home);
+    form->record.field(QStringLiteral("Nama")).setValue(QStringLiteral("BAUT"));
+    EXPECT_EQ(form->dbNama->cursorPosition(), 0);
+    form->record.field(QStringLiteral("Nama")).setValue(QStringLiteral("MUR"));
+    EXPECT_EQ(form->dbNama->text(), QStringLiteral("MUR"));
+    // What the user typed gives way to the record's value written by code,
+    // even where the text came back to it.
+    typeKeys(QStringLiteral("X"));
+    form->record.field(QStringLiteral("Nama")).setValue(QStringLiteral("MUR"));
+    EXPECT_EQ(form->dbNama->text(), QStringLiteral("MUR"));
+    typeKeys(QStringLiteral("X"));
+    press(Qt::Key_Backspace);
+    ASSERT_TRUE(form->dbNama->isModified());
+    form->record.field(QStringLiteral("Nama")).setValue(QStringLiteral("MUR"));
+    EXPECT_EQ(form->dbNama->text(), QStringLiteral("MUR"));
+    EXPECT_FALSE(form->dbNama->isModified());
+}
+
 TEST_F(ToolkitFormTest, AnUnboundEntryRunsItsLeaveHookAndARefilledComboWritesNothing)
 {
     TFToolkitContoh *form = open();
