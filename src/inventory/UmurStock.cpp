@@ -224,6 +224,13 @@ AgeStatement ageReportStatement(const AgeFilter &f, const AgeLimits &limits, con
         "LEFT JOIN tm_golongan g ON g.KodeGol = b.KodeGol LEFT JOIN tr_bufferstock f ON f.KodeBrg = b.KodeBrg "
         "WHERE %5 ORDER BY w.KodeBrg, w.KodeGD, w.Sisa, %6"_s.arg(
             jml, qty, buckets, matched, where, newestFirst(u"w"_s, u"CAST(w.TglBeli AS DATE)"_s));
+    // The whole branch's receipts outgrow the server's memory for temporary
+    // tables at each of the three steps (the receipts, the window, the
+    // matched rows): each would be filled in memory up to that limit and
+    // then copied to disk. Built on disk from the start they cost less, and
+    // the time no longer depends on how the server's memory was left.
+    if (f.upToItem.isEmpty())
+        st.sql = u"SET STATEMENT tmp_memory_table_size = 0 FOR "_s + st.sql;
     return st;
 }
 
