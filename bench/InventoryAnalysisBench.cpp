@@ -16,6 +16,27 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/velmora_bench_inventory_analysis
 //       [--host H] [--port P] [--socket S] [--user U] [--database NAME]
 //       [--runs N] [--only analysis|ageing|opening] [--fill-only 1]
+//       [--first-uses N --cold-command "CMD"]
+//
+// The ageing's "first" figure is one sample, run 0, where the program meets
+// the server's cold pages and the aggregate after it the pages the program
+// just read. With --first-uses N (default 0: that sample alone) the ageing
+// also takes N rounds of first uses after its warm runs, each side timed
+// once right after CMD (run through /bin/sh) has put the server in the same
+// cold state: CMD restarts the bench's server and drops the OS's page cache;
+// the bench then opens the program's sessions and the bare client afresh
+// (outside the timing) and times that side alone. A round's sides are the
+// program (a new report form, the Display click, until the grid is painted),
+// the aggregate, and the report's own statement through the bare client
+// (what of the program's first use is the server's); the rounds take turns
+// at which side goes first. Each round's ms are printed, and the figure is
+// the median of the rounds' program/aggregate ratios. From the
+// worktree, with the server of scripts/db:
+//   --cold-command "scripts/db stop && rm -f var/mysql/ib_buffer_pool && sync
+//       && echo 3 > /proc/sys/vm/drop_caches && scripts/db start --port P"
+// (removing the buffer pool's dump keeps the server from reading back, in
+// the background, the pages it held when it stopped; writing drop_caches
+// needs root).
 //
 // The password comes from VELMORA_DB_PASSWORD. The branch database (default
 // "velmora_bench_analysis", with "<name>_shared" and "<name>_kons") is
@@ -54,8 +75,11 @@
 
 #include <mysql.h>
 
+#include <QThread>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <vector>
@@ -127,6 +151,38 @@ void show(const char *what, const Timing &program, const Timing &bare, double go
     std::fflush(stdout);
 }
 
+// Runs the cold command and waits (at most two minutes) until the server
+// answers again, then opens `sessions` and the bare client afresh, so that
+// the side timed next pays for no reconnect of its own.
+void startCold(const QString &command, const std::vector<db::Connection *> &sessions, MYSQL *&bare,
+               const db::ConnectionParams &params)
+{
+    std::fflush(stdout);
+    if (const int rc = std::system(command.toLocal8Bit().constData()); rc != 0)
+        throw std::runtime_error(qPrintable(u"the cold command failed (status %1): %2"_s.arg(rc).arg(command)));
+    mysql_close(bare);
+    bare = nullptr;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        try {
+            for (db::Connection *s : sessions) {
+                s->disconnect();
+                s->connect();
+            }
+            bare = mysql_init(nullptr);
+            bench::connectBare(bare, params);
+            return;
+        } catch (const std::exception &e) {
+            mysql_close(bare);
+            bare = nullptr;
+            if (waited.elapsed() > 120000)
+                throw std::runtime_error(std::string("the server did not answer after the cold command: ") + e.what());
+            QThread::msleep(200);
+        }
+    }
+}
+
 // From the Display click to the form's first rows painted.
 struct FirstRows {
     QElapsedTimer clock;
@@ -137,6 +193,19 @@ struct FirstRows {
                          [this] { ms = double(clock.nsecsElapsed()) / 1e6; });
     }
 };
+
+// Clicks the form's Display and waits until the grid is painted; returns
+// the ms from the click to then and to its first rows painted.
+template <class Form>
+std::pair<double, double> displayTimed(Form &f)
+{
+    FirstRows first;
+    first.watch(f);
+    first.clock.start();
+    f.btnDisplayClick();
+    QApplication::processEvents(); // the grid painted
+    return {msSince(first.clock), first.ms};
+}
 
 void showPart(const char *what, const Timing &part)
 {
@@ -404,9 +473,8 @@ QStringList ageingFigures(MYSQL *bare, const QString &aggregate)
 
 // Throws naming the first row where the report's figures and the
 // aggregate's differ.
-void checkAgeing(MYSQL *bare, const QString &aggregate, const QStringList &program)
+void checkAgeing(const QStringList &expected, const QStringList &program)
 {
-    const QStringList expected = ageingFigures(bare, aggregate);
     for (qsizetype i = 0; i < std::max(program.size(), expected.size()); ++i)
         if (program.value(i) != expected.value(i))
             throw std::runtime_error(qPrintable(u"the ageing differs from its aggregate at row %1 of %2/%3:"
@@ -430,6 +498,8 @@ int main(int argc, char *argv[])
         return !fillOnly && (only.isEmpty() || only == QLatin1StringView(part));
     };
     const QString shared = params.database + u"_shared"_s;
+    const int firstUses = options.integer(u"--first-uses"_s, 0, 0); // the ageing's rounds of cold first uses
+    const QString coldCommand = options.text(u"--cold-command"_s);
 
     app::MainFields fields;
     fields.TglKerja = QDate(2025, 12, 31);
@@ -496,14 +566,9 @@ int main(int argc, char *argv[])
                     f.dbCabang->clear();                // "Semua" warehouses
                     f.dbDivisiJual->setCurrentIndex(0); // every division
                     f.chkSaldo0->setChecked(true);
-                    FirstRows first;
-                    first.watch(f);
-                    QElapsedTimer &t = first.clock;
-                    t.start();
-                    f.btnDisplayClick();
-                    QApplication::processEvents(); // the grid painted
-                    form.add(run, msSince(t));
-                    firstPage.add(run, first.ms);
+                    const auto [ms, firstMs] = displayTimed(f);
+                    form.add(run, ms);
+                    firstPage.add(run, firstMs);
                     if (f.dmdDisplay.recordCount() != kItems)
                         throw std::runtime_error("the analysis lists other than 100,000 items");
                 };
@@ -536,51 +601,94 @@ int main(int argc, char *argv[])
         // --- stock ageing over every stock row ------------------------------------------
         if (wanted("ageing")) {
             const QString aggregate = ageingAggregate(u"`"_s + shared + u"`"_s, c.quote(kCabang));
+            if (firstUses > 0 && coldCommand.isEmpty())
+                throw std::runtime_error("--first-uses needs --cold-command");
             Timing form, firstPage, plain;
-            QStringList figures;
+            std::vector<QStringList> figures; // of run 0 and of every cold first use, checked after the timing
+            // The program as the user meets it: a new report form, the Display
+            // click, until the grid is painted; returns the ms and those of its
+            // first rows.
+            const auto program = [&](bool keepFigures) {
+                inventory::TfLapUmurBarang f;
+                f.show();
+                f.cbKondisi->setCurrentIndex(0); // "Semua"
+                const std::pair<double, double> ms = displayTimed(f);
+                if (keepFigures)
+                    figures.push_back(ageingFigures(f.QRows));
+                return ms;
+            };
+            const auto byHand = [&] { return double(bench::replayBare(bare, {aggregate})) / 1e6; };
             for (int run = 0; run <= runs; ++run) {
-                const auto program = [&] {
-                    inventory::TfLapUmurBarang f;
-                    f.show();
-                    f.cbKondisi->setCurrentIndex(0); // "Semua"
-                    FirstRows first;
-                    first.watch(f);
-                    QElapsedTimer &t = first.clock;
-                    t.start();
-                    f.btnDisplayClick();
-                    QApplication::processEvents(); // the grid painted
-                    form.add(run, msSince(t));
-                    firstPage.add(run, first.ms);
-                    if (run == 0) {
-                        std::printf("bench: the ageing lists %lld rows\n", qint64(f.QRows.recordCount()));
-                        figures = ageingFigures(f.QRows); // checked once the timing is done
-                    }
+                const auto programRun = [&] {
+                    const auto [ms, firstMs] = program(run == 0);
+                    form.add(run, ms);
+                    firstPage.add(run, firstMs);
+                    if (run == 0)
+                        std::printf("bench: the ageing lists %lld rows\n", qint64(figures.back().size()));
                 };
-                const auto byHand = [&] { plain.add(run, double(bench::replayBare(bare, {aggregate})) / 1e6); };
                 if (run % 2 == 0) {
-                    program();
-                    byHand();
+                    programRun();
+                    plain.add(run, byHand());
                 } else {
-                    byHand();
-                    program();
+                    plain.add(run, byHand());
+                    programRun();
                 }
             }
             // The program's own statement through the bare client: what of its
             // time is the server's.
+            const inventory::AgeStatement st =
+                inventory::ageReportStatement({}, inventory::AgeLimits::read(c), shared, kCabang);
+            db::Query q(c, st.sql);
+            q.bind(st.values);
+            const QString statementSql = q.expandedSql();
             Timing statement;
-            {
-                const inventory::AgeStatement st = inventory::ageReportStatement(
-                    {}, inventory::AgeLimits::read(c), shared, kCabang);
-                db::Query q(c, st.sql);
-                q.bind(st.values);
-                for (int run = 0; run <= std::min(runs, 1); ++run)
-                    statement.add(run, double(bench::replayBare(bare, {q.expandedSql()})) / 1e6);
-            }
-            checkAgeing(bare, aggregate, figures);
-            std::printf("bench: the ageing's figures are its aggregate's\n");
+            for (int run = 0; run <= std::min(runs, 1); ++run)
+                statement.add(run, double(bench::replayBare(bare, {statementSql})) / 1e6);
+
+            // The first uses, each side after the same cold start.
+            std::vector<double> coldProgram, coldFirstRows, coldPlain, coldStatement;
+            const auto cold = [&] { startCold(coldCommand, {&c, &module.dbMydac}, bare, params); };
+            // Three sides, each after its own cold start, taking turns at going
+            // first: the program, the aggregate, the program's statement alone.
+            std::vector<QString> orders(static_cast<size_t>(firstUses));
+            int step = 0;
+            const auto side = [&](char name, const std::function<void()> &timed) {
+                return [&, name, timed] {
+                    orders[size_t(step++ / 3)] += QLatin1Char(name);
+                    cold();
+                    timed();
+                };
+            };
+            bench::takeTurns(firstUses,
+                             {side('p',
+                                   [&] {
+                                       const auto [ms, firstMs] = program(true);
+                                       coldProgram.push_back(ms);
+                                       coldFirstRows.push_back(firstMs);
+                                   }),
+                              side('a', [&] { coldPlain.push_back(byHand()); }),
+                              side('s', [&] {
+                                  coldStatement.push_back(double(bench::replayBare(bare, {statementSql})) / 1e6);
+                              })});
+            for (size_t i = 0; i < size_t(firstUses); ++i)
+                std::printf("bench: first use %zu (order %s: program, aggregate, statement alone): program %8.0f ms"
+                            " (first rows %6.0f), aggregate %8.0f ms, ratio %5.2f; its statement alone %8.0f ms\n",
+                            i + 1, qPrintable(orders[i]), coldProgram[i], coldFirstRows[i], coldPlain[i],
+                            coldProgram[i] / coldPlain[i], coldStatement[i]);
+
+            const QStringList expected = ageingFigures(bare, aggregate);
+            for (const QStringList &f : figures)
+                checkAgeing(expected, f);
+            std::printf("bench: the ageing's figures are its aggregate's (%zu uses checked)\n", figures.size());
             show("stock ageing, every stock row, no filter", form, plain, 5000);
             showPart("its first rows painted", firstPage);
             showPart("its statement alone, bare client", statement);
+            if (firstUses > 0)
+                std::printf("stock ageing, first use after a cold start (%d rounds): program %8.0f ms (bare %8.0f),"
+                            " median of the rounds' ratios %5.2f; first rows %6.0f ms; its statement alone %8.0f ms\n",
+                            firstUses, bench::median(coldProgram), bench::median(coldPlain),
+                            bench::medianRatio(coldProgram, coldPlain), bench::median(coldFirstRows),
+                            bench::median(coldStatement));
         }
 
         // --- opening stock grid ------------------------------------------------------------
