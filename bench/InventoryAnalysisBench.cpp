@@ -683,12 +683,16 @@ int main(int argc, char *argv[])
             show("stock ageing, every stock row, no filter", form, plain, 5000);
             showPart("its first rows painted", firstPage);
             showPart("its statement alone, bare client", statement);
-            if (firstUses > 0)
+            if (firstUses > 0) {
+                // Run 0's "first" above met whatever the server held, the
+                // aggregate after the program: the cold rounds are the first use.
+                std::printf("  (the \"first\" figures above are run 0's, not taken cold)\n");
                 std::printf("stock ageing, first use after a cold start (%d rounds): program %8.0f ms (bare %8.0f),"
                             " median of the rounds' ratios %5.2f; first rows %6.0f ms; its statement alone %8.0f ms\n",
                             firstUses, bench::median(coldProgram), bench::median(coldPlain),
                             bench::medianRatio(coldProgram, coldPlain), bench::median(coldFirstRows),
                             bench::median(coldStatement));
+            }
         }
 
         // --- opening stock grid ------------------------------------------------------------
