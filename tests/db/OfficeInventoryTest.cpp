@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 
+#include "support/EventBeside.h"
 #include "support/Journal.h"
 #include "support/TestDatabase.h"
 
@@ -128,6 +129,79 @@ TEST_F(OfficeInventoryTest, LinesHeadersAndFifoRemainders)
            " UPDATE tr_inventaris_d SET Keterangan = 'catatan' WHERE NoTransaksi = 'IM24000001'"_s);
     EXPECT_EQ(scalar(c, u"SELECT GROUP_CONCAT(CONCAT_WS(' ', TglTransaksi, KodeBrg, Lokasi, PemegangInventaris)) FROM tr_statusinventaris"_s),
               u"2024-04-01 SP-1 GUDANG 2 BUDI"_s);
+}
+
+// The recount event runs every few seconds beside the clerks' saves. Its body
+// run over and over on another session while documents are written and
+// recounted on this one: no statement of either meets the other in a
+// deadlock or a half-done recount, and the remainders come out right. A
+// flag held by an open save is passed over, not waited for, and the other
+// items are recounted meanwhile.
+TEST_F(OfficeInventoryTest, TheRecountEventGivesWayToSavesAndOtherRecounts)
+{
+    Connection c(params());
+    {
+        testsupport::EventBeside event(params(), u"ev_HitungFifoInventaris"_s);
+        QString error;
+        QStringList wrong;
+        try {
+            for (int round = 0; round < 25; ++round) {
+                const QString item = u"SR-%1"_s.arg(round);
+                const QString in1 = u"IM249%1"_s.arg(2 * round, 5, 10, QChar(u'0'));
+                const QString in2 = u"IM249%1"_s.arg(2 * round + 1, 5, 10, QChar(u'0'));
+                const QString out = u"IK249%1"_s.arg(round, 5, 10, QChar(u'0'));
+                c.exec(u"INSERT INTO tr_inventaris_m (NoTransaksi, Tipe, TglTransaksi, TipeBarang) VALUES"
+                       " ('%1','Masuk','2024-06-01','SPAREPART'), ('%2','Masuk','2024-06-02','SPAREPART'),"
+                       " ('%3','Keluar','2024-06-03','SPAREPART');"
+                       " INSERT INTO tr_inventaris_d (TipeTransaksi, NoTransaksi, NoItem, KodeBrg, Jml, Harga, Total) VALUES"
+                       " ('Masuk','%1',1,'%4',2,100,200), ('Masuk','%2',1,'%4',5,120,600);"
+                       " CALL HitungFifoKotor();"
+                       " INSERT INTO tr_inventaris_d (TipeTransaksi, NoTransaksi, NoItem, KodeBrg, Jml, Harga, Total) VALUES"
+                       " ('Keluar','%3',1,'%4',3,100,300);"
+                       " CALL HitungFifoKotor();"
+                       " UPDATE tr_inventaris_d SET Jml = 4, Total = 400 WHERE NoTransaksi = '%3';"
+                       " CALL HitungFifoKotor();"_s.arg(in1, in2, out, item));
+                const QString expected = u"Masuk %1/1 D 2 K 0 S 2 F 0; Masuk %2/1 D 5 K 0 S 5 F 3; Keluar %3/1 D 0 K 4 S -4 F 0"_s
+                                             .arg(in1, in2, out);
+                if (const QString got = lines(c, item); got != expected)
+                    wrong << got;
+                c.exec(u"DELETE FROM tr_inventaris_m WHERE NoTransaksi = '%1' AND Tipe = 'Keluar'; CALL HitungFifoKotor()"_s.arg(out));
+                if (const QString got = lines(c, item); !got.endsWith(u"%1/1 D 5 K 0 S 5 F 5"_s.arg(in2)))
+                    wrong << got;
+            }
+        } catch (const db::Error &e) {
+            error = e.message();
+        }
+        event.stop();
+        EXPECT_EQ(error, QString());
+        EXPECT_EQ(event.error(), QString());
+        EXPECT_EQ(wrong, QStringList());
+        EXPECT_GT(event.runs(), 0);
+    }
+
+    // An item flagged by a save still open, another flagged and committed:
+    // the event recounts the second and leaves the first to its next run.
+    c.exec(u"INSERT INTO tr_inventaris_m (NoTransaksi, Tipe, TglTransaksi, TipeBarang) VALUES"
+           " ('IM24950001','Masuk','2024-07-01','SPAREPART'), ('IK24950001','Keluar','2024-07-02','SPAREPART');"
+           " INSERT INTO tr_inventaris_d (TipeTransaksi, NoTransaksi, NoItem, KodeBrg, Jml, Harga, Total) VALUES"
+           " ('Masuk','IM24950001',1,'SW-1',3,10,30), ('Masuk','IM24950001',2,'SW-2',3,10,30),"
+           " ('Keluar','IK24950001',1,'SW-1',1,10,10)"_s);
+    Connection save(params());
+    save.exec(u"START TRANSACTION;"
+              " INSERT INTO tr_inventaris_d (TipeTransaksi, NoTransaksi, NoItem, KodeBrg, Jml, Harga, Total) VALUES"
+              " ('Keluar','IK24950001',2,'SW-2',2,10,20)"_s);
+    // were the event to wait for the save's rows, it would give up after this
+    Connection event(params());
+    const QString block = testsupport::eventBlock(event, u"ev_HitungFifoInventaris"_s);
+    event.exec(u"SET SESSION innodb_lock_wait_timeout = 2"_s);
+    event.exec(block);
+    EXPECT_EQ(lines(c, u"SW-1"_s), u"Masuk IM24950001/1 D 3 K 0 S 3 F 2; Keluar IK24950001/1 D 0 K 1 S -1 F 0"_s);
+    EXPECT_EQ(scalar(c, u"SELECT COUNT(*) FROM tb_fifo_kotor"_s), u"0"_s);
+    save.exec(u"COMMIT"_s);
+    EXPECT_EQ(scalar(c, u"SELECT GROUP_CONCAT(KodeBrg) FROM tb_fifo_kotor"_s), u"SW-2"_s);
+    event.exec(block);
+    EXPECT_EQ(lines(c, u"SW-2"_s), u"Masuk IM24950001/2 D 3 K 0 S 3 F 1; Keluar IK24950001/2 D 0 K 2 S -2 F 0"_s);
+    EXPECT_EQ(scalar(c, u"SELECT COUNT(*) FROM tb_fifo_kotor"_s), u"0"_s);
 }
 
 TEST_F(OfficeInventoryTest, TheValidationMakesAndRemovesTheJournals)

@@ -20,6 +20,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Edits.h"
 
+#include "support/EventBeside.h"
 #include "support/MasterFormTest.h"
 #include "support/TestDatabase.h"
 
@@ -29,9 +30,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <map>
-#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace inventory;
@@ -319,26 +318,7 @@ INSERT INTO tr_retjual_d (TransRetJ, NoRetJ, ItemRetJ, KodeBrg, KodeGd, Jml, Kon
 // deadlock.
 TEST_F(StockCardTest, TheStartingRowsAreLaidOutBesideTheStockQueueEvent)
 {
-    const QString body = value(u"SELECT EVENT_DEFINITION FROM information_schema.EVENTS"
-                               u" WHERE EVENT_SCHEMA = DATABASE() AND EVENT_NAME = 'ev_TerapkanAntrianStock'"_s);
-    ASSERT_TRUE(body.startsWith(u"BEGIN"_s)) << body.toStdString();
-    const QString block = u"BEGIN NOT ATOMIC"_s + body.mid(5);
-
-    db::Connection event(branch->params());
-    event.connect();
-    std::atomic<bool> stop = false;
-    int runs = 0;
-    QString eventError;
-    std::thread scheduler([&] {
-        try {
-            while (!stop) {
-                event.exec(block);
-                ++runs;
-            }
-        } catch (const db::Error &e) {
-            eventError = e.message();
-        }
-    });
+    testsupport::EventBeside event(branch->params(), u"ev_TerapkanAntrianStock"_s);
     QString error;
     try {
         for (int round = 0; round < 60; ++round)
@@ -346,11 +326,10 @@ TEST_F(StockCardTest, TheStartingRowsAreLaidOutBesideTheStockQueueEvent)
     } catch (const db::Error &e) {
         error = e.message();
     }
-    stop = true;
-    scheduler.join();
+    event.stop();
     EXPECT_EQ(error, QString());
-    EXPECT_EQ(eventError, QString());
-    EXPECT_GT(runs, 0);
+    EXPECT_EQ(event.error(), QString());
+    EXPECT_GT(event.runs(), 0);
 }
 
 class KartuStockWindowTest : public StockCardTest {

@@ -1,7 +1,9 @@
 SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 
 -- Recounts the FIFO remainders of the office-inventory items whose lines
--- changed (tb_fifo_kotor), every 10 seconds, in a transaction of its own.
+-- changed (tb_fifo_kotor), every 10 seconds, each item in a transaction of
+-- its own that waits for no lock (HitungFifoLatar): an item being written
+-- waits for the next run.
 
 DELIMITER $$
 
@@ -11,9 +13,9 @@ ON COMPLETION PRESERVE
 ENABLE
 DO BEGIN
   DECLARE EXIT HANDLER FOR SQLEXCEPTION ROLLBACK;
-  START TRANSACTION;
-  CALL HitungFifoKotor();
-  COMMIT;
+  SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED;
+  SET SESSION innodb_lock_wait_timeout = 0;
+  CALL HitungFifoLatar();
 END$$
 
 DELIMITER ;

@@ -14,7 +14,8 @@ SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 -- The recount writes the line table, which a trigger of that table cannot
 -- do; the line triggers flag the item in tb_fifo_kotor instead, and the
 -- recount runs from the program after a save (HitungFifoInventaris), from
--- the event ev_HitungFifoInventaris, and from HitungFifoKotor.
+-- the event ev_HitungFifoInventaris (HitungFifoLatar), and from
+-- HitungFifoKotor.
 --
 -- The recount is incremental. tb_fifo_ambil keeps what each issue line took
 -- from each receipt line; the flag keeps the first place in the issue order
@@ -63,9 +64,14 @@ BEGIN
   END IF;
 END$$
 
+-- The recount of one item, in the caller's transaction; a caller without
+-- one (autocommit) gets one, which begins by locking the item's flag, so that
+-- no other recount of the item runs between its statements.
 CREATE OR REPLACE PROCEDURE HitungFifoInventaris(pKodeBrg VARCHAR(20))
 MODIFIES SQL DATA
 BEGIN
+  DECLARE vSendiri INT DEFAULT 0;
+  DECLARE vUlang INT DEFAULT 0;
   DECLARE vSelesai INT DEFAULT 0;
   DECLARE vDari VARCHAR(30) DEFAULT NULL;
   DECLARE vJml DOUBLE;
@@ -87,16 +93,34 @@ BEGIN
        AND FifoPosisi(m.TglTransaksi, d.NoTransaksi, d.NoItem) >= vDari
      ORDER BY Pos;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    IF vSendiri THEN
+      ROLLBACK;
+    END IF;
+    RESIGNAL;
+  END;
 
-  SELECT Dari INTO vDari FROM tb_fifo_kotor WHERE KodeBrg = pKodeBrg;
+  IF @@autocommit = 1 AND @@in_transaction = 0 THEN
+    START TRANSACTION;
+    SET vSendiri = 1;
+    SELECT Dari INTO vDari FROM tb_fifo_kotor WHERE KodeBrg = pKodeBrg FOR UPDATE;
+  ELSE
+    SELECT Dari INTO vDari FROM tb_fifo_kotor WHERE KodeBrg = pKodeBrg;
+  END IF;
   SET vSelesai = 0;
   -- issues before the flagged place that took nothing recorded: lines
-  -- written before tb_fifo_ambil kept the takings
-  IF NOT EXISTS (SELECT 1 FROM tb_fifo_ambil WHERE KodeBrg = pKodeBrg LIMIT 1)
-     AND EXISTS (SELECT 1 FROM tr_inventaris_d d
-                   LEFT JOIN tr_inventaris_m m ON m.NoTransaksi = d.NoTransaksi AND m.Tipe = d.TipeTransaksi
-                  WHERE d.KodeBrg = pKodeBrg AND d.TipeTransaksi = 'Keluar' AND IFNULL(d.Jml, 0) > 0
-                    AND (vDari IS NULL OR FifoPosisi(m.TglTransaksi, d.NoTransaksi, d.NoItem) < vDari) LIMIT 1) THEN
+  -- written before tb_fifo_ambil kept the takings. A SELECT, not an IF on
+  -- subqueries: the server reads the tables of a condition's subqueries
+  -- under shared locks, and the recount takes no lock on the headers and
+  -- lines that a save holds.
+  SELECT NOT EXISTS (SELECT 1 FROM tb_fifo_ambil WHERE KodeBrg = pKodeBrg LIMIT 1)
+         AND EXISTS (SELECT 1 FROM tr_inventaris_d d
+                       LEFT JOIN tr_inventaris_m m ON m.NoTransaksi = d.NoTransaksi AND m.Tipe = d.TipeTransaksi
+                      WHERE d.KodeBrg = pKodeBrg AND d.TipeTransaksi = 'Keluar' AND IFNULL(d.Jml, 0) > 0
+                        AND (vDari IS NULL OR FifoPosisi(m.TglTransaksi, d.NoTransaksi, d.NoItem) < vDari) LIMIT 1)
+    INTO vUlang;
+  IF vUlang THEN
     SET vDari = '';
   END IF;
 
@@ -148,6 +172,9 @@ BEGIN
     CLOSE cKeluar;
   END IF;
   DELETE FROM tb_fifo_kotor WHERE KodeBrg = pKodeBrg;
+  IF vSendiri THEN
+    COMMIT;
+  END IF;
 END$$
 
 -- The item recounted from its first issue on, whatever was flagged.
@@ -181,6 +208,47 @@ BEGIN
   END LOOP;
   CLOSE cKotor;
   DROP TEMPORARY TABLE tmp_fifo_kotor;
+END$$
+
+-- The event's recount of every flagged item, each in a transaction of its
+-- own, which gives way to everyone else. Writers of lines and headers lock
+-- their rows first and flag the item last (the triggers); a recount goes the
+-- other way round, so a recount that waited could deadlock with a save and
+-- take it down as the victim. This one never waits for a lock: an item that
+-- someone is writing fails at once, is rolled back and keeps its flag for the
+-- next run; whoever waits for the recount's rows waits one item's recount at
+-- most. Its caller's session runs at READ COMMITTED, so that the list and
+-- each item are read as committed at that moment without locking what they
+-- read, and with innodb_lock_wait_timeout 0, so that a lock someone else
+-- holds fails at once (the event sets both).
+CREATE OR REPLACE PROCEDURE HitungFifoLatar()
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vSelesai INT DEFAULT 0;
+  DECLARE vKodeBrg VARCHAR(20);
+  DECLARE vAda INT;
+  DECLARE cKotor CURSOR FOR SELECT KodeBrg FROM tmp_fifo_latar ORDER BY KodeBrg;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vSelesai = 1;
+  DROP TEMPORARY TABLE IF EXISTS tmp_fifo_latar;
+  CREATE TEMPORARY TABLE tmp_fifo_latar (KodeBrg VARCHAR(20) PRIMARY KEY) ENGINE=InnoDB;
+  INSERT INTO tmp_fifo_latar SELECT KodeBrg FROM tb_fifo_kotor;
+  OPEN cKotor;
+  baca: LOOP
+    FETCH cKotor INTO vKodeBrg;
+    IF vSelesai = 1 THEN LEAVE baca; END IF;
+    BEGIN
+      DECLARE EXIT HANDLER FOR SQLEXCEPTION ROLLBACK;
+      START TRANSACTION;
+      SELECT COUNT(*) INTO vAda FROM tb_fifo_kotor WHERE KodeBrg = vKodeBrg FOR UPDATE;
+      IF vAda THEN
+        CALL HitungFifoInventaris(vKodeBrg);
+      END IF;
+      COMMIT;
+    END;
+    SET vSelesai = 0;
+  END LOOP;
+  CLOSE cKotor;
+  DROP TEMPORARY TABLE tmp_fifo_latar;
 END$$
 
 DELIMITER ;
