@@ -8,20 +8,39 @@
 #include <QString>
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace bench {
 
-// Messages are printed to stderr and counted, questions answered Yes (No
-// to a question whose text holds `noWhen`, when given), dialogs closed.
+// Messages are counted and printed to stderr, questions answered Yes (No
+// to a question whose text holds `noWhen`, when given), dialogs closed. A
+// message stands for a box the user reads and closes, which no timing takes
+// in; nor its print: the messages are kept and printed when the dialogs
+// are taken down (at the bench's end, an error's included), not inside the
+// save that told them (stderr is unbuffered: a write each, and a wake-up of
+// whoever reads the pipe).
 class UnattendedDialogs : public ui::DialogBackend {
 public:
     explicit UnattendedDialogs(QString noWhen = {}) : noWhen_(std::move(noWhen)) {}
+    ~UnattendedDialogs() override { printMessages(); }
+    UnattendedDialogs(const UnattendedDialogs &) = delete;
+    UnattendedDialogs &operator=(const UnattendedDialogs &) = delete;
 
     void message(ui::MessageKind, const QString &, const QString &text) override
     {
-        std::fprintf(stderr, "bench: message: %s\n", qPrintable(text));
+        kept_ += "bench: message: ";
+        kept_ += text.toStdString();
+        kept_ += '\n';
         ++messages;
+    }
+    // Prints the messages kept so far.
+    void printMessages()
+    {
+        if (kept_.empty())
+            return;
+        std::fputs(kept_.c_str(), stderr);
+        kept_.clear();
     }
     ui::Answer ask(const QString &, const QString &text, ui::Buttons) override
     {
@@ -36,6 +55,7 @@ public:
 
 private:
     QString noWhen_;
+    std::string kept_;
 };
 
 } // namespace bench
