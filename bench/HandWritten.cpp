@@ -259,4 +259,25 @@ void printByHand(const QString &what, const std::vector<double> &program, const 
                 medianRatio(program, byHand, 1), medianRatio(program, plain, 1), program.size() - 1);
 }
 
+void printWaits(const char *indent, const std::vector<SaveWaits> &waits, const std::vector<double> &plain)
+{
+    if (waits.size() < 2 || plain.size() < waits.size())
+        return;
+    std::vector<double> before, wait, after;
+    for (size_t i = 1; i < waits.size(); ++i) {
+        before.push_back(waits[i].beforeMs);
+        wait.push_back(waits[i].waitMs);
+        after.push_back(waits[i].afterMs);
+    }
+    std::vector<double> all;
+    for (const SaveWaits &w : waits)
+        all.push_back(w.waitMs);
+    std::printf("%swhat the user waits for, from the answer to the last question to the box telling the outcome:"
+                " first %.2f ms, warm median %.2f ms; ratio to its statements bare %5.3f (median of the warm runs'"
+                " ratios)\n",
+                indent, waits.front().waitMs, median(wait), medianRatio(all, plain, 1));
+    std::printf("%s  the form's work before that answer %.3f ms, after that box %.3f ms (warm medians)\n", indent,
+                median(before), median(after));
+}
+
 } // namespace bench

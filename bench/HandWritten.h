@@ -13,6 +13,8 @@
 // (not in the rows standing before the save, nor in the columns `keep`
 // names).
 
+#include "BenchDialogs.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -99,5 +101,11 @@ double timeByHand(db::Connection &c, MYSQL *bare, const QStringList &statements,
 // ratios, program / by hand and program / its statements bare.
 void printByHand(const QString &what, const std::vector<double> &program, const std::vector<double> &plain,
                  const std::vector<double> &byHand);
+
+// What the user waits for in each save (SaveWaits: from the answer to the
+// form's last question to the box telling the outcome) beside its
+// statements bare, warm runs' medians and the median of the runs' ratios,
+// with the form's work before the question and after the box.
+void printWaits(const char *indent, const std::vector<SaveWaits> &waits, const std::vector<double> &plain);
 
 } // namespace bench

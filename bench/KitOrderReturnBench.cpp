@@ -26,6 +26,10 @@
 // An untimed save of the same document before each timed one brings its
 // rows into the server's cache; the first run's figures are the cold ones.
 // Every document saved is taken out again (untimed).
+// Beside the whole F9 the bench gives what the user waits for: from the
+// answer to the form's last question before the statements to the box that
+// tells the outcome (bench::SaveWaits), with the form's work before and
+// after it in milliseconds.
 
 #include "BareClient.h"
 #include "BenchDialogs.h"
@@ -59,6 +63,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kLines = 30;
+bench::UnattendedDialogs *g_dialogs = nullptr;
 
 void takeOutOrders(db::Connection &c)
 {
@@ -115,6 +120,7 @@ void fillYear(db::Connection &c, int items)
 
 struct Timing {
     std::vector<double> program, plain, programCpu, plainCpu, written;
+    std::vector<bench::SaveWaits> waits; // of each timed save
     QStringList statements, otherStatements; // the branch's and the shared connection's
     bench::Spans programSpans, plainSpans, sessionSpans;
     std::vector<std::pair<QString, qint64>> programBefore, programAfter, plainBefore, plainAfter;
@@ -148,6 +154,7 @@ void report(const char *what, const Timing &t, const Way &way)
                 bench::median(ratios), (bench::median(ratios) - 1) * 100, b > 0 ? p / b : 0.0);
     std::printf("    client CPU per save: program %6.2f ms, bare client %6.2f ms (median)\n", bench::median(t.programCpu),
                 bench::median(t.plainCpu));
+    bench::printWaits("    ", t.waits, t.plain);
     bench::printByHand(u"    the same document"_s, t.program, t.plain, t.written);
     if (way.spans) {
         std::printf("  statements on the shared connection during the timed saves: %lld\n",
@@ -179,9 +186,12 @@ Timing measure(db::Connection &c, MYSQL *bare, int runs, const Way &way, const s
         if (way.spans)
             t.programBefore = bench::sessionStatus(c.handle());
         std::vector<qint64> sent, sentCpu;
-        qint64 cpuStart = 0;
+        qint64 cpuStart = 0, firstSent = -1, lastSent = 0;
         QElapsedTimer timer;
         c.setStatementHook([&](const QString &sql) {
+            lastSent = bench::steadyNs();
+            if (firstSent < 0)
+                firstSent = lastSent;
             statements << sql;
             if (way.spans) {
                 sent.push_back(timer.nsecsElapsed());
@@ -190,11 +200,14 @@ Timing measure(db::Connection &c, MYSQL *bare, int runs, const Way &way, const s
         });
         if (way.spans)
             app::Dmodul->dbServer.setStatementHook([&](const QString &sql) { t.otherStatements << sql; });
+        g_dialogs->forgetStamps();
         const double cpuBefore = bench::cpuMs();
         cpuStart = bench::threadCpuNs();
+        const qint64 click = bench::steadyNs();
         timer.start();
         save();
         const qint64 ns = timer.nsecsElapsed();
+        t.waits.push_back(g_dialogs->waits(click, firstSent, lastSent, bench::steadyNs()));
         const qint64 cpuEnd = bench::threadCpuNs() - cpuStart;
         app::Dmodul->dbServer.setStatementHook({});
         t.program.push_back(double(ns) / 1e6);
@@ -274,7 +287,9 @@ int main(int argc, char *argv[])
     way.spans = options.integer(u"--spans"_s, 0) != 0;
     const bool withReturns = options.integer(u"--returns"_s, 1) != 0;
 
-    ui::Dialogs::setBackend(std::make_unique<bench::UnattendedDialogs>(u"Cetak"_s));
+    auto dialogs = std::make_unique<bench::UnattendedDialogs>(u"Cetak"_s);
+    g_dialogs = dialogs.get();
+    ui::Dialogs::setBackend(std::move(dialogs));
     app::MainFields fields;
     fields.StatusForm = u"Buat"_s;
     fields.autojurnal = u"Y"_s;

@@ -20,6 +20,10 @@
 // (bench::takeTurns); the replay and the hand-written side send the last
 // save's statements and rows. Every sale is taken out again (untimed), so
 // the stock stays where it was.
+// Beside the whole F9 the bench gives what the user waits for: from the
+// answer to the form's last question before the statements to the box that
+// tells the outcome (bench::SaveWaits), with the form's work before and
+// after it in milliseconds.
 
 #include "BareClient.h"
 #include "BenchDialogs.h"
@@ -66,10 +70,11 @@ public:
     {
         auto *bayar = dynamic_cast<trade::TFBayarJualGrosir *>(&dialog);
         if (!bayar)
-            return QDialog::Rejected;
+            return UnattendedDialogs::exec(dialog);
         bayar->dmdData.field(u"BayarTunai"_s).setValue(bayar->dmdData.field(u"Nilai"_s).asCurrency());
         bayar->hitungSisa();
         bayar->Hasil = true;
+        stamp(true);
         return QDialog::Accepted;
     }
 };
@@ -102,7 +107,9 @@ int main(int argc, char *argv[])
     // the program's session replaying the statements.
     const bool spans = options.integer(u"--spans"_s, 0) != 0;
 
-    ui::Dialogs::setBackend(std::make_unique<PayingDialogs>());
+    auto paying = std::make_unique<PayingDialogs>();
+    PayingDialogs &dialogs = *paying;
+    ui::Dialogs::setBackend(std::move(paying));
     app::MainFields fields;
     fields.StatusForm = u"Buat"_s;
     fields.autojurnal = u"Y"_s;
@@ -154,6 +161,7 @@ int main(int argc, char *argv[])
             form.btnBayarClick(); // paid in cash, in full
         };
         std::vector<double> program, plain, programCpu, plainCpu, written;
+        std::vector<bench::SaveWaits> waits; // of each timed save
         QStringList statements, otherStatements; // the branch's and the shared connection's
         // The last save written by hand: its number drawn as the form draws
         // it, its rows, its journal.
@@ -186,9 +194,12 @@ int main(int argc, char *argv[])
             if (spans)
                 programBefore = bench::sessionStatus(module.dbMydac.handle());
             std::vector<qint64> sent, sentCpu;
-            qint64 cpuStart = 0;
+            qint64 cpuStart = 0, firstSent = -1, lastSent = 0;
             QElapsedTimer t;
             module.dbMydac.setStatementHook([&](const QString &sql) {
+                lastSent = bench::steadyNs();
+                if (firstSent < 0)
+                    firstSent = lastSent;
                 statements << sql;
                 if (spans) {
                     sent.push_back(t.nsecsElapsed());
@@ -197,11 +208,14 @@ int main(int argc, char *argv[])
             });
             if (spans)
                 module.dbServer.setStatementHook([&](const QString &sql) { otherStatements << sql; });
+            dialogs.forgetStamps();
             const double cpuBefore = bench::cpuMs();
             cpuStart = bench::threadCpuNs();
+            const qint64 click = bench::steadyNs();
             t.start();
             form.btnSimpanClick();
             const qint64 ns = t.nsecsElapsed();
+            waits.push_back(dialogs.waits(click, firstSent, lastSent, bench::steadyNs()));
             const qint64 cpuEnd = bench::threadCpuNs() - cpuStart;
             module.dbServer.setStatementHook({});
             program.push_back(double(ns) / 1e6);
@@ -253,6 +267,7 @@ int main(int argc, char *argv[])
         timedSave(0);
         program.clear();
         programCpu.clear();
+        waits.clear();
         std::printf("statements of one save: %lld\n", qlonglong(statements.size()));
         int programRun = 1;
         const auto handSide = [&] {
@@ -275,6 +290,7 @@ int main(int argc, char *argv[])
                     bench::median(ratios), (bench::median(ratios) - 1) * 100, b > 0 ? p / b : 0.0);
         std::printf("client CPU per save: program %6.2f ms, bare client %6.2f ms (median)\n",
                     bench::median(programCpu), bench::median(plainCpu));
+        bench::printWaits("", waits, plain);
         bench::printByHand(u"the same kit sale"_s, program, plain, written);
         if (spans) {
             std::printf("statements on the shared connection during the timed saves: %lld\n",

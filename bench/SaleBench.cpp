@@ -24,6 +24,10 @@
 // starting settled; every sale is taken out again, so the stock stays where
 // it was. The figure is the median of the runs' own ratios
 // (VELMORA_BENCH_EACH=1 prints every run).
+// Beside the whole F9 the bench gives what the user waits for: from the
+// answer to the form's last question before the statements to the box that
+// tells the outcome (bench::SaveWaits), with the form's work before and
+// after it in milliseconds.
 
 #include "BareClient.h"
 #include "BenchDialogs.h"
@@ -85,7 +89,9 @@ int main(int argc, char *argv[])
     const bool bareWarming = options.integer(u"--bare-warming"_s, 1) != 0;
 
     // Yes to the save, No to printing the receipt.
-    ui::Dialogs::setBackend(std::make_unique<bench::UnattendedDialogs>(u"Cetak"_s));
+    auto unattended = std::make_unique<bench::UnattendedDialogs>(u"Cetak"_s);
+    bench::UnattendedDialogs &dialogs = *unattended;
+    ui::Dialogs::setBackend(std::move(unattended));
     app::MainFields fields;
     fields.StatusForm = u"Buat"_s;
     fields.autojurnal = u"Y"_s;
@@ -146,6 +152,7 @@ int main(int argc, char *argv[])
         QStringList statements;
         QString number; // of the sale the statements saved
         std::vector<qint64> at;
+        std::vector<bench::SaveWaits> waits;
         int saves = 0; // each save fills other items
         const auto timedSave = [&] {
             const int run = saves++;
@@ -161,18 +168,24 @@ int main(int argc, char *argv[])
             at.clear();
             bench::settle(module.dbMydac);
             QElapsedTimer t;
-            qint64 firstAt = -1, lastAt = 0;
+            qint64 firstAt = -1, lastAt = 0, firstSent = 0, lastSent = 0;
             module.dbMydac.setStatementHook([&](const QString &sql) {
+                lastSent = bench::steadyNs();
                 statements << sql;
                 at.push_back(t.nsecsElapsed());
-                if (firstAt < 0)
+                if (firstAt < 0) {
                     firstAt = t.nsecsElapsed();
+                    firstSent = lastSent;
+                }
                 lastAt = t.nsecsElapsed();
             });
+            dialogs.forgetStamps();
+            const qint64 click = bench::steadyNs();
             t.start();
             const double cpuBefore = bench::cpuMs();
             form.btnSimpanClick();
             program.push_back(double(t.nsecsElapsed()) / 1e6);
+            waits.push_back(dialogs.waits(click, firstSent, lastSent, bench::steadyNs()));
             programCpu.push_back(bench::cpuMs() - cpuBefore);
             if (qEnvironmentVariableIsSet("VELMORA_BENCH_DETAIL"))
                 std::printf("  run %d: before the first statement %.2f ms, first to last %.2f ms, after %.2f ms\n", run,
@@ -206,6 +219,7 @@ int main(int argc, char *argv[])
         timedSave();
         program.clear();
         programCpu.clear();
+        waits.clear();
         std::printf("statements of one save: %lld\n", qlonglong(statements.size()));
         const auto handSide = [&] {
             written.push_back(
@@ -235,6 +249,7 @@ int main(int argc, char *argv[])
                     bench::median(ratios));
         std::printf("client CPU per save: program %6.2f ms, bare client %6.2f ms (median)\n", bench::median(programCpu),
                     bench::median(plainCpu));
+        bench::printWaits("", waits, plain);
         bench::printByHand(u"the same sale"_s, program, plain, written);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench: %s\n", e.what());
