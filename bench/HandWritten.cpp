@@ -1,6 +1,7 @@
 #include "HandWritten.h"
 
 #include "BareClient.h"
+#include "BenchDialogs.h"
 #include "BenchFill.h"
 #include "BenchOptions.h"
 

@@ -13,8 +13,6 @@
 // (not in the rows standing before the save, nor in the columns `keep`
 // names).
 
-#include "BenchDialogs.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -101,6 +99,8 @@ double timeByHand(db::Connection &c, MYSQL *bare, const QStringList &statements,
 // ratios, program / by hand and program / its statements bare.
 void printByHand(const QString &what, const std::vector<double> &program, const std::vector<double> &plain,
                  const std::vector<double> &byHand);
+
+struct SaveWaits;
 
 // What the user waits for in each save (SaveWaits: from the answer to the
 // form's last question to the box telling the outcome) beside its
