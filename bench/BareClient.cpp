@@ -85,6 +85,27 @@ qint64 threadCpuNs()
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
+void profileWindow(bool open)
+{
+    static FILE *control = [] {
+        const QByteArray path = qgetenv("VELMORA_PERF_CTL");
+        return path.isEmpty() ? nullptr : std::fopen(path.constData(), "w");
+    }();
+    static FILE *ack = [] {
+        const QByteArray path = qgetenv("VELMORA_PERF_ACK");
+        return path.isEmpty() || !control ? nullptr : std::fopen(path.constData(), "r");
+    }();
+    if (!control)
+        return;
+    std::fputs(open ? "enable\n" : "disable\n", control);
+    std::fflush(control);
+    // perf answers once the change holds: a window opened before it does
+    // would miss the stretch's first samples.
+    char answer[16];
+    if (ack)
+        std::fgets(answer, sizeof answer, ack);
+}
+
 qint64 replayBare(MYSQL *bare, const QStringList &statements, std::vector<qint64> *each, double *cpuMs,
                   std::vector<qint64> *eachCpu)
 {

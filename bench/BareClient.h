@@ -35,6 +35,12 @@ qint64 replayBare(MYSQL *bare, const QStringList &statements, std::vector<qint64
 // The calling thread's CPU time in nanoseconds.
 qint64 threadCpuNs();
 
+// Opens (or closes) the profiler's window when the bench runs under
+// `perf record -D -1 --control fifo:CTL,ACK` with VELMORA_PERF_CTL=CTL and
+// VELMORA_PERF_ACK=ACK set, so that the samples cover only the stretches a
+// bench marks (its timed saves); does nothing otherwise.
+void profileWindow(bool open);
+
 // The same statements sent through the program's own session (its
 // Connection: the same text, results drained as it drains them), for telling
 // the session's share of a gap from the client's; as replayBare otherwise.

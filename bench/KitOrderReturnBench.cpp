@@ -201,6 +201,7 @@ Timing measure(db::Connection &c, MYSQL *bare, int runs, const Way &way, const s
         if (way.spans)
             app::Dmodul->dbServer.setStatementHook([&](const QString &sql) { t.otherStatements << sql; });
         g_dialogs->forgetStamps();
+        bench::profileWindow(true);
         const double cpuBefore = bench::cpuMs();
         cpuStart = bench::threadCpuNs();
         const qint64 click = bench::steadyNs();
@@ -209,6 +210,7 @@ Timing measure(db::Connection &c, MYSQL *bare, int runs, const Way &way, const s
         const qint64 ns = timer.nsecsElapsed();
         t.waits.push_back(g_dialogs->waits(click, firstSent, lastSent, bench::steadyNs()));
         const qint64 cpuEnd = bench::threadCpuNs() - cpuStart;
+        bench::profileWindow(false);
         app::Dmodul->dbServer.setStatementHook({});
         t.program.push_back(double(ns) / 1e6);
         t.programCpu.push_back(bench::cpuMs() - cpuBefore);

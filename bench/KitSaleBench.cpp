@@ -209,6 +209,7 @@ int main(int argc, char *argv[])
             if (spans)
                 module.dbServer.setStatementHook([&](const QString &sql) { otherStatements << sql; });
             dialogs.forgetStamps();
+            bench::profileWindow(true);
             const double cpuBefore = bench::cpuMs();
             cpuStart = bench::threadCpuNs();
             const qint64 click = bench::steadyNs();
@@ -217,6 +218,7 @@ int main(int argc, char *argv[])
             const qint64 ns = t.nsecsElapsed();
             waits.push_back(dialogs.waits(click, firstSent, lastSent, bench::steadyNs()));
             const qint64 cpuEnd = bench::threadCpuNs() - cpuStart;
+            bench::profileWindow(false);
             module.dbServer.setStatementHook({});
             program.push_back(double(ns) / 1e6);
             programCpu.push_back(bench::cpuMs() - cpuBefore);

@@ -180,6 +180,7 @@ int main(int argc, char *argv[])
                 lastAt = t.nsecsElapsed();
             });
             dialogs.forgetStamps();
+            bench::profileWindow(true);
             const qint64 click = bench::steadyNs();
             t.start();
             const double cpuBefore = bench::cpuMs();
@@ -187,6 +188,7 @@ int main(int argc, char *argv[])
             program.push_back(double(t.nsecsElapsed()) / 1e6);
             waits.push_back(dialogs.waits(click, firstSent, lastSent, bench::steadyNs()));
             programCpu.push_back(bench::cpuMs() - cpuBefore);
+            bench::profileWindow(false);
             if (qEnvironmentVariableIsSet("VELMORA_BENCH_DETAIL"))
                 std::printf("  run %d: before the first statement %.2f ms, first to last %.2f ms, after %.2f ms\n", run,
                             firstAt / 1e6, (lastAt - firstAt) / 1e6, (t.nsecsElapsed() - lastAt) / 1e6);
