@@ -686,9 +686,14 @@ void TFTransJualRetail::btnSimpanClick()
 
 void TFTransJualRetail::startNextSale()
 {
-    clearLines();
-    newHeader();
-    dmdMaster.field(u"NamaCust"_s).setValue(QString());
+    {
+        // The header's entries are shown once, as the next sale starts: not
+        // emptied, zeroed and named again field by field on the way.
+        auto quiet = dmdMaster.quietObservers();
+        clearLines();
+        newHeader();
+        dmdMaster.field(u"NamaCust"_s).setValue(QString());
+    }
     btnCetak->setVisible(false);
     GridDetil->setFocus();
 }

@@ -230,7 +230,9 @@ TEST_F(TransJualRetailTest, F9SavesANewSaleShowsTheMinimumWarningAfterTheCommitA
                     u" FROM tr_jualr_m"_s),
               u"JR|6200|6200|KASIR1|UMUM"_s);
     EXPECT_TRUE(f.dmdDetil.isEmpty());
+    // The next sale's entries, shown once the sale is stored.
     EXPECT_EQ(f.dbTotal->text(), u"0"_s);
+    EXPECT_EQ(f.dbNamaCust->text(), QString());
     EXPECT_FALSE(f.btnCetak->isVisible());
     EXPECT_TRUE(f.btnSimpan->isEnabled());
 }
