@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFont>
 #include <QEvent>
 #include <QMetaObject>
 #include <QHBoxLayout>
@@ -108,6 +109,9 @@ int main(int argc, char *argv[])
     // The program's style (ui::applyStyle).
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
+    QFont font = QApplication::font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    QApplication::setFont(font);
 
     QMainWindow window;
     window.resize(1024, 768);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFont>
 #include <QIconEngine>
 #include <QKeyEvent>
 #include <QLayout>
@@ -118,6 +119,13 @@ void applyStyle(QApplication &app)
 {
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         app.setStyle(new ProgramStyle(fusion));
+    // Captions, entries and cells are Latin text: each text layout maps
+    // characters to glyphs directly (kerning kept) instead of running the
+    // OpenType shaper, which is most of the cost of every setText and cell.
+    // Scripts that need shaping are still shaped.
+    QFont font = QApplication::font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    QApplication::setFont(font);
     static ComboWidths *combos = nullptr;
     if (!combos) {
         combos = new ComboWidths(&app);

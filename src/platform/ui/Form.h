@@ -15,8 +15,9 @@ class KeyBindings;
 // maximised). Qt's own first size stops at two thirds of the screen.
 void fitToScreen(QWidget &window);
 
-// The look of the whole program: Qt's Fusion style, no skins; every combo
-// box as wide as its items (fitToItems).
+// The look of the whole program: Qt's Fusion style, no skins; text laid
+// out without the OpenType shaper where its script does not need it; every
+// combo box as wide as its items (fitToItems).
 void applyStyle(QApplication &app);
 
 // A window that lives inside the main window's MDI area (documents, masters,
