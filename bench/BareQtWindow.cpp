@@ -17,8 +17,8 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFont>
 #include <QEvent>
+#include <QFont>
 #include <QMetaObject>
 #include <QHBoxLayout>
 #include <QLineEdit>
